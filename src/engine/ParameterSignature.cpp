@@ -1,0 +1,65 @@
+#include "engine/ParameterSignature.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kelvaro {
+
+std::string SignatureReal(double value) {
+    if (value == 0.0) return "0";
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.14e", value);  // 15 significant digits
+    const double rounded = std::strtod(digits, nullptr);
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
+    const int decimals = std::max(0, 14 - exponent);
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, rounded);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::string ParameterSignature(const Corrections& v) {
+    auto flag = [](bool b) { return b ? "1" : "0"; };
+    auto integer = [](int i) { return std::to_string(i); };
+    const ProjectionKind p = v.Projection;
+    std::string s;
+    s.reserve(64);
+    s += SignatureReal(v.Rotation);
+    s += SignatureReal(v.PerspectiveV);
+    s += SignatureReal(v.PerspectiveH);
+    s += integer(v.CenterEdgesH);
+    s += integer(v.CenterEdgesV);
+    s += SignatureReal(v.RotationFinal);
+    s += integer(v.HV);
+    s += integer(v.Scale);
+    s += SignatureReal(v.Distortion);
+    s += flag(p == ProjectionKind::CylindricalV);
+    s += flag(p == ProjectionKind::CylindricalH);
+    s += flag(v.Linear);
+    s += flag(v.FitCorners);
+    s += flag(p == ProjectionKind::Rectilinear);
+    s += flag(p == ProjectionKind::NoChange);
+    s += flag(v.AutoCrop);
+    s += flag(v.KeepProportions);
+    s += integer(v.LensPosition);
+    s += integer(v.CameraPosition);
+    s += integer(v.FocalLength);
+    s += integer(v.SlimFat);
+    s += integer(v.Warp);
+    s += integer(v.ShiftX);
+    s += integer(v.ShiftY);
+    return s;
+}
+
+std::string SavedState(const Corrections& values, const CropMargins& frame) {
+    return ParameterSignature(values) + std::to_string(frame.PanelLeftWidth) +
+           std::to_string(frame.PanelRightWidth) + std::to_string(frame.PanelTopHeight) +
+           std::to_string(frame.PanelBottomHeight);
+}
+
+}  // namespace kelvaro
