@@ -1,0 +1,274 @@
+#include "engine/Render.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/AspectPresets.h"
+#include "engine/MapPixel.h"
+#include "engine/MappingSetup.h"
+#include "engine/ParameterSignature.h"
+#include "engine/Samplers.h"
+#include "lens/LensPreparation.h"
+#include "lens/LensTableData.h"
+
+namespace kelvaro {
+
+namespace {
+
+// Columns handled between two looks at the window: small enough that the
+// progress bar moves and input is answered promptly, large enough that the
+// threads' start-up cost disappears.
+constexpr int kFullSizeColumnBlock = 32;
+
+int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+struct PassGeometry {
+    float halfSrcW = 0, halfSrcH = 0;
+    int srcW = 0, srcH = 0;
+
+    bool Covered(const SourceOffset& p) const { return std::fabs(p.Xs) <= halfSrcW && std::fabs(p.Ys) <= halfSrcH; }
+    float Column(const SourceOffset& p) const { return halfSrcW - 1.0f + p.Xs; }
+    float Row(const SourceOffset& p) const { return halfSrcH - 1.0f + p.Ys; }
+};
+
+// The order of these four tests is part of the result: each sees the bounds
+// as the previous ones left them.
+void UpdateCoveredArea(CoveredArea& a, const PassGeometry& g, const SourceOffset& p, int x, int y) {
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    if (p.Xs + g.halfSrcW >= static_cast<float>(g.srcW) && fx < a.right && a.top + 10 < fy && fy < a.bottom - 10)
+        a.right = fx;
+    if (p.Xs + g.halfSrcW <= 0.0f && fx > a.left && a.top + 10 < fy && fy < a.bottom - 10) a.left = fx;
+    if (p.Ys + g.halfSrcH >= static_cast<float>(g.srcH) && fy < a.bottom && a.left + 10 < fx && fx < a.right - 10)
+        a.bottom = fy;
+    if (p.Ys + g.halfSrcH <= 0.0f && fy > a.top && a.left + 10 < fx && fx < a.right - 10) a.top = fy;
+}
+
+template <bool Source16>
+void FullSizeBlock(const MappingSetup& setup, const PassGeometry& g, const ImageBuffer& source,
+                   const ImageBuffer& target, int firstColumn, int endColumn, int threads) {
+    const int H = setup.H;
+    const int destBytes = target.BytesPerPixel;
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (int y = 0; y < H; ++y) {
+        std::uint8_t* dest = target.Pixel(firstColumn, y);
+        for (int x = firstColumn; x < endColumn; ++x, dest += destBytes) {
+            const SourceOffset p = MapPixel(setup, x, y);
+            if (g.Covered(p)) {
+                if constexpr (Source16) SampleBicubic16(source, g.Column(p), g.Row(p), dest, destBytes);
+                else SampleBicubic8(source, g.Column(p), g.Row(p), dest, destBytes);
+            } else if (destBytes == kBytesPerPixel16) {
+                std::fill(dest, dest + kBytesPerPixel16, std::uint8_t{0});
+            } else {
+                dest[0] = dest[1] = dest[2] = 0;
+            }
+        }
+    }
+}
+
+int ProgressAt(int x, int W) { return W > 1 ? RoundToInt(static_cast<double>(x) / (W - 1) * 100.0) : 100; }
+
+void FullSizePass(TLens& lens, RenderHost& host, const RenderRequest& request, const MappingSetup& setup,
+                  const PassGeometry& g) {
+    const int threads = request.Threads > 0 ? request.Threads : omp_get_max_threads();
+    const bool source16 = request.Source.BytesPerPixel == kBytesPerPixel16;
+    for (int x = 0; x < setup.W; x += kFullSizeColumnBlock) {
+        host.ProcessPendingMessages();
+        if (request.ShowProgress) host.SetProgress(ProgressAt(x, setup.W));
+        const int end = std::min(setup.W, x + kFullSizeColumnBlock);
+        if (source16) FullSizeBlock<true>(setup, g, request.Source, request.Target, x, end, threads);
+        else FullSizeBlock<false>(setup, g, request.Source, request.Target, x, end, threads);
+    }
+    if (request.ShowProgress) host.SetProgress(ProgressAt(setup.W - 1, setup.W));
+    (void)lens;
+}
+
+// One column of a preview or quick pass, bottom row first like every column.
+void PreviewColumn(const TLens& lens, const MappingSetup& setup, const PassGeometry& g, const ImageBuffer& target,
+                   bool nearest, int x, CoveredArea& area) {
+    const ImageBuffer engineSource{lens.SourceBits, lens.SourceWidth, lens.SourceHeight, lens.SourceBytesPerPixel,
+                                   lens.SourcePitch};
+    const bool source16 = lens.SourceBytesPerPixel == kBytesPerPixel16;
+    for (int y = setup.H - 1; y >= 0; --y) {
+        const SourceOffset p = MapPixel(setup, x, y);
+        if (!g.Covered(p)) {
+            UpdateCoveredArea(area, g, p, x, y);
+            continue;
+        }
+        std::uint8_t* dest = target.Pixel(x, y);
+        if (nearest) SampleNearest(lens, g.Column(p), g.Row(p), dest);
+        else if (source16) SampleBicubic16(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
+        else SampleBicubic8(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
+    }
+}
+
+int ZoomFocal(int focal) { return focal < kZoomFirstFocal || focal > kZoomLastFocal ? kZoomFirstFocal : focal; }
+
+}  // namespace
+
+void PreviewDimensions(int photoWidth, int photoHeight, int size, int& width, int& height) {
+    const int longSide = std::max(photoWidth, photoHeight);
+    const int shortSide = std::min(photoWidth, photoHeight);
+    int scaledShort = RoundToInt(static_cast<double>(shortSide) * size / longSide);
+    if (scaledShort % 2 != 0) scaledShort += 1;
+    width = photoWidth >= photoHeight ? size : scaledShort;
+    height = photoWidth >= photoHeight ? scaledShort : size;
+}
+
+CoveredArea FinishCoveredArea(CoveredArea a, int W, int H, bool keepProportions, float sourceAspect) {
+    const float w = static_cast<float>(W), h = static_cast<float>(H);
+    a.left = std::min(a.left, 0.4f * w) + 1.0f;
+    a.right = std::max(a.right, 0.6f * w) - 0.5f;
+    a.top = std::min(a.top, 0.4f * h) + 1.0f;
+    a.bottom = std::max(a.bottom, 0.6f * h) - 0.5f;
+    if (keepProportions) {
+        const float bw = a.right - a.left;
+        const float bh = a.bottom - a.top;
+        if (bw > bh * sourceAspect) {
+            const float inset = (bw - bh * sourceAspect) / 2.0f;
+            a.left += inset;
+            a.right -= inset;
+        } else {
+            const float inset = (bh - bw / sourceAspect) / 2.0f;
+            a.top += inset;
+            a.bottom -= inset;
+        }
+    }
+    return a;
+}
+
+CropFramePlacement PlaceFrameOverCoveredArea(const CoveredArea& a, int H, const PixelRect& display,
+                                             int controlWidth) {
+    const double k = static_cast<double>(display.Bottom - display.Top) / H;
+    CropFramePlacement p;
+    p.PanelTopHeight = RoundToInt(k * a.top + display.Top);
+    p.PanelBottomTop = RoundToInt(k * a.bottom + display.Top);
+    p.PanelLeftWidth = std::max(RoundToInt(k * a.left + display.Left), 8);
+    p.PanelRightLeft = std::min(RoundToInt(k * a.right + display.Left), controlWidth - 8);
+    return p;
+}
+
+CropRect MapCropFrameToOutput(const CropOpening& f, const PixelRect& d, int W, int H) {
+    CropRect c{0, 0, W, H};
+    const int dw = d.Right - d.Left;
+    const int dh = d.Bottom - d.Top;
+    // Without a displayed preview there is no frame to map: keep everything.
+    if (dw <= 0 || dh <= 0) return c;
+    if (f.PanelLeftWidth > d.Left) c.Left = RoundToInt(static_cast<double>(f.PanelLeftWidth - d.Left) * W / dw);
+    if (f.ControlWidth - f.PanelRightWidth < d.Right)
+        c.Right = RoundToInt(static_cast<double>(f.ControlWidth - f.PanelRightWidth - d.Left) * W / dw);
+    if (f.PanelTopHeight > d.Top) c.Top = RoundToInt(static_cast<double>(f.PanelTopHeight - d.Top) * H / dh);
+    if (f.PanelBottomTop < d.Bottom) c.Bottom = RoundToInt(static_cast<double>(f.PanelBottomTop - d.Top) * H / dh);
+    // A frame dragged past the picture must still give a rectangle inside the output.
+    c.Left = std::clamp(c.Left, 0, W);
+    c.Right = std::clamp(c.Right, c.Left, W);
+    c.Top = std::clamp(c.Top, 0, H);
+    c.Bottom = std::clamp(c.Bottom, c.Top, H);
+    return c;
+}
+
+RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request) {
+    RenderResult result;
+    const RenderMode mode = request.Mode;
+    const bool preview = mode != RenderMode::FullSize;
+    lens.PaniniH = 0.0f;
+    lens.PaniniV = 0.0f;
+    const Corrections values = host.CurrentCorrections();
+
+    RenderSize size;
+    if (mode == RenderMode::FullSize) {
+        host.BeginFullSize();
+        host.ProcessPendingMessages();
+        size.W = request.Target.Width;
+        size.H = request.Target.Height;
+        size.R0 = static_cast<float>(std::max(size.W, size.H)) / 2.0f;
+    } else if (mode == RenderMode::QuickPass) {
+        size.W = request.QuickWidth;
+        size.H = request.QuickHeight;
+        size.R0 = 150.0f;
+    } else {
+        size.W = request.PreviewWidth;
+        size.H = request.PreviewHeight;
+        size.R0 = static_cast<float>(request.PreviewSize / 2);
+    }
+    size.srcW = request.Source.Width;
+    size.srcH = request.Source.Height;
+
+    PrepareFieldScale(lens, size.srcW, size.srcH, values);
+    if (lens.LensType == kLensTypeZoomFisheye)
+        lens.FieldScale = static_cast<float>(static_cast<double>(lens.FieldScale) *
+                                             lens.ZoomCircleTable[ZoomFocal(values.FocalLength)] / 2464.0);
+    lens.SourceWidth = size.srcW;
+    lens.SourceHeight = size.srcH;
+
+    ImageBuffer target = request.Target;
+    if (preview) {
+        target = host.OpenPreviewTarget(size.W, size.H);
+        lens.TargetBits = target.Bits;
+        lens.TargetBytesPerPixel = target.BytesPerPixel;
+        lens.TargetPitch = target.Pitch;
+    }
+
+    MappingSetup setup = BuildMappingSetup(lens, values, size);
+    if (mode == RenderMode::FullSize) host.SetProgress(0);
+
+    const AspectPresets presets =
+        ChooseAspectPresets(values.Projection, size.W, size.H, values.FitCorners, values.Linear, lens.LensType);
+    lens.PaniniH = setup.paniniH = presets.PaniniH;
+    lens.PaniniV = setup.paniniV = presets.PaniniV;
+    setup.hv = static_cast<float>(values.HV + presets.hvOffset);
+    int scaleTotal = values.Scale + presets.scaleOffset;
+    if (lens.LensType == kLensTypeCircularFisheye && values.Projection == ProjectionKind::CylindricalV) scaleTotal -= 8;
+    if (lens.LensType == kLensTypeCircularFisheye && values.Projection == ProjectionKind::CylindricalH) scaleTotal += 8;
+    setup.scaleTotal = static_cast<float>(scaleTotal);
+    AddProjectionAngles(setup);
+    FillFitTable(lens, setup, mode == RenderMode::QuickPass);
+
+    const std::string signature0 = ParameterSignature(host.CurrentCorrections());
+    AddPerspective(setup, values);
+
+    PassGeometry g;
+    g.srcW = size.srcW;
+    g.srcH = size.srcH;
+    g.halfSrcW = static_cast<float>(size.srcW) / 2.0f;
+    g.halfSrcH = static_cast<float>(size.srcH) / 2.0f;
+
+    if (mode == RenderMode::FullSize) {
+        FullSizePass(lens, host, request, setup, g);
+        host.EndFullSize();
+        result.Crop = {0, 0, size.W, size.H};
+        if (host.CropToFrame())
+            result.Crop = MapCropFrameToOutput(host.CurrentCropOpening(), lens.DisplayRect, size.W, size.H);
+        result.Completed = true;
+        return result;
+    }
+
+    const bool nearest = mode == RenderMode::QuickPass || values.NearestPreview;
+    CoveredArea area{0.0f, 0.0f, static_cast<float>(size.W - 1), static_cast<float>(size.H - 1)};
+    for (int x = 0; x < size.W; ++x) {
+        if (mode == RenderMode::Preview) {
+            host.ProcessPendingMessages();
+            if (ParameterSignature(host.CurrentCorrections()) != signature0) {
+                host.ClosePreviewTarget();
+                RenderRequest quick = request;
+                quick.Mode = RenderMode::QuickPass;
+                Render(lens, host, quick);
+                return result;
+            }
+        }
+        PreviewColumn(lens, setup, g, target, nearest, x, area);
+    }
+    host.ClosePreviewTarget();
+
+    const float sourceAspect = static_cast<float>(size.srcW) / static_cast<float>(size.srcH);
+    area = FinishCoveredArea(area, size.W, size.H, values.AutoCrop && values.KeepProportions, sourceAspect);
+    lens.DisplayRect = host.DisplayPreview();
+    if (values.AutoCrop)
+        host.PlaceCropFrame(PlaceFrameOverCoveredArea(area, size.H, lens.DisplayRect, host.PreviewControlWidth()));
+    result.Completed = true;
+    return result;
+}
+
+}  // namespace kelvaro
