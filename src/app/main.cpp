@@ -1,12 +1,17 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "ui/ModalQuestions.h"
+#include "ui/ProgramWindows.h"
 
 int main(int argc, char* argv[]) {
-    QApplication::setApplicationName("Kelvaro");
+    QApplication::setApplicationName(QStringLiteral("Kelvaro"));
+    QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("kelvaro"));
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Kelvaro");
-    window.resize(1080, 671);
-    window.show();
+
+    kelvaro::QtModalQuestions questions;
+    std::unique_ptr<kelvaro::TForm1> form1 = kelvaro::CreateProgramWindows(questions);
+    form1->StartupPhoto = kelvaro::StartupPhotoFromArguments(QApplication::arguments());
+    form1->show();
     return app.exec();
 }

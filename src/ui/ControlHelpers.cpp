@@ -1,0 +1,38 @@
+#include "ui/ControlHelpers.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QToolButton>
+#include <cmath>
+
+namespace kelvaro {
+
+void PaintBoxColour(QAbstractSpinBox* box, bool nonZero) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base,
+                     nonZero ? kNonZeroBoxColour : QApplication::palette(box).color(QPalette::Base));
+    box->setPalette(palette);
+}
+
+int SliderPosition(double value) { return static_cast<int>(std::nearbyint(value * 100.0)); }
+
+void SetBoxValue(QDoubleSpinBox* box, double value) {
+    if (box->value() != value) box->setValue(value);
+}
+
+QToolButton* MakeZeroButton(QWidget* parent, const QString& name) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("0"));
+    button->setAutoRaise(true);
+    button->setFixedSize(16, 20);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, Qt::blue);
+    button->setPalette(palette);
+    return button;
+}
+
+}  // namespace kelvaro

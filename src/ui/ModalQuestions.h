@@ -1,0 +1,47 @@
+#pragma once
+// Every modal question the main window asks goes through this interface, so a
+// test can answer it by script while the program shows the real dialogs.
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace kelvaro {
+
+// Modal results as the dialogs report them.
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;  // also "Save"
+constexpr int mrCancel = 2;
+constexpr int mrDiscard = 5;
+
+struct SaveFileQuestion {
+    QString ProposedName;   // full path
+    QString DefaultSuffix;  // without the dot, e.g. "jpg"
+    QString Filter;         // Qt form, e.g. "JPG images (*.jpg *.jpeg)"
+};
+
+class ModalQuestions {
+public:
+    virtual ~ModalQuestions() = default;
+
+    // Shows one of the program's own dialogs modally; gives back its modal result.
+    virtual int ShowModal(QDialog& dialog) = 0;
+
+    // The chosen path, or an empty text when the user cancels.
+    virtual QString AskOpenFileName(QWidget* parent, const QString& filter) = 0;
+    virtual QString AskSaveFileName(QWidget* parent, const SaveFileQuestion& question) = 0;
+
+    virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+};
+
+// The production answers: real dialogs, real file choosers, real message boxes.
+class QtModalQuestions : public ModalQuestions {
+public:
+    int ShowModal(QDialog& dialog) override;
+    QString AskOpenFileName(QWidget* parent, const QString& filter) override;
+    QString AskSaveFileName(QWidget* parent, const SaveFileQuestion& question) override;
+    void ShowMessage(QWidget* parent, const QString& text) override;
+};
+
+}  // namespace kelvaro

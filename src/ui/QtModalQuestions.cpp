@@ -1,0 +1,33 @@
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "ui/ModalQuestions.h"
+
+namespace kelvaro {
+
+int QtModalQuestions::ShowModal(QDialog& dialog) { return dialog.exec(); }
+
+QString QtModalQuestions::AskOpenFileName(QWidget* parent, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+QString QtModalQuestions::AskSaveFileName(QWidget* parent, const SaveFileQuestion& question) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setNameFilter(question.Filter);
+    dialog.setDefaultSuffix(question.DefaultSuffix);
+    dialog.selectFile(question.ProposedName);
+    // Overwriting asks first: QFileDialog confirms unless told otherwise.
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void QtModalQuestions::ShowMessage(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, QApplication::applicationName(), text);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,262 @@
+#pragma once
+// The main window. Its controls are the correction settings: nothing copies
+// them into a structure of their own except CurrentCorrections(), which takes
+// a snapshot for whoever needs one (the signatures, the lens model, a render).
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "engine/Corrections.h"
+#include "engine/ParameterSignature.h"
+#include "engine/TLens.h"
+#include "ui/ComboChoiceList.h"
+#include "ui/SettingsRecord.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QToolButton;
+
+namespace kelvaro {
+
+class ModalQuestions;
+class PreviewImage;
+class TFormAbout;
+class TFormBatch;
+class TFormOptions;
+class TFormSQ;
+class TSaveForm;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(ModalQuestions& questions, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The snapshot of every value a render reads, taken from the controls now.
+    Corrections CurrentCorrections() const;
+    CropMargins CurrentCropMargins() const;
+    std::string CurrentParameterSignature() const;
+    std::string CurrentSavedState() const;
+    LensChoices CurrentLensChoices() const;
+    ProjectionKind SelectedProjection() const;
+
+    // Life of the window.
+    void FormCreate();
+    void FormShow();
+    void SizeToScreen(const QRect& screen);
+    void LayCropFrameAroundPreview();
+
+    // Every change that can alter the picture ends here.
+    void RadioOriginalChange();
+
+    // Lens, camera, focal length and warp.
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void FocalEditChange();
+    void TrackWarpChange();
+    void SpinWarpChange();
+    void ZeroWarpClick();
+
+    // Initial corrections.
+    void RotationTrackChange();
+    void RotateEditChange();
+    void RotateEdit100Change();
+    void RotateZeroButtonClick();
+    void PerspectiveTrackChange();
+    void PerspectiveEditChange();
+    void PerspectiveEdit100Change();
+    void PerspectiveZeroButton3Click();
+    void PerspectiveTrackHChange();
+    void PerspectiveEditHChange();
+    void PerspectiveEditH100Change();
+    void PerspectiveZeroButtonClick();
+
+    // Projection.
+    void TrackFiVChange();
+    void SpinFiVChange();
+    void RotateZeroButton9Click();
+    void TrackFiHChange();
+    void ScrollFiChange();  // SpinFiH
+    void RotateZeroButton5Click();
+    void TrackFatChange();
+    void SpinFatChange();
+    void RotateZeroButton8Click();
+
+    // Final corrections.
+    void RotationTrackFChange();
+    void Rotation2Change();  // RotateEditF
+    void RotateEdit100FChange();
+    void RotateZeroButton1Click();
+    void DistortionTrackChange();
+    void DistortionEdit100Change();
+    void DistortionEditChange();
+    void RotateZeroButton2Click();
+    void TrackHVChange();
+    void SpinHVChange();
+    void RotateZeroButton4Click();
+    void TrackScaleChange();
+    void SpinScaleChange();
+    void RotateZeroButton6Click();
+
+    // "Default".
+    void RotateZeroButton7Click();
+
+    // Tool buttons.
+    void SpeedButton2Click();  // options
+    void ButtonAboutClick();
+
+    // The other windows, created after this one.
+    TFormAbout* FormAbout = nullptr;
+    TFormOptions* FormOptions = nullptr;
+    TSaveForm* SaveForm = nullptr;
+    TFormSQ* FormSQ = nullptr;
+    TFormBatch* FormBatch = nullptr;
+
+    // The one engine.
+    std::unique_ptr<TLens> Lens;
+
+    ModalQuestions& Questions;
+
+    // Window state.
+    QString ProgramFolder;
+    QString StartupPhoto;  // a photo named on the command line, opened once loading exists
+    int PreviewSize = 0;   // fixed at the first show
+    bool FirstShow = true;
+    bool UpdatingControls = false;
+    bool RefreshBusy = false;
+    bool RefreshBlocked = false;
+    QImage BeforePreview;  // null while no photo is loaded
+    QImage AfterPreview;
+    QImage QuickPreview;
+
+    // Top bar.
+    QComboBox* ComboBox1;
+    QSpinBox* FocalEdit;
+    QLabel* FocalLabel;
+    QComboBox* ComboBox2;
+    QLabel* Label13;
+    QSlider* TrackWarp;
+    QSpinBox* SpinWarp;
+    QToolButton* ZeroWarp;
+    QToolButton* GridButton;
+    QToolButton* SpeedButton2;
+    QToolButton* SpeedButton3;
+    QToolButton* ButtonAbout;
+
+    // Preview and crop frame.
+    PreviewImage* Image1;
+    QFrame* PanelLeft;
+    QFrame* PanelRight;
+    QFrame* PanelTop;
+    QFrame* PanelBottom;
+
+    // Right column.
+    QWidget* RightColumn;
+    QPushButton* BitBtn1;  // "Load image"
+    QPushButton* BitBtn2;  // "Process && save"
+    QRadioButton* RadioOriginal;   // "Before"
+    QRadioButton* RadioConverted;  // "After"
+    QPushButton* RotateZeroButton7;  // "Default"
+
+    QSlider* RotationTrack;
+    QDoubleSpinBox* RotateEdit;
+    QDoubleSpinBox* RotateEdit100;
+    QToolButton* RotateZeroButton;
+    QSlider* PerspectiveTrack;
+    QDoubleSpinBox* PerspectiveEdit;
+    QDoubleSpinBox* PerspectiveEdit100;
+    QToolButton* PerspectiveZeroButton3;
+    QSlider* PerspectiveTrackH;
+    QDoubleSpinBox* PerspectiveEditH;
+    QDoubleSpinBox* PerspectiveEditH100;
+    QToolButton* PerspectiveZeroButton;
+
+    QRadioButton* RadioNo;
+    QRadioButton* RadioRecti;
+    QRadioButton* RadioCyliV;
+    QRadioButton* RadioCyliH;
+    QCheckBox* CheckLinear;
+    QCheckBox* CheckCorners;
+    QSlider* TrackFiV;
+    QSpinBox* SpinFiV;
+    QToolButton* RotateZeroButton9;
+    QSlider* TrackFiH;
+    QSpinBox* SpinFiH;
+    QToolButton* RotateZeroButton5;
+    QSlider* TrackFat;
+    QSpinBox* SpinFat;
+    QToolButton* RotateZeroButton8;
+
+    QSlider* RotationTrackF;
+    QDoubleSpinBox* RotateEditF;
+    QDoubleSpinBox* RotateEdit100F;
+    QToolButton* RotateZeroButton1;
+    QSlider* DistortionTrack;
+    QDoubleSpinBox* DistortionEdit100;  // the exact box of this row
+    QDoubleSpinBox* DistortionEdit;     // its stepping box
+    QToolButton* RotateZeroButton2;
+    QSlider* TrackHV;
+    QSpinBox* SpinHV;
+    QToolButton* RotateZeroButton4;
+    QSlider* TrackScale;
+    QSpinBox* SpinScale;
+    QToolButton* RotateZeroButton6;
+
+    QLabel* LabelCrop;
+    QCheckBox* CheckAuto;
+    QCheckBox* CheckOriginal;  // "Keep proportions"
+    QToolButton* SpeedButton1;  // crop frame reset
+
+    QToolButton* ButtonLeft;
+    QToolButton* ButtonRight;
+    QToolButton* ButtonUp;
+    QToolButton* ButtonDown;
+    QToolButton* ButtonCenter;
+
+    QProgressBar* ProgressBar1;
+    QFrame* Panel4;
+    QLabel* Label1;  // status text
+
+signals:
+    // A refresh got past RefreshBlocked; the preview may be redrawn.
+    void RefreshRan();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildTopBar(QWidget* bar);
+    void BuildPreviewArea();
+    void BuildRightColumn();
+    QGroupBox* BuildPreviewGroup();
+    QGroupBox* BuildInitialCorrections();
+    QGroupBox* BuildProjection();
+    QGroupBox* BuildFinalCorrections();
+    QWidget* BuildCropAndMove();
+    QWidget* BuildStatusStrip();
+    void ConnectLensControls();
+    void ConnectAdjustments();
+
+    // Runs the refresh unless program code is setting the controls.
+    void RequestRefresh();
+    // The camera is re-prepared with the list's own position: warp and focal
+    // changes keep the user's camera.
+    void ReselectCamera();
+
+    std::unique_ptr<ComboChoiceList> LensList;
+    std::unique_ptr<ComboChoiceList> CameraList;
+};
+
+}  // namespace kelvaro
