@@ -1,0 +1,53 @@
+#pragma once
+// The one owner of a FreeImage bitmap. Nothing else releases a bitmap: replacing or
+// destroying the owner does. A bitmap decoded by the helper process has its pixels in
+// shared memory; the owner then also holds that mapping and unmaps it after the header.
+
+#include <cstdint>
+
+#include "imageio/MappedMemory.h"
+
+struct FIBITMAP;
+
+namespace kelvaro {
+
+// What a render needs to address pixel (c, r): FirstByte + r * Pitch + c * BytesPerPixel.
+// BytesPerPixel is the bits per pixel divided by 8 (so 0 for 1- and 4-bit images).
+struct PixelBuffer {
+    std::uint8_t* FirstByte = nullptr;
+    int BytesPerPixel = 0;
+    int Pitch = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+class Bitmap {
+public:
+    Bitmap() = default;
+    explicit Bitmap(FIBITMAP* adopted) : dib_(adopted) {}
+    // A header made over pixels that `pixels` keeps alive.
+    Bitmap(FIBITMAP* header, MappedMemory pixels);
+    ~Bitmap();
+
+    Bitmap(Bitmap&& other) noexcept;
+    Bitmap& operator=(Bitmap&& other) noexcept;
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    explicit operator bool() const { return dib_ != nullptr; }
+    FIBITMAP* Handle() const { return dib_; }
+
+    int Width() const;
+    int Height() const;
+    int BitsPerPixel() const;
+    // 6 bytes per pixel means 16-bit red, green, blue; 3 or 4 mean 8-bit blue, green, red.
+    PixelBuffer Pixels() const;
+
+    void Reset();
+
+private:
+    FIBITMAP* dib_ = nullptr;
+    MappedMemory pixels_;  // released after the header that points into it
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,40 @@
+#include "imageio/FreeImageMessages.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace kelvaro {
+namespace {
+
+thread_local std::vector<std::string>* currentSink = nullptr;
+
+void KeepMessage(FREE_IMAGE_FORMAT, const char* message) {
+    if (currentSink != nullptr && message != nullptr && currentSink->size() < 64) currentSink->emplace_back(message);
+}
+
+}  // namespace
+
+FreeImageMessages::FreeImageMessages() : previous_(currentSink) {
+    static std::once_flag installed;
+    std::call_once(installed, [] { FreeImage_SetOutputMessage(KeepMessage); });
+    currentSink = &messages_;
+}
+
+FreeImageMessages::~FreeImageMessages() { currentSink = previous_; }
+
+std::string FreeImageMessages::Summary() const {
+    std::vector<std::string> distinct;
+    for (const std::string& message : messages_) {
+        if (std::find(distinct.begin(), distinct.end(), message) == distinct.end()) distinct.push_back(message);
+    }
+    std::string summary;
+    for (const std::string& message : distinct) {
+        if (!summary.empty()) summary += "; ";
+        summary += message;
+    }
+    return summary;
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,88 @@
+#include "imageio/ImageSaver.h"
+
+#include <FreeImage.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "imageio/AtomicFileWrite.h"
+#include "imageio/BitmapOperations.h"
+#include "imageio/FreeImageMessages.h"
+#include "imageio/RenderableDepth.h"
+
+namespace kelvaro {
+namespace {
+
+// FreeImage writes through these so that a full disk is noticed: its own file writer
+// ignores short writes.
+unsigned DLL_CALLCONV ReadBytes(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    auto* file = static_cast<AtomicFileWrite*>(handle);
+    return static_cast<unsigned>(std::fread(buffer, size, count, file->Stream()));
+}
+
+unsigned DLL_CALLCONV WriteBytes(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    auto* file = static_cast<AtomicFileWrite*>(handle);
+    const std::size_t written = std::fwrite(buffer, size, count, file->Stream());
+    if (written != count) file->NoteWriteError(errno);
+    return static_cast<unsigned>(written);
+}
+
+int DLL_CALLCONV SeekTo(fi_handle handle, long offset, int origin) {
+    return std::fseek(static_cast<AtomicFileWrite*>(handle)->Stream(), offset, origin);
+}
+
+long DLL_CALLCONV TellPosition(fi_handle handle) { return std::ftell(static_cast<AtomicFileWrite*>(handle)->Stream()); }
+
+// Turns the image for FreeImage and back again however the save ends.
+class TurnedForEncoding {
+public:
+    explicit TurnedForEncoding(Bitmap& image) : image_(image) { FlipVertical(image_); }
+    ~TurnedForEncoding() { FlipVertical(image_); }
+    TurnedForEncoding(const TurnedForEncoding&) = delete;
+    TurnedForEncoding& operator=(const TurnedForEncoding&) = delete;
+
+private:
+    Bitmap& image_;
+};
+
+// Empty when FreeImage can write this image in this format.
+std::string FormatRefusal(const Bitmap& image, FREE_IMAGE_FORMAT format) {
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(image.Handle());
+    const bool writable = type == FIT_BITMAP
+                              ? FreeImage_FIFSupportsWriting(format) && FreeImage_FIFSupportsExportBPP(format, image.BitsPerPixel())
+                              : FreeImage_FIFSupportsExportType(format, type);
+    if (writable) return {};
+    return std::string(FreeImage_GetFormatFromFIF(format)) + " files cannot hold " + DescribeDepth(image) + " images";
+}
+
+}  // namespace
+
+Status SaveImage(Bitmap& image, const std::string& path, int flags) {
+    if (!image) return Status::Failure("Cannot write " + path + ": there is no image to save");
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
+    if (format == FIF_UNKNOWN) {
+        return Status::Failure("Cannot write " + path + ": the name's extension names no image format (use .jpg or .tif)");
+    }
+    const std::string refusal = FormatRefusal(image, format);
+    if (!refusal.empty()) return Status::Failure("Cannot write " + path + ": " + refusal);
+
+    AtomicFileWrite file(path);
+    Status opened = file.Begin();
+    if (!opened.ok()) return opened;
+
+    FreeImageIO io{ReadBytes, WriteBytes, SeekTo, TellPosition};
+    FreeImageMessages messages;
+    bool encoded = false;
+    {
+        TurnedForEncoding turned(image);
+        encoded = FreeImage_SaveToHandle(format, image.Handle(), &io, &file, flags) == TRUE;
+    }
+    if (!encoded && !file.HasWriteError()) {
+        const std::string why = messages.Summary();
+        return Status::Failure("Cannot write " + path + ": the " + FreeImage_GetFormatFromFIF(format) +
+                               " encoder failed" + (why.empty() ? std::string() : " (" + why + ")"));
+    }
+    return file.Commit();  // reports a write error the encoder ran into
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,157 @@
+#include "imageio/MetadataCopy.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "imageio/ChildProcess.h"
+#include "imageio/ProgramLocation.h"
+
+namespace kelvaro {
+
+struct MetadataCopier::Shared {
+    std::mutex lock;
+    std::condition_variable ended;
+    int running = 0;
+    std::vector<MetadataCopyResult> finished;
+};
+
+namespace {
+
+std::string Absolute(const std::string& path) {
+    std::error_code failure;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failure);
+    return failure ? path : absolute.lexically_normal().string();
+}
+
+// ExifTool reads a -TagsFromFile name containing %d, %f, %e and the like as a pattern
+// built from the output's name, and offers no way to escape it. Such a source is handed
+// over as a link with a plain name in a private folder.
+class PlainSourceName {
+public:
+    explicit PlainSourceName(const std::string& absoluteSource) : path_(absoluteSource) {
+        if (absoluteSource.find('%') == std::string::npos) return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "kelvaro-exif-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        folder_ = pattern;
+        std::string extension = std::filesystem::path(absoluteSource).extension().string();
+        if (extension.find('%') != std::string::npos) extension.clear();
+        const std::string link = folder_ + "/source" + extension;
+        if (symlink(absoluteSource.c_str(), link.c_str()) == 0) path_ = link;
+    }
+    PlainSourceName(PlainSourceName&& other) noexcept
+        : path_(std::move(other.path_)), folder_(std::exchange(other.folder_, {})) {}
+    PlainSourceName& operator=(PlainSourceName&&) = delete;
+    ~PlainSourceName() {
+        if (folder_.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string folder_;
+};
+
+std::string ReadAll(int fd, std::size_t keep) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        if (text.size() < keep) text.append(buffer, std::min(static_cast<std::size_t>(got), keep - text.size()));
+    }
+    return text;
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+std::string FindExifTool() { return FindProgram("exiftool"); }
+
+std::vector<std::string> MetadataCopyArguments(const std::string& source, const std::string& output) {
+    return {"-TagsFromFile", Absolute(source), "-all:all", "-icc_profile", "-ThumbnailImage=", "-overwrite_original",
+            Absolute(output)};
+}
+
+MetadataCopier::MetadataCopier(std::string exiftoolPath)
+    : exiftool_(std::move(exiftoolPath)), shared_(std::make_shared<Shared>()) {}
+
+MetadataCopier::~MetadataCopier() = default;
+
+Status MetadataCopier::Start(const std::string& source, const std::string& output) {
+    if (exiftool_.empty()) {
+        return Status::Failure("Metadata not copied to " + output +
+                               ": exiftool was found neither beside the program nor on the PATH");
+    }
+    std::vector<std::string> arguments = MetadataCopyArguments(source, output);
+    PlainSourceName plainSource(arguments[1]);
+    arguments[1] = plainSource.Path();
+
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        return Status::Failure("Metadata not copied to " + output + ": " + std::strerror(errno));
+    }
+    ChildDescriptors descriptors;
+    descriptors.Error = ends[1];
+    std::string startError;
+    const pid_t child = StartProcess(exiftool_, arguments, descriptors, startError);
+    close(ends[1]);
+    if (child < 0) {
+        close(ends[0]);
+        return Status::Failure("Metadata not copied to " + output + ": " + startError);
+    }
+
+    {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        ++shared_->running;
+    }
+    std::thread([shared = shared_, child, errors = ends[0], source, output,
+                 plainSource = std::move(plainSource)]() mutable {
+        MetadataCopyResult result{source, output, false, Trimmed(ReadAll(errors, 2048))};
+        close(errors);
+        const ExitStatus status = WaitForExit(child);
+        result.succeeded = status.Succeeded();
+        if (!result.succeeded && result.message.empty()) result.message = "exiftool ended with " + status.Describe();
+        {
+            PlainSourceName done = std::move(plainSource);  // the link goes once the tool is gone
+        }
+        std::lock_guard<std::mutex> hold(shared->lock);
+        shared->finished.push_back(std::move(result));
+        --shared->running;
+        shared->ended.notify_all();
+    }).detach();
+    return Status::Success();
+}
+
+std::vector<MetadataCopyResult> MetadataCopier::TakeFinished() {
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    return std::exchange(shared_->finished, {});
+}
+
+std::vector<MetadataCopyResult> MetadataCopier::WaitForAll() {
+    std::unique_lock<std::mutex> hold(shared_->lock);
+    shared_->ended.wait(hold, [this] { return shared_->running == 0; });
+    return std::exchange(shared_->finished, {});
+}
+
+int MetadataCopier::Running() const {
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    return shared_->running;
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,29 @@
+#pragma once
+// Decoding a photo file into a renderable bitmap, in the current process. FreeImage can
+// crash or hang on damaged files, so only the decode helper process calls this; the rest
+// of the program loads photos through LoadPhoto (PhotoLoader.h).
+
+#include <cstdint>
+#include <string>
+
+#include "imageio/Bitmap.h"
+
+namespace kelvaro {
+
+struct DecodedPhoto {
+    Bitmap image;  // 24-bit or 48-bit, in FreeImage's own row order (bottom row first)
+    std::string decodedDepth;
+    bool converted = false;
+    std::string warning;  // the decoder's complaint about a file it still decoded
+    std::string error;    // why there is no image; empty on success
+};
+
+// Bytes a photo's pixels take while it is decoded and converted, from its declared size.
+std::uint64_t DecodingMemoryNeed(std::uint64_t width, std::uint64_t height, int decodedBitsPerPixel,
+                                 int renderableBitsPerPixel);
+
+// The size declared in the file's header is checked against memoryLimitBytes before any
+// pixel is decoded, so a small file declaring a huge picture is refused at once.
+DecodedPhoto DecodePhotoFile(const std::string& path, std::uint64_t memoryLimitBytes);
+
+}  // namespace kelvaro

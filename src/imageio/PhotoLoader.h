@@ -1,0 +1,43 @@
+#pragma once
+// Loading a photo without ever crashing or hanging the program. The file is decoded by the
+// helper kelvaro-decode in a process of its own, which hands the pixels back through
+// shared memory; the returned bitmap uses that memory directly. A crash, a refusal or a
+// time-out of the helper becomes the loading error and the program goes on.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "imageio/Bitmap.h"
+
+namespace kelvaro {
+
+// Half of the machine's memory, at most 8 GB: beyond that no real photo goes, while
+// a few bytes of header can declare 65000 x 65000 pixels.
+std::uint64_t DefaultDecodeMemoryLimit();
+
+struct LoadOptions {
+    std::uint64_t memoryLimitBytes = DefaultDecodeMemoryLimit();
+    std::chrono::milliseconds timeLimit{60000};
+    // Empty: kelvaro-decode beside the running program, else the one built with it.
+    std::string helperPath;
+};
+
+struct LoadedPhoto {
+    // 24-bit blue-green-red or 48-bit red-green-blue, row 0 at the top in memory;
+    // empty after a failure.
+    Bitmap image;
+    std::string error;         // "<path>: <reason>"; empty on success
+    std::string warning;       // the decoder's complaint about a file it still read, e.g. cut short
+    std::string decodedDepth;  // the file's own depth, e.g. "16-bit grey"
+    bool converted = false;    // the depth was changed to 24 or 48 bits
+
+    bool ok() const { return static_cast<bool>(image); }
+};
+
+LoadedPhoto LoadPhoto(const std::string& path, const LoadOptions& options = {});
+
+// The helper LoadPhoto starts when LoadOptions names none; empty when it is missing.
+std::string FindDecodeHelper();
+
+}  // namespace kelvaro

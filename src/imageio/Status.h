@@ -1,0 +1,18 @@
+#pragma once
+// The outcome of an operation that can fail for a reason a photographer should read.
+
+#include <string>
+#include <utility>
+
+namespace kelvaro {
+
+struct [[nodiscard]] Status {
+    std::string error;  // a whole sentence naming the file and the reason; empty on success
+
+    bool ok() const { return error.empty(); }
+
+    static Status Success() { return {}; }
+    static Status Failure(std::string why) { return {why.empty() ? std::string("unknown error") : std::move(why)}; }
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,179 @@
+// Loading never crashes or hangs the program: every bad file comes back as an error that
+// names it, and the helper process leaves nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <FreeImage.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "TestImages.h"
+#include "imageio/BitmapOperations.h"
+#include "imageio/ImageSaver.h"
+#include "imageio/PhotoDecoder.h"
+#include "imageio/PhotoLoader.h"
+
+namespace kelvaro {
+namespace {
+
+using test::ScratchFolder;
+
+std::vector<char> JpegBytes(int width, int height, const ScratchFolder& folder) {
+    Bitmap image = test::MakePattern24(width, height);
+    const std::string path = folder.File("source-for-bytes.jpg");
+    EXPECT_TRUE(SaveImage(image, path, JpegSaveFlags(90)).ok());
+    std::vector<char> bytes = test::ReadBytes(path);
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+// A real JPG whose frame header claims another size: the decoder believes the header.
+std::vector<char> WithDeclaredSize(std::vector<char> jpeg, int width, int height) {
+    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i) {
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && static_cast<unsigned char>(jpeg[i + 1]) == 0xC0) {
+            jpeg[i + 5] = static_cast<char>(height >> 8);
+            jpeg[i + 6] = static_cast<char>(height & 0xFF);
+            jpeg[i + 7] = static_cast<char>(width >> 8);
+            jpeg[i + 8] = static_cast<char>(width & 0xFF);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no baseline frame header";
+    return jpeg;
+}
+
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+int SharedPhotoMappings() {
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) count += line.find("kelvaro-photo") != std::string::npos;
+    return count;
+}
+
+bool NoChildProcessLeft() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+TEST(LoadPhoto, BadFilesComeBackAsErrorsNamingTheFile) {
+    ScratchFolder folder;
+    const std::vector<char> jpeg = JpegBytes(64, 48, folder);
+    Bitmap tiffImage = test::MakePattern24(64, 48);
+    ASSERT_TRUE(SaveImage(tiffImage, folder.File("whole.tif"), TiffSaveFlags(false)).ok());
+    const std::vector<char> tiff = test::ReadBytes(folder.File("whole.tif"));
+    std::filesystem::create_directory(folder.File("folder.jpg"));
+
+    const struct {
+        const char* name;
+        std::vector<char> bytes;
+        const char* because;
+    } cases[] = {
+        {"empty.jpg", {}, "the file is empty"},
+        {"header-only.jpg", std::vector<char>(jpeg.begin(), jpeg.begin() + 150), "decoder could not read it"},
+        {"cut.tif", std::vector<char>(tiff.begin(), tiff.begin() + tiff.size() / 2), "decoder could not read it"},
+        {"noise.jpg", std::vector<char>(5000, '\x5A'), "decoder could not read it"},
+        {"notes.txt", {'h', 'e', 'l', 'l', 'o'}, "not in an image format"},
+        {"bomb.jpg", WithDeclaredSize(jpeg, 65000, 65000), "declares 65000 x 65000 pixels"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.File(c.name);
+        test::WriteBytes(path, c.bytes);
+        const LoadedPhoto photo = LoadPhoto(path);
+        EXPECT_FALSE(photo.ok()) << c.name;
+        EXPECT_EQ(photo.image.Width(), 0);
+        EXPECT_EQ(photo.error.rfind(path + ": ", 0), 0u) << photo.error;
+        EXPECT_NE(photo.error.find(c.because), std::string::npos) << photo.error;
+    }
+    for (const auto& [name, because] : {std::pair{"missing.jpg", "No such file or directory"},
+                                        std::pair{"folder.jpg", "it is a folder"}}) {
+        const LoadedPhoto photo = LoadPhoto(folder.File(name));
+        EXPECT_NE(photo.error.find(because), std::string::npos) << photo.error;
+    }
+    EXPECT_TRUE(NoChildProcessLeft());
+}
+
+TEST(LoadPhoto, MemoryLimitIsCheckedBeforeDecoding) {
+    ScratchFolder folder;
+    const std::string path = folder.File("photo.jpg");
+    test::WriteBytes(path, JpegBytes(100, 80, folder));
+
+    LoadOptions tight;
+    tight.memoryLimitBytes = 100 * 80 * 3;  // the decoded pixels alone, nothing for the copy
+    const LoadedPhoto refused = LoadPhoto(path, tight);
+    EXPECT_NE(refused.error.find("more than the limit"), std::string::npos) << refused.error;
+
+    LoadOptions enough;
+    enough.memoryLimitBytes = DecodingMemoryNeed(100, 80, 24, 24);
+    EXPECT_TRUE(LoadPhoto(path, enough).ok());
+}
+
+TEST(LoadPhoto, AFileCutShortStillLoadsWithTheDecodersWarning) {
+    ScratchFolder folder;
+    const std::vector<char> jpeg = JpegBytes(200, 160, folder);
+    const std::string path = folder.File("cut.jpg");
+    test::WriteBytes(path, std::vector<char>(jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3));
+    const LoadedPhoto photo = LoadPhoto(path);
+    ASSERT_TRUE(photo.ok()) << photo.error;
+    EXPECT_EQ(photo.image.Width(), 200);
+    EXPECT_NE(photo.warning.find("Premature end of JPEG file"), std::string::npos) << photo.warning;
+}
+
+TEST(LoadPhoto, HelperThatHangsCrashesOrSaysNothingBecomesTheError) {
+    ScratchFolder folder;
+    LoadOptions options;
+    options.helperPath = KELVARO_MISBEHAVING_HELPER;
+    options.timeLimit = std::chrono::milliseconds(300);
+    const struct {
+        const char* name;
+        const char* because;
+    } cases[] = {
+        {"stall.jpg", "took longer than"},
+        {"crash.jpg", "the decoder crashed on this file"},
+        {"silent.jpg", "stopped without an answer"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.File(c.name);
+        test::WriteBytes(path, {'x'});
+        const LoadedPhoto photo = LoadPhoto(path, options);
+        EXPECT_FALSE(photo.ok());
+        EXPECT_NE(photo.error.find(c.because), std::string::npos) << photo.error;
+    }
+    EXPECT_TRUE(NoChildProcessLeft());
+
+    options.helperPath = folder.File("no-such-helper");
+    EXPECT_NE(LoadPhoto(folder.File("crash.jpg"), options).error.find("cannot start"), std::string::npos);
+}
+
+TEST(LoadPhoto, PixelsLiveInSharedMemoryOwnedByTheBitmap) {
+    ScratchFolder folder;
+    const std::string path = folder.File("photo.tif");
+    Bitmap saved = test::MakePattern24(31, 17);
+    ASSERT_TRUE(SaveImage(saved, path, TiffSaveFlags(true)).ok());
+
+    const int descriptorsBefore = OpenDescriptors();
+    const int mappingsBefore = SharedPhotoMappings();
+    for (int i = 0; i < 20; ++i) {
+        LoadedPhoto photo = LoadPhoto(path);
+        ASSERT_TRUE(photo.ok()) << photo.error;
+        EXPECT_EQ(SharedPhotoMappings(), mappingsBefore + 1);
+        Bitmap kept = std::move(photo.image);
+        const Bitmap copy = CloneBitmap(kept);
+        kept.Reset();  // unmaps; the clone has pixels of its own
+        EXPECT_EQ(SharedPhotoMappings(), mappingsBefore);
+        EXPECT_EQ(test::ReadPixel(copy, 30, 16).green, test::ReadPixel(saved, 30, 16).green);
+        EXPECT_FALSE(LoadPhoto(folder.File("missing.tif")).ok());
+    }
+    EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
+    EXPECT_TRUE(NoChildProcessLeft());
+}
+
+}  // namespace
+}  // namespace kelvaro

@@ -1,0 +1,121 @@
+#include "TestImages.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "imageio/ChildProcess.h"
+
+namespace kelvaro::test {
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelvaro-imageio-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> ScratchFolder::Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Rgb16 PatternPixel(int column, int row) {
+    return Rgb16{static_cast<std::uint16_t>((column * 4099 + row * 61) & 0xFFFF),
+                 static_cast<std::uint16_t>((row * 3001 + 17) & 0xFFFF),
+                 static_cast<std::uint16_t>(((column + row) * 1031 + 40000) & 0xFFFF)};
+}
+
+Bitmap MakePattern24(int width, int height) {
+    Bitmap image(FreeImage_Allocate(width, height, 24));
+    const PixelBuffer pixels = image.Pixels();
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const Rgb16 value = PatternPixel(column, row);
+            std::uint8_t* pixel = pixels.FirstByte + row * pixels.Pitch + column * 3;
+            pixel[0] = static_cast<std::uint8_t>(value.blue >> 8);
+            pixel[1] = static_cast<std::uint8_t>(value.green >> 8);
+            pixel[2] = static_cast<std::uint8_t>(value.red >> 8);
+        }
+    }
+    return image;
+}
+
+Bitmap MakePattern48(int width, int height) {
+    Bitmap image(FreeImage_AllocateT(FIT_RGB16, width, height));
+    const PixelBuffer pixels = image.Pixels();
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const Rgb16 value = PatternPixel(column, row);
+            auto* pixel = reinterpret_cast<std::uint16_t*>(pixels.FirstByte + row * pixels.Pitch + column * 6);
+            pixel[0] = value.red;
+            pixel[1] = value.green;
+            pixel[2] = value.blue;
+        }
+    }
+    return image;
+}
+
+Rgb16 ReadPixel(const Bitmap& image, int column, int row) {
+    const PixelBuffer pixels = image.Pixels();
+    const std::uint8_t* pixel = pixels.FirstByte + row * pixels.Pitch + column * pixels.BytesPerPixel;
+    if (pixels.BytesPerPixel == 6) {
+        const auto* words = reinterpret_cast<const std::uint16_t*>(pixel);
+        return Rgb16{words[0], words[1], words[2]};
+    }
+    return Rgb16{static_cast<std::uint16_t>(pixel[2] << 8), static_cast<std::uint16_t>(pixel[1] << 8),
+                 static_cast<std::uint16_t>(pixel[0] << 8)};
+}
+
+std::vector<char> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RunAndRead(const std::string& program, const std::vector<std::string>& arguments, int* exitCode) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+    ChildDescriptors descriptors;
+    descriptors.Output = ends[1];
+    std::string error;
+    const pid_t child = StartProcess(program, arguments, descriptors, error);
+    close(ends[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(ends[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(got));
+    close(ends[0]);
+    if (child < 0) throw std::runtime_error(error);
+    const ExitStatus status = WaitForExit(child);
+    if (exitCode != nullptr) *exitCode = status.Exited ? status.Code : -1;
+    return output;
+}
+
+std::string TestDataFolder() {
+#ifdef KELVARO_TESTDATA_DIR
+    const std::filesystem::path folder(KELVARO_TESTDATA_DIR);
+    std::error_code failure;
+    if (std::filesystem::is_directory(folder, failure)) return std::filesystem::canonical(folder).string() + "/";
+#endif
+    return {};
+}
+
+}  // namespace kelvaro::test

@@ -1,0 +1,55 @@
+#pragma once
+// Small fixtures for the image tests: a scratch folder, images with a known pattern, and
+// running a program to read what it prints.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "imageio/Bitmap.h"
+
+namespace kelvaro::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    // Names of everything in the folder, sorted.
+    std::vector<std::string> Listing() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Pixel (c, r) of the test pattern, row 0 at the top; every pixel differs from its
+// neighbours and the top row is unlike the bottom one.
+struct Rgb16 {
+    std::uint16_t red, green, blue;
+};
+Rgb16 PatternPixel(int column, int row);
+
+// 24-bit and 48-bit images of the pattern (8-bit images keep the high bytes).
+Bitmap MakePattern24(int width, int height);
+Bitmap MakePattern48(int width, int height);
+
+// The pixel at (column, row) of a 24-bit or 48-bit bitmap, row 0 at the top in memory,
+// as 16-bit channels (8-bit channels are shifted up).
+Rgb16 ReadPixel(const Bitmap& image, int column, int row);
+
+std::vector<char> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<char>& bytes);
+
+// Runs a program directly and returns its standard output; the exit code goes to *exitCode.
+std::string RunAndRead(const std::string& program, const std::vector<std::string>& arguments, int* exitCode = nullptr);
+
+// The folder of real photos, or empty when it is not beside the checkout.
+std::string TestDataFolder();
+
+}  // namespace kelvaro::test

@@ -1,0 +1,187 @@
+// Real files from outside the project (see SOURCES.md beside them): the two that crash
+// FreeImage, odd depths, cut-short files and rich metadata.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "TestImages.h"
+#include "imageio/BitmapOperations.h"
+#include "imageio/ImageSaver.h"
+#include "imageio/MetadataCopy.h"
+#include "imageio/PhotoLoader.h"
+#include "imageio/TiffLayout.h"
+
+namespace kelvaro {
+namespace {
+
+class RealPhotos : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = test::TestDataFolder();
+        if (folder_.empty()) GTEST_SKIP() << "no real test photos beside the checkout";
+    }
+    std::string File(const std::string& name) const { return folder_ + name; }
+
+    std::string folder_;
+};
+
+TEST_F(RealPhotos, FilesThatCrashFreeImageAreReportedAndLoadingGoesOn) {
+    for (const char* name : {"exiftool/ExifTool.tif", "pillow/truncated_exif_dpi.jpg"}) {
+        const LoadedPhoto photo = LoadPhoto(File(name));
+        EXPECT_FALSE(photo.ok()) << name;
+        EXPECT_NE(photo.error.find("crashed"), std::string::npos) << photo.error;
+    }
+    EXPECT_TRUE(LoadPhoto(File("libjpeg-turbo/testorig.jpg")).ok());
+    EXPECT_TRUE(waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);
+}
+
+TEST_F(RealPhotos, EveryDepthLoadsAs24Or48BitsOrIsRefusedWithAReason) {
+    const struct {
+        const char* name;
+        int bits;  // 0: refused
+        const char* depthOrReason;
+    } cases[] = {
+        {"libtiff/miniswhite-1c-1b.tiff", 24, "1-bit grey"},
+        {"libtiff/palette-1c-4b.tiff", 24, "4-bit palette"},
+        {"libtiff/palette-1c-8b.tiff", 24, "8-bit palette"},
+        {"libvips/cd1.1.jpg", 24, "8-bit grey"},
+        {"pillow/pil136.tiff", 24, "32-bit RGBA"},
+        {"pillow/tiff_tiled_cmyk_jpeg.tif", 24, "32-bit CMYK"},
+        {"pillow/tiff_strip_cmyk_jpeg.tif", 24, "32-bit CMYK"},
+        {"pillow/pil_sample_cmyk.jpg", 24, "24-bit RGB"},
+        {"libtiff/minisblack-1c-16b.tiff", 48, "16-bit grey"},
+        {"debian-python3-skimage/chessboard_GRAY_U16B.tif", 48, "16-bit grey"},
+        {"libtiff/rgb-3c-16b.tiff", 48, "48-bit RGB"},
+        {"pillow/tiff_16bit_RGBa.tiff", 48, "64-bit RGBA"},
+        {"pillow/10ct_32bit_128.tiff", 0, "32-bit floating-point grey"},
+        {"libtiff/logluv-3c-16b.tiff", 0, "96-bit floating-point RGB"},
+        {"libvips/2bit.tif", 0, "bitspersample = 2"},
+        {"libjpeg-turbo/monkey12.jpg", 0, "Unsupported JPEG data precision 12"},
+        {"debian-python3-skimage/truncated.jpg", 0, "Premature end of JPEG file"},
+        {"pillow/oom-225817ca0f8c663be7ab4b9e717b02c661e66834.tif", 0, "could not read it"},
+        {"pillow/crash-1185209cf7655b5aed8ae5e77784dfdd18ab59e9.tif", 0, "could not read it"},
+        {"pillow/tiff_tiled_planar_16bit_RGB.tiff", 0, "could not read it"},
+    };
+    for (const auto& c : cases) {
+        const LoadedPhoto photo = LoadPhoto(File(c.name));
+        if (c.bits == 0) {
+            EXPECT_FALSE(photo.ok()) << c.name;
+            EXPECT_NE(photo.error.find(c.depthOrReason), std::string::npos) << photo.error;
+            continue;
+        }
+        ASSERT_TRUE(photo.ok()) << photo.error;
+        EXPECT_EQ(photo.image.BitsPerPixel(), c.bits) << c.name;
+        EXPECT_EQ(photo.decodedDepth, c.depthOrReason) << c.name;
+    }
+}
+
+test::Rgb16 MeanColour(const Bitmap& image) {
+    double red = 0, green = 0, blue = 0;
+    for (int row = 0; row < image.Height(); ++row) {
+        for (int column = 0; column < image.Width(); ++column) {
+            const test::Rgb16 pixel = test::ReadPixel(image, column, row);
+            red += pixel.red >> 8;
+            green += pixel.green >> 8;
+            blue += pixel.blue >> 8;
+        }
+    }
+    const double count = static_cast<double>(image.Width()) * image.Height();
+    return test::Rgb16{static_cast<std::uint16_t>(red / count + 0.5), static_cast<std::uint16_t>(green / count + 0.5),
+                       static_cast<std::uint16_t>(blue / count + 0.5)};
+}
+
+TEST_F(RealPhotos, CmykTiffsGetTheirColoursWhetherStoredInStripsOrTiles) {
+    EXPECT_TRUE(IsTiledTiff(File("pillow/tiff_tiled_cmyk_jpeg.tif")));
+    EXPECT_TRUE(IsTiledTiff(File("libtiff/quad-tile.jpg.tiff")));
+    EXPECT_FALSE(IsTiledTiff(File("pillow/tiff_strip_cmyk_jpeg.tif")));
+    EXPECT_FALSE(IsTiledTiff(File("pillow/hopper_bigtiff.tif")));
+    // Another decoder reads these files as a dark red of mean 30/5/7.
+    for (const char* name :
+         {"pillow/tiff_tiled_cmyk_jpeg.tif", "pillow/tiff_strip_cmyk_jpeg.tif", "pillow/pil_sample_cmyk.jpg"}) {
+        const LoadedPhoto photo = LoadPhoto(File(name));
+        ASSERT_TRUE(photo.ok()) << photo.error;
+        const test::Rgb16 mean = MeanColour(photo.image);
+        EXPECT_NEAR(mean.red, 30, 3) << name;
+        EXPECT_NEAR(mean.green, 5, 3) << name;
+        EXPECT_NEAR(mean.blue, 7, 3) << name;
+    }
+}
+
+TEST_F(RealPhotos, OddButReadableFilesLoad) {
+    const struct {
+        const char* name;
+        int width, height;
+        bool warns;
+    } cases[] = {
+        {"libvips/truncated.jpg", 290, 442, true},  // cut short: the bottom is missing
+        {"pillow/junk_jpeg_header.jpg", 1024, 768, true},
+        {"debian-opencv-doc/opencv4/html/board.jpg", 560, 780, false},  // PNG data under a .jpg name
+        {"pillow/hopper_bigtiff.tif", 128, 128, false},
+        {"libtiff/quad-tile.jpg.tiff", 512, 384, false},
+        {"libvips/ojpeg-strip.tif", 160, 160, false},
+        {"hemispheR/circular_downward_D90-8-15.jpg", 4288, 2848, false},
+    };
+    for (const auto& c : cases) {
+        const LoadedPhoto photo = LoadPhoto(File(c.name));
+        ASSERT_TRUE(photo.ok()) << photo.error;
+        EXPECT_EQ(photo.image.Width(), c.width) << c.name;
+        EXPECT_EQ(photo.image.Height(), c.height) << c.name;
+        EXPECT_EQ(!photo.warning.empty(), c.warns) << c.name << ": " << photo.warning;
+    }
+}
+
+// Tags as ExifTool reads them from a file: "Make", "Model", "ICC_Profile" length ...
+std::string Tag(const std::string& file, const std::string& tag) {
+    std::string value = test::RunAndRead(FindExifTool(), {"-s3", "-" + tag, file});
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+}
+
+TEST_F(RealPhotos, MetadataAndIccProfileArriveInJpgAndTiffResults) {
+    MetadataCopier copier;
+    if (!copier.Available()) GTEST_SKIP() << "no exiftool";
+    test::ScratchFolder results;
+    const struct {
+        const char* source;
+        const char* make;
+        const char* profile;
+    } cases[] = {
+        {"pillow/xmp_test.jpg", "Canon", "Adobe RGB (1998)"},
+        {"debian-opencv-doc/opencv4/html/singlemarkersoriginal.jpg", "Apple", "Display P3"},
+        {"libvips/sample-xyb.jpg", "", "XYB_Per"},
+        {"pillow/icc_profile_big.jpg", "", "TIFF RGB"},
+        {"exiftool/Canon1DmkIII.jpg", "Canon", ""},  // carries a thumbnail, which must not follow
+    };
+    for (const auto& c : cases) {
+        const LoadedPhoto photo = LoadPhoto(File(c.source));
+        ASSERT_TRUE(photo.ok()) << photo.error;
+        Bitmap image = CloneBitmap(photo.image);
+        for (const char* extension : {".jpg", ".tif"}) {
+            const std::string output =
+                results.File(std::filesystem::path(c.source).stem().string() + " result" + extension);
+            ASSERT_TRUE(SaveImage(image, output, extension[1] == 'j' ? JpegSaveFlags(90) : TiffSaveFlags(true)).ok());
+            ASSERT_TRUE(copier.Start(File(c.source), output).ok());
+        }
+    }
+    for (const MetadataCopyResult& result : copier.WaitForAll()) EXPECT_TRUE(result.succeeded) << result.message;
+    for (const auto& c : cases) {
+        for (const char* extension : {".jpg", ".tif"}) {
+            const std::string output =
+                results.File(std::filesystem::path(c.source).stem().string() + " result" + extension);
+            EXPECT_EQ(Tag(output, "ProfileDescription"), c.profile) << output;
+            EXPECT_EQ(Tag(output, "ICC_Profile"), Tag(File(c.source), "ICC_Profile")) << output;
+            if (*c.make != '\0') {
+                EXPECT_EQ(Tag(output, "Make"), Tag(File(c.source), "Make")) << output;
+            }
+            EXPECT_EQ(Tag(output, "ThumbnailImage"), "") << output;
+            EXPECT_TRUE(LoadPhoto(output).ok()) << output;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelvaro
