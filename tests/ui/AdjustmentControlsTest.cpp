@@ -1,0 +1,354 @@
+// The correction rows of the main window: slider, exact box, stepping box and
+// zero button kept in step, rotations handed to the engine in hundredths, box
+// colours, the refresh each change asks for, and "Default".
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "ScriptedQuestions.h"
+#include "UiTestSupport.h"
+#include "ui/ControlHelpers.h"
+#include "ui/TForm1.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+namespace {
+
+struct FractionalRow {
+    QSlider* Track;
+    QDoubleSpinBox* Exact;
+    QDoubleSpinBox* Stepping;
+    QToolButton* Zero;
+    int TLens::*EngineField;  // null where the engine keeps no copy
+};
+
+FractionalRow FractionalRowNamed(TForm1& f, const QString& name) {
+    if (name == "Rotation")
+        return {f.RotationTrack, f.RotateEdit, f.RotateEdit100, f.RotateZeroButton, &TLens::RotationInitial};
+    if (name == "Perspective V")
+        return {f.PerspectiveTrack, f.PerspectiveEdit, f.PerspectiveEdit100, f.PerspectiveZeroButton3, nullptr};
+    if (name == "Perspective H")
+        return {f.PerspectiveTrackH, f.PerspectiveEditH, f.PerspectiveEditH100, f.PerspectiveZeroButton, nullptr};
+    if (name == "Final rotation")
+        return {f.RotationTrackF, f.RotateEditF, f.RotateEdit100F, f.RotateZeroButton1, &TLens::RotationFinal};
+    return {f.DistortionTrack, f.DistortionEdit100, f.DistortionEdit, f.RotateZeroButton2, nullptr};
+}
+
+struct IntegerRow {
+    QSlider* Track;
+    QSpinBox* Box;
+    QToolButton* Zero;
+};
+
+IntegerRow IntegerRowNamed(TForm1& f, const QString& name) {
+    if (name == "Center/edges V") return {f.TrackFiV, f.SpinFiV, f.RotateZeroButton9};
+    if (name == "Center/edges H") return {f.TrackFiH, f.SpinFiH, f.RotateZeroButton5};
+    if (name == "Slim/Fat") return {f.TrackFat, f.SpinFat, f.RotateZeroButton8};
+    if (name == "H/V ratio") return {f.TrackHV, f.SpinHV, f.RotateZeroButton4};
+    return {f.TrackScale, f.SpinScale, f.RotateZeroButton6};
+}
+
+}  // namespace
+
+class AdjustmentControlsTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+    std::unique_ptr<TForm1> Form;
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void init() {
+        Form = std::make_unique<TForm1>(Questions);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    }
+
+    void cleanup() { Form.reset(); }
+
+    void fractionalRowKeepsItsThreeControlsInStep_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("trackLimit");
+        QTest::addColumn<double>("boxLimit");
+        QTest::newRow("rotation") << "Rotation" << 4537 << 9000 << 90.0;
+        QTest::newRow("perspective V") << "Perspective V" << 735 << 1000 << 10.0;
+        QTest::newRow("perspective H") << "Perspective H" << -250 << 1000 << 10.0;
+        QTest::newRow("final rotation") << "Final rotation" << -5 << 9000 << 90.0;
+        QTest::newRow("distortion") << "Distortion" << 1234 << 1500 << 15.0;
+    }
+
+    void fractionalRowKeepsItsThreeControlsInStep() {
+        QFETCH(QString, row);
+        QFETCH(int, position);
+        QFETCH(int, trackLimit);
+        QFETCH(double, boxLimit);
+        const FractionalRow r = FractionalRowNamed(*Form, row);
+        QCOMPARE(r.Track->maximum(), trackLimit);
+        QCOMPARE(r.Track->minimum(), -trackLimit);
+        QCOMPARE(r.Exact->maximum(), boxLimit);
+        QCOMPARE(r.Stepping->minimum(), -boxLimit);
+        QCOMPARE(r.Stepping->singleStep(), 1.0);
+        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+
+        // The slider moves the exact box, which sets the rest and asks for one refresh.
+        r.Track->setValue(position);
+        QCOMPARE(r.Exact->value(), position / 100.0);
+        QCOMPARE(r.Stepping->value(), position / 100.0);
+        QCOMPARE(BoxColour(r.Exact), kNonZeroBoxColour);
+        QCOMPARE(refreshes.count(), 1);
+        if (r.EngineField) QCOMPARE((*Form->Lens).*r.EngineField, position);
+
+        // The stepping arrow moves the value by one whole unit.
+        ClickUpArrow(r.Stepping);
+        QCOMPARE(r.Exact->value(), position / 100.0 + 1);
+        QCOMPARE(r.Stepping->value(), position / 100.0 + 1);
+        QCOMPARE(r.Track->value(), position + 100);
+        QCOMPARE(refreshes.count(), 2);
+        if (r.EngineField) QCOMPARE((*Form->Lens).*r.EngineField, position + 100);
+
+        QTest::mouseClick(r.Zero, Qt::LeftButton);
+        QCOMPARE(r.Exact->value(), 0.0);
+        QCOMPARE(r.Stepping->value(), 0.0);
+        QCOMPARE(r.Track->value(), 0);
+        QCOMPARE(BoxColour(r.Exact), DefaultBoxColour(r.Exact));
+        QCOMPARE(refreshes.count(), 3);
+        if (r.EngineField) QCOMPARE((*Form->Lens).*r.EngineField, 0);
+
+        // Zeroing what already is zero changes nothing and refreshes nothing.
+        QTest::mouseClick(r.Zero, Qt::LeftButton);
+        QCOMPARE(refreshes.count(), 3);
+    }
+
+    void typedValueThenSteppingArrow() {
+        TypeInto(Form->PerspectiveEdit, "2.5");
+        QCOMPARE(Form->PerspectiveEdit->value(), 2.5);
+        QCOMPARE(Form->PerspectiveTrack->value(), 250);
+        QCOMPARE(Form->PerspectiveEdit->text(), QString("2.5"));  // the chain leaves the typing alone
+
+        ClickUpArrow(Form->PerspectiveEdit100);
+        QCOMPARE(Form->PerspectiveEdit100->value(), 3.5);
+        QCOMPARE(Form->PerspectiveEdit->value(), 3.5);
+        QCOMPARE(Form->PerspectiveTrack->value(), 350);
+    }
+
+    void rotationsReachTheEngineInHundredths_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("hundredths");
+        QTest::newRow("45.37") << "45.37" << 4537;
+        QTest::newRow("-0.05") << "-0.05" << -5;
+        QTest::newRow("0.29 (not exact in binary)") << "0.29" << 29;
+        QTest::newRow("-90") << "-90" << -9000;
+    }
+
+    void rotationsReachTheEngineInHundredths() {
+        QFETCH(QString, typed);
+        QFETCH(int, hundredths);
+        TypeInto(Form->RotateEdit, typed);
+        TypeInto(Form->RotateEditF, typed);
+        QCOMPARE(Form->Lens->RotationInitial, hundredths);
+        QCOMPARE(Form->Lens->RotationFinal, hundredths);
+        QCOMPARE(Form->RotationTrack->value(), hundredths);
+        QCOMPARE(Form->RotationTrackF->value(), hundredths);
+    }
+
+    // The stepping box must not pull a distortion beyond 10 back to 10.
+    void distortionReachesFifteenInAllThreeControls() {
+        Form->DistortionEdit100->setValue(14.5);
+        QCOMPARE(Form->DistortionEdit->value(), 14.5);
+        QCOMPARE(Form->DistortionTrack->value(), 1450);
+
+        ClickUpArrow(Form->DistortionEdit);
+        QCOMPARE(Form->DistortionEdit100->value(), 15.0);
+        QCOMPARE(Form->DistortionTrack->value(), 1500);
+
+        Form->DistortionTrack->setValue(-1500);
+        QCOMPARE(Form->DistortionEdit100->value(), -15.0);
+        QCOMPARE(Form->DistortionEdit->value(), -15.0);
+        QCOMPARE(Form->CurrentCorrections().Distortion, -15.0);
+    }
+
+    void integerRowKeepsSliderAndBoxInStep_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("center/edges V") << "Center/edges V" << 15;
+        QTest::newRow("center/edges H") << "Center/edges H" << 15;
+        QTest::newRow("slim/fat") << "Slim/Fat" << 10;
+        QTest::newRow("H/V ratio") << "H/V ratio" << 50;
+        QTest::newRow("scale") << "Scale" << 80;
+    }
+
+    void integerRowKeepsSliderAndBoxInStep() {
+        QFETCH(QString, row);
+        QFETCH(int, limit);
+        const IntegerRow r = IntegerRowNamed(*Form, row);
+        QCOMPARE(r.Track->minimum(), -limit);
+        QCOMPARE(r.Track->maximum(), limit);
+        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+
+        r.Track->setValue(limit);
+        QCOMPARE(r.Box->value(), limit);
+        QCOMPARE(BoxColour(r.Box), kNonZeroBoxColour);
+        QCOMPARE(refreshes.count(), 1);
+
+        r.Box->setValue(limit + 5);  // held at the range's end: no change, no refresh
+        QCOMPARE(r.Box->value(), limit);
+        QCOMPARE(refreshes.count(), 1);
+
+        r.Box->setValue(-limit);
+        QCOMPARE(r.Track->value(), -limit);
+        QCOMPARE(refreshes.count(), 2);
+
+        QTest::mouseClick(r.Zero, Qt::LeftButton);
+        QCOMPARE(r.Box->value(), 0);
+        QCOMPARE(r.Track->value(), 0);
+        QCOMPARE(BoxColour(r.Box), DefaultBoxColour(r.Box));
+        QCOMPARE(refreshes.count(), 3);
+        QTest::mouseClick(r.Zero, Qt::LeftButton);
+        QCOMPARE(refreshes.count(), 3);
+    }
+
+    void updatingControlsHoldsBackTheRefreshButNotTheSyncing() {
+        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        Form->UpdatingControls = true;
+        Form->RotationTrack->setValue(100);
+        Form->TrackScale->setValue(-20);
+        QCOMPARE(refreshes.count(), 0);
+        QCOMPARE(Form->RotateEdit->value(), 1.0);
+        QCOMPARE(Form->Lens->RotationInitial, 100);
+        QCOMPARE(Form->SpinScale->value(), -20);
+        QCOMPARE(BoxColour(Form->SpinScale), kNonZeroBoxColour);
+    }
+
+    void projectionChoicesRefreshAndGateLinearAndFitCorners() {
+        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
+        QCOMPARE(refreshes.count(), 1);
+        QVERIFY(!Form->CheckLinear->isEnabled());
+        QVERIFY(!Form->CheckCorners->isEnabled());
+        QVERIFY(Form->CheckLinear->isChecked());  // the marks stay
+        QVERIFY(Form->CheckCorners->isChecked());
+
+        QTest::mouseClick(Form->RadioNo, Qt::LeftButton);
+        QVERIFY(!Form->CheckLinear->isEnabled());
+        QTest::mouseClick(Form->RadioCyliH, Qt::LeftButton);
+        QVERIFY(Form->CheckLinear->isEnabled());
+        QVERIFY(Form->CheckCorners->isEnabled());
+        QCOMPARE(refreshes.count(), 3);
+
+        QTest::mouseClick(Form->CheckLinear, Qt::LeftButton);
+        QVERIFY(!Form->CheckLinear->isChecked());
+        QCOMPARE(refreshes.count(), 4);
+        QCOMPARE(Form->SelectedProjection(), ProjectionKind::CylindricalH);
+    }
+
+    void defaultWithNothingChangedRefreshesOnce() {
+        const std::string before = Form->CurrentParameterSignature();
+        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        QTest::mouseClick(Form->RotateZeroButton7, Qt::LeftButton);
+        QCOMPARE(refreshes.count(), 1);
+        QCOMPARE(Form->CurrentParameterSignature(), before);
+    }
+
+    void defaultRestoresEveryCorrectionAndKeepsTheLensChoices() {
+        Form->ComboBox1->setCurrentIndex(Form->ComboBox1->findText("Samyang 8mm f/2.8 UMC"));
+        Form->ComboBox2->setCurrentIndex(7);
+        Form->SpinWarp->setValue(50);
+        const std::string untouched = Form->CurrentParameterSignature();
+
+        Form->RotationTrack->setValue(4537);
+        Form->PerspectiveEdit->setValue(2.5);
+        Form->PerspectiveEditH->setValue(-1);
+        Form->SpinFiH->setValue(3);
+        Form->SpinFiV->setValue(-2);
+        Form->RotateEditF->setValue(10);
+        Form->DistortionEdit100->setValue(5);
+        Form->SpinHV->setValue(20);
+        Form->SpinScale->setValue(-30);
+        Form->SpinFat->setValue(4);
+        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
+        Form->CheckLinear->setChecked(false);
+        Form->Lens->ShiftX = 3;
+        Form->Lens->ShiftY = -2;
+
+        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        QTest::mouseClick(Form->RotateZeroButton7, Qt::LeftButton);
+
+        // The projection and "Linear" refresh as they change, then the final refresh.
+        QCOMPARE(refreshes.count(), 3);
+        QCOMPARE(Form->CurrentParameterSignature(), untouched);
+        QCOMPARE(Form->Lens->RotationInitial, 0);
+        QCOMPARE(Form->Lens->RotationFinal, 0);
+        QCOMPARE(Form->RotationTrack->value(), 0);
+        QCOMPARE(Form->DistortionEdit->value(), 0.0);
+        QCOMPARE(BoxColour(Form->RotateEdit), DefaultBoxColour(Form->RotateEdit));
+        QCOMPARE(BoxColour(Form->SpinScale), DefaultBoxColour(Form->SpinScale));
+        QVERIFY(Form->CheckLinear->isEnabled());
+        QCOMPARE(Form->SpinWarp->value(), 50);
+        QCOMPARE(Form->ComboBox2->currentIndex(), 7);
+        QVERIFY(!Form->UpdatingControls);
+    }
+
+    // The one place the controls become values: every control lands in its own field.
+    void currentCorrectionsReadsEveryControl() {
+        Form->RotateEdit->setValue(1.25);
+        Form->PerspectiveEdit->setValue(2.5);
+        Form->PerspectiveEditH->setValue(-3.5);
+        Form->SpinFiH->setValue(4);
+        Form->SpinFiV->setValue(-5);
+        Form->SpinFat->setValue(6);
+        Form->RotateEditF->setValue(7.75);
+        Form->DistortionEdit100->setValue(-8.5);
+        Form->SpinHV->setValue(9);
+        Form->SpinScale->setValue(-10);
+        Form->RadioCyliH->setChecked(true);
+        Form->CheckLinear->setChecked(false);
+        Form->CheckAuto->setChecked(false);
+        Form->CheckOriginal->setChecked(true);
+        Form->ComboBox1->setCurrentIndex(16);
+        Form->ComboBox2->setCurrentIndex(7);
+        Form->FocalEdit->setValue(44);
+        Form->SpinWarp->setValue(-11);
+        Form->Lens->ShiftX = 12;
+        Form->Lens->ShiftY = -13;
+
+        const Corrections v = Form->CurrentCorrections();
+        QCOMPARE(v.Rotation, 1.25);
+        QCOMPARE(v.PerspectiveV, 2.5);
+        QCOMPARE(v.PerspectiveH, -3.5);
+        QCOMPARE(v.CenterEdgesH, 4);
+        QCOMPARE(v.CenterEdgesV, -5);
+        QCOMPARE(v.SlimFat, 6);
+        QCOMPARE(v.RotationFinal, 7.75);
+        QCOMPARE(v.Distortion, -8.5);
+        QCOMPARE(v.HV, 9);
+        QCOMPARE(v.Scale, -10);
+        QCOMPARE(v.Projection, ProjectionKind::CylindricalH);
+        QCOMPARE(v.Linear, false);
+        QCOMPARE(v.FitCorners, true);
+        QCOMPARE(v.AutoCrop, false);
+        QCOMPARE(v.KeepProportions, true);
+        QCOMPARE(v.LensPosition, 16);
+        QCOMPARE(v.CameraPosition, 7);
+        QCOMPARE(v.FocalLength, 44);
+        QCOMPARE(v.Warp, -11);
+        QCOMPARE(v.ShiftX, 12);
+        QCOMPARE(v.ShiftY, -13);
+        QCOMPARE(v.NearestPreview, true);  // no options window in this fixture
+        QCOMPARE(Form->CurrentParameterSignature(), ParameterSignature(v));
+    }
+};
+
+QTEST_MAIN(AdjustmentControlsTest)
+#include "AdjustmentControlsTest.moc"

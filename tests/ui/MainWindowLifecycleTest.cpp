@@ -1,0 +1,262 @@
+// Start-up: the windows and their order, the main window's start state, the
+// first show's restoring and sizing, the about box and the command line.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <memory>
+
+#include "ScriptedQuestions.h"
+#include "ui/PreviewImage.h"
+#include "ui/ProgramWindows.h"
+#include "ui/TFormAbout.h"
+#include "ui/TFormBatch.h"
+#include "ui/TFormOptions.h"
+#include "ui/TFormSQ.h"
+#include "ui/TSaveForm.h"
+#include "ui/WindowGeometry.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+// Catches what the about box asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void Open(const QUrl& url) { Opened << url; }
+};
+
+class MainWindowLifecycleTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+
+    std::unique_ptr<TForm1> ShowWithRecord(const std::map<std::size_t, std::uint8_t>& bytes) {
+        auto form = CreateProgramWindows(Questions);
+        for (auto [offset, value] : bytes) form->FormOptions->Record.Bytes[offset] = value;
+        form->show();
+        return form;
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void createdWindowStartsFromItsDefaults() {
+        TForm1 form(Questions);
+        QCOMPARE(form.CurrentParameterSignature(), std::string("0000000001011001000180000"));
+        QCOMPARE(form.windowTitle(), QString("Kelvaro"));
+        QCOMPARE(form.Label1->text(), QString("No image"));
+        QVERIFY(!form.BitBtn2->isEnabled());
+        QVERIFY(!form.SpeedButton3->isEnabled());
+        QVERIFY(form.RadioOriginal->isChecked());
+        QVERIFY(form.FocalEdit->isHidden());
+        QVERIFY(form.FocalLabel->isHidden());
+        QCOMPARE(form.ComboBox1->count(), 23);
+        QCOMPARE(form.ComboBox1->currentIndex(), 0);
+        QVERIFY(!form.ComboBox2->isEnabled());
+        QCOMPARE(form.ComboBox2->currentText(), QString("--- Any camera ---"));
+        QVERIFY(form.LabelCrop->text().isEmpty());
+        QVERIFY(form.ProgressBar1->isHidden());
+        QVERIFY(form.BeforePreview.isNull());
+        QVERIFY(!form.GridButton->isChecked());
+        QVERIFY(form.GridButton->isCheckable());
+        QCOMPARE(form.Lens->LensIndex, 1);
+        QCOMPARE(form.Lens->CameraIndex, 0);
+        QCOMPARE(form.Lens->FieldScale, 1.0f);
+        QVERIFY(form.FirstShow);
+        QVERIFY(form.ProgramFolder.endsWith(QDir::separator()));
+        QCOMPARE(form.RotateZeroButton7->toolTip(), QString("Default settings"));
+        QCOMPARE(form.GridButton->toolTip(), QString("Show/hide grid"));
+        QCOMPARE(form.SpeedButton2->toolTip(), QString("Options"));
+        QCOMPARE(form.SpeedButton3->toolTip(), QString("Batch processing"));
+        QCOMPARE(form.ButtonAbout->toolTip(), QString("About Kelvaro"));
+    }
+
+    void programCreatesAllSixWindows() {
+        auto form = CreateProgramWindows(Questions);
+        QCOMPARE(form->FormAbout->windowTitle(), QString("About"));
+        QCOMPARE(form->FormOptions->windowTitle(), QString("Options"));
+        QCOMPARE(form->SaveForm->windowTitle(), QString("Process and save image"));
+        QCOMPARE(form->FormSQ->windowTitle(), QString("Kelvaro"));
+        QCOMPARE(form->FormBatch->windowTitle(), QString("Batch processing"));
+        QCOMPARE(form->FormOptions->size(), QSize(478, 268));
+
+        // The preview sampler is the options window's choice.
+        QVERIFY(form->CurrentCorrections().NearestPreview);
+        form->FormOptions->RadioSlow->setChecked(true);
+        QVERIFY(!form->CurrentCorrections().NearestPreview);
+    }
+
+    void firstShowRestoresFocalLensAndCamera() {
+        // Lens 2 of the list is the rectilinear lens; 300 mm needs both focal bytes.
+        auto form = ShowWithRecord({{SettingsOffset::Lens, 2},
+                                    {SettingsOffset::Camera, 5},
+                                    {SettingsOffset::FocalLength, 300 & 0xFF},
+                                    {SettingsOffset::FocalLength + 1, 300 >> 8}});
+        QVERIFY(!form->FirstShow);
+        QCOMPARE(form->FocalEdit->value(), 300);
+        QVERIFY(!form->FocalEdit->isHidden());
+        QCOMPARE(form->ComboBox1->currentIndex(), 2);
+        QCOMPARE(form->Lens->LensIndex, 3);
+        QCOMPARE(form->ComboBox2->currentIndex(), 5);  // the stored camera beats the lens's default
+        QCOMPARE(form->Lens->CameraIndex, 5);
+        QCOMPARE(form->Lens->SavedSignature, form->CurrentSavedState());
+    }
+
+    void firstShowWithoutSettingsRaisesFocalToItsMinimum() {
+        auto form = ShowWithRecord({});
+        QCOMPARE(form->FocalEdit->value(), 5);
+        QCOMPARE(form->ComboBox1->currentIndex(), 0);
+        QCOMPARE(form->ComboBox2->currentIndex(), 0);
+        QCOMPARE(form->CurrentParameterSignature(), std::string("000000000101100100050000"));
+    }
+
+    void positionsTheListsDoNotHaveFallBack() {
+        auto form = ShowWithRecord({{SettingsOffset::Lens, 255}, {SettingsOffset::Camera, 255}});
+        QCOMPARE(form->ComboBox1->currentIndex(), 0);
+        QCOMPARE(form->Lens->LensIndex, 1);
+        QCOMPARE(form->ComboBox2->currentIndex(), 0);
+
+        auto samyang = ShowWithRecord({{SettingsOffset::Lens, 15}, {SettingsOffset::Camera, 200}});
+        QCOMPARE(samyang->ComboBox2->currentText(), QString("Default DX camera - Nikon, Pentax, Sony"));
+    }
+
+    void restoringRunsOnlyAtTheFirstShow() {
+        auto form = ShowWithRecord({{SettingsOffset::Lens, 15}});
+        form->ComboBox1->setCurrentIndex(4);
+        form->SpinScale->setValue(10);
+        form->hide();
+        form->show();
+        QCOMPARE(form->ComboBox1->currentIndex(), 4);
+        QCOMPARE(form->Lens->SavedSignature, form->CurrentSavedState());  // recorded on every show
+    }
+
+    void screenSizeChoosesTheWindowSize_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("previewSize");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 1024 << QSize(1300, 840);
+        QTest::newRow("1440x1024") << QSize(1440, 1024) << 1024 << QSize(1300, 840);
+        QTest::newRow("1440x900 too low") << QSize(1440, 900) << 800 << QSize(1080, 671);
+        QTest::newRow("1366x1024 too narrow") << QSize(1366, 1024) << 800 << QSize(1080, 671);
+        QTest::newRow("1439x1200") << QSize(1439, 1200) << 800 << QSize(1080, 671);
+    }
+
+    void screenSizeChoosesTheWindowSize() {
+        QFETCH(QSize, screen);
+        QFETCH(int, previewSize);
+        QFETCH(QSize, client);
+        const MainWindowSize size = ChooseMainWindowSize(screen);
+        QCOMPARE(size.PreviewSize, previewSize);
+        QCOMPARE(size.ClientSize, client);
+        QCOMPARE(MainWindowPosition(QRect(QPoint(0, 0), screen), size).y(), 20);
+    }
+
+    // The preview takes everything but the 40-pixel bar and the 254-pixel
+    // column, the column's controls fit in it, and the crop frame lies around
+    // the preview, at both window sizes.
+    void layoutFitsBothWindowSizes_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("large") << QSize(1920, 1080);
+        QTest::newRow("small") << QSize(1366, 768);
+    }
+
+    void layoutFitsBothWindowSizes() {
+        QFETCH(QSize, screen);
+        TForm1 form(Questions);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.SizeToScreen(QRect(QPoint(0, 0), screen));
+        form.LayCropFrameAroundPreview();
+        const QSize client = ChooseMainWindowSize(screen).ClientSize;
+        QCOMPARE(form.size(), client);
+
+        const QRect preview(0, 40, client.width() - 254, client.height() - 40);
+        QCOMPARE(form.Image1->geometry(), preview);
+        QCOMPARE(form.RightColumn->geometry(), QRect(preview.right() + 1, 40, 254, preview.height()));
+        for (QWidget* child : form.RightColumn->findChildren<QWidget*>()) {
+            if (child->isHidden()) continue;
+            const QRect inColumn(child->mapTo(form.RightColumn, QPoint(0, 0)), child->size());
+            QVERIFY2(form.RightColumn->rect().contains(inColumn), qPrintable(child->objectName()));
+        }
+        QVERIFY(form.Panel4->geometry().bottom() < form.RightColumn->height());
+
+        QCOMPARE(form.PanelLeft->geometry().topLeft(), preview.topLeft());
+        QCOMPARE(form.PanelRight->geometry().right(), preview.right());
+        QCOMPARE(form.PanelBottom->geometry().bottom(), preview.bottom());
+        QCOMPARE(form.PanelTop->width(), preview.width());
+        QCOMPARE(form.PanelLeft->height(), preview.height());
+        const CropMargins margins = form.CurrentCropMargins();
+        QCOMPARE(margins.PanelLeftWidth, 8);
+        QCOMPARE(margins.PanelBottomHeight, 8);
+    }
+
+    void firstShowFillsThePreviewCanvas() {
+        TForm1 form(Questions);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.Image1->Canvas.size(), form.Image1->size());
+        QCOMPARE(form.Image1->Canvas.pixelColor(10, 10).rgb(), form.palette().color(QPalette::Dark).rgb());
+        QVERIFY(form.PreviewSize == 800 || form.PreviewSize == 1024);
+    }
+
+    void aboutBoxShowsVersionAndOpensTheWebAddress() {
+        auto form = CreateProgramWindows(Questions);
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("https", &catcher, "Open");
+        QString version;
+        Questions.DialogAnswers.push_back([&](QDialog& dialog) {
+            auto& about = static_cast<TFormAbout&>(dialog);
+            version = about.Label4->text();
+            QTest::mouseClick(about.Label7, Qt::LeftButton);
+            QTest::mouseClick(about.BitBtn1, Qt::LeftButton);
+            return about.result();
+        });
+        Questions.Asked.clear();
+        QTest::mouseClick(form->ButtonAbout, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler("https");
+
+        QCOMPARE(Questions.Asked, QStringList{"dialog About"});
+        QCOMPARE(version, QString("v " KELVARO_VERSION));
+        QCOMPARE(catcher.Opened, QList<QUrl>{QUrl(kProductWebAddress)});
+        QVERIFY(form->FormAbout->isHidden());
+    }
+
+    void unsavedWorkQuestionGivesItsThreeAnswers() {
+        TFormSQ question(nullptr);
+        QCOMPARE(question.Label1->text(), QString("Current image was not saved."));
+        const std::pair<QPushButton*, int> answers[] = {
+            {question.Button1, mrOk}, {question.Button2, mrDiscard}, {question.Button3, mrCancel}};
+        for (auto [button, result] : answers) {
+            question.show();
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(question.result(), result);
+        }
+        question.show();
+        QTest::keyClick(&question, Qt::Key_Escape);
+        QCOMPARE(question.result(), mrCancel);
+    }
+
+    void photoOnTheCommandLineIsKept() {
+        QCOMPARE(StartupPhotoFromArguments({"kelvaro"}), QString());
+        QCOMPARE(StartupPhotoFromArguments({"kelvaro", "trip/IMG_1.JPG"}),
+                 QDir::current().absoluteFilePath("trip/IMG_1.JPG"));
+        QCOMPARE(StartupPhotoFromArguments({"kelvaro", "/photos/a b.tif"}), QString("/photos/a b.tif"));
+    }
+};
+
+QTEST_MAIN(MainWindowLifecycleTest)
+#include "MainWindowLifecycleTest.moc"

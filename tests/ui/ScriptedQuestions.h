@@ -1,0 +1,53 @@
+#pragma once
+// Answers the main window's modal questions from a script instead of a user.
+// Each dialog answer gets the dialog itself, shown but not modal, so it can
+// click the dialog's own buttons; the dialog's modal result is what it returns.
+
+#include <QDialog>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+#include "ui/ModalQuestions.h"
+
+namespace kelvaro::testing {
+
+struct ScriptedQuestions : ModalQuestions {
+    using DialogAnswer = std::function<int(QDialog&)>;
+
+    std::deque<DialogAnswer> DialogAnswers;
+    std::deque<QString> FileAnswers;
+    QStringList Asked;  // every question in order, e.g. "dialog Options"
+
+    int ShowModal(QDialog& dialog) override {
+        Asked << QStringLiteral("dialog ") + dialog.windowTitle();
+        if (DialogAnswers.empty()) return mrCancel;
+        DialogAnswer answer = std::move(DialogAnswers.front());
+        DialogAnswers.pop_front();
+        dialog.setResult(mrNone);
+        dialog.show();
+        return answer(dialog);
+    }
+
+    QString AskOpenFileName(QWidget*, const QString& filter) override {
+        Asked << QStringLiteral("open ") + filter;
+        return NextFile();
+    }
+
+    QString AskSaveFileName(QWidget*, const SaveFileQuestion& question) override {
+        Asked << QStringLiteral("save ") + question.ProposedName;
+        return NextFile();
+    }
+
+    void ShowMessage(QWidget*, const QString& text) override { Asked << QStringLiteral("message ") + text; }
+
+private:
+    QString NextFile() {
+        if (FileAnswers.empty()) return QString();
+        QString name = FileAnswers.front();
+        FileAnswers.pop_front();
+        return name;
+    }
+};
+
+}  // namespace kelvaro::testing

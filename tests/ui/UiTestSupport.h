@@ -1,0 +1,40 @@
+#pragma once
+// What a user does to the controls and sees of them.
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+
+namespace kelvaro::testing {
+
+// A click on one arrow of a spin box, where the style draws it.
+inline void ClickSpinArrow(QAbstractSpinBox* box, QStyle::SubControl arrow) {
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame |
+                         QStyle::SC_SpinBoxEditField;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    option.buttonSymbols = box->buttonSymbols();
+    option.frame = box->hasFrame();
+    const QRect where = box->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, where.center());
+}
+
+inline void ClickUpArrow(QAbstractSpinBox* box) { ClickSpinArrow(box, QStyle::SC_SpinBoxUp); }
+
+// Replaces the box's text by typing, as a user would.
+inline void TypeInto(QAbstractSpinBox* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+inline QColor BoxColour(const QAbstractSpinBox* box) { return box->palette().color(QPalette::Base); }
+
+inline QColor DefaultBoxColour(const QAbstractSpinBox* box) {
+    return QApplication::palette(box).color(QPalette::Base);
+}
+
+}  // namespace kelvaro::testing
