@@ -3,9 +3,11 @@
 #include <FreeImage.h>
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "imageio/FreeImageMessages.h"
+#include "imageio/JpegLayout.h"
 #include "imageio/RenderableDepth.h"
 #include "imageio/TiffLayout.h"
 
@@ -24,19 +26,40 @@ int LoadFlags(FREE_IMAGE_FORMAT format) {
     return format == FIF_TIFF ? (JPEG_ACCURATE | TIFF_CMYK) : JPEG_ACCURATE;
 }
 
-// Empty when the declared size fits, else the reason for refusing the file.
-std::string CheckDeclaredSize(FREE_IMAGE_FORMAT format, const std::string& path, std::uint64_t memoryLimitBytes) {
-    if (!FreeImage_FIFSupportsNoPixels(format)) return {};  // the helper's address-space limit still holds
+struct DeclaredImage {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    int bitsPerPixel = 0;
+    int renderableBitsPerPixel = 0;
+};
+
+std::optional<DeclaredImage> ReadDeclaredImage(FREE_IMAGE_FORMAT format, const std::string& path) {
+    if (format == FIF_JPEG) {
+        const std::optional<JpegFrame> frame = ReadJpegFrame(path);
+        if (!frame) return std::nullopt;
+        // FreeImage decodes grey to 8 bits and colour, CMYK included, to 24.
+        const int bits = frame->Components == 1 ? 8 : 24;
+        return DeclaredImage{frame->Width, frame->Height, bits, 24};
+    }
+    if (!FreeImage_FIFSupportsNoPixels(format)) return std::nullopt;
     const Bitmap header(FreeImage_Load(format, path.c_str(), LoadFlags(format) | FIF_LOAD_NOPIXELS));
-    if (!header) return {};  // the full load below reports what is wrong with the file
-    const std::uint64_t width = FreeImage_GetWidth(header.Handle());
-    const std::uint64_t height = FreeImage_GetHeight(header.Handle());
-    const int bpp = header.BitsPerPixel();
-    if (width == 0 || height == 0) return "the image declares no pixels";
-    const int renderableBpp = RenderableBitsPerPixel(FreeImage_GetImageType(header.Handle()), bpp);
-    const std::uint64_t need = DecodingMemoryNeed(width, height, bpp, renderableBpp);
+    if (!header) return std::nullopt;
+    const int bits = header.BitsPerPixel();
+    return DeclaredImage{FreeImage_GetWidth(header.Handle()), FreeImage_GetHeight(header.Handle()), bits,
+                         RenderableBitsPerPixel(FreeImage_GetImageType(header.Handle()), bits)};
+}
+
+// Empty when the declared size fits, else the reason for refusing the file. A file whose
+// header cannot be read ahead is left to the full load, which reports what is wrong and
+// stays within the helper's address-space limit.
+std::string CheckDeclaredSize(FREE_IMAGE_FORMAT format, const std::string& path, std::uint64_t memoryLimitBytes) {
+    const std::optional<DeclaredImage> declared = ReadDeclaredImage(format, path);
+    if (!declared) return {};
+    if (declared->width == 0 || declared->height == 0) return "the image declares no pixels";
+    const std::uint64_t need =
+        DecodingMemoryNeed(declared->width, declared->height, declared->bitsPerPixel, declared->renderableBitsPerPixel);
     if (need <= memoryLimitBytes) return {};
-    return "the image declares " + std::to_string(width) + " x " + std::to_string(height) +
+    return "the image declares " + std::to_string(declared->width) + " x " + std::to_string(declared->height) +
            " pixels, which would need " + Megabytes(need) + " of memory to decode, more than the limit of " +
            Megabytes(memoryLimitBytes);
 }

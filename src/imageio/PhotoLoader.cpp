@@ -58,24 +58,27 @@ std::string CheckReadableFile(const std::string& path) {
 
 enum class ReplyState { Complete, Closed, TimedOut, Failed };
 
+// Reads the reply and then waits for the pipe to close, which happens as the helper
+// exits, so that collecting it afterwards does not have to poll.
 ReplyState ReadReply(int pipe, DecodeReply& reply, Clock::time_point deadline) {
     auto* bytes = reinterpret_cast<char*>(&reply);
     std::size_t received = 0;
-    while (received < sizeof reply) {
+    for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return ReplyState::TimedOut;
         pollfd waiting{pipe, POLLIN, 0};
-        const int ready = poll(&waiting, 1, static_cast<int>(std::min<long long>(left.count(), 1000 * 60 * 60)));
+        const int ready = poll(&waiting, 1, static_cast<int>(std::min<long long>(left.count() + 1, 1000 * 60 * 60)));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return ReplyState::Failed;
         if (ready == 0) continue;
-        const ssize_t got = read(pipe, bytes + received, sizeof reply - received);
+        char extra[256];
+        const bool wantReply = received < sizeof reply;
+        const ssize_t got = wantReply ? read(pipe, bytes + received, sizeof reply - received) : read(pipe, extra, sizeof extra);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return ReplyState::Failed;
-        if (got == 0) return ReplyState::Closed;
-        received += static_cast<std::size_t>(got);
+        if (got == 0) return received == sizeof reply ? ReplyState::Complete : ReplyState::Closed;
+        if (wantReply) received += static_cast<std::size_t>(got);
     }
-    return ReplyState::Complete;
 }
 
 std::string Terminated(const char* text, std::size_t capacity) {
@@ -172,8 +175,8 @@ LoadedPhoto LoadPhoto(const std::string& path, const LoadOptions& options) {
         return Failure(path, "decoding took longer than " + std::to_string(options.timeLimit.count() / 1000) +
                                  " s and was stopped; the file may be damaged");
     }
-    // A helper that has answered is on its way out; one that lingers is stopped.
-    std::optional<ExitStatus> ended = WaitForExitUntil(child, std::max(deadline, Clock::now() + std::chrono::seconds(5)));
+    // The pipe has closed, so the helper is on its way out; one that lingers is stopped.
+    std::optional<ExitStatus> ended = WaitForExitUntil(child, Clock::now() + std::chrono::seconds(5));
     const ExitStatus status = ended ? *ended : KillAndCollect(child);
 
     if (!status.Exited && !status.Unknown) {

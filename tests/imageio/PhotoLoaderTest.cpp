@@ -24,10 +24,10 @@ namespace {
 
 using test::ScratchFolder;
 
-std::vector<char> JpegBytes(int width, int height, const ScratchFolder& folder) {
+std::vector<char> JpegBytes(int width, int height, const ScratchFolder& folder, int extraFlags = 0) {
     Bitmap image = test::MakePattern24(width, height);
     const std::string path = folder.File("source-for-bytes.jpg");
-    EXPECT_TRUE(SaveImage(image, path, JpegSaveFlags(90)).ok());
+    EXPECT_TRUE(SaveImage(image, path, JpegSaveFlags(90) | extraFlags).ok());
     std::vector<char> bytes = test::ReadBytes(path);
     std::filesystem::remove(path);
     return bytes;
@@ -36,7 +36,8 @@ std::vector<char> JpegBytes(int width, int height, const ScratchFolder& folder) 
 // A real JPG whose frame header claims another size: the decoder believes the header.
 std::vector<char> WithDeclaredSize(std::vector<char> jpeg, int width, int height) {
     for (std::size_t i = 0; i + 8 < jpeg.size(); ++i) {
-        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && static_cast<unsigned char>(jpeg[i + 1]) == 0xC0) {
+        const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
             jpeg[i + 5] = static_cast<char>(height >> 8);
             jpeg[i + 6] = static_cast<char>(height & 0xFF);
             jpeg[i + 7] = static_cast<char>(width >> 8);
@@ -44,7 +45,7 @@ std::vector<char> WithDeclaredSize(std::vector<char> jpeg, int width, int height
             return jpeg;
         }
     }
-    ADD_FAILURE() << "no baseline frame header";
+    ADD_FAILURE() << "no frame header";
     return jpeg;
 }
 
@@ -82,6 +83,8 @@ TEST(LoadPhoto, BadFilesComeBackAsErrorsNamingTheFile) {
         {"noise.jpg", std::vector<char>(5000, '\x5A'), "decoder could not read it"},
         {"notes.txt", {'h', 'e', 'l', 'l', 'o'}, "not in an image format"},
         {"bomb.jpg", WithDeclaredSize(jpeg, 65000, 65000), "declares 65000 x 65000 pixels"},
+        {"progressive-bomb.jpg", WithDeclaredSize(JpegBytes(64, 48, folder, JPEG_PROGRESSIVE), 65000, 60000),
+         "declares 65000 x 60000 pixels"},
     };
     for (const auto& c : cases) {
         const std::string path = folder.File(c.name);

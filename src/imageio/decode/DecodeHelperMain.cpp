@@ -56,9 +56,11 @@ void LimitThisProcess(std::uint64_t memoryLimitBytes) {
     setrlimit(RLIMIT_CORE, &noCore);
     // Formats whose header cannot be read alone still must not take the machine's memory:
     // twice the limit leaves room for the decoder's own tables and the libraries.
-    const std::uint64_t addressSpace = memoryLimitBytes * 2 + (std::uint64_t{512} << 20);
-    const rlimit memory{addressSpace, addressSpace};
-    setrlimit(RLIMIT_AS, &memory);
+    if (memoryLimitBytes < (std::uint64_t{1} << 46)) {
+        const std::uint64_t addressSpace = memoryLimitBytes * 2 + (std::uint64_t{512} << 20);
+        const rlimit memory{addressSpace, addressSpace};
+        setrlimit(RLIMIT_AS, &memory);
+    }
     // Nobody would read the result once the program is gone.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
@@ -104,5 +106,7 @@ int main(int argc, char** argv) {
     reply.BitsPerPixel = static_cast<std::uint32_t>(photo.image.BitsPerPixel());
     reply.Pitch = static_cast<std::uint32_t>(pixels.Pitch);
     CopyText(reply.Message, sizeof reply.Message, photo.warning);
-    return SendReply(reply);
+    // Freeing the decoded bitmap would only delay the program, which is waiting for this
+    // process to end; the kernel takes everything back at once.
+    std::_Exit(SendReply(reply));
 }

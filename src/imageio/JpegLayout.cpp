@@ -1,0 +1,48 @@
+#include "imageio/JpegLayout.h"
+
+#include <fstream>
+
+namespace kelvaro {
+namespace {
+
+bool IsFrameHeader(int marker) {
+    // SOF0..SOF15 except DHT (C4), JPG (C8) and DAC (CC).
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool StandsAlone(int marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8); }
+
+}  // namespace
+
+std::optional<JpegFrame> ReadJpegFrame(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const auto next = [&in]() { return in.get(); };
+    if (next() != 0xFF || next() != 0xD8) return std::nullopt;
+    for (int segments = 0; segments < 100000 && in.good(); ++segments) {
+        int byte = next();
+        if (byte != 0xFF) return std::nullopt;
+        int marker = next();
+        while (marker == 0xFF) marker = next();  // fill bytes
+        if (marker < 0 || marker == 0xD9 || marker == 0xDA) return std::nullopt;
+        if (StandsAlone(marker)) continue;
+        const int high = next();
+        const int low = next();
+        if (high < 0 || low < 0) return std::nullopt;
+        const int length = (high << 8) | low;
+        if (length < 2) return std::nullopt;
+        if (IsFrameHeader(marker)) {
+            int fields[6];
+            for (int& field : fields) field = next();
+            if (!in.good()) return std::nullopt;
+            JpegFrame frame;
+            frame.Height = static_cast<unsigned>((fields[1] << 8) | fields[2]);
+            frame.Width = static_cast<unsigned>((fields[3] << 8) | fields[4]);
+            frame.Components = fields[5];
+            return frame;
+        }
+        in.seekg(length - 2, std::ios::cur);
+    }
+    return std::nullopt;
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,21 @@
+#pragma once
+// The frame size a JPEG declares, read from its markers without decoding. FreeImage's
+// own header-only load of a progressive JPEG reads the whole file and sets up the whole
+// picture's coefficient buffers, which is slow and would already give way to a header
+// that declares a huge picture.
+
+#include <optional>
+#include <string>
+
+namespace kelvaro {
+
+struct JpegFrame {
+    unsigned Width = 0;
+    unsigned Height = 0;
+    int Components = 0;  // 1 grey, 3 colour, 4 CMYK
+};
+
+// nullopt when the file is not a JPEG or no frame header comes before the image data.
+std::optional<JpegFrame> ReadJpegFrame(const std::string& path);
+
+}  // namespace kelvaro
