@@ -23,6 +23,7 @@ TSaveForm::TSaveForm(QWidget* parent) : FixedDialog(parent, QStringLiteral("Proc
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 }  // namespace kelvaro
