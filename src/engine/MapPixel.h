@@ -117,7 +117,7 @@ inline void CircularFisheyeCorrection(const MappingSetup& s, float& X, float& Y)
 }
 
 // The Panini angles of the projection step are fixed per render; their
-// profile values are worked out once in the setup (CylindricalAxisAngles).
+// profile values are worked out once in the setup (AddProjectionAngles).
 inline float ProjectionAxisH(const MappingSetup& s, float c, float E) {
     return PaniniAxis(c, E, s.F, s.axisH.alpha, s.paniniH, s.axisH.profile);
 }
@@ -126,32 +126,46 @@ inline float ProjectionAxisV(const MappingSetup& s, float c, float E) {
     return PaniniAxisVGuard(c, PaniniAxis(c, E, s.F, s.axisV.alpha, s.paniniV, s.axisV.profile));
 }
 
-inline void CylindricalProjection(const MappingSetup& s, float& X, float& Y) {
-    const float x0 = X, y0 = Y;
+// The projection step as X = xCol * xRow and Y = yRow * yCol, where the "Col"
+// factors depend only on the coordinate x0 and the "Row" factors only on y0.
+// Every projection's step has this form, which lets a render work the factors
+// out once per column and once per row.
+struct ProjectionFactors {
+    float xCol = 1.0f, xRow = 1.0f;
+    float yRow = 1.0f, yCol = 1.0f;
+};
+
+[[gnu::always_inline]] inline ProjectionFactors CylindricalFactors(const MappingSetup& s, float x0, float y0) {
     const float E = s.S * s.halfLong;
     const float F = s.F;
+    ProjectionFactors f;
     if (!s.portrait) {
+        f.xCol = ProjectionAxisH(s, x0, E);
         if (s.projection == ProjectionKind::CylindricalV) {
-            X = ProjectionAxisH(s, x0, E) * s.stretch;
-            const float y = s.linear ? CenterEdgesV(s, y0, s.halfH) : ProjectionAxisV(s, y0, E) / F;
-            Y = y * FitFactor(s, x0);
+            f.xCol = f.xCol * s.stretch;
+            f.yRow = s.linear ? CenterEdgesV(s, y0, s.halfH) : ProjectionAxisV(s, y0, E) / F;
+            f.yCol = FitFactor(s, x0);
         } else {
-            X = ProjectionAxisH(s, x0, E) * FitFactor(s, y0);
-            Y = s.linear ? CenterEdgesV(s, y0, s.halfH) : ProjectionAxisV(s, y0, E) / F;
+            f.xRow = FitFactor(s, y0);
+            f.yRow = s.linear ? CenterEdgesV(s, y0, s.halfH) : ProjectionAxisV(s, y0, E) / F;
         }
     } else if (s.projection == ProjectionKind::CylindricalH) {
-        const float x = s.linear ? CenterEdgesH(s, x0, s.halfW) : ProjectionAxisH(s, x0, E);
-        X = x * FitFactor(s, y0);
-        Y = ProjectionAxisV(s, y0, E) * s.stretch;
+        f.xCol = s.linear ? CenterEdgesH(s, x0, s.halfW) : ProjectionAxisH(s, x0, E);
+        f.xRow = FitFactor(s, y0);
+        f.yRow = ProjectionAxisV(s, y0, E) * s.stretch;
     } else {
-        X = s.linear ? CenterEdgesH(s, x0, s.halfW) : ProjectionAxisH(s, x0, E);
-        Y = ProjectionAxisV(s, y0, E) * FitFactor(s, x0);
+        f.xCol = s.linear ? CenterEdgesH(s, x0, s.halfW) : ProjectionAxisH(s, x0, E);
+        f.yRow = ProjectionAxisV(s, y0, E);
+        f.yCol = FitFactor(s, x0);
     }
+    return f;
 }
 
-inline SourceOffset MapPixel(const MappingSetup& s, int x, int y) {
-    float X = (static_cast<float>(x) - static_cast<float>(s.W - 1) / 2.0f) * s.S;
-    float Y = (static_cast<float>(y) - static_cast<float>(s.H - 1) / 2.0f) * s.S;
+// Steps up to the projection: final rotation, scale, circular-fisheye
+// correction, distortion, centre/edges, slim/fat, move and H/V ratio.
+[[gnu::always_inline]] inline void MapFinalCorrections(const MappingSetup& s, int x, int y, float& X, float& Y) {
+    X = (static_cast<float>(x) - static_cast<float>(s.W - 1) / 2.0f) * s.S;
+    Y = (static_cast<float>(y) - static_cast<float>(s.H - 1) / 2.0f) * s.S;
 
     if (s.rotationFinal != 0) RotatePoint(X, Y, s.cosF, s.sinF);
     if (s.scaleTotal != 0.0f) {
@@ -176,8 +190,11 @@ inline SourceOffset MapPixel(const MappingSetup& s, int x, int y) {
     X = X - static_cast<float>(s.shiftX) * static_cast<float>(s.W) / 80.0f;
     Y = Y - static_cast<float>(s.shiftY) * static_cast<float>(s.H) / 80.0f;
     if (s.hv != 0.0f) Y = Y * (1.0f - s.hv / 100.0f);
+}
 
-    if (IsCylindrical(s.projection)) CylindricalProjection(s, X, Y);
+// Steps after the projection: perspectives, lens curve, initial rotation and
+// the change to source pixels.
+[[gnu::always_inline]] inline SourceOffset MapFromProjection(const MappingSetup& s, float X, float Y) {
     if (s.perspectiveV.active) PerspectiveV(s, X, Y);
     if (s.perspectiveH.active) PerspectiveH(s, X, Y);
 
@@ -193,6 +210,17 @@ inline SourceOffset MapPixel(const MappingSetup& s, int x, int y) {
 
     if (s.rotationInitial != 0) RotatePoint(X, Y, s.cosI, s.sinI);
     return {X * s.sx, Y * s.sy};
+}
+
+[[gnu::always_inline]] inline SourceOffset MapPixel(const MappingSetup& s, int x, int y) {
+    float X, Y;
+    MapFinalCorrections(s, x, y, X, Y);
+    if (IsCylindrical(s.projection)) {
+        const ProjectionFactors f = CylindricalFactors(s, X, Y);
+        X = f.xCol * f.xRow;
+        Y = f.yRow * f.yCol;
+    }
+    return MapFromProjection(s, X, Y);
 }
 
 }  // namespace kelvaro

@@ -11,6 +11,7 @@
 #include "engine/MappingSetup.h"
 #include "engine/ParameterSignature.h"
 #include "engine/Samplers.h"
+#include "engine/SeparableMapping.h"
 #include "lens/LensPreparation.h"
 #include "lens/LensTableData.h"
 
@@ -18,10 +19,13 @@ namespace kelvaro {
 
 namespace {
 
-// Columns handled between two looks at the window: small enough that the
-// progress bar moves and input is answered promptly, large enough that the
-// threads' start-up cost disappears.
-constexpr int kFullSizeColumnBlock = 32;
+// Pixels handled between two looks at the window: few enough that the progress
+// bar moves and input is answered within a few tens of milliseconds, and columns
+// wide enough that each source row's memory page serves many pixels before the
+// pass moves on (a narrow block walks a new page for every pixel).
+constexpr int kFullSizeBlockPixels = 1 << 20;
+
+int FullSizeColumnBlock(int H) { return std::max(16, kFullSizeBlockPixels / std::max(H, 1)); }
 
 int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -46,16 +50,26 @@ void UpdateCoveredArea(CoveredArea& a, const PassGeometry& g, const SourceOffset
     if (p.Ys + g.halfSrcH <= 0.0f && fy > a.top && a.left + 10 < fx && fx < a.right - 10) a.top = fy;
 }
 
+// Maps through the per-column and per-row tables when they apply, else pixel by pixel.
+struct PixelMapper {
+    const MappingSetup& setup;
+    const SeparableMapping* separable;
+
+    [[gnu::always_inline]] SourceOffset operator()(int x, int y) const {
+        return separable ? separable->Map(setup, x, y) : MapPixel(setup, x, y);
+    }
+};
+
 template <bool Source16>
-void FullSizeBlock(const MappingSetup& setup, const PassGeometry& g, const ImageBuffer& source,
+void FullSizeBlock(const PixelMapper& map, const PassGeometry& g, const ImageBuffer& source,
                    const ImageBuffer& target, int firstColumn, int endColumn, int threads) {
-    const int H = setup.H;
+    const int H = map.setup.H;
     const int destBytes = target.BytesPerPixel;
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (int y = 0; y < H; ++y) {
         std::uint8_t* dest = target.Pixel(firstColumn, y);
         for (int x = firstColumn; x < endColumn; ++x, dest += destBytes) {
-            const SourceOffset p = MapPixel(setup, x, y);
+            const SourceOffset p = map(x, y);
             if (g.Covered(p)) {
                 if constexpr (Source16) SampleBicubic16(source, g.Column(p), g.Row(p), dest, destBytes);
                 else SampleBicubic8(source, g.Column(p), g.Row(p), dest, destBytes);
@@ -70,29 +84,30 @@ void FullSizeBlock(const MappingSetup& setup, const PassGeometry& g, const Image
 
 int ProgressAt(int x, int W) { return W > 1 ? RoundToInt(static_cast<double>(x) / (W - 1) * 100.0) : 100; }
 
-void FullSizePass(TLens& lens, RenderHost& host, const RenderRequest& request, const MappingSetup& setup,
+void FullSizePass(RenderHost& host, const RenderRequest& request, const PixelMapper& map,
                   const PassGeometry& g) {
+    const MappingSetup& setup = map.setup;
     const int threads = request.Threads > 0 ? request.Threads : omp_get_max_threads();
     const bool source16 = request.Source.BytesPerPixel == kBytesPerPixel16;
-    for (int x = 0; x < setup.W; x += kFullSizeColumnBlock) {
+    const int block = FullSizeColumnBlock(setup.H);
+    for (int x = 0; x < setup.W; x += block) {
         host.ProcessPendingMessages();
         if (request.ShowProgress) host.SetProgress(ProgressAt(x, setup.W));
-        const int end = std::min(setup.W, x + kFullSizeColumnBlock);
-        if (source16) FullSizeBlock<true>(setup, g, request.Source, request.Target, x, end, threads);
-        else FullSizeBlock<false>(setup, g, request.Source, request.Target, x, end, threads);
+        const int end = std::min(setup.W, x + block);
+        if (source16) FullSizeBlock<true>(map, g, request.Source, request.Target, x, end, threads);
+        else FullSizeBlock<false>(map, g, request.Source, request.Target, x, end, threads);
     }
     if (request.ShowProgress) host.SetProgress(ProgressAt(setup.W - 1, setup.W));
-    (void)lens;
 }
 
 // One column of a preview or quick pass, bottom row first like every column.
-void PreviewColumn(const TLens& lens, const MappingSetup& setup, const PassGeometry& g, const ImageBuffer& target,
+void PreviewColumn(const TLens& lens, const PixelMapper& map, const PassGeometry& g, const ImageBuffer& target,
                    bool nearest, int x, CoveredArea& area) {
     const ImageBuffer engineSource{lens.SourceBits, lens.SourceWidth, lens.SourceHeight, lens.SourceBytesPerPixel,
                                    lens.SourcePitch};
     const bool source16 = lens.SourceBytesPerPixel == kBytesPerPixel16;
-    for (int y = setup.H - 1; y >= 0; --y) {
-        const SourceOffset p = MapPixel(setup, x, y);
+    for (int y = map.setup.H - 1; y >= 0; --y) {
+        const SourceOffset p = map(x, y);
         if (!g.Covered(p)) {
             UpdateCoveredArea(area, g, p, x, y);
             continue;
@@ -235,8 +250,13 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
     g.halfSrcW = static_cast<float>(size.srcW) / 2.0f;
     g.halfSrcH = static_cast<float>(size.srcH) / 2.0f;
 
+    SeparableMapping separable;
+    const bool useSeparable = SeparableMapping::Applies(setup);
+    if (useSeparable) separable.Build(setup);
+    const PixelMapper map{setup, useSeparable ? &separable : nullptr};
+
     if (mode == RenderMode::FullSize) {
-        FullSizePass(lens, host, request, setup, g);
+        FullSizePass(host, request, map, g);
         host.EndFullSize();
         result.Crop = {0, 0, size.W, size.H};
         if (host.CropToFrame())
@@ -258,7 +278,7 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
                 return result;
             }
         }
-        PreviewColumn(lens, setup, g, target, nearest, x, area);
+        PreviewColumn(lens, map, g, target, nearest, x, area);
     }
     host.ClosePreviewTarget();
 

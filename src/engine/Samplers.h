@@ -2,9 +2,14 @@
 // Sampling the photo at a continuous position, converting between 8-bit and
 // 16-bit channels on the way. Inline: they run once per output pixel.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
 
 #include "engine/ImageBuffer.h"
 #include "engine/TLens.h"
@@ -35,6 +40,12 @@ inline std::uint16_t ReadWord(const std::uint8_t* p) {
 
 inline void WriteWord(std::uint8_t* p, std::uint16_t w) { std::memcpy(p, &w, 2); }
 
+// Half to even for 0 <= v < 2^23: adding 2^23 leaves no fraction bits, so the
+// addition itself rounds in the default mode.
+inline int RoundNonNegative(float v) {
+    return static_cast<int>((v + 8388608.0f) - 8388608.0f);
+}
+
 // Negative values become 0; then scaling, upper clamp and rounding half to even.
 template <bool Source16, bool Dest16>
 inline int ToDestination(float value) {
@@ -43,46 +54,116 @@ inline int ToDestination(float value) {
     if constexpr (!Source16 && Dest16) value = value * 256.0f;
     constexpr float top = Dest16 ? 65535.0f : 255.0f;
     if (value > top) value = top;
-    return static_cast<int>(std::nearbyint(value));
+    return RoundNonNegative(value);
 }
 
-// Channel offsets in source order: blue, green, red for 8 bits; red, green, blue for 16.
+// The 4 x 4 neighbourhood as 4 rows of 12 lanes in three vectors: lane 3 * i + k
+// is channel k (in the source's own order) of column offset i. Vector arithmetic
+// is lane by lane, so every lane sees exactly the scalar operations.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int LaneIndex __attribute__((vector_size(16)));
+
+struct NeighbourhoodRow {
+    Lanes a, b, c;
+};
+
 template <bool Source16>
-inline void Gather(const ImageBuffer& src, int c0, int r0, float g[3][4][4]) {
-    constexpr int off0 = 0, off1 = Source16 ? 2 : 1, off2 = Source16 ? 4 : 2;
-    const bool inside = c0 >= 1 && c0 <= src.Width - 3 && r0 >= 1 && r0 <= src.Height - 3;
-    for (int j = 0; j < 4; ++j) {
-        int r = r0 - 1 + j;
-        if (!inside) r = r < 0 ? 0 : (r > src.Height - 1 ? src.Height - 1 : r);
-        const std::uint8_t* row = src.Bits + static_cast<std::ptrdiff_t>(r) * src.Pitch;
-        for (int i = 0; i < 4; ++i) {
-            int c = c0 - 1 + i;
-            if (!inside) c = c < 0 ? 0 : (c > src.Width - 1 ? src.Width - 1 : c);
-            const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(c) * src.BytesPerPixel;
-            if constexpr (Source16) {
-                g[0][i][j] = ReadWord(p + off0);
-                g[1][i][j] = ReadWord(p + off1);
-                g[2][i][j] = ReadWord(p + off2);
-            } else {
-                g[0][i][j] = p[off0];
-                g[1][i][j] = p[off1];
-                g[2][i][j] = p[off2];
-            }
+inline float ChannelValue(const std::uint8_t* p, int lane) {
+    if constexpr (Source16) return ReadWord(p + 2 * lane);
+    else return p[lane];
+}
+
+// Twelve consecutive channel values: the four packed pixels of a row. Read
+// without touching a byte past the twelfth value, since the row may end there.
+template <bool Source16>
+inline NeighbourhoodRow ReadPackedRow(const std::uint8_t* p) {
+    NeighbourhoodRow row;
+#if defined(__SSE4_1__)
+    if constexpr (Source16) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
+        row.a = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu16_epi32(first)));
+        row.b = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu16_epi32(_mm_srli_si128(first, 8))));
+        row.c = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu16_epi32(last)));
+    } else {
+        std::int32_t tail;
+        std::memcpy(&tail, p + 8, 4);
+        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        row.a = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(first)));
+        row.b = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_srli_si128(first, 4))));
+        row.c = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(tail))));
+    }
+#else
+    for (int l = 0; l < 4; ++l) {
+        row.a[l] = ChannelValue<Source16>(p, l);
+        row.b[l] = ChannelValue<Source16>(p, 4 + l);
+        row.c[l] = ChannelValue<Source16>(p, 8 + l);
+    }
+#endif
+    return row;
+}
+
+// The four pixels of a row one by one: padded pixels or clamped columns.
+template <bool Source16>
+inline NeighbourhoodRow ReadRow(const std::uint8_t* const pixels[4]) {
+    float lanes[12];
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) lanes[3 * i + k] = ChannelValue<Source16>(pixels[i], k);
+    NeighbourhoodRow row;
+    std::memcpy(&row.a, lanes, 16);
+    std::memcpy(&row.b, lanes + 4, 16);
+    std::memcpy(&row.c, lanes + 8, 16);
+    return row;
+}
+
+template <bool Source16>
+[[gnu::always_inline]] inline void Gather(const ImageBuffer& src, int c0, int r0, NeighbourhoodRow rows[4]) {
+    const int bpp = src.BytesPerPixel;
+    if (c0 >= 1 && c0 <= src.Width - 3 && r0 >= 1 && r0 <= src.Height - 3) {
+        const std::uint8_t* p = src.Pixel(c0 - 1, r0 - 1);
+        if (bpp == (Source16 ? 6 : 3)) {
+            for (int j = 0; j < 4; ++j, p += src.Pitch) rows[j] = ReadPackedRow<Source16>(p);
+            return;
         }
+        for (int j = 0; j < 4; ++j, p += src.Pitch) {
+            const std::uint8_t* pixels[4] = {p, p + bpp, p + 2 * bpp, p + 3 * bpp};
+            rows[j] = ReadRow<Source16>(pixels);
+        }
+        return;
+    }
+    for (int j = 0; j < 4; ++j) {
+        const int r = std::clamp(r0 - 1 + j, 0, src.Height - 1);
+        const std::uint8_t* pixels[4];
+        for (int i = 0; i < 4; ++i) pixels[i] = src.Pixel(std::clamp(c0 - 1 + i, 0, src.Width - 1), r);
+        rows[j] = ReadRow<Source16>(pixels);
     }
 }
 
+inline Lanes CubicLanes(Lanes p0, Lanes p1, Lanes p2, Lanes p3, float t) {
+    const Lanes vt = {t, t, t, t};
+    return p1 + 0.5f * vt * ((p2 - p0) + vt * ((2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) +
+                                               vt * (3.0f * (p1 - p2) + p3 - p0)));
+}
+
 template <bool Source16>
-inline void SampleBicubic(const ImageBuffer& src, float x, float y, std::uint8_t* dest, int destBytesPerPixel) {
+[[gnu::always_inline]] inline void SampleBicubic(const ImageBuffer& src, float x, float y, std::uint8_t* dest, int destBytesPerPixel) {
     const int c0 = static_cast<int>(x);  // truncation toward zero
     const int r0 = static_cast<int>(y);
     const float tx = x - static_cast<float>(c0);
     const float ty = y - static_cast<float>(r0);
-    float g[3][4][4];
-    Gather<Source16>(src, c0, r0, g);
-    // Channel k of the source: 8-bit order blue, green, red; 16-bit order red, green, blue.
-    float value[3];
-    for (int k = 0; k < 3; ++k) value[k] = BicubicInterpolate(g[k], tx, ty);
+    NeighbourhoodRow n[4];
+    Gather<Source16>(src, c0, r0, n);
+    // Down the four columns of every channel at once, then across the columns
+    // for the three channels at once: BicubicInterpolate's operations and order.
+    const Lanes a = CubicLanes(n[0].a, n[1].a, n[2].a, n[3].a, ty);
+    const Lanes b = CubicLanes(n[0].b, n[1].b, n[2].b, n[3].b, ty);
+    const Lanes c = CubicLanes(n[0].c, n[1].c, n[2].c, n[3].c, ty);
+    const Lanes column0 = __builtin_shuffle(a, LaneIndex{0, 1, 2, 3});
+    const Lanes column1 = __builtin_shuffle(a, b, LaneIndex{3, 4, 5, 6});
+    const Lanes column2 = __builtin_shuffle(b, c, LaneIndex{2, 3, 4, 5});
+    const Lanes column3 = __builtin_shuffle(c, LaneIndex{1, 2, 3, 3});
+    const Lanes value = CubicLanes(column0, column1, column2, column3, tx);
+
     const float blue = Source16 ? value[2] : value[0];
     const float green = value[1];
     const float red = Source16 ? value[0] : value[2];
@@ -100,12 +181,12 @@ inline void SampleBicubic(const ImageBuffer& src, float x, float y, std::uint8_t
 }  // namespace sampling
 
 // Source with 8-bit channels (3 or 4 bytes per pixel).
-inline void SampleBicubic8(const ImageBuffer& src, float x, float y, std::uint8_t* dest, int destBytesPerPixel) {
+[[gnu::always_inline]] inline void SampleBicubic8(const ImageBuffer& src, float x, float y, std::uint8_t* dest, int destBytesPerPixel) {
     sampling::SampleBicubic<false>(src, x, y, dest, destBytesPerPixel);
 }
 
 // Source with 16-bit channels (6 bytes per pixel).
-inline void SampleBicubic16(const ImageBuffer& src, float x, float y, std::uint8_t* dest, int destBytesPerPixel) {
+[[gnu::always_inline]] inline void SampleBicubic16(const ImageBuffer& src, float x, float y, std::uint8_t* dest, int destBytesPerPixel) {
     sampling::SampleBicubic<true>(src, x, y, dest, destBytesPerPixel);
 }
 

@@ -54,7 +54,9 @@ TEST_F(RenderFixture, EveryProjectionRendersSixteenBitsIntoBothDepths) {
                     black += zero;
                 }
             EXPECT_FALSE(out.At(45, 30)[0] == 0 && out.At(45, 30)[2] == 0);  // the middle is always covered
-            if (p == ProjectionKind::Rectilinear) EXPECT_GT(black, 0);  // the fisheye cannot fill the corners
+            if (p == ProjectionKind::Rectilinear) {
+                EXPECT_GT(black, 0);  // the fisheye cannot fill the corners
+            }
         }
     }
 }

@@ -5,6 +5,10 @@
 #include "lens/LensPreparation.h"
 #include "support/TestImage.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace kelvaro {
 namespace {
 
@@ -142,6 +146,65 @@ TEST(FocalStretchFactor, CircularFisheyeTableAndOtherLenses) {
     EXPECT_FLOAT_EQ(FocalStretchFactor(lens, 2.0f), 1.12f);
     SelectLens(lens, 20, values);  // the same curve, but not the default circular lens
     EXPECT_FLOAT_EQ(FocalStretchFactor(lens, 2.0f), 1.0f);
+}
+
+}  // namespace
+}  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+// The straightforward reading of the bicubic sampler, one channel at a time,
+// against which the vectorised one must agree bit for bit.
+void ReferenceBicubic(const ImageBuffer& src, bool source16, float x, float y, std::uint8_t* dest, int destBytes) {
+    const int c0 = static_cast<int>(x), r0 = static_cast<int>(y);
+    const float tx = x - c0, ty = y - r0;
+    const int offsets16[3] = {4, 2, 0};  // blue, green, red words
+    for (int channel = 0; channel < 3; ++channel) {  // blue, green, red
+        float g[4][4];
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                const int c = std::clamp(c0 - 1 + i, 0, src.Width - 1);
+                const int r = std::clamp(r0 - 1 + j, 0, src.Height - 1);
+                const std::uint8_t* p = src.Pixel(c, r);
+                if (source16) {
+                    std::uint16_t w;
+                    std::memcpy(&w, p + offsets16[channel], 2);
+                    g[i][j] = w;
+                } else {
+                    g[i][j] = p[channel];
+                }
+            }
+        float v = std::max(0.0f, BicubicInterpolate(g, tx, ty));
+        const bool dest16 = destBytes == 6;
+        if (source16 && !dest16) v = v / 256.0f;
+        if (!source16 && dest16) v = v * 256.0f;
+        v = std::min(v, dest16 ? 65535.0f : 255.0f);
+        const auto rounded = static_cast<std::uint16_t>(std::nearbyint(v));
+        if (dest16) std::memcpy(dest + offsets16[channel], &rounded, 2);
+        else dest[channel] = static_cast<std::uint8_t>(rounded);
+    }
+}
+
+TEST(SampleBicubic, AgreesBitForBitWithTheChannelByChannelReading) {
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int sourceBytes : {3, 4, 6}) {
+        TestImage src(23, 17, sourceBytes);
+        for (auto& b : src.bytes) b = static_cast<std::uint8_t>(next() >> 24);
+        for (int destBytes : {3, 4, 6}) {
+            TestImage got(1, 1, destBytes), want(1, 1, destBytes);
+            for (int n = 0; n < 3000; ++n) {
+                const float x = -1.0f + (next() >> 8) / float(1 << 24) * 23.0f;
+                const float y = -1.0f + (next() >> 8) / float(1 << 24) * 17.0f;
+                if (sourceBytes == 6) SampleBicubic16(src.buffer, x, y, got.At(0, 0), destBytes);
+                else SampleBicubic8(src.buffer, x, y, got.At(0, 0), destBytes);
+                ReferenceBicubic(src.buffer, sourceBytes == 6, x, y, want.At(0, 0), destBytes);
+                ASSERT_EQ(0, std::memcmp(got.At(0, 0), want.At(0, 0), destBytes == 6 ? 6 : 3))
+                    << sourceBytes << "->" << destBytes << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+// Render speed on a 6000 x 4000 photo: the full-size pass per projection, depth
+// and thread count, and the 1024-pixel preview with each sampler. Figures are
+// nanoseconds per output pixel; "per core" multiplies the wall time by the threads.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/EngineSetup.h"
+#include "engine/HeadlessRenderHost.h"
+#include "engine/Render.h"
+
+namespace {
+
+using namespace kelvaro;
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+struct Photo {
+    std::vector<std::uint8_t> bytes;
+    ImageBuffer buffer;
+    Photo(int bytesPerPixel) {
+        const int pitch = kWidth * bytesPerPixel;
+        bytes.resize(static_cast<size_t>(pitch) * kHeight);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 24);
+        buffer = {bytes.data(), kWidth, kHeight, bytesPerPixel, pitch};
+    }
+};
+
+const Photo& SharedPhoto(int bytesPerPixel) {
+    static const Photo photo8(3);
+    static const Photo photo16(6);
+    return bytesPerPixel == 6 ? photo16 : photo8;
+}
+
+const char* ProjectionName(ProjectionKind p) {
+    switch (p) {
+        case ProjectionKind::NoChange: return "no-change";
+        case ProjectionKind::Rectilinear: return "rectilinear";
+        case ProjectionKind::CylindricalV: return "cylindrical-v";
+        case ProjectionKind::CylindricalH: return "cylindrical-h";
+    }
+    return "";
+}
+
+// Args: projection, source bytes per pixel, threads.
+void BM_FullSize(benchmark::State& state) {
+    const auto projection = static_cast<ProjectionKind>(state.range(0));
+    const int sourceBytes = static_cast<int>(state.range(1));
+    const int threads = static_cast<int>(state.range(2));
+    TLens lens;
+    HeadlessRenderHost host;
+    StartEngine(lens, host.values);
+    host.values.Projection = projection;
+    const Photo& photo = SharedPhoto(sourceBytes);
+    std::vector<std::uint8_t> out(static_cast<size_t>(kWidth) * kHeight * sourceBytes);
+    RenderRequest request;
+    request.Mode = RenderMode::FullSize;
+    request.Source = photo.buffer;
+    request.Target = {out.data(), kWidth, kHeight, sourceBytes, kWidth * sourceBytes};
+    request.Threads = threads;
+    for (auto _ : state) benchmark::DoNotOptimize(Render(lens, host, request));
+    const double pixels = static_cast<double>(kWidth) * kHeight;
+    state.counters["ns_per_px"] = benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                                        benchmark::Counter::kInvert);
+    state.counters["ns_per_px_per_core"] =
+        benchmark::Counter(pixels * 1e-9 / threads, benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+    state.SetLabel(std::string(ProjectionName(projection)) + (sourceBytes == 6 ? " 16-bit" : " 8-bit"));
+}
+
+// Args: projection, nearest (1) or bicubic (0), source bytes per pixel.
+void BM_Preview(benchmark::State& state) {
+    const auto projection = static_cast<ProjectionKind>(state.range(0));
+    const bool nearest = state.range(1) != 0;
+    const int sourceBytes = static_cast<int>(state.range(2));
+    TLens lens;
+    HeadlessRenderHost host;
+    StartEngine(lens, host.values);
+    host.values.Projection = projection;
+    host.values.NearestPreview = nearest;
+    const Photo& photo = SharedPhoto(sourceBytes);
+    lens.SourceBits = photo.buffer.Bits;
+    lens.SourceBytesPerPixel = sourceBytes;
+    lens.SourcePitch = photo.buffer.Pitch;
+    RenderRequest request;
+    request.Mode = RenderMode::Preview;
+    request.Source = photo.buffer;
+    request.PreviewSize = 1024;
+    PreviewDimensions(kWidth, kHeight, 1024, request.PreviewWidth, request.PreviewHeight);
+    PreviewDimensions(kWidth, kHeight, 300, request.QuickWidth, request.QuickHeight);
+    for (auto _ : state) benchmark::DoNotOptimize(Render(lens, host, request));
+    const double pixels = static_cast<double>(request.PreviewWidth) * request.PreviewHeight;
+    state.counters["ns_per_px"] = benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                                        benchmark::Counter::kInvert);
+    state.SetLabel(std::string(ProjectionName(projection)) + (nearest ? " nearest" : " bicubic") +
+                   (sourceBytes == 6 ? " 16-bit" : " 8-bit"));
+}
+
+void FullSizeArgs(benchmark::internal::Benchmark* b) {
+    for (int p = 0; p < 4; ++p)
+        for (int bytes : {3, 6})
+            for (int threads : {1, 2}) b->Args({p, bytes, threads});
+}
+
+void PreviewArgs(benchmark::internal::Benchmark* b) {
+    for (int p = 0; p < 4; ++p)
+        for (int nearest : {1, 0})
+            for (int bytes : {3, 6}) b->Args({p, nearest, bytes});
+}
+
+}  // namespace
+
+BENCHMARK(BM_FullSize)->Apply(FullSizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Preview)->Apply(PreviewArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
