@@ -9,6 +9,7 @@
 #include "imageio/BitmapOperations.h"
 #include "imageio/FreeImageMessages.h"
 #include "imageio/RenderableDepth.h"
+#include "imageio/TiffName.h"
 
 namespace kelvaro {
 namespace {
@@ -56,6 +57,10 @@ std::string FormatRefusal(const Bitmap& image, FREE_IMAGE_FORMAT format) {
 }
 
 }  // namespace
+
+int SaveFlagsFor(const std::string& path, int jpegQuality, bool tiffLzw) {
+    return IsTiffName(path) ? TiffSaveFlags(tiffLzw) : JpegSaveFlags(jpegQuality);
+}
 
 Status SaveImage(Bitmap& image, const std::string& path, int flags) {
     if (!image) return Status::Failure("Cannot write " + path + ": there is no image to save");

@@ -48,11 +48,7 @@ std::vector<char> MakeIccProfile(const std::string& description) {
     return icc;
 }
 
-std::string Tag(const std::string& file, const std::string& tag) {
-    std::string value = test::RunAndRead(FindExifTool(), {"-s3", "-" + tag, "./" + file});
-    while (!value.empty() && value.back() == '\n') value.pop_back();
-    return value;
-}
+std::string Tag(const std::string& file, const std::string& tag) { return test::ExifToolTags(file, {tag})[0]; }
 
 class MetadataCopy : public testing::Test {
 protected:
@@ -82,7 +78,7 @@ protected:
         std::filesystem::remove(folder_.File("thumb.jpg"));
         std::filesystem::remove(folder_.File("profile.icc"));
         ASSERT_EQ(Tag(name, "Make"), "KelvaroCam");
-        ASSERT_NE(Tag(name, "ThumbnailImage"), "");
+        ASSERT_NE(Tag(name, "ThumbnailImage"), "-");
     }
 
     void MakeResult(const std::string& name) {
@@ -135,14 +131,13 @@ TEST_F(MetadataCopy, TagsAndProfileArriveAndTheThumbnailDoesNotWhateverTheNames)
     for (const MetadataCopyResult& result : results) EXPECT_TRUE(result.succeeded) << result.output << ": " << result.message;
     EXPECT_EQ(copier.Running(), 0);
 
+    const std::vector<std::string> tags = {"Make", "Model", "ProfileDescription", "ICC_Profile", "ThumbnailImage",
+                                           "ImageWidth"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);
-        EXPECT_EQ(Tag(c.result, "Make"), "KelvaroCam");
-        EXPECT_EQ(Tag(c.result, "Model"), "Fisheye One");
-        EXPECT_EQ(Tag(c.result, "ProfileDescription"), "Kelvaro Test RGB");
-        EXPECT_EQ(Tag(c.result, "ICC_Profile"), Tag(c.source, "ICC_Profile"));
-        EXPECT_EQ(Tag(c.result, "ThumbnailImage"), "");
-        EXPECT_EQ(Tag(c.result, "ImageWidth"), "64");
+        const std::vector<std::string> source = test::ExifToolTags(folder_.File(c.source), tags);
+        EXPECT_EQ(test::ExifToolTags(folder_.File(c.result), tags),
+                  (std::vector<std::string>{"KelvaroCam", "Fisheye One", "Kelvaro Test RGB", source[3], "-", "64"}));
     }
     for (const std::string& name : folder_.Listing()) EXPECT_FALSE(name.ends_with("_original")) << name;
     EXPECT_EQ(linkFolders(), linkFoldersBefore);

@@ -96,6 +96,13 @@ TEST(SaveLoadRoundTrip, KeepsSizeDepthRowOrderAndChannels) {
 
 long FileSize(const std::string& path) { return static_cast<long>(test::ReadBytes(path).size()); }
 
+TEST(SaveFlags, FollowTheOutputName) {
+    EXPECT_EQ(SaveFlagsFor("/out/a.tif", 85, true), kTiffLzw);
+    EXPECT_EQ(SaveFlagsFor("/out/a.TIFF", 85, false), kTiffNoCompression);
+    EXPECT_EQ(SaveFlagsFor("/out/a.jpg", 85, true), 85);
+    EXPECT_EQ(SaveFlagsFor("/out/a.tif.jpg", 85, true), 85);
+}
+
 TEST(SaveFlags, QualityAndCompressionReachTheFile) {
     ScratchFolder folder;
     Bitmap image = MakePattern24(120, 80);

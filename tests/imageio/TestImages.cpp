@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "imageio/ChildProcess.h"
+#include "imageio/MetadataCopy.h"
 
 namespace kelvaro::test {
 
@@ -107,6 +108,20 @@ std::string RunAndRead(const std::string& program, const std::vector<std::string
     const ExitStatus status = WaitForExit(child);
     if (exitCode != nullptr) *exitCode = status.Exited ? status.Code : -1;
     return output;
+}
+
+std::vector<std::string> ExifToolTags(const std::string& file, const std::vector<std::string>& tags) {
+    std::vector<std::string> arguments = {"-s3", "-f"};
+    for (const std::string& tag : tags) arguments.push_back("-" + tag);
+    arguments.push_back(std::filesystem::absolute(file).string());
+    const std::string output = RunAndRead(FindExifTool(), arguments);
+    std::vector<std::string> values;
+    std::size_t start = 0;
+    for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+        values.push_back(output.substr(start, end - start));
+    }
+    values.resize(tags.size());
+    return values;
 }
 
 std::string TestDataFolder() {

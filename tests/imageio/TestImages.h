@@ -49,6 +49,10 @@ void WriteBytes(const std::string& path, const std::vector<char>& bytes);
 // Runs a program directly and returns its standard output; the exit code goes to *exitCode.
 std::string RunAndRead(const std::string& program, const std::vector<std::string>& arguments, int* exitCode = nullptr);
 
+// Tag values as ExifTool prints them (-s3), one per tag asked for, "-" for a missing tag.
+// Binary tags read "(Binary data N bytes, ...)", so their sizes can be compared.
+std::vector<std::string> ExifToolTags(const std::string& file, const std::vector<std::string>& tags);
+
 // The folder of real photos, or empty when it is not beside the checkout.
 std::string TestDataFolder();
 

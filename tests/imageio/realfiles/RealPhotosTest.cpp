@@ -134,27 +134,21 @@ TEST_F(RealPhotos, OddButReadableFilesLoad) {
     }
 }
 
-// Tags as ExifTool reads them from a file: "Make", "Model", "ICC_Profile" length ...
-std::string Tag(const std::string& file, const std::string& tag) {
-    std::string value = test::RunAndRead(FindExifTool(), {"-s3", "-" + tag, file});
-    while (!value.empty() && value.back() == '\n') value.pop_back();
-    return value;
-}
-
 TEST_F(RealPhotos, MetadataAndIccProfileArriveInJpgAndTiffResults) {
     MetadataCopier copier;
     if (!copier.Available()) GTEST_SKIP() << "no exiftool";
     test::ScratchFolder results;
     const struct {
         const char* source;
-        const char* make;
-        const char* profile;
+        const char* make;     // "-": none
+        const char* profile;  // "-": none
+        bool thumbnail;
     } cases[] = {
-        {"pillow/xmp_test.jpg", "Canon", "Adobe RGB (1998)"},
-        {"debian-opencv-doc/opencv4/html/singlemarkersoriginal.jpg", "Apple", "Display P3"},
-        {"libvips/sample-xyb.jpg", "", "XYB_Per"},
-        {"pillow/icc_profile_big.jpg", "", "TIFF RGB"},
-        {"exiftool/Canon1DmkIII.jpg", "Canon", ""},  // carries a thumbnail, which must not follow
+        {"pillow/xmp_test.jpg", "Canon", "Adobe RGB (1998)", true},
+        {"debian-opencv-doc/opencv4/html/singlemarkersoriginal.jpg", "Apple", "Display P3", false},
+        {"libvips/sample-xyb.jpg", "-", "XYB_Per", false},
+        {"pillow/icc_profile_big.jpg", "-", "TIFF RGB", false},  // 400 KB over several segments
+        {"exiftool/Canon1DmkIII.jpg", "Canon", "-", false},
     };
     for (const auto& c : cases) {
         const LoadedPhoto photo = LoadPhoto(File(c.source));
@@ -168,16 +162,18 @@ TEST_F(RealPhotos, MetadataAndIccProfileArriveInJpgAndTiffResults) {
         }
     }
     for (const MetadataCopyResult& result : copier.WaitForAll()) EXPECT_TRUE(result.succeeded) << result.message;
+    const std::vector<std::string> tags = {"Make", "ProfileDescription", "ICC_Profile", "ThumbnailImage"};
     for (const auto& c : cases) {
+        const std::vector<std::string> source = test::ExifToolTags(File(c.source), tags);
+        ASSERT_EQ(source[0], c.make) << c.source;
+        ASSERT_EQ(source[1], c.profile) << c.source;
+        ASSERT_EQ(source[3] != "-", c.thumbnail) << c.source;
         for (const char* extension : {".jpg", ".tif"}) {
             const std::string output =
                 results.File(std::filesystem::path(c.source).stem().string() + " result" + extension);
-            EXPECT_EQ(Tag(output, "ProfileDescription"), c.profile) << output;
-            EXPECT_EQ(Tag(output, "ICC_Profile"), Tag(File(c.source), "ICC_Profile")) << output;
-            if (*c.make != '\0') {
-                EXPECT_EQ(Tag(output, "Make"), Tag(File(c.source), "Make")) << output;
-            }
-            EXPECT_EQ(Tag(output, "ThumbnailImage"), "") << output;
+            // Everything arrives (the profile at its full size) except the thumbnail.
+            EXPECT_EQ(test::ExifToolTags(output, tags), (std::vector<std::string>{source[0], source[1], source[2], "-"}))
+                << output;
             EXPECT_TRUE(LoadPhoto(output).ok()) << output;
         }
     }
