@@ -26,6 +26,11 @@ void HeadlessRenderHost::PlaceCropFrame(const CropFramePlacement& placement) {
     frameAvailable = true;
 }
 
+void HeadlessRenderHost::SetProgress(int percent) {
+    progress.push_back(percent);
+    if (onProgress) onProgress(percent);
+}
+
 void HeadlessRenderHost::BeginFullSize() {
     status = "Processing....";
     progress.clear();

@@ -22,6 +22,8 @@ public:
     bool cropToFrame = false;
     // Runs where a window would handle its input; tests change values here.
     std::function<void()> onPendingMessages;
+    // Told every progress value of a full-size render.
+    std::function<void(int)> onProgress;
 
     // What the render left behind.
     std::vector<std::uint8_t> preview;
@@ -42,7 +44,7 @@ public:
     int PreviewControlWidth() override { return previewWidth + 2 * kMargin; }
     void PlaceCropFrame(const CropFramePlacement& placement) override;
     void BeginFullSize() override;
-    void SetProgress(int percent) override { progress.push_back(percent); }
+    void SetProgress(int percent) override;
     void EndFullSize() override { status = "Image saved"; }
     bool CropToFrame() override { return cropToFrame; }
     CropOpening CurrentCropOpening() override;

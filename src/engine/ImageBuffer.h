@@ -21,4 +21,12 @@ struct ImageBuffer {
 
 constexpr int kBytesPerPixel16 = 6;
 
+// A rectangle of an image's pixels; Right and Bottom are exclusive.
+struct CropRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
 }  // namespace kelvaro

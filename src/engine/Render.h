@@ -24,10 +24,6 @@ struct RenderRequest {
     int Threads = 0;
 };
 
-struct CropRect {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;  // right and bottom exclusive
-};
-
 struct RenderResult {
     bool Completed = false;  // false: a preview was abandoned after a quick pass
     CropRect Crop;           // FullSize: the part of the output to keep

@@ -4,17 +4,11 @@
 // the same rows the engine works in. A result that FreeImage cannot make (no memory, a
 // depth it cannot convert) comes back empty.
 
+#include "engine/ImageBuffer.h"  // CropRect, shared with the render
 #include "imageio/Bitmap.h"
 
 namespace kelvaro {
 
-// Right and Bottom are exclusive.
-struct CropRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-};
 
 Bitmap CloneBitmap(const Bitmap& image);
 // 3 bytes per pixel: blue, green, red.

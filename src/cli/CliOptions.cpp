@@ -1,0 +1,203 @@
+#include "cli/CliOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace kelvaro::cli {
+
+namespace {
+
+struct Range {
+    double low;
+    double high;
+};
+
+std::string Describe(const Range& r) {
+    std::ostringstream s;
+    s << r.low << " to " << r.high;
+    return s.str();
+}
+
+bool ParseNumber(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (*begin == '+') ++begin;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+bool ParseWhole(const std::string& text, int& value) {
+    double d;
+    if (!ParseNumber(text, d) || d != std::floor(d) || std::fabs(d) > 1e9) return false;
+    value = static_cast<int>(d);
+    return true;
+}
+
+// The boxes of the main window hold two decimals.
+double BoxValue(double v) { return std::nearbyint(v * 100.0) / 100.0; }
+
+bool OnOff(const std::string& text, bool& value) {
+    if (text == "on") return (value = true), true;
+    if (text == "off") return (value = false), true;
+    return false;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return R"(Usage: kelvaro-cli [options] INPUT... -o OUTPUT
+
+Removes the fisheye effect from JPG and TIFF photos. With one INPUT, OUTPUT is the
+file to write (.jpg/.jpeg or .tif/.tiff). With several INPUTs or a folder, OUTPUT
+is a folder (created if missing) and each result keeps its photo's name.
+
+Lens and camera:
+  --lens N                 lens profile 1..23 (1); see --list-lenses
+  --camera N               camera list position (the lens's default); see --list-cameras
+  --focal MM               focal length 5..1000 (18), kept within a zoom lens's range
+  --warp N                 -240..240 (0)
+Initial corrections:
+  --rotation DEG           -90..90 (0)
+  --perspective-v X        -10..10 (0)
+  --perspective-h X        -10..10 (0)
+Projection:
+  --projection P           no-change, rectilinear, cylindrical-v or cylindrical-h (cylindrical-v)
+  --linear on|off          (on)
+  --fit-corners on|off     (on)
+  --center-edges-v N       -15..15 (0)
+  --center-edges-h N       -15..15 (0)
+  --slim-fat N             -10..10 (0)
+Final corrections:
+  --final-rotation DEG     -90..90 (0)
+  --distortion X           -15..15 (0)
+  --hv N                   height/width ratio, -50..50 (0)
+  --scale N                -80..80 (0)
+  --move-x N, --move-y N   -60..60 steps of an 80th of the picture (0)
+Output:
+  --quality Q              JPG quality 50..100 (90)
+  --bits 8|16|original     TIFF bits per channel (original: 16 for a 48-bit TIFF photo, else 8)
+  --compression lzw|none   TIFF compression (lzw)
+  --crop entire|auto       keep the whole result, or the area the automatic crop frame covers (entire)
+  --metadata on|off        copy EXIF data and ICC profile with exiftool (on)
+  --jobs N                 photos corrected at once (1: one at a time on every core)
+  -o, --output PATH        the file or folder to write
+Information:
+  --list-lenses, --list-cameras, --help, --version
+)";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
+    ParseResult result;
+    CliOptions& o = result.options;
+    Corrections& v = o.values;
+
+    auto fail = [&](const std::string& message) {
+        result.error = message;
+        return result;
+    };
+
+    // Numeric options: name -> (range, whole numbers only, where the value goes).
+    struct NumericOption {
+        Range range;
+        bool whole;
+        std::function<void(double)> store;
+    };
+    const std::map<std::string, NumericOption> numeric = {
+        {"--lens", {{1, 23}, true, [&](double x) { v.LensPosition = static_cast<int>(x) - 1; }}},
+        {"--camera", {{0, 118}, true, [&](double x) { o.camera = static_cast<int>(x); }}},
+        {"--focal", {{5, 1000}, true, [&](double x) { v.FocalLength = static_cast<int>(x); }}},
+        {"--warp", {{-240, 240}, true, [&](double x) { v.Warp = static_cast<int>(x); }}},
+        {"--rotation", {{-90, 90}, false, [&](double x) { v.Rotation = BoxValue(x); }}},
+        {"--perspective-v", {{-10, 10}, false, [&](double x) { v.PerspectiveV = BoxValue(x); }}},
+        {"--perspective-h", {{-10, 10}, false, [&](double x) { v.PerspectiveH = BoxValue(x); }}},
+        {"--center-edges-v", {{-15, 15}, true, [&](double x) { v.CenterEdgesV = static_cast<int>(x); }}},
+        {"--center-edges-h", {{-15, 15}, true, [&](double x) { v.CenterEdgesH = static_cast<int>(x); }}},
+        {"--slim-fat", {{-10, 10}, true, [&](double x) { v.SlimFat = static_cast<int>(x); }}},
+        {"--final-rotation", {{-90, 90}, false, [&](double x) { v.RotationFinal = BoxValue(x); }}},
+        {"--distortion", {{-15, 15}, false, [&](double x) { v.Distortion = BoxValue(x); }}},
+        {"--hv", {{-50, 50}, true, [&](double x) { v.HV = static_cast<int>(x); }}},
+        {"--scale", {{-80, 80}, true, [&](double x) { v.Scale = static_cast<int>(x); }}},
+        {"--move-x", {{-60, 60}, true, [&](double x) { v.ShiftX = static_cast<int>(x); }}},
+        {"--move-y", {{-60, 60}, true, [&](double x) { v.ShiftY = static_cast<int>(x); }}},
+        {"--quality", {{50, 100}, true, [&](double x) { o.quality = static_cast<int>(x); }}},
+        {"--jobs", {{1, 64}, true, [&](double x) { o.jobs = static_cast<int>(x); }}},
+    };
+
+    bool filesOnly = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (filesOnly || a.empty() || a[0] != '-' || a == "-") {
+            o.inputs.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            filesOnly = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") { o.help = true; continue; }
+        if (a == "--version") { o.version = true; continue; }
+        if (a == "--list-lenses") { o.listLenses = true; continue; }
+        if (a == "--list-cameras") { o.listCameras = true; continue; }
+
+        // Every other option takes a value, as "--name value" or "--name=value".
+        std::string name = a, value;
+        const auto equals = a.find('=');
+        if (equals != std::string::npos) {
+            name = a.substr(0, equals);
+            value = a.substr(equals + 1);
+        } else {
+            if (i + 1 >= arguments.size()) return fail("option " + a + " needs a value");
+            value = arguments[++i];
+        }
+
+        if (name == "-o" || name == "--output") {
+            o.output = value;
+        } else if (const auto it = numeric.find(name); it != numeric.end()) {
+            const NumericOption& n = it->second;
+            double x;
+            int whole = 0;
+            const bool readable = n.whole ? ParseWhole(value, whole) : ParseNumber(value, x);
+            if (n.whole) x = whole;
+            if (!readable || x < n.range.low || x > n.range.high)
+                return fail("option " + name + " takes " + (n.whole ? "a whole number" : "a number") + " from " +
+                            Describe(n.range) + ", not '" + value + "'");
+            n.store(x);
+        } else if (name == "--projection") {
+            if (value == "no-change") v.Projection = ProjectionKind::NoChange;
+            else if (value == "rectilinear") v.Projection = ProjectionKind::Rectilinear;
+            else if (value == "cylindrical-v") v.Projection = ProjectionKind::CylindricalV;
+            else if (value == "cylindrical-h") v.Projection = ProjectionKind::CylindricalH;
+            else return fail("option --projection takes no-change, rectilinear, cylindrical-v or cylindrical-h, not '" + value + "'");
+        } else if (name == "--linear" || name == "--fit-corners" || name == "--metadata") {
+            bool flag;
+            if (!OnOff(value, flag)) return fail("option " + name + " takes on or off, not '" + value + "'");
+            (name == "--linear" ? v.Linear : name == "--fit-corners" ? v.FitCorners : o.metadata) = flag;
+        } else if (name == "--bits") {
+            if (value == "8") o.bits = OutputBits::Eight;
+            else if (value == "16") o.bits = OutputBits::Sixteen;
+            else if (value == "original") o.bits = OutputBits::Original;
+            else return fail("option --bits takes 8, 16 or original, not '" + value + "'");
+        } else if (name == "--compression") {
+            if (value == "lzw") o.lzw = true;
+            else if (value == "none") o.lzw = false;
+            else return fail("option --compression takes lzw or none, not '" + value + "'");
+        } else if (name == "--crop") {
+            if (value == "entire") o.crop = CropChoice::Entire;
+            else if (value == "auto") o.crop = CropChoice::Auto;
+            else return fail("option --crop takes entire or auto, not '" + value + "'");
+        } else {
+            return fail("unknown option " + name + " (see --help)");
+        }
+    }
+
+    if (o.help || o.version || o.listLenses || o.listCameras) return result;
+    if (o.inputs.empty()) return fail("no photo given (see --help)");
+    if (o.output.empty()) return fail("no output given: add -o OUTPUT");
+    return result;
+}
+
+}  // namespace kelvaro::cli

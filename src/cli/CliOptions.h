@@ -1,0 +1,44 @@
+#pragma once
+// kelvaro-cli's command line: the corrections with the main window's start
+// values and ranges, the output choices, and the files.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Corrections.h"
+
+namespace kelvaro::cli {
+
+enum class OutputBits { Eight, Sixteen, Original };
+enum class CropChoice { Entire, Auto };
+
+struct CliOptions {
+    std::vector<std::string> inputs;
+    std::string output;
+
+    Corrections values;           // lens, focal length and camera checked against the lens below
+    std::optional<int> camera;    // absent: the lens's default camera
+    int quality = 90;
+    OutputBits bits = OutputBits::Original;
+    bool lzw = true;
+    CropChoice crop = CropChoice::Entire;
+    bool metadata = true;
+    int jobs = 1;
+
+    bool listLenses = false;
+    bool listCameras = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    CliOptions options;
+    std::string error;  // names the option and what it takes; empty when fine
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+
+std::string UsageText();
+
+}  // namespace kelvaro::cli

@@ -1,0 +1,46 @@
+#pragma once
+// The full-size result of one photo: rendered with the engine's current
+// corrections, cut to the rectangle the render reports, written as JPG or TIFF
+// completely or not at all. The single save, the batch and kelvaro-cli all go
+// through here.
+
+#include <string>
+
+#include "engine/RenderHost.h"
+#include "engine/TLens.h"
+#include "imageio/Bitmap.h"
+#include "imageio/Status.h"
+
+namespace kelvaro {
+
+struct OutputFormat {
+    bool Tiff = false;        // else JPG
+    bool SixteenBit = false;  // TIFF only: 16 bits per channel
+    bool Lzw = true;          // TIFF compression
+    int Quality = 90;         // JPG, 50..100
+};
+
+// The format a file name asks for, with the caller's choices for depth, compression and quality.
+OutputFormat OutputFormatFor(const std::string& outputPath, bool sixteenBit, bool lzw, int quality);
+
+struct SaveOutcome {
+    Status status;
+    int Width = 0;   // of the written image
+    int Height = 0;
+};
+
+struct FullSizeJob {
+    const Bitmap* Photo = nullptr;  // 24-bit or 48-bit, row 0 at the top
+    std::string PhotoPath;          // never overwritten
+    std::string OutputPath;
+    OutputFormat Format;
+    bool ShowProgress = false;
+    int Threads = 0;  // 0: every core
+};
+
+SaveOutcome RenderAndSave(TLens& lens, RenderHost& host, const FullSizeJob& job);
+
+// True when both names lead to the same file (only for an existing file).
+bool SameFile(const std::string& a, const std::string& b);
+
+}  // namespace kelvaro
