@@ -2,6 +2,7 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -40,6 +41,13 @@ std::optional<DeclaredImage> ReadDeclaredImage(FREE_IMAGE_FORMAT format, const s
         // FreeImage decodes grey to 8 bits and colour, CMYK included, to 24.
         const int bits = frame->Components == 1 ? 8 : 24;
         return DeclaredImage{frame->Width, frame->Height, bits, 24};
+    }
+    if (format == FIF_TIFF) {
+        const std::optional<TiffHeader> tiff = ReadTiffHeader(path);
+        if (!tiff) return std::nullopt;
+        const int sampleBits = std::max(tiff->BitsPerSample, 1);
+        const int bits = sampleBits * std::max(tiff->SamplesPerPixel, 1);
+        return DeclaredImage{tiff->Width, tiff->Height, bits, sampleBits <= 8 ? 24 : 48};
     }
     if (!FreeImage_FIFSupportsNoPixels(format)) return std::nullopt;
     const Bitmap header(FreeImage_Load(format, path.c_str(), LoadFlags(format) | FIF_LOAD_NOPIXELS));

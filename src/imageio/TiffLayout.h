@@ -1,13 +1,26 @@
 #pragma once
-// A look at a TIFF's first directory without decoding it. FreeImage 3.18 reads the inks of
-// a tiled 8-bit CMYK TIFF into other byte positions than those of a striped one (it swaps
-// them as if they were red and blue), and it does not say how the file was laid out.
+// A look at a TIFF's first directory without decoding it: the declared size, read before
+// any pixel is, and the layout. FreeImage's own header-only load of a TIFF reads freed
+// memory when the file carries an ICC profile, and FreeImage 3.18 reads the inks of a tiled
+// 8-bit CMYK TIFF into other byte positions than those of a striped one (it swaps them as
+// if they were red and blue) without saying how the file was laid out.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kelvaro {
 
-// True when the file is a TIFF (classic or BigTIFF) whose first image is stored in tiles.
+struct TiffHeader {
+    std::uint64_t Width = 0;
+    std::uint64_t Height = 0;
+    int BitsPerSample = 1;  // the first sample's, as the format allows them to differ
+    int SamplesPerPixel = 1;
+    bool Tiled = false;
+};
+
+// nullopt when the file is not a TIFF (classic or BigTIFF) with a readable first directory.
+std::optional<TiffHeader> ReadTiffHeader(const std::string& path);
 bool IsTiledTiff(const std::string& path);
 
 }  // namespace kelvaro

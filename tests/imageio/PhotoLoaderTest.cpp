@@ -49,6 +49,27 @@ std::vector<char> WithDeclaredSize(std::vector<char> jpeg, int width, int height
     return jpeg;
 }
 
+// A TIFF written by FreeImage (little-endian) whose directory claims another size.
+std::vector<char> TiffWithDeclaredSize(std::vector<char> tiff, std::uint32_t width, std::uint32_t height) {
+    const auto number = [&tiff](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(tiff[at + i]);
+        return value;
+    };
+    const auto put = [&tiff](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) tiff[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    const std::size_t directory = number(4, 4);
+    for (std::uint32_t i = 0; i < number(directory, 2); ++i) {
+        const std::size_t entry = directory + 2 + i * 12;
+        const std::uint32_t tag = number(entry, 2);
+        if (tag != 256 && tag != 257) continue;
+        put(entry + 2, 4, 2);  // LONG
+        put(entry + 8, tag == 256 ? width : height, 4);
+    }
+    return tiff;
+}
+
 int OpenDescriptors() {
     int count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
@@ -83,6 +104,7 @@ TEST(LoadPhoto, BadFilesComeBackAsErrorsNamingTheFile) {
         {"noise.jpg", std::vector<char>(5000, '\x5A'), "decoder could not read it"},
         {"notes.txt", {'h', 'e', 'l', 'l', 'o'}, "not in an image format"},
         {"bomb.jpg", WithDeclaredSize(jpeg, 65000, 65000), "declares 65000 x 65000 pixels"},
+        {"bomb.tif", TiffWithDeclaredSize(tiff, 100000, 90000), "declares 100000 x 90000 pixels"},
         {"progressive-bomb.jpg", WithDeclaredSize(JpegBytes(64, 48, folder, JPEG_PROGRESSIVE), 65000, 60000),
          "declares 65000 x 60000 pixels"},
     };

@@ -56,7 +56,13 @@ void LimitThisProcess(std::uint64_t memoryLimitBytes) {
     setrlimit(RLIMIT_CORE, &noCore);
     // Formats whose header cannot be read alone still must not take the machine's memory:
     // twice the limit leaves room for the decoder's own tables and the libraries.
-    if (memoryLimitBytes < (std::uint64_t{1} << 46)) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves terabytes of address space for itself; a limit would stop it.
+    const bool limitAddressSpace = false;
+#else
+    const bool limitAddressSpace = true;
+#endif
+    if (limitAddressSpace && memoryLimitBytes < (std::uint64_t{1} << 46)) {
         const std::uint64_t addressSpace = memoryLimitBytes * 2 + (std::uint64_t{512} << 20);
         const rlimit memory{addressSpace, addressSpace};
         setrlimit(RLIMIT_AS, &memory);

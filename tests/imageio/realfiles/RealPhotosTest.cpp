@@ -98,7 +98,11 @@ TEST_F(RealPhotos, CmykTiffsGetTheirColoursWhetherStoredInStripsOrTiles) {
     EXPECT_TRUE(IsTiledTiff(File("pillow/tiff_tiled_cmyk_jpeg.tif")));
     EXPECT_TRUE(IsTiledTiff(File("libtiff/quad-tile.jpg.tiff")));
     EXPECT_FALSE(IsTiledTiff(File("pillow/tiff_strip_cmyk_jpeg.tif")));
-    EXPECT_FALSE(IsTiledTiff(File("pillow/hopper_bigtiff.tif")));
+    const std::optional<TiffHeader> bigTiff = ReadTiffHeader(File("pillow/hopper_bigtiff.tif"));
+    ASSERT_TRUE(bigTiff);
+    EXPECT_EQ(bigTiff->Width, 128u);
+    EXPECT_EQ(bigTiff->SamplesPerPixel, 3);
+    EXPECT_FALSE(bigTiff->Tiled);
     // Another decoder reads these files as a dark red of mean 30/5/7.
     for (const char* name :
          {"pillow/tiff_tiled_cmyk_jpeg.tif", "pillow/tiff_strip_cmyk_jpeg.tif", "pillow/pil_sample_cmyk.jpg"}) {
