@@ -164,17 +164,27 @@ template <bool Source16>
     const Lanes column3 = __builtin_shuffle(c, LaneIndex{1, 2, 3, 3});
     const Lanes value = CubicLanes(column0, column1, column2, column3, tx);
 
-    const float blue = Source16 ? value[2] : value[0];
-    const float green = value[1];
-    const float red = Source16 ? value[0] : value[2];
+    // All three channels at once: negative to 0, scaled, clamped above and
+    // rounded half to even, as ToDestination does for one.
+    const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    Lanes v = value < zero ? zero : value;
     if (destBytesPerPixel == kBytesPerPixel16) {
-        WriteWord(dest + 4, static_cast<std::uint16_t>(ToDestination<Source16, true>(blue)));
-        WriteWord(dest + 2, static_cast<std::uint16_t>(ToDestination<Source16, true>(green)));
-        WriteWord(dest + 0, static_cast<std::uint16_t>(ToDestination<Source16, true>(red)));
+        if constexpr (!Source16) v = v * 256.0f;
+        const Lanes top = {65535.0f, 65535.0f, 65535.0f, 65535.0f};
+        v = v > top ? top : v;
+        const LaneIndex rounded = __builtin_convertvector((v + 8388608.0f) - 8388608.0f, LaneIndex);
+        // Channel k of the source order: red, green, blue for 16 bits; blue, green, red for 8.
+        WriteWord(dest + 0, static_cast<std::uint16_t>(rounded[Source16 ? 0 : 2]));
+        WriteWord(dest + 2, static_cast<std::uint16_t>(rounded[1]));
+        WriteWord(dest + 4, static_cast<std::uint16_t>(rounded[Source16 ? 2 : 0]));
     } else {
-        dest[0] = static_cast<std::uint8_t>(ToDestination<Source16, false>(blue));
-        dest[1] = static_cast<std::uint8_t>(ToDestination<Source16, false>(green));
-        dest[2] = static_cast<std::uint8_t>(ToDestination<Source16, false>(red));
+        if constexpr (Source16) v = v / 256.0f;
+        const Lanes top = {255.0f, 255.0f, 255.0f, 255.0f};
+        v = v > top ? top : v;
+        const LaneIndex rounded = __builtin_convertvector((v + 8388608.0f) - 8388608.0f, LaneIndex);
+        dest[0] = static_cast<std::uint8_t>(rounded[Source16 ? 2 : 0]);
+        dest[1] = static_cast<std::uint8_t>(rounded[1]);
+        dest[2] = static_cast<std::uint8_t>(rounded[Source16 ? 0 : 2]);
     }
 }
 
