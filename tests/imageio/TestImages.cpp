@@ -91,11 +91,13 @@ void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string RunAndRead(const std::string& program, const std::vector<std::string>& arguments, int* exitCode) {
+std::string RunAndRead(const std::string& program, const std::vector<std::string>& arguments, int* exitCode,
+                       bool withErrors) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
     ChildDescriptors descriptors;
     descriptors.Output = ends[1];
+    if (withErrors) descriptors.Error = ends[1];
     std::string error;
     const pid_t child = StartProcess(program, arguments, descriptors, error);
     close(ends[1]);

@@ -46,8 +46,10 @@ Rgb16 ReadPixel(const Bitmap& image, int column, int row);
 std::vector<char> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<char>& bytes);
 
-// Runs a program directly and returns its standard output; the exit code goes to *exitCode.
-std::string RunAndRead(const std::string& program, const std::vector<std::string>& arguments, int* exitCode = nullptr);
+// Runs a program directly and returns its standard output (and its standard error too,
+// when asked); the exit code goes to *exitCode.
+std::string RunAndRead(const std::string& program, const std::vector<std::string>& arguments, int* exitCode = nullptr,
+                       bool withErrors = false);
 
 // Tag values as ExifTool prints them (-s3), one per tag asked for, "-" for a missing tag.
 // Binary tags read "(Binary data N bytes, ...)", so their sizes can be compared.

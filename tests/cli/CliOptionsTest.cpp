@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "cli/CliOptions.h"
+#include "cli/PhotoCorrector.h"
+
+namespace kelvaro::cli {
+namespace {
+
+ParseResult Parse(std::vector<std::string> args) { return ParseCommandLine(args); }
+
+TEST(CliOptions, DefaultsAreTheMainWindowsStartValues) {
+    const ParseResult r = Parse({"in.jpg", "-o", "out.jpg"});
+    ASSERT_EQ(r.error, "");
+    const Corrections& v = r.options.values;
+    EXPECT_EQ(v.Projection, ProjectionKind::CylindricalV);
+    EXPECT_TRUE(v.Linear);
+    EXPECT_TRUE(v.FitCorners);
+    EXPECT_EQ(v.LensPosition, 0);
+    EXPECT_EQ(v.FocalLength, 18);
+    EXPECT_FALSE(r.options.camera.has_value());
+    EXPECT_EQ(r.options.quality, 90);
+    EXPECT_EQ(r.options.bits, OutputBits::Original);
+    EXPECT_TRUE(r.options.lzw);
+    EXPECT_EQ(r.options.crop, CropChoice::Entire);
+    EXPECT_TRUE(r.options.metadata);
+    EXPECT_EQ(r.options.jobs, 1);
+}
+
+TEST(CliOptions, ValuesReachTheirCorrections) {
+    const ParseResult r = Parse({"--lens", "3", "--focal=200", "--rotation", "-12.347", "--distortion", "-15",
+                                 "--projection", "rectilinear", "--linear", "off", "--move-x", "-60", "--hv", "50",
+                                 "--bits", "16", "--compression", "none", "--crop", "auto", "-o", "x.tif", "--",
+                                 "-odd.jpg", "-o"});
+    ASSERT_EQ(r.error, "");
+    const Corrections& v = r.options.values;
+    EXPECT_EQ(v.LensPosition, 2);
+    EXPECT_EQ(v.FocalLength, 200);
+    EXPECT_DOUBLE_EQ(v.Rotation, -12.35);  // the box holds two decimals
+    EXPECT_DOUBLE_EQ(v.Distortion, -15);
+    EXPECT_EQ(v.Projection, ProjectionKind::Rectilinear);
+    EXPECT_FALSE(v.Linear);
+    EXPECT_EQ(v.ShiftX, -60);
+    EXPECT_EQ(v.HV, 50);
+    EXPECT_EQ(r.options.bits, OutputBits::Sixteen);
+    EXPECT_FALSE(r.options.lzw);
+    EXPECT_EQ(r.options.crop, CropChoice::Auto);
+    // After "--" everything is a file, even "-o".
+    EXPECT_EQ(r.options.inputs, (std::vector<std::string>{"-odd.jpg", "-o"}));
+    EXPECT_EQ(r.options.output, "x.tif");
+}
+
+TEST(CliOptions, ErrorsNameTheOption) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--lens", "24", "a.jpg", "-o", "b.jpg"}, "--lens"},
+        {{"--lens", "2.5", "a.jpg", "-o", "b.jpg"}, "--lens"},
+        {{"--scale", "100", "a.jpg", "-o", "b.jpg"}, "--scale"},
+        {{"--distortion", "15.5", "a.jpg", "-o", "b.jpg"}, "--distortion"},
+        {{"--rotation", "abc", "a.jpg", "-o", "b.jpg"}, "--rotation"},
+        {{"--rotation", "nan", "a.jpg", "-o", "b.jpg"}, "--rotation"},
+        {{"--quality", "49", "a.jpg", "-o", "b.jpg"}, "--quality"},
+        {{"--projection", "fisheye", "a.jpg", "-o", "b.jpg"}, "--projection"},
+        {{"--bits", "12", "a.jpg", "-o", "b.jpg"}, "--bits"},
+        {{"--linear", "yes", "a.jpg", "-o", "b.jpg"}, "--linear"},
+        {{"--frobnicate", "1", "a.jpg", "-o", "b.jpg"}, "--frobnicate"},
+        {{"a.jpg", "-o"}, "-o"},
+        {{"a.jpg"}, "-o OUTPUT"},
+        {{"-o", "b.jpg"}, "no photo"},
+    };
+    for (const auto& [args, named] : cases) {
+        const ParseResult r = Parse(args);
+        EXPECT_NE(r.error.find(named), std::string::npos) << args.front() << ": " << r.error;
+    }
+}
+
+TEST(CliOptions, CameraAndFocalFollowTheLens) {
+    ParseResult r = Parse({"--lens", "1", "--camera", "5", "a.jpg", "-o", "b.jpg"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_NE(PhotoCorrector::CheckAgainstLens(r.options).error.find("--camera"), std::string::npos);
+    r = Parse({"--lens", "5", "--camera", "56", "a.jpg", "-o", "b.jpg"});
+    EXPECT_TRUE(PhotoCorrector::CheckAgainstLens(r.options).ok());
+
+    // A zoom fisheye keeps the focal length within its own range, as its box does.
+    r = Parse({"--lens", "10", "--focal", "50", "a.jpg", "-o", "b.jpg"});
+    EXPECT_EQ(ResolvedCorrections(r.options, 2, 10, 17, 4).FocalLength, 17);
+    EXPECT_EQ(ResolvedCorrections(r.options, 2, 10, 17, 4).CameraPosition, 2);  // the lens's default camera
+    r = Parse({"--lens", "3", "--focal", "5", "--camera", "7", "a.jpg", "-o", "b.jpg"});
+    EXPECT_EQ(ResolvedCorrections(r.options, 0, 0, 0, 0).FocalLength, 5);
+    EXPECT_EQ(ResolvedCorrections(r.options, 0, 0, 0, 0).CameraPosition, 7);
+}
+
+}  // namespace
+}  // namespace kelvaro::cli

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestImages.h"
+#include "imageio/ImageSaver.h"
+#include "imageio/MetadataCopy.h"
+#include "imageio/PhotoLoader.h"
+
+namespace kelvaro {
+namespace {
+
+using test::ScratchFolder;
+
+struct CliRun : ::testing::Test {
+    ScratchFolder folder;
+    int exitCode = -1;
+    std::string printed;
+
+    void Run(std::vector<std::string> arguments) { printed = test::RunAndRead(KELVARO_CLI, arguments, &exitCode, true); }
+
+    std::string Photo(const std::string& name, int width = 240, int height = 160, bool sixteen = false) {
+        Bitmap image = sixteen ? test::MakePattern48(width, height) : test::MakePattern24(width, height);
+        const std::string path = folder.File(name);
+        const bool tiff = name.find(".tif") != std::string::npos;
+        EXPECT_TRUE(SaveImage(image, path, tiff ? TiffSaveFlags(true) : JpegSaveFlags(95)).ok());
+        return path;
+    }
+
+    struct Shape {
+        int width = 0, height = 0, bits = 0;
+    };
+    static Shape Read(const std::string& path) {
+        const LoadedPhoto loaded = LoadPhoto(path);
+        EXPECT_TRUE(loaded.ok()) << loaded.error;
+        if (!loaded.ok()) return {};
+        return {loaded.image.Width(), loaded.image.Height(), loaded.image.BitsPerPixel()};
+    }
+};
+
+TEST_F(CliRun, OnePhotoToJpgAndTiffOfEachDepth) {
+    const std::string jpg = Photo("photo.jpg");
+    const std::string tiff16 = Photo("deep.tif", 240, 160, true);
+    const std::string tiff8 = Photo("flat.tif");
+    struct Case {
+        std::string input, output;
+        std::vector<std::string> options;
+        int bits;
+    };
+    const Case cases[] = {
+        {jpg, "a.jpg", {}, 24},
+        {jpg, "b.tif", {}, 24},
+        {jpg, "c.tif", {"--bits", "16"}, 48},  // 16 bits from an 8-bit photo
+        {tiff16, "d.tif", {}, 48},              // "original" keeps a 48-bit TIFF deep
+        {tiff8, "e.tif", {}, 24},
+        {tiff16, "f.jpg", {"--projection", "rectilinear"}, 24},
+        {tiff16, "g.tiff", {"--bits", "8", "--compression", "none"}, 24},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--metadata", "off", c.input, "-o", folder.File(c.output)});
+        Run(args);
+        ASSERT_EQ(exitCode, 0) << c.output << ": " << printed;
+        EXPECT_EQ(printed, "");  // quiet when not on a terminal
+        const Shape s = Read(folder.File(c.output));
+        EXPECT_EQ(s.width, 240) << c.output;
+        EXPECT_EQ(s.height, 160) << c.output;
+        EXPECT_EQ(s.bits, c.bits) << c.output;
+    }
+}
+
+TEST_F(CliRun, BadOptionsWriteNothingAndSaySo) {
+    const std::string jpg = Photo("photo.jpg");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--scale", "-81", jpg, "-o", folder.File("out.jpg")},
+        {"--lens", "1", "--camera", "3", jpg, "-o", folder.File("out.jpg")},
+        {jpg, "-o", folder.File("out.png")},
+        {jpg, "-o", jpg},
+    };
+    for (const auto& args : cases) {
+        Run(args);
+        EXPECT_NE(exitCode, 0) << args.front();
+        EXPECT_EQ(printed.rfind("kelvaro-cli: ", 0), 0u) << printed;
+    }
+    EXPECT_EQ(folder.Listing(), std::vector<std::string>{"photo.jpg"});
+}
+
+TEST_F(CliRun, AFolderWithABrokenPhotoGoesOnWithTheOthers) {
+    std::filesystem::create_directory(folder.Path() / "in");
+    Photo("in/a.jpg");
+    std::ofstream(folder.File("in/b.jpg")) << "not a photo at all";
+    Photo("in/c.TIF", 200, 200, true);
+    std::ofstream(folder.File("in/notes.txt")) << "ignored";
+    Run({"--metadata", "off", folder.File("in"), "-o", folder.File("out")});
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(printed.find("b.jpg"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("a.jpg"), std::string::npos) << printed;
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "out"))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"a.jpg", "c.TIF"}));  // nothing partial or temporary
+    EXPECT_EQ(Read(folder.File("out/c.TIF")).bits, 48);
+}
+
+TEST_F(CliRun, NeverOverwritesAPhoto) {
+    const std::string jpg = Photo("photo.jpg");
+    const auto before = test::ReadBytes(jpg);
+    Run({folder.Path().string(), "-o", folder.Path().string()});  // results would land on the photos
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(printed.find("photo.jpg"), std::string::npos);
+    EXPECT_EQ(test::ReadBytes(jpg), before);
+}
+
+TEST_F(CliRun, ParallelFilesGiveTheSameResults) {
+    std::filesystem::create_directory(folder.Path() / "in");
+    for (const char* name : {"in/1.jpg", "in/2.jpg", "in/3.jpg"}) Photo(name, 300, 200);
+    Run({"--metadata", "off", "--jobs", "1", folder.File("in"), "-o", folder.File("one")});
+    ASSERT_EQ(exitCode, 0) << printed;
+    Run({"--metadata", "off", "--jobs", "3", folder.File("in"), "-o", folder.File("three")});
+    ASSERT_EQ(exitCode, 0) << printed;
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg"})
+        EXPECT_EQ(test::ReadBytes(folder.File(std::string("one/") + name)),
+                  test::ReadBytes(folder.File(std::string("three/") + name)))
+            << name;
+}
+
+TEST_F(CliRun, AutoCropKeepsTheCoveredArea) {
+    const std::string jpg = Photo("photo.jpg", 600, 400);
+    Run({"--metadata", "off", "--projection", "rectilinear", "--crop", "auto", jpg, "-o", folder.File("auto.jpg")});
+    ASSERT_EQ(exitCode, 0) << printed;
+    const Shape s = Read(folder.File("auto.jpg"));
+    EXPECT_LT(s.width, 600);
+    EXPECT_LT(s.height, 400);
+    EXPECT_GT(s.width, 240);  // never less than the middle fifth
+    EXPECT_GT(s.height, 80);
+}
+
+TEST_F(CliRun, MetadataTravelsWithTheResult) {
+    if (FindExifTool().empty()) GTEST_SKIP() << "exiftool is not installed";
+    const std::string jpg = Photo("-dash and space.jpg");
+    int code = -1;
+    test::RunAndRead(FindExifTool(), {"-overwrite_original", "-Make=Kelvaro Test", "-Model=Fisheye 1", jpg}, &code);
+    ASSERT_EQ(code, 0);
+    Run({"-o", folder.File("with.jpg"), "--", jpg});
+    ASSERT_EQ(exitCode, 0) << printed;
+    EXPECT_EQ(test::ExifToolTags(folder.File("with.jpg"), {"Make", "Model"}),
+              (std::vector<std::string>{"Kelvaro Test", "Fisheye 1"}));
+    Run({"--metadata", "off", "-o", folder.File("without.jpg"), "--", jpg});
+    ASSERT_EQ(exitCode, 0) << printed;
+    EXPECT_EQ(test::ExifToolTags(folder.File("without.jpg"), {"Make"}), (std::vector<std::string>{"-"}));
+}
+
+TEST_F(CliRun, ListsAndHelp) {
+    Run({"--list-lenses"});
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 23);
+    Run({"--list-cameras", "--lens", "3"});
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 119);
+    Run({"--help"});
+    EXPECT_NE(printed.find("Usage: kelvaro-cli"), std::string::npos);
+    Run({"--version"});
+    EXPECT_EQ(printed, "kelvaro-cli 1.2.10\n");
+}
+
+}  // namespace
+}  // namespace kelvaro
