@@ -71,6 +71,14 @@ SaveOutcome RenderAndSave(TLens& lens, RenderHost& host, const FullSizeJob& job)
         }
         output = std::move(cropped);
     }
+    if (job.RescaleToPhotoSize && (output.Width() != photo.Width() || output.Height() != photo.Height())) {
+        Bitmap rescaled = RescaleBicubic(output, photo.Width(), photo.Height());
+        if (!rescaled) {
+            outcome.status = Status::Failure(job.OutputPath + ": the result could not be rescaled to the photo's size");
+            return outcome;
+        }
+        output = std::move(rescaled);
+    }
     const int flags = job.Format.Tiff ? TiffSaveFlags(job.Format.Lzw) : JpegSaveFlags(job.Format.Quality);
     outcome.status = SaveImage(output, job.OutputPath, flags);
     outcome.Width = output.Width();

@@ -35,6 +35,8 @@ struct FullSizeJob {
     std::string OutputPath;
     OutputFormat Format;
     bool ShowProgress = false;
+    // Cropped results scaled back to the photo's own size (bicubic).
+    bool RescaleToPhotoSize = false;
     int Threads = 0;  // 0: every core
 };
 
