@@ -25,10 +25,13 @@ int Make(int width, int height, const char* path, bool sixteen) {
     for (int y = 0; y < height; ++y) {
         BYTE* row = FreeImage_GetScanLine(image, y);
         for (int x = 0; x < width; ++x) {
-            // Smooth shading with a grid, so the encoders see photo-like content.
-            const double v = 0.5 + 0.25 * std::sin(x * 0.01) + 0.25 * std::cos(y * 0.013);
+            // Shading, a grid and sensor-like grain, so the encoders see what a real
+            // photo gives them (a smooth picture would flatter the codec).
+            const unsigned hash = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
+            const double grain = ((hash * 2654435761u) >> 24) / 255.0 * 0.08 - 0.04;
+            const double v = 0.5 + 0.2 * std::sin(x * 0.01) + 0.2 * std::cos(y * 0.013) + grain;
             const bool line = x % 200 < 3 || y % 200 < 3;
-            const double r = line ? 0.1 : v, g = line ? 0.1 : 1.0 - v * 0.5, b = line ? 0.1 : v * v;
+            const double r = line ? 0.1 : v, g = line ? 0.1 : 0.9 - v * 0.5 + grain, b = line ? 0.1 : v * v;
             if (sixteen) {
                 auto* p = reinterpret_cast<FIRGB16*>(row) + x;
                 p->red = static_cast<WORD>(r * 65535), p->green = static_cast<WORD>(g * 65535);
