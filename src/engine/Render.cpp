@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/AspectPresets.h"
 #include "engine/MapPixel.h"
@@ -60,6 +61,11 @@ struct PixelMapper {
     }
 };
 
+// Pixels mapped before any is sampled: the mapping's long chains of square
+// roots, divisions and arctangents then overlap from pixel to pixel instead of
+// waiting on each other through the sampler.
+constexpr int kMappingBatch = 64;
+
 template <bool Source16>
 void FullSizeBlock(const PixelMapper& map, const PassGeometry& g, const ImageBuffer& source,
                    const ImageBuffer& target, int firstColumn, int endColumn, int threads) {
@@ -67,16 +73,21 @@ void FullSizeBlock(const PixelMapper& map, const PassGeometry& g, const ImageBuf
     const int destBytes = target.BytesPerPixel;
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (int y = 0; y < H; ++y) {
-        std::uint8_t* dest = target.Pixel(firstColumn, y);
-        for (int x = firstColumn; x < endColumn; ++x, dest += destBytes) {
-            const SourceOffset p = map(x, y);
-            if (g.Covered(p)) {
-                if constexpr (Source16) SampleBicubic16(source, g.Column(p), g.Row(p), dest, destBytes);
-                else SampleBicubic8(source, g.Column(p), g.Row(p), dest, destBytes);
-            } else if (destBytes == kBytesPerPixel16) {
-                std::fill(dest, dest + kBytesPerPixel16, std::uint8_t{0});
-            } else {
-                dest[0] = dest[1] = dest[2] = 0;
+        SourceOffset batch[kMappingBatch];
+        for (int x0 = firstColumn; x0 < endColumn; x0 += kMappingBatch) {
+            const int count = std::min(kMappingBatch, endColumn - x0);
+            for (int k = 0; k < count; ++k) batch[k] = map(x0 + k, y);
+            std::uint8_t* dest = target.Pixel(x0, y);
+            for (int k = 0; k < count; ++k, dest += destBytes) {
+                const SourceOffset& p = batch[k];
+                if (g.Covered(p)) {
+                    if constexpr (Source16) SampleBicubic16(source, g.Column(p), g.Row(p), dest, destBytes);
+                    else SampleBicubic8(source, g.Column(p), g.Row(p), dest, destBytes);
+                } else if (destBytes == kBytesPerPixel16) {
+                    std::fill(dest, dest + kBytesPerPixel16, std::uint8_t{0});
+                } else {
+                    dest[0] = dest[1] = dest[2] = 0;
+                }
             }
         }
     }
@@ -100,23 +111,33 @@ void FullSizePass(RenderHost& host, const RenderRequest& request, const PixelMap
     if (request.ShowProgress) host.SetProgress(ProgressAt(setup.W - 1, setup.W));
 }
 
-// One column of a preview or quick pass, bottom row first like every column.
+// One column of a preview or quick pass. Its pixels are mapped and sampled on
+// every core; the covered-area bounds, which depend on the order of visits,
+// are then updated in one serial walk up the column from the bottom row.
 void PreviewColumn(const TLens& lens, const PixelMapper& map, const PassGeometry& g, const ImageBuffer& target,
-                   bool nearest, int x, CoveredArea& area) {
+                   bool nearest, int x, int threads, std::vector<SourceOffset>& column, CoveredArea& area) {
     const ImageBuffer engineSource{lens.SourceBits, lens.SourceWidth, lens.SourceHeight, lens.SourceBytesPerPixel,
                                    lens.SourcePitch};
     const bool source16 = lens.SourceBytesPerPixel == kBytesPerPixel16;
-    for (int y = map.setup.H - 1; y >= 0; --y) {
-        const SourceOffset p = map(x, y);
-        if (!g.Covered(p)) {
-            UpdateCoveredArea(area, g, p, x, y);
-            continue;
+    const int H = map.setup.H;
+#pragma omp parallel num_threads(threads)
+    {
+        // Equal static schedules give each thread the same rows in both loops, so
+        // a thread samples only what it mapped itself and need not wait.
+#pragma omp for schedule(static) nowait
+        for (int y = 0; y < H; ++y) column[y] = map(x, y);
+#pragma omp for schedule(static)
+        for (int y = 0; y < H; ++y) {
+            const SourceOffset& p = column[y];
+            if (!g.Covered(p)) continue;
+            std::uint8_t* dest = target.Pixel(x, y);
+            if (nearest) SampleNearest(lens, g.Column(p), g.Row(p), dest);
+            else if (source16) SampleBicubic16(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
+            else SampleBicubic8(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
         }
-        std::uint8_t* dest = target.Pixel(x, y);
-        if (nearest) SampleNearest(lens, g.Column(p), g.Row(p), dest);
-        else if (source16) SampleBicubic16(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
-        else SampleBicubic8(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
     }
+    for (int y = H - 1; y >= 0; --y)
+        if (!g.Covered(column[y])) UpdateCoveredArea(area, g, column[y], x, y);
 }
 
 int ZoomFocal(int focal) { return focal < kZoomFirstFocal || focal > kZoomLastFocal ? kZoomFirstFocal : focal; }
@@ -266,6 +287,9 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
     }
 
     const bool nearest = mode == RenderMode::QuickPass || values.NearestPreview;
+    // A quick pass is too small to be worth a second thread.
+    const int threads = mode == RenderMode::QuickPass ? 1 : (request.Threads > 0 ? request.Threads : omp_get_max_threads());
+    std::vector<SourceOffset> column(static_cast<size_t>(size.H));
     CoveredArea area{0.0f, 0.0f, static_cast<float>(size.W - 1), static_cast<float>(size.H - 1)};
     for (int x = 0; x < size.W; ++x) {
         if (mode == RenderMode::Preview) {
@@ -278,7 +302,7 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
                 return result;
             }
         }
-        PreviewColumn(lens, map, g, target, nearest, x, area);
+        PreviewColumn(lens, map, g, target, nearest, x, threads, column, area);
     }
     host.ClosePreviewTarget();
 

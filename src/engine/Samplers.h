@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE4_1__)
+#if defined(__AVX2__)
+#include <immintrin.h>
+#elif defined(__SSE4_1__)
 #include <smmintrin.h>
 #endif
 
@@ -63,9 +65,31 @@ inline int ToDestination(float value) {
 typedef float Lanes __attribute__((vector_size(16)));
 typedef int LaneIndex __attribute__((vector_size(16)));
 
+#if defined(__AVX2__)
+// With AVX the first eight lanes travel together.
+typedef float WideLanes __attribute__((vector_size(32)));
+struct NeighbourhoodRow {
+    WideLanes ab;
+    Lanes c;
+};
+inline NeighbourhoodRow RowFromLanes(const float lanes[12]) {
+    NeighbourhoodRow row;
+    std::memcpy(&row.ab, lanes, 32);
+    std::memcpy(&row.c, lanes + 8, 16);
+    return row;
+}
+#else
 struct NeighbourhoodRow {
     Lanes a, b, c;
 };
+inline NeighbourhoodRow RowFromLanes(const float lanes[12]) {
+    NeighbourhoodRow row;
+    std::memcpy(&row.a, lanes, 16);
+    std::memcpy(&row.b, lanes + 4, 16);
+    std::memcpy(&row.c, lanes + 8, 16);
+    return row;
+}
+#endif
 
 template <bool Source16>
 inline float ChannelValue(const std::uint8_t* p, int lane) {
@@ -78,7 +102,20 @@ inline float ChannelValue(const std::uint8_t* p, int lane) {
 template <bool Source16>
 inline NeighbourhoodRow ReadPackedRow(const std::uint8_t* p) {
     NeighbourhoodRow row;
-#if defined(__SSE4_1__)
+#if defined(__AVX2__)
+    if constexpr (Source16) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
+        row.ab = reinterpret_cast<WideLanes>(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(first)));
+        row.c = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu16_epi32(last)));
+    } else {
+        std::int32_t tail;
+        std::memcpy(&tail, p + 8, 4);
+        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        row.ab = reinterpret_cast<WideLanes>(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(first)));
+        row.c = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(tail))));
+    }
+#elif defined(__SSE4_1__)
     if constexpr (Source16) {
         const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
@@ -94,11 +131,9 @@ inline NeighbourhoodRow ReadPackedRow(const std::uint8_t* p) {
         row.c = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(tail))));
     }
 #else
-    for (int l = 0; l < 4; ++l) {
-        row.a[l] = ChannelValue<Source16>(p, l);
-        row.b[l] = ChannelValue<Source16>(p, 4 + l);
-        row.c[l] = ChannelValue<Source16>(p, 8 + l);
-    }
+    float lanes[12];
+    for (int l = 0; l < 12; ++l) lanes[l] = ChannelValue<Source16>(p, l);
+    row = RowFromLanes(lanes);
 #endif
     return row;
 }
@@ -109,11 +144,7 @@ inline NeighbourhoodRow ReadRow(const std::uint8_t* const pixels[4]) {
     float lanes[12];
     for (int i = 0; i < 4; ++i)
         for (int k = 0; k < 3; ++k) lanes[3 * i + k] = ChannelValue<Source16>(pixels[i], k);
-    NeighbourhoodRow row;
-    std::memcpy(&row.a, lanes, 16);
-    std::memcpy(&row.b, lanes + 4, 16);
-    std::memcpy(&row.c, lanes + 8, 16);
-    return row;
+    return RowFromLanes(lanes);
 }
 
 template <bool Source16>
@@ -139,8 +170,9 @@ template <bool Source16>
     }
 }
 
-inline Lanes CubicLanes(Lanes p0, Lanes p1, Lanes p2, Lanes p3, float t) {
-    const Lanes vt = {t, t, t, t};
+template <typename V>
+inline V CubicLanes(V p0, V p1, V p2, V p3, float t) {
+    const V vt = t - V{};  // t in every lane
     return p1 + 0.5f * vt * ((p2 - p0) + vt * ((2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) +
                                                vt * (3.0f * (p1 - p2) + p3 - p0)));
 }
@@ -155,8 +187,14 @@ template <bool Source16>
     Gather<Source16>(src, c0, r0, n);
     // Down the four columns of every channel at once, then across the columns
     // for the three channels at once: BicubicInterpolate's operations and order.
+#if defined(__AVX2__)
+    const WideLanes ab = CubicLanes(n[0].ab, n[1].ab, n[2].ab, n[3].ab, ty);
+    const Lanes a = reinterpret_cast<Lanes>(_mm256_castps256_ps128(reinterpret_cast<__m256>(ab)));
+    const Lanes b = reinterpret_cast<Lanes>(_mm256_extractf128_ps(reinterpret_cast<__m256>(ab), 1));
+#else
     const Lanes a = CubicLanes(n[0].a, n[1].a, n[2].a, n[3].a, ty);
     const Lanes b = CubicLanes(n[0].b, n[1].b, n[2].b, n[3].b, ty);
+#endif
     const Lanes c = CubicLanes(n[0].c, n[1].c, n[2].c, n[3].c, ty);
     const Lanes column0 = __builtin_shuffle(a, LaneIndex{0, 1, 2, 3});
     const Lanes column1 = __builtin_shuffle(a, b, LaneIndex{3, 4, 5, 6});
