@@ -111,30 +111,25 @@ void FullSizePass(RenderHost& host, const RenderRequest& request, const PixelMap
     if (request.ShowProgress) host.SetProgress(ProgressAt(setup.W - 1, setup.W));
 }
 
-// One column of a preview or quick pass. Its pixels are mapped and sampled on
-// every core; the covered-area bounds, which depend on the order of visits,
-// are then updated in one serial walk up the column from the bottom row.
+// One column of a preview or quick pass: the whole column mapped first, then
+// sampled, then the covered-area bounds, which depend on the order of visits,
+// updated walking up from the bottom row. It stays on one core: a column is too
+// little work to share, and a helper thread that the system keeps waiting would
+// hold up every column of the preview.
 void PreviewColumn(const TLens& lens, const PixelMapper& map, const PassGeometry& g, const ImageBuffer& target,
-                   bool nearest, int x, int threads, std::vector<SourceOffset>& column, CoveredArea& area) {
+                   bool nearest, int x, std::vector<SourceOffset>& column, CoveredArea& area) {
     const ImageBuffer engineSource{lens.SourceBits, lens.SourceWidth, lens.SourceHeight, lens.SourceBytesPerPixel,
                                    lens.SourcePitch};
     const bool source16 = lens.SourceBytesPerPixel == kBytesPerPixel16;
     const int H = map.setup.H;
-#pragma omp parallel num_threads(threads)
-    {
-        // Equal static schedules give each thread the same rows in both loops, so
-        // a thread samples only what it mapped itself and need not wait.
-#pragma omp for schedule(static) nowait
-        for (int y = 0; y < H; ++y) column[y] = map(x, y);
-#pragma omp for schedule(static)
-        for (int y = 0; y < H; ++y) {
-            const SourceOffset& p = column[y];
-            if (!g.Covered(p)) continue;
-            std::uint8_t* dest = target.Pixel(x, y);
-            if (nearest) SampleNearest(lens, g.Column(p), g.Row(p), dest);
-            else if (source16) SampleBicubic16(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
-            else SampleBicubic8(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
-        }
+    for (int y = 0; y < H; ++y) column[y] = map(x, y);
+    for (int y = 0; y < H; ++y) {
+        const SourceOffset& p = column[y];
+        if (!g.Covered(p)) continue;
+        std::uint8_t* dest = target.Pixel(x, y);
+        if (nearest) SampleNearest(lens, g.Column(p), g.Row(p), dest);
+        else if (source16) SampleBicubic16(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
+        else SampleBicubic8(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
     }
     for (int y = H - 1; y >= 0; --y)
         if (!g.Covered(column[y])) UpdateCoveredArea(area, g, column[y], x, y);
@@ -287,8 +282,6 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
     }
 
     const bool nearest = mode == RenderMode::QuickPass || values.NearestPreview;
-    // A quick pass is too small to be worth a second thread.
-    const int threads = mode == RenderMode::QuickPass ? 1 : (request.Threads > 0 ? request.Threads : omp_get_max_threads());
     std::vector<SourceOffset> column(static_cast<size_t>(size.H));
     CoveredArea area{0.0f, 0.0f, static_cast<float>(size.W - 1), static_cast<float>(size.H - 1)};
     for (int x = 0; x < size.W; ++x) {
@@ -302,7 +295,7 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
                 return result;
             }
         }
-        PreviewColumn(lens, map, g, target, nearest, x, threads, column, area);
+        PreviewColumn(lens, map, g, target, nearest, x, column, area);
     }
     host.ClosePreviewTarget();
 

@@ -20,7 +20,7 @@ struct RenderRequest {
     int PreviewWidth = 0, PreviewHeight = 0;  // the "Before" preview's size
     int QuickWidth = 0, QuickHeight = 0;      // 300 on the long side
     int PreviewSize = 1024;                    // longer edge of the preview bitmaps
-    // Threads of the pixel pass (a quick pass uses one); 0 uses every core. Results do not depend on it.
+    // Threads of the full-size pass; 0 uses every core. Results do not depend on it.
     int Threads = 0;
 };
 
