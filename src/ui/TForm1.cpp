@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "engine/EngineSetup.h"
 #include "ui/ModalQuestions.h"
@@ -50,6 +52,7 @@ TForm1::TForm1(ModalQuestions& questions, QWidget* parent) : QWidget(parent), Qu
     CameraList = std::make_unique<ComboChoiceList>(ComboBox2);
     ConnectLensControls();
     ConnectAdjustments();
+    ConnectPreviewControls();
     FormCreate();
 }
 
@@ -57,7 +60,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
     BeforePreview = QImage();
-    QuickPreview = QImage();
+    QuickPreviewSize = QSize();
     AfterPreview = QImage();
     ProgramFolder = FolderWithSeparator(QCoreApplication::applicationDirPath());
     Lens = std::make_unique<TLens>();
@@ -94,8 +97,13 @@ void TForm1::FormShow() {
         if (camera < ComboBox2->count()) CameraList->Select(camera);
         ComboBox2Change();
     }
-    Image1->FillCanvas(palette().color(QPalette::Dark));
+    Image1->FillCanvas(PreviewBackground());
     Lens->SavedSignature = CurrentSavedState();
+    if (!StartupPhoto.isEmpty()) {
+        // After the show, so the window is on screen while the photo loads.
+        const QString photo = std::exchange(StartupPhoto, QString());
+        QTimer::singleShot(0, this, [this, photo] { LoadPhotoFile(photo); });
+    }
 }
 
 void TForm1::SizeToScreen(const QRect& screen) {
@@ -163,14 +171,6 @@ std::string TForm1::CurrentSavedState() const { return SavedState(CurrentCorrect
 
 LensChoices TForm1::CurrentLensChoices() const {
     return {ComboBox1->currentIndex(), ComboBox2->currentIndex(), FocalEdit->value(), SpinWarp->value()};
-}
-
-void TForm1::RadioOriginalChange() {
-    if (RefreshBlocked) return;
-    const bool cylindrical = RadioCyliV->isChecked() || RadioCyliH->isChecked();
-    CheckLinear->setEnabled(cylindrical);
-    CheckCorners->setEnabled(cylindrical);
-    emit RefreshRan();
 }
 
 void TForm1::RequestRefresh() {

@@ -10,7 +10,10 @@
 
 #include "engine/Corrections.h"
 #include "engine/ParameterSignature.h"
+#include "engine/Render.h"
+#include "engine/RenderHost.h"
 #include "engine/TLens.h"
+#include "imageio/Bitmap.h"
 #include "ui/ComboChoiceList.h"
 #include "ui/SettingsRecord.h"
 
@@ -60,6 +63,22 @@ public:
 
     // Every change that can alter the picture ends here.
     void RadioOriginalChange();
+    void RadioConvertedClick();
+
+    // The photo.
+    void LoadClick();
+    // Loads without asking: "Load image" after its dialog, and a photo named at start.
+    bool LoadPhotoFile(const QString& path);
+    bool PhotoLoaded() const { return !BeforePreview.isNull(); }
+
+    // The preview area.
+    PixelRect DisplayPreview(const QImage& picture);
+    void GridButtonClick();
+    QColor PreviewBackground() const;
+
+    // The crop frame.
+    void SpeedButton1Click();  // the frame around the whole preview
+    void PlaceCropFrame(const CropFramePlacement& placement);
 
     // Lens, camera, focal length and warp.
     void ComboBox1Change();
@@ -131,15 +150,21 @@ public:
 
     // Window state.
     QString ProgramFolder;
-    QString StartupPhoto;  // a photo named on the command line, opened once loading exists
+    QString StartupPhoto;  // a photo named on the command line, opened after the first show
     int PreviewSize = 0;   // fixed at the first show
     bool FirstShow = true;
     bool UpdatingControls = false;
     bool RefreshBusy = false;
     bool RefreshBlocked = false;
+    // The photo at full size in its decoded depth, row 0 at the top; the engine
+    // reads its pixels through SourceBits while it is loaded.
+    Bitmap SourceImage;
+    bool SourceIsTiff = false;
+    bool Source16Bit = false;  // a TIFF with 16 bits per channel
+    float SourceAspect = 0.0f;
     QImage BeforePreview;  // null while no photo is loaded
-    QImage AfterPreview;
-    QImage QuickPreview;
+    QImage AfterPreview;   // what the preview render draws into
+    QSize QuickPreviewSize;  // the quick pass draws into AfterPreview at this size
 
     // Top bar.
     QComboBox* ComboBox1;
@@ -249,14 +274,26 @@ private:
     void ConnectLensControls();
     void ConnectAdjustments();
 
+    void ConnectPreviewControls();
+
     // Runs the refresh unless program code is setting the controls.
     void RequestRefresh();
+    // Shows "Before", or renders "After" until a render completes; true when done.
+    bool RefreshPreview();
+    RenderRequest PreviewRenderRequest() const;
+    // "Process && save" and the batch need "After" and a photo.
+    void UpdateProcessButtons();
+    void ForgetPhoto();
+    void ShowLoadingError(int width, int height, const QString& reason);
     // The camera is re-prepared with the list's own position: warp and focal
     // changes keep the user's camera.
     void ReselectCamera();
 
     std::unique_ptr<ComboChoiceList> LensList;
     std::unique_ptr<ComboChoiceList> CameraList;
+    // "Load image" pressed while a preview render runs: the render reads the
+    // photo, so the load waits until the refresh has finished.
+    bool LoadRequested = false;
 };
 
 }  // namespace kelvaro

@@ -1,0 +1,160 @@
+// "Load image": the photo decoded at full size for the final render, a
+// preview-size copy for the screen, the engine pointed at the pixels, and the
+// per-photo state started afresh.
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <exception>
+
+#include "imageio/BitmapOperations.h"
+#include "imageio/PhotoLoader.h"
+#include "imageio/TiffName.h"
+#include "ui/ModalQuestions.h"
+#include "ui/PreviewCopy.h"
+#include "ui/TForm1.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr int kQuickPassLongSide = 300;
+
+// Cameras write JPG and TIF in capitals; the desktop's file chooser may
+// compare letter case, so both spellings are listed.
+const QString kOpenFilter = QStringLiteral(
+    "JPG and TIFF images (*.jpg *.jpeg *.tif *.tiff *.JPG *.JPEG *.TIF *.TIFF)");
+
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+void TForm1::LoadClick() {
+    // The running render reads the photo and writes AfterPreview; replacing
+    // them under it would pull the pixels away mid-column.
+    if (RefreshBusy) {
+        LoadRequested = true;
+        return;
+    }
+    const QString path = Questions.AskOpenFileName(this, kOpenFilter);
+    if (path.isEmpty()) return;
+    LoadPhotoFile(path);
+}
+
+bool TForm1::LoadPhotoFile(const QString& path) {
+    int width = 0;
+    int height = 0;
+    QString reason;
+    {
+        BusyCursor busy;
+        Label1->setText(QStringLiteral("Loading image..."));
+        Label1->repaint();
+        // Clicks wait until the photo is in; they would act on a half-replaced one.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+        // The old photo goes first, so two large photos are never held at once.
+        ForgetPhoto();
+        try {
+            SourceIsTiff = IsTiffName(path.toStdString());
+            LoadedPhoto loaded = LoadPhoto(QFile::encodeName(path).toStdString());
+            if (loaded.ok()) {
+                SourceImage = std::move(loaded.image);
+                width = SourceImage.Width();
+                height = SourceImage.Height();
+            } else {
+                reason = QString::fromStdString(loaded.error);
+            }
+            if (SourceImage) {
+                int previewWidth = 0, previewHeight = 0, quickWidth = 0, quickHeight = 0;
+                PreviewDimensions(width, height, PreviewSize, previewWidth, previewHeight);
+                PreviewDimensions(width, height, kQuickPassLongSide, quickWidth, quickHeight);
+                // Scaled first and made 8-bit afterwards: far less to convert for a 16-bit photo.
+                Bitmap scaled = RescaleBicubic(SourceImage, previewWidth, previewHeight);
+                if (scaled && scaled.BitsPerPixel() != 24) scaled = ConvertTo24Bits(scaled);
+                QImage before(previewWidth, previewHeight, QImage::Format_RGB32);
+                if (!scaled || before.isNull()) {
+                    reason = QStringLiteral("%1: not enough memory for the preview").arg(path);
+                } else {
+                    before.fill(Qt::black);
+                    CopyToPreview(scaled, before);
+                    BeforePreview = std::move(before);
+                    QuickPreviewSize = QSize(quickWidth, quickHeight);
+                }
+            }
+        } catch (const std::exception& error) {
+            reason = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(error.what()));
+        }
+
+        if (BeforePreview.isNull()) {
+            ForgetPhoto();
+        } else {
+            const PixelBuffer pixels = SourceImage.Pixels();
+            Lens->SourceBits = pixels.FirstByte;
+            Lens->SourceBytesPerPixel = pixels.BytesPerPixel;
+            Lens->SourcePitch = pixels.Pitch;
+            Lens->SourceFileName = path.toStdString();
+            Source16Bit = SourceIsTiff && pixels.BytesPerPixel == kBytesPerPixel16;
+            SourceAspect = static_cast<float>(width) / static_cast<float>(height);
+
+            RadioOriginal->setChecked(true);
+            Lens->DisplayRect = DisplayPreview(BeforePreview);
+            GridButtonClick();
+            Lens->RenderPending = true;
+            UpdateProcessButtons();
+            Label1->setText(QStringLiteral("Image loaded"));
+            setWindowTitle(QStringLiteral("Kelvaro - ") + path);
+        }
+    }
+    if (BeforePreview.isNull()) {
+        ShowLoadingError(width, height, reason);
+        return false;
+    }
+
+    SpeedButton1Click();
+    Lens->ShiftX = 0;
+    Lens->ShiftY = 0;
+    Lens->RenderedSignature.clear();
+    // A photo just loaded counts as saved.
+    Lens->SavedSignature = CurrentSavedState();
+    return true;
+}
+
+// After a failed load the window is as it was before the first one: no photo,
+// "Before", nothing to process, so no button can act on pixels that are gone.
+void TForm1::ForgetPhoto() {
+    Lens->SourceBits = nullptr;
+    Lens->SourceBytesPerPixel = 0;
+    Lens->SourcePitch = 0;
+    Lens->SourceFileName.clear();
+    SourceImage.Reset();
+    BeforePreview = QImage();
+    AfterPreview = QImage();
+    QuickPreviewSize = QSize();
+    SourceIsTiff = false;
+    Source16Bit = false;
+    SourceAspect = 0.0f;
+}
+
+void TForm1::ShowLoadingError(int width, int height, const QString& reason) {
+    RadioOriginal->setChecked(true);
+    UpdateProcessButtons();
+    Label1->setText(QStringLiteral("No image"));
+    setWindowTitle(QStringLiteral("Kelvaro"));
+    Lens->RenderedSignature.clear();
+    Lens->RenderPending = true;
+    GridButtonClick();
+    QString message = QStringLiteral("File loading error: -%1-%2").arg(width).arg(height);
+    if (!reason.isEmpty()) message += QStringLiteral("\n\n") + reason;
+    Questions.ShowMessage(this, message);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,200 @@
+// "Load image": real JPG and TIFF files written by the test, decoded through
+// the helper process, shown as "Before", with the per-photo state started
+// afresh; files that cannot be loaded; the cancelled dialog; a photo named at start.
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "ScriptedQuestions.h"
+#include "TestPhotos.h"
+#include "ui/PreviewImage.h"
+#include "ui/ProgramWindows.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+class PhotoLoadingTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+    std::unique_ptr<TForm1> Form;
+    QTemporaryDir Folder;
+
+    QString PathOf(const QString& name) const { return Folder.filePath(name); }
+
+    void Load(const QString& path) {
+        Questions.FileAnswers.push_back(path);
+        QTest::mouseClick(Form->BitBtn1, Qt::LeftButton);
+    }
+
+    // The colour the canvas shows a little inside the displayed picture's top or bottom edge.
+    QColor CanvasColourNear(bool top) const {
+        const PixelRect r = Form->Lens->DisplayRect;
+        const int x = (r.Left + r.Right) / 2;
+        const int y = top ? r.Top + (r.Bottom - r.Top) / 8 : r.Bottom - (r.Bottom - r.Top) / 8;
+        return Form->Image1->Canvas.pixelColor(x, y);
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(Folder.isValid());
+        QVERIFY(WriteJpg(PathOf("landscape.jpg"), 1000, 750));
+        QVERIFY(WriteJpg(PathOf("three-two.JPG"), 600, 400));
+        QVERIFY(WriteJpg(PathOf("square.jpeg"), 500, 500));
+        QVERIFY(WriteTiff48(PathOf("portrait16.tiff"), 400, 600));
+        Bitmap eightBit = TwoColourPicture(300, 200);
+        QVERIFY(SaveImage(eightBit, PathOf("eight.tif").toStdString(), TiffSaveFlags(false)).ok());
+        QFile broken(PathOf("broken.jpg"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray("\xFF\xD8\xFF\xE0 this is not really a photo", 34).repeated(20));
+    }
+
+    void init() {
+        Questions.Asked.clear();
+        Form = CreateProgramWindows(Questions);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    }
+
+    void cleanup() { Form.reset(); }
+
+    void loadedPhotoIsShownAsBefore_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("previewSize");
+        QTest::addColumn<QSize>("before");
+        QTest::addColumn<QSize>("quick");
+        QTest::addColumn<int>("bytesPerPixel");
+        QTest::addColumn<bool>("tiff");
+        QTest::addColumn<bool>("sixteenBit");
+        QTest::newRow("4:3 JPG, large preview") << "landscape.jpg" << 1024 << QSize(1024, 768) << QSize(300, 226) << 3
+                                                << false << false;
+        QTest::newRow("3:2 JPG, odd side made even") << "three-two.JPG" << 800 << QSize(800, 534) << QSize(300, 200)
+                                                     << 3 << false << false;
+        QTest::newRow("square") << "square.jpeg" << 800 << QSize(800, 800) << QSize(300, 300) << 3 << false << false;
+        QTest::newRow("portrait 16-bit TIFF") << "portrait16.tiff" << 800 << QSize(534, 800) << QSize(200, 300) << 6
+                                              << true << true;
+        QTest::newRow("8-bit TIFF") << "eight.tif" << 800 << QSize(800, 534) << QSize(300, 200) << 3 << true << false;
+    }
+
+    void loadedPhotoIsShownAsBefore() {
+        QFETCH(QString, name);
+        QFETCH(int, previewSize);
+        QFETCH(QSize, before);
+        QFETCH(QSize, quick);
+        QFETCH(int, bytesPerPixel);
+        QFETCH(bool, tiff);
+        QFETCH(bool, sixteenBit);
+        Form->PreviewSize = previewSize;
+        // State left over from an earlier photo, all of which a load starts afresh.
+        Form->RadioConverted->setChecked(true);
+        Form->Lens->ShiftX = 3;
+        Form->Lens->ShiftY = -2;
+        Form->Lens->RenderedSignature = "earlier";
+        Form->PanelLeft->resize(60, Form->PanelLeft->height());
+
+        Load(PathOf(name));
+
+        QCOMPARE(Questions.Asked.value(0),
+                 QString("open JPG and TIFF images (*.jpg *.jpeg *.tif *.tiff *.JPG *.JPEG *.TIF *.TIFF)"));
+        QCOMPARE(Questions.Asked.size(), 1);  // no error message
+        QVERIFY(Form->PhotoLoaded());
+        QCOMPARE(Form->BeforePreview.size(), before);
+        QCOMPARE(Form->QuickPreviewSize, quick);
+        QCOMPARE(Form->Lens->SourceBytesPerPixel, bytesPerPixel);
+        QVERIFY(Form->Lens->SourceBits != nullptr);
+        QCOMPARE(Form->SourceIsTiff, tiff);
+        QCOMPARE(Form->Source16Bit, sixteenBit);
+        QCOMPARE(Form->SourceAspect, float(Form->SourceImage.Width()) / float(Form->SourceImage.Height()));
+        QCOMPARE(QString::fromStdString(Form->Lens->SourceFileName), PathOf(name));
+
+        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf(name));
+        QCOMPARE(Form->Label1->text(), QString("Image loaded"));
+        QVERIFY(Form->RadioOriginal->isChecked());
+        QVERIFY(!Form->BitBtn2->isEnabled());
+        QVERIFY(!Form->SpeedButton3->isEnabled());
+        QVERIFY(Form->Lens->RenderPending);
+        QVERIFY(Form->Lens->RenderedSignature.empty());
+        QCOMPARE(Form->Lens->ShiftX, 0);
+        QCOMPARE(Form->Lens->ShiftY, 0);
+        QCOMPARE(Form->PanelLeft->width(), 8);
+        QCOMPARE(Form->Lens->SavedSignature, Form->CurrentSavedState());
+
+        // Shown the right way up, centred in the preview area.
+        const PixelRect r = Form->Lens->DisplayRect;
+        QCOMPARE((r.Left + r.Right) / 2, Form->Image1->width() / 2);
+        QVERIFY2(CloseColour(CanvasColourNear(true), kPhotoTop), qPrintable(CanvasColourNear(true).name()));
+        QVERIFY2(CloseColour(CanvasColourNear(false), kPhotoBottom), qPrintable(CanvasColourNear(false).name()));
+    }
+
+    void fileThatCannotBeLoadedLeavesNoPhotoAndAUsableWindow() {
+        Load(PathOf("square.jpeg"));
+        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
+        QVERIFY(Form->BitBtn2->isEnabled());
+
+        for (const QString& name : {QString("broken.jpg"), QString("missing.jpg")}) {
+            Questions.Asked.clear();
+            Load(PathOf(name));
+            QCOMPARE(Questions.Asked.size(), 2);
+            const QString message = Questions.Asked.value(1);
+            QVERIFY2(message.startsWith("message File loading error: -0-0\n\n" + PathOf(name)), qPrintable(message));
+            QVERIFY(!Form->PhotoLoaded());
+            QVERIFY(!Form->SourceImage);
+            QVERIFY(Form->Lens->SourceBits == nullptr);
+            QVERIFY(Form->AfterPreview.isNull());
+            QCOMPARE(Form->Label1->text(), QString("No image"));
+            QCOMPARE(Form->windowTitle(), QString("Kelvaro"));
+            QVERIFY(Form->RadioOriginal->isChecked());
+            QVERIFY(!Form->BitBtn2->isEnabled());
+            QCOMPARE(Form->Image1->Canvas.pixel(Form->Image1->width() / 2, Form->Image1->height() / 2),
+                     Form->PreviewBackground().rgb());
+
+            // "After" has nothing to render and offers nothing to save.
+            QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
+            QVERIFY(!Form->BitBtn2->isEnabled());
+            QVERIFY(!Form->SpeedButton3->isEnabled());
+            QVERIFY(Form->AfterPreview.isNull());
+            QTest::mouseClick(Form->GridButton, Qt::LeftButton);
+            QTest::mouseClick(Form->GridButton, Qt::LeftButton);
+        }
+
+        Load(PathOf("three-two.JPG"));
+        QVERIFY(Form->PhotoLoaded());
+        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
+        QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
+        QVERIFY(Form->BitBtn2->isEnabled());
+    }
+
+    void cancelledDialogChangesNothing() {
+        Load(PathOf("square.jpeg"));
+        const qint64 before = Form->BeforePreview.cacheKey();
+        const std::string saved = Form->Lens->SavedSignature;
+        QTest::mouseClick(Form->BitBtn1, Qt::LeftButton);  // the dialog answers with no file
+        QCOMPARE(Questions.Asked.size(), 2);
+        QCOMPARE(Form->BeforePreview.cacheKey(), before);
+        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("square.jpeg"));
+        QCOMPARE(Form->Label1->text(), QString("Image loaded"));
+        QCOMPARE(Form->Lens->SavedSignature, saved);
+        QVERIFY(Form->Lens->SourceBits != nullptr);
+    }
+
+    void photoNamedAtStartOpensAfterTheFirstShow() {
+        auto form = CreateProgramWindows(Questions);
+        form->StartupPhoto = StartupPhotoFromArguments({"kelvaro", PathOf("three-two.JPG")});
+        form->show();
+        QTRY_VERIFY(form->PhotoLoaded());
+        QCOMPARE(form->windowTitle(), "Kelvaro - " + PathOf("three-two.JPG"));
+        QVERIFY(form->RadioOriginal->isChecked());
+        QVERIFY(form->StartupPhoto.isEmpty());
+    }
+};
+
+QTEST_MAIN(PhotoLoadingTest)
+#include "PhotoLoadingTest.moc"

@@ -1,0 +1,120 @@
+// The display fit of a preview picture and the grid drawn over the canvas.
+
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "ScriptedQuestions.h"
+#include "TestPhotos.h"
+#include "ui/PreviewDisplay.h"
+#include "ui/PreviewImage.h"
+#include "ui/ProgramWindows.h"
+#include "ui/TFormOptions.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+Q_DECLARE_METATYPE(kelvaro::PixelRect)
+
+class PreviewDisplayTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+
+    static bool IsBlack(const QImage& canvas, int x, int y) { return canvas.pixel(x, y) == qRgb(0, 0, 0); }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void pictureIsFittedAndCentred_data() {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("canvas");
+        QTest::addColumn<int>("previewSize");
+        QTest::addColumn<QRect>("expected");  // left, top, right, bottom
+        QTest::newRow("full preview fits") << QSize(800, 534) << QSize(826, 631) << 800 << QRect(13, 48, 813, 582);
+        // 300 x 200 shows as 800 x 533 before the halves are taken about the centre.
+        QTest::newRow("quick pass enlarged") << QSize(300, 200) << QSize(826, 631) << 800 << QRect(13, 49, 813, 581);
+        QTest::newRow("side equal to the preview size is not enlarged")
+            << QSize(800, 200) << QSize(826, 631) << 800 << QRect(13, 215, 813, 415);
+        // 1024 high does not fit 800 - 24: 776 high, 776 / 1024 x 683 = 517.58 wide.
+        QTest::newRow("tall picture fitted to the height")
+            << QSize(683, 1024) << QSize(1046, 800) << 1024 << QRect(265, 12, 781, 788);
+        QTest::newRow("wide picture keeps its width and is cut at the sides")
+            << QSize(1024, 300) << QSize(826, 631) << 1024 << QRect(-99, 165, 925, 465);
+    }
+
+    void pictureIsFittedAndCentred() {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, canvas);
+        QFETCH(int, previewSize);
+        QFETCH(QRect, expected);
+        const PixelRect r = DisplayRectangle(picture, canvas, previewSize);
+        QCOMPARE(QRect(r.Left, r.Top, r.Right, r.Bottom), expected);
+    }
+
+    void gridLinesDivideTheWidthIntoSquareCells() {
+        const std::vector<int> columns = GridLinePositions(826, 826, 20);
+        QCOMPARE(columns.size(), std::size_t{20});
+        QCOMPARE(columns.front(), 39);
+        QCOMPARE(columns.back(), 787);
+        // The rows use the same step and stop where the height ends.
+        const std::vector<int> rows = GridLinePositions(631, 826, 20);
+        QCOMPARE(rows.size(), std::size_t{16});
+        QCOMPARE(rows[1], 79);
+        QCOMPARE(GridLinePositions(100, 100, 3), (std::vector<int>{25, 50, 75}));
+    }
+
+    void gridButtonDrawsAndRemovesTheGrid() {
+        QTemporaryDir folder;
+        QVERIFY(WriteJpg(folder.filePath("photo.jpg"), 600, 400));
+        auto form = CreateProgramWindows(Questions);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->FormOptions->SpinGrid->setValue(9);
+        const QImage& canvas = form->Image1->Canvas;
+        QCOMPARE(canvas.width(), 826);
+        const int step = 83;  // 826 / 10 = 82.6, the first vertical line
+        const int y = canvas.height() / 2 + 7;  // between two horizontal lines
+
+        // Without a photo the grid lies over the plain background.
+        QTest::mouseClick(form->GridButton, Qt::LeftButton);
+        QVERIFY(IsBlack(canvas, step, 3));
+        QTest::mouseClick(form->GridButton, Qt::LeftButton);
+        QCOMPARE(canvas.pixel(step, 3), form->PreviewBackground().rgb());
+
+        // A load puts the grid back over the new picture.
+        QTest::mouseClick(form->GridButton, Qt::LeftButton);
+        QVERIFY(form->LoadPhotoFile(folder.filePath("photo.jpg")));
+        QVERIFY(IsBlack(canvas, step, y));
+        QVERIFY(!IsBlack(canvas, step + 2, y));
+
+        // So does a refresh after rendering "After".
+        QTest::mouseClick(form->RadioConverted, Qt::LeftButton);
+        QVERIFY(IsBlack(canvas, step, y));
+
+        // Off again: the picture without lines.
+        QTest::mouseClick(form->GridButton, Qt::LeftButton);
+        QVERIFY(!IsBlack(canvas, step, y));
+        const QRgb pictureBeside = canvas.pixel(step + 2, y);
+        QVERIFY(qAbs(qRed(canvas.pixel(step, y)) - qRed(pictureBeside)) < 40);
+    }
+
+    void gridOffWithoutACorrectedPreviewShowsTheBackground() {
+        QTemporaryDir folder;
+        QVERIFY(WriteJpg(folder.filePath("photo.jpg"), 600, 400));
+        auto form = CreateProgramWindows(Questions);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(form->LoadPhotoFile(folder.filePath("photo.jpg")));
+        form->RadioConverted->setChecked(true);  // chosen without a render yet
+        form->GridButtonClick();
+        const QImage& canvas = form->Image1->Canvas;
+        QCOMPARE(canvas.pixel(canvas.width() / 2, canvas.height() / 2), form->PreviewBackground().rgb());
+    }
+};
+
+QTEST_MAIN(PreviewDisplayTest)
+#include "PreviewDisplayTest.moc"

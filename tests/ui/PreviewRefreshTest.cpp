@@ -1,0 +1,295 @@
+// The refresh cycle on a loaded photo: "After" renders only when something
+// changed, "Before" never renders, input during a render restarts it until
+// the preview shows the last values, and the enabled states follow the choices.
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "ScriptedQuestions.h"
+#include "TestPhotos.h"
+#include "ui/PreviewImage.h"
+#include "ui/ProgramWindows.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+namespace {
+
+// Runs one action each time the window handles its input once a render has
+// begun drawing into `preview`: inside a render that is once per column, so
+// the actions arrive while the render is under way.
+class InputDuringRender {
+public:
+    explicit InputDuringRender(const QImage& preview) : Preview(preview) {}
+
+    void Then(std::function<void()> action) { Actions.push_back(std::move(action)); }
+
+    void Start() {
+        KeyBefore = Preview.cacheKey();
+        Post();
+    }
+    bool Finished() const { return Actions.empty(); }
+
+private:
+    // Posted to a context of our own, so nothing is left to run once the test is over.
+    void Post() {
+        QMetaObject::invokeMethod(
+            &Context,
+            [this] {
+                if (Actions.empty()) return;
+                if (Preview.cacheKey() != KeyBefore) {
+                    std::function<void()> action = std::move(Actions.front());
+                    Actions.pop_front();
+                    action();
+                }
+                Post();
+            },
+            Qt::QueuedConnection);
+    }
+
+    const QImage& Preview;
+    qint64 KeyBefore = 0;
+    std::deque<std::function<void()>> Actions;
+    QObject Context;
+};
+
+QPoint SliderHandleCentre(QSlider* slider) {
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+class PreviewRefreshTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+    std::unique_ptr<TForm1> Form;
+    QTemporaryDir Folder;
+
+    void ShowAfter() { QTest::mouseClick(Form->RadioConverted, Qt::LeftButton); }
+    void ShowBefore() { QTest::mouseClick(Form->RadioOriginal, Qt::LeftButton); }
+
+    // The preview as a fresh render with the values in force now draws it.
+    QImage RenderedAgain() {
+        Form->Lens->RenderPending = true;
+        Form->RadioOriginalChange();
+        return Form->AfterPreview.copy();
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(Folder.isValid());
+        QVERIFY(WriteJpg(Folder.filePath("photo.jpg"), 1200, 800));
+    }
+
+    void init() {
+        Form = CreateProgramWindows(Questions);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
+    }
+
+    void cleanup() { Form.reset(); }
+
+    void afterRendersOnceAndNotAgainWhileNothingChanges() {
+        QVERIFY(Form->AfterPreview.isNull());
+        ShowAfter();
+        QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
+        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        QVERIFY(!Form->Lens->RenderPending);
+        const qint64 rendered = Form->AfterPreview.cacheKey();
+
+        ShowAfter();
+        Form->RadioOriginalChange();
+        QCOMPARE(Form->AfterPreview.cacheKey(), rendered);
+
+        // Back and forth without a change re-shows the stored preview.
+        ShowBefore();
+        QVERIFY(Form->Lens->RenderPending);
+        ShowAfter();
+        QCOMPARE(Form->AfterPreview.cacheKey(), rendered);
+        QVERIFY(!Form->Lens->RenderPending);
+    }
+
+    void projectionChangedUnderBeforeRendersAtAfter() {
+        ShowAfter();
+        const qint64 first = Form->AfterPreview.cacheKey();
+        ShowBefore();
+        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
+        QCOMPARE(Form->AfterPreview.cacheKey(), first);  // "Before" never renders
+        QVERIFY(Form->Lens->RenderedSignature != Form->CurrentParameterSignature());
+
+        ShowAfter();
+        QVERIFY(Form->AfterPreview.cacheKey() != first);
+        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        QCOMPARE(Form->AfterPreview, RenderedAgain());
+    }
+
+    // A slider dragged with the mouse while the preview renders: every move is
+    // handled at once, each abandons the running render after a quick pass,
+    // and the preview that stays is that of the last position.
+    void sliderDraggedDuringARenderEndsAtItsLastValue() {
+        ShowAfter();
+        QSlider* slider = Form->TrackScale;
+        const QPoint start = SliderHandleCentre(slider);
+        QList<QSize> seen;
+        InputDuringRender input(Form->AfterPreview);
+        input.Then([&] { SendMouse(slider, QEvent::MouseButtonPress, start, Qt::LeftButton); });
+        for (int dx = 6; dx <= 30; dx += 6)
+            input.Then([&, dx] {
+                seen << Form->AfterPreview.size();
+                SendMouse(slider, QEvent::MouseMove, start + QPoint(dx, 0), Qt::LeftButton);
+            });
+        input.Then([&] {
+            seen << Form->AfterPreview.size();
+            SendMouse(slider, QEvent::MouseButtonRelease, start + QPoint(30, 0), Qt::NoButton);
+        });
+
+        // A change starts the refresh; the drag happens inside it.
+        input.Start();
+        Form->SpinHV->setValue(5);
+        QVERIFY(input.Finished());
+
+        QVERIFY(slider->value() > 0);
+        QCOMPARE(Form->SpinScale->value(), slider->value());
+        QVERIFY2(seen.contains(Form->QuickPreviewSize), "no quick pass was shown during the drag");
+        QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
+        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        QVERIFY(!Form->RefreshBusy);
+        QCOMPARE(Form->AfterPreview, RenderedAgain());
+    }
+
+    void quickPassIsShownAsLargeAsAFullPreview() {
+        ShowAfter();
+        const PixelRect full = Form->Lens->DisplayRect;
+        PixelRect quick;
+        InputDuringRender input(Form->AfterPreview);
+        input.Then([&] { Form->SpinScale->setValue(20); });
+        input.Then([&] { quick = Form->Lens->DisplayRect; });
+        input.Start();
+        Form->SpinScale->setValue(10);
+        QVERIFY(input.Finished());
+        // 300 x 200 shown at round(300 x 800 / 300) x round(200 x 800 / 300) = 800 x 533.
+        QCOMPARE(Form->PreviewSize, 800);
+        QCOMPARE(quick.Right - quick.Left, 800);
+        QCOMPARE(quick.Bottom - quick.Top, 532);  // halves of 533 taken on both sides of the centre
+        QCOMPARE(full.Right - full.Left, 800);
+        QCOMPARE(full.Bottom - full.Top, 534);
+    }
+
+    // Handlers run inside the render; these two would otherwise act on a
+    // picture the render is still drawing from.
+    void beforeChosenDuringARenderShowsThePhoto() {
+        QTest::mouseClick(Form->GridButton, Qt::LeftButton);
+        InputDuringRender input(Form->AfterPreview);
+        input.Then([&] { QTest::mouseClick(Form->RadioOriginal, Qt::LeftButton); });
+        input.Start();
+        ShowAfter();
+        QVERIFY(input.Finished());
+        QVERIFY(Form->RadioOriginal->isChecked());
+        QVERIFY(!Form->BitBtn2->isEnabled());
+        QVERIFY(Form->Lens->RenderPending);
+        // The canvas is what "Before" with the grid shows when nothing else runs.
+        const QImage shown = Form->Image1->Canvas.copy();
+        ShowBefore();
+        QCOMPARE(Form->Image1->Canvas, shown);
+    }
+
+    void loadPressedDuringARenderWaitsForIt() {
+        QVERIFY(WriteJpg(Folder.filePath("second.jpg"), 900, 900));
+        Questions.FileAnswers.push_back(Folder.filePath("second.jpg"));
+        InputDuringRender input(Form->AfterPreview);
+        input.Then([&] { QTest::mouseClick(Form->BitBtn1, Qt::LeftButton); });
+        input.Start();
+        ShowAfter();
+        QVERIFY(input.Finished());
+        QCOMPARE(Form->AfterPreview.size(), QSize(800, 534));  // the render finished on the first photo
+        QTRY_COMPARE(Form->BeforePreview.size(), QSize(800, 800));
+        QVERIFY(Form->RadioOriginal->isChecked());
+    }
+
+    void cylindricalOptionsFollowTheProjection_data() {
+        QTest::addColumn<QString>("projection");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("no change") << "RadioNo" << false;
+        QTest::newRow("rectilinear") << "RadioRecti" << false;
+        QTest::newRow("cylindrical H") << "RadioCyliH" << true;
+        QTest::newRow("cylindrical V") << "RadioCyliV" << true;
+    }
+
+    void cylindricalOptionsFollowTheProjection() {
+        QFETCH(QString, projection);
+        QFETCH(bool, enabled);
+        QTest::mouseClick(Form->CheckCorners, Qt::LeftButton);  // unchecked
+        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
+        QTest::mouseClick(Form->findChild<QRadioButton*>(projection), Qt::LeftButton);
+        QCOMPARE(Form->CheckLinear->isEnabled(), enabled);
+        QCOMPARE(Form->CheckCorners->isEnabled(), enabled);
+        QVERIFY(Form->CheckLinear->isChecked());
+        QVERIFY(!Form->CheckCorners->isChecked());
+    }
+
+    void processButtonsNeedAfter() {
+        ShowAfter();
+        QVERIFY(Form->BitBtn2->isEnabled());
+        QVERIFY(Form->SpeedButton3->isEnabled());
+        ShowBefore();
+        QVERIFY(!Form->BitBtn2->isEnabled());
+        QVERIFY(!Form->SpeedButton3->isEnabled());
+    }
+
+    void blockedRefreshDrawsNothing() {
+        ShowAfter();
+        const qint64 rendered = Form->AfterPreview.cacheKey();
+        const QImage canvas = Form->Image1->Canvas.copy();
+        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        Form->RefreshBlocked = true;
+        Form->SpinScale->setValue(30);
+        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
+        QCOMPARE(refreshes.count(), 0);
+        QCOMPARE(Form->AfterPreview.cacheKey(), rendered);
+        QCOMPARE(Form->Image1->Canvas, canvas);
+    }
+
+    void autoFramePlacedOverTheCoveredPicture() {
+        Form->SpinScale->setValue(-40);  // shrinks the picture well inside the output
+        ShowAfter();
+        const PixelRect shown = Form->Lens->DisplayRect;
+        QVERIFY(Form->PanelLeft->width() > shown.Left + 20);
+        QVERIFY(Form->PanelRight->x() < Form->Image1->x() + shown.Right - 20);
+        QVERIFY(Form->PanelTop->height() > shown.Top + 20);
+        QVERIFY(Form->PanelBottom->y() < Form->Image1->y() + shown.Bottom - 20);
+        QCOMPARE(Form->PanelBottom->y() + Form->PanelBottom->height(), Form->height());
+        QCOMPARE(Form->PanelRight->x() + Form->PanelRight->width(), Form->Image1->width());
+    }
+};
+
+QTEST_MAIN(PreviewRefreshTest)
+#include "PreviewRefreshTest.moc"

@@ -1,0 +1,60 @@
+// Opens the program's windows as Kelvaro itself does, loads a photo, selects
+// "After" and writes a picture of the main window as the display shows it.
+// scripts/screenshot.sh runs it on a virtual display.
+//
+//   kelvaro-screenshot PHOTO OUTPUT.png
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTextStream>
+
+#include "ui/ModalQuestions.h"
+#include "ui/ProgramWindows.h"
+
+namespace {
+
+// No one is there to close a message box: messages go to the terminal.
+struct ConsoleQuestions : kelvaro::QtModalQuestions {
+    void ShowMessage(QWidget*, const QString& text) override { QTextStream(stderr) << text << "\n"; }
+};
+
+// Lets the window paint, and whatever is queued run, for a little while.
+void Settle(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication::setApplicationName(QStringLiteral("Kelvaro"));
+    QApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 3) {
+        err << "usage: kelvaro-screenshot PHOTO OUTPUT.png\n";
+        return 2;
+    }
+
+    ConsoleQuestions questions;
+    std::unique_ptr<kelvaro::TForm1> form = kelvaro::CreateProgramWindows(questions);
+    form->StartupPhoto = kelvaro::StartupPhotoFromArguments({QString(), arguments[1]});
+    form->show();  // opens the photo as "kelvaro PHOTO" does
+    Settle(300);
+    if (!form->PhotoLoaded()) return 1;
+    form->RadioConverted->click();  // renders before it returns
+    Settle(500);
+
+    QPixmap shot = form->screen()->grabWindow(form->winId());
+    if (shot.isNull()) shot = form->grab();
+    if (!shot.save(arguments[2])) {
+        err << "cannot write " << arguments[2] << "\n";
+        return 1;
+    }
+    return 0;
+}
