@@ -5,7 +5,7 @@
 # Usage: bench/cli_speed.sh [BUILD_DIR]   (build first: scripts/build.sh)
 set -euo pipefail
 build="$(cd "${1:-$(dirname "$0")/../build}" && pwd)"
-cli="$build/bin/kelvaro-cli"
+kelvaro="$build/bin/kelvaro-cli"
 tool="$build/bench/freeimage_roundtrip"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -22,11 +22,11 @@ measure() {
 }
 
 run() {
-    local label=$1 photo=$2 result=$3; shift 3
+    local label=$1 photo=$2 result=$3 base baseMem own ownMem; shift 3
     read -r base baseMem < <(measure "$tool" copy "$photo" "$work/base.$result" 90)
-    read -r cli cliMem < <(measure "$cli" --metadata off "$@" "$photo" -o "$work/out.$result")
-    printf '%-22s FreeImage alone %6.2f s %5d MB | kelvaro-cli %6.2f s %5d MB | ratio %.2f\n' \
-        "$label" "$base" "$baseMem" "$cli" "$cliMem" "$(awk "BEGIN{print $cli / $base}")"
+    read -r own ownMem < <(measure "$kelvaro" --metadata off "$@" "$photo" -o "$work/out.$result")
+    printf '%-24s FreeImage alone %6.2f s %5d MB | kelvaro-cli %6.2f s %5d MB | ratio %.2f\n' \
+        "$label" "$base" "$baseMem" "$own" "$ownMem" "$(awk "BEGIN{print $own / $base}")"
 }
 
 "$tool" make 6000 4000 "$work/photo.jpg"

@@ -71,7 +71,9 @@ void FullSizeBlock(const PixelMapper& map, const PassGeometry& g, const ImageBuf
                    const ImageBuffer& target, int firstColumn, int endColumn, int threads) {
     const int H = map.setup.H;
     const int destBytes = target.BytesPerPixel;
-#pragma omp parallel for schedule(static) num_threads(threads)
+    // Rows handed out a few at a time: the uncovered edges cost far less than the
+    // middle, so fixed halves would leave one core idle.
+#pragma omp parallel for schedule(dynamic, 16) num_threads(threads)
     for (int y = 0; y < H; ++y) {
         SourceOffset batch[kMappingBatch];
         for (int x0 = firstColumn; x0 < endColumn; x0 += kMappingBatch) {
