@@ -1,0 +1,184 @@
+// The live preview inside the main window: a 6000 x 4000 JPG loaded through
+// "Load image" and "After" refreshed with each sampler, with the window's
+// input handled between columns and the picture drawn on the canvas, exactly
+// as a slider move gets it. Also the load itself.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "imageio/BitmapOperations.h"
+#include "imageio/ImageSaver.h"
+#include "ui/ModalQuestions.h"
+#include "ui/ProgramWindows.h"
+#include "ui/TFormOptions.h"
+
+namespace {
+
+using namespace kelvaro;
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+struct QuietQuestions : QtModalQuestions {
+    void ShowMessage(QWidget*, const QString&) override {}
+};
+
+// A grainy picture, so the JPG decodes at the pace of a real photo.
+const QString& PhotoPath() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString p = folder.filePath("photo-6000x4000.jpg");
+        Bitmap picture = AllocateBitmap24(kWidth, kHeight);
+        const PixelBuffer pixels = picture.Pixels();
+        std::uint32_t noise = 12345;
+        for (int r = 0; r < kHeight; ++r) {
+            std::uint8_t* q = pixels.FirstByte + static_cast<std::ptrdiff_t>(r) * pixels.Pitch;
+            for (int c = 0; c < kWidth * 3; ++c) {
+                noise = noise * 1664525u + 1013904223u;
+                q[c] = static_cast<std::uint8_t>(((c / 3 + r) & 255) / 2 + (noise >> 27));
+            }
+        }
+        if (!SaveImage(picture, p.toStdString(), JpegSaveFlags(92)).ok()) std::abort();
+        return p;
+    }();
+    return path;
+}
+
+struct Window {
+    QuietQuestions questions;
+    std::unique_ptr<TForm1> form = CreateProgramWindows(questions);
+
+    Window() {
+        form->show();
+        QApplication::processEvents();
+        form->PreviewSize = 1024;  // the large preview, whatever the screen
+    }
+};
+
+void BM_LoadPhoto(benchmark::State& state) {
+    Window window;
+    const QString& path = PhotoPath();
+    for (auto _ : state)
+        if (!window.form->LoadPhotoFile(path)) state.SkipWithError("the photo did not load");
+}
+BENCHMARK(BM_LoadPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Notes the longest time the window goes without handling its input: one
+// tick runs each time pending input is handled, and posts the next.
+class InputTicker {
+public:
+    void Start() {
+        Clock.start();
+        Last = 0;
+        Longest = 0;
+        Running = true;
+        Post();
+    }
+    void Stop() { Running = false; }
+    double LongestGapMs() const { return Longest / 1e6; }
+
+private:
+    void Post() {
+        QMetaObject::invokeMethod(
+            &Context,
+            [this] {
+                if (!Running) return;
+                const qint64 now = Clock.nsecsElapsed();
+                Longest = std::max(Longest, now - Last);
+                Last = now;
+                Post();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QObject Context;
+    QElapsedTimer Clock;
+    qint64 Last = 0;
+    qint64 Longest = 0;
+    bool Running = false;
+};
+
+// Arg: 1 nearest neighbour, 0 bicubic. A refresh of "After" that must render.
+void BM_PreviewRefresh(benchmark::State& state) {
+    Window window;
+    TForm1& form = *window.form;
+    if (!form.LoadPhotoFile(PhotoPath())) state.SkipWithError("the photo did not load");
+    (state.range(0) ? form.FormOptions->RadioFast : form.FormOptions->RadioSlow)->setChecked(true);
+    form.RadioConverted->click();
+    InputTicker ticker;
+    double longestGap = 0;
+    for (auto _ : state) {
+        form.Lens->RenderPending = true;
+        ticker.Start();
+        form.RadioOriginalChange();
+        ticker.Stop();
+        longestGap = std::max(longestGap, ticker.LongestGapMs());
+    }
+    state.counters["longest_input_gap_ms"] = longestGap;
+    state.counters["columns"] = form.AfterPreview.width();
+    state.SetLabel(state.range(0) ? "nearest" : "bicubic");
+}
+BENCHMARK(BM_PreviewRefresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A slider moved in the middle of a bicubic refresh: how long until the quick
+// pass with the new value is on the canvas, and until the refresh has ended
+// with a full preview of it.
+void BM_ChangeDuringRefresh(benchmark::State& state) {
+    Window window;
+    TForm1& form = *window.form;
+    if (!form.LoadPhotoFile(PhotoPath())) state.SkipWithError("the photo did not load");
+    form.FormOptions->RadioSlow->setChecked(true);
+    form.RadioConverted->click();
+    QObject context;
+    QElapsedTimer sinceChange;
+    qint64 quickShown = 0;
+    qint64 keyBefore = 0;
+    double quickTotal = 0;
+    int scale = 0;
+    std::function<void()> tick = [&] {
+        // Half-way through the columns of this iteration's render.
+        if (!sinceChange.isValid() && form.AfterPreview.cacheKey() != keyBefore &&
+            form.AfterPreview.pixel(form.AfterPreview.width() / 2, form.AfterPreview.height() / 2) != 0xff000000u) {
+            form.TrackScale->setValue(++scale % 40 + 1);
+            sinceChange.start();
+        } else if (sinceChange.isValid() && quickShown == 0 && form.AfterPreview.size() == form.QuickPreviewSize) {
+            quickShown = sinceChange.nsecsElapsed();
+        }
+        if (form.RefreshBusy) QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
+    };
+    for (auto _ : state) {
+        sinceChange.invalidate();
+        quickShown = 0;
+        keyBefore = form.AfterPreview.cacheKey();
+        form.Lens->RenderPending = true;
+        QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
+        form.RadioOriginalChange();
+        if (!sinceChange.isValid() || quickShown == 0) {
+            state.SkipWithError("the change did not arrive during the render");
+            break;
+        }
+        state.SetIterationTime(sinceChange.nsecsElapsed() / 1e9);
+        quickTotal += quickShown / 1e6;
+    }
+    state.counters["quick_pass_shown_ms"] = quickTotal / std::max<double>(1, state.iterations());
+}
+BENCHMARK(BM_ChangeDuringRefresh)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
