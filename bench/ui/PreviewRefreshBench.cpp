@@ -37,10 +37,10 @@ const QString& PhotoPath() {
     static const QString path = [] {
         const QString p = folder.filePath("photo-6000x4000.jpg");
         Bitmap picture = AllocateBitmap24(kWidth, kHeight);
-        const PixelBuffer pixels = picture.Pixels();
+        const ImageBuffer pixels = picture.Pixels();
         std::uint32_t noise = 12345;
         for (int r = 0; r < kHeight; ++r) {
-            std::uint8_t* q = pixels.FirstByte + static_cast<std::ptrdiff_t>(r) * pixels.Pitch;
+            std::uint8_t* q = pixels.Bits + static_cast<std::ptrdiff_t>(r) * pixels.Pitch;
             for (int c = 0; c < kWidth * 3; ++c) {
                 noise = noise * 1664525u + 1013904223u;
                 q[c] = static_cast<std::uint8_t>(((c / 3 + r) & 255) / 2 + (noise >> 27));

@@ -59,16 +59,16 @@ Status PhotoCorrector::Correct(const FileTask& task, const std::function<void(in
     LoadedPhoto loaded = LoadPhoto(task.input);
     if (!loaded.ok()) return Status::Failure(loaded.error);
 
-    const PixelBuffer pixels = loaded.image.Pixels();
+    const ImageBuffer pixels = loaded.image.Pixels();
     const bool photoIsTiff = IsTiffName(task.input);
     const bool sixteen = options_.bits == OutputBits::Sixteen ||
                          (options_.bits == OutputBits::Original && photoIsTiff && pixels.BytesPerPixel == 6);
 
-    lens_.SourceBits = pixels.FirstByte;
+    lens_.SourceBits = pixels.Bits;
     lens_.SourceBytesPerPixel = pixels.BytesPerPixel;
     lens_.SourcePitch = pixels.Pitch;
     lens_.SourceFileName = task.input;
-    const ImageBuffer source{pixels.FirstByte, pixels.Width, pixels.Height, pixels.BytesPerPixel, pixels.Pitch};
+    const ImageBuffer& source = pixels;
 
     host_.cropToFrame = options_.crop == CropChoice::Auto;
     host_.frameAvailable = false;

@@ -32,10 +32,10 @@ int Bitmap::Width() const { return dib_ ? static_cast<int>(FreeImage_GetWidth(di
 int Bitmap::Height() const { return dib_ ? static_cast<int>(FreeImage_GetHeight(dib_)) : 0; }
 int Bitmap::BitsPerPixel() const { return dib_ ? static_cast<int>(FreeImage_GetBPP(dib_)) : 0; }
 
-PixelBuffer Bitmap::Pixels() const {
+ImageBuffer Bitmap::Pixels() const {
     if (dib_ == nullptr) return {};
-    return PixelBuffer{FreeImage_GetBits(dib_), BitsPerPixel() / 8, static_cast<int>(FreeImage_GetPitch(dib_)),
-                       Width(), Height()};
+    return ImageBuffer{FreeImage_GetBits(dib_), Width(), Height(), BitsPerPixel() / 8,
+                       static_cast<int>(FreeImage_GetPitch(dib_))};
 }
 
 }  // namespace kelvaro

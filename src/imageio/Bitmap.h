@@ -5,21 +5,13 @@
 
 #include <cstdint>
 
+#include "engine/ImageBuffer.h"  // the pixel description the render works on
 #include "imageio/MappedMemory.h"
 
 struct FIBITMAP;
 
 namespace kelvaro {
 
-// What a render needs to address pixel (c, r): FirstByte + r * Pitch + c * BytesPerPixel.
-// BytesPerPixel is the bits per pixel divided by 8 (so 0 for 1- and 4-bit images).
-struct PixelBuffer {
-    std::uint8_t* FirstByte = nullptr;
-    int BytesPerPixel = 0;
-    int Pitch = 0;
-    int Width = 0;
-    int Height = 0;
-};
 
 class Bitmap {
 public:
@@ -41,7 +33,8 @@ public:
     int Height() const;
     int BitsPerPixel() const;
     // 6 bytes per pixel means 16-bit red, green, blue; 3 or 4 mean 8-bit blue, green, red.
-    PixelBuffer Pixels() const;
+    // BytesPerPixel is the bits per pixel divided by 8 (so 0 for 1- and 4-bit images).
+    ImageBuffer Pixels() const;
 
     void Reset();
 

@@ -22,8 +22,8 @@ Bitmap AllocateBitmap24(int width, int height) {
     if (width <= 0 || height <= 0) return {};
     Bitmap image(FreeImage_Allocate(width, height, 24, 0, 0, 0));
     if (image) {
-        const PixelBuffer pixels = image.Pixels();
-        std::memset(pixels.FirstByte, 0, static_cast<std::size_t>(pixels.Pitch) * pixels.Height);
+        const ImageBuffer pixels = image.Pixels();
+        std::memset(pixels.Bits, 0, static_cast<std::size_t>(pixels.Pitch) * pixels.Height);
     }
     return image;
 }

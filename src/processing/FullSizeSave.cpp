@@ -24,15 +24,6 @@ bool SameFile(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
-namespace {
-
-ImageBuffer BufferOf(const Bitmap& image) {
-    const PixelBuffer p = image.Pixels();
-    return {p.FirstByte, p.Width, p.Height, p.BytesPerPixel, p.Pitch};
-}
-
-}  // namespace
-
 SaveOutcome RenderAndSave(TLens& lens, RenderHost& host, const FullSizeJob& job) {
     SaveOutcome outcome;
     const Bitmap& photo = *job.Photo;
@@ -53,8 +44,8 @@ SaveOutcome RenderAndSave(TLens& lens, RenderHost& host, const FullSizeJob& job)
     RenderRequest request;
     request.Mode = RenderMode::FullSize;
     request.ShowProgress = job.ShowProgress;
-    request.Source = BufferOf(photo);
-    request.Target = BufferOf(output);
+    request.Source = photo.Pixels();
+    request.Target = output.Pixels();
     request.Threads = job.Threads;
     lens.TargetBits = request.Target.Bits;
     lens.TargetBytesPerPixel = request.Target.BytesPerPixel;

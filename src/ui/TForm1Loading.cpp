@@ -97,8 +97,8 @@ bool TForm1::LoadPhotoFile(const QString& path) {
         if (BeforePreview.isNull()) {
             ForgetPhoto();
         } else {
-            const PixelBuffer pixels = SourceImage.Pixels();
-            Lens->SourceBits = pixels.FirstByte;
+            const ImageBuffer pixels = SourceImage.Pixels();
+            Lens->SourceBits = pixels.Bits;
             Lens->SourceBytesPerPixel = pixels.BytesPerPixel;
             Lens->SourcePitch = pixels.Pitch;
             Lens->SourceFileName = path.toStdString();

@@ -28,14 +28,14 @@ TEST(Bitmap, MovingHandsOverTheOneBitmap) {
     EXPECT_EQ(third.Width(), 4);
     third.Reset();
     EXPECT_FALSE(third);
-    EXPECT_EQ(third.Pixels().FirstByte, nullptr);
+    EXPECT_EQ(third.Pixels().Bits, nullptr);
     EXPECT_EQ(third.Width(), 0);
 }
 
 TEST(Bitmap, DescribesItsPixelsForTheEngine) {
     const Bitmap image24 = MakePattern24(5, 3);
-    const PixelBuffer pixels = image24.Pixels();
-    EXPECT_EQ(pixels.FirstByte, FreeImage_GetBits(image24.Handle()));
+    const ImageBuffer pixels = image24.Pixels();
+    EXPECT_EQ(pixels.Bits, FreeImage_GetBits(image24.Handle()));
     EXPECT_EQ(pixels.BytesPerPixel, 3);
     EXPECT_EQ(pixels.Pitch, 16);  // rows padded to whole 32-bit words
     EXPECT_EQ(pixels.Width, 5);
@@ -47,8 +47,8 @@ TEST(BitmapOperations, CloneIsIndependent) {
     Bitmap original = MakePattern24(6, 4);
     Bitmap copy = CloneBitmap(original);
     ASSERT_TRUE(copy);
-    EXPECT_NE(copy.Pixels().FirstByte, original.Pixels().FirstByte);
-    original.Pixels().FirstByte[0] ^= 0xFF;
+    EXPECT_NE(copy.Pixels().Bits, original.Pixels().Bits);
+    original.Pixels().Bits[0] ^= 0xFF;
     original.Reset();
     EXPECT_EQ(ReadPixel(copy, 0, 0).blue, PatternPixel(0, 0).blue & 0xFF00);
 }
@@ -78,9 +78,9 @@ TEST(BitmapOperations, ConversionsBetween24And48BitsKeepEachChannelInItsPlace) {
 TEST(BitmapOperations, AllocatedImageIsBlack24Bits) {
     const Bitmap image = AllocateBitmap24(9, 4);
     ASSERT_TRUE(image);
-    const PixelBuffer pixels = image.Pixels();
+    const ImageBuffer pixels = image.Pixels();
     EXPECT_EQ(pixels.BytesPerPixel, 3);
-    for (int i = 0; i < pixels.Pitch * pixels.Height; ++i) ASSERT_EQ(pixels.FirstByte[i], 0) << i;
+    for (int i = 0; i < pixels.Pitch * pixels.Height; ++i) ASSERT_EQ(pixels.Bits[i], 0) << i;
     EXPECT_FALSE(AllocateBitmap24(0, 4));
 }
 
@@ -98,8 +98,8 @@ TEST(BitmapOperations, RescaleGivesTheAskedSizeAtEveryDepth) {
     }
     // A flat colour stays that colour through the bicubic filter.
     Bitmap flat = AllocateBitmap24(20, 20);
-    const PixelBuffer pixels = flat.Pixels();
-    for (int i = 0; i < pixels.Pitch * pixels.Height; ++i) pixels.FirstByte[i] = 200;
+    const ImageBuffer pixels = flat.Pixels();
+    for (int i = 0; i < pixels.Pitch * pixels.Height; ++i) pixels.Bits[i] = 200;
     EXPECT_EQ(ReadPixel(RescaleBicubic(flat, 7, 9), 3, 4).green, 200 << 8);
 }
 

@@ -24,11 +24,11 @@ using test::ScratchFolder;
 // Colours constant over 16 x 16 blocks, which JPEG's colour subsampling keeps.
 Bitmap MakeBlocks24(int width, int height) {
     Bitmap image = MakePattern24(width, height);
-    const PixelBuffer pixels = image.Pixels();
+    const ImageBuffer pixels = image.Pixels();
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             const test::Rgb16 value = PatternPixel(column / 16, row / 16);
-            std::uint8_t* pixel = pixels.FirstByte + row * pixels.Pitch + column * 3;
+            std::uint8_t* pixel = pixels.Bits + row * pixels.Pitch + column * 3;
             pixel[0] = static_cast<std::uint8_t>(value.blue >> 8);
             pixel[1] = static_cast<std::uint8_t>(value.green >> 8);
             pixel[2] = static_cast<std::uint8_t>(value.red >> 8);

@@ -42,11 +42,11 @@ Rgb16 PatternPixel(int column, int row) {
 
 Bitmap MakePattern24(int width, int height) {
     Bitmap image(FreeImage_Allocate(width, height, 24));
-    const PixelBuffer pixels = image.Pixels();
+    const ImageBuffer pixels = image.Pixels();
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             const Rgb16 value = PatternPixel(column, row);
-            std::uint8_t* pixel = pixels.FirstByte + row * pixels.Pitch + column * 3;
+            std::uint8_t* pixel = pixels.Bits + row * pixels.Pitch + column * 3;
             pixel[0] = static_cast<std::uint8_t>(value.blue >> 8);
             pixel[1] = static_cast<std::uint8_t>(value.green >> 8);
             pixel[2] = static_cast<std::uint8_t>(value.red >> 8);
@@ -57,11 +57,11 @@ Bitmap MakePattern24(int width, int height) {
 
 Bitmap MakePattern48(int width, int height) {
     Bitmap image(FreeImage_AllocateT(FIT_RGB16, width, height));
-    const PixelBuffer pixels = image.Pixels();
+    const ImageBuffer pixels = image.Pixels();
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             const Rgb16 value = PatternPixel(column, row);
-            auto* pixel = reinterpret_cast<std::uint16_t*>(pixels.FirstByte + row * pixels.Pitch + column * 6);
+            auto* pixel = reinterpret_cast<std::uint16_t*>(pixels.Bits + row * pixels.Pitch + column * 6);
             pixel[0] = value.red;
             pixel[1] = value.green;
             pixel[2] = value.blue;
@@ -71,8 +71,8 @@ Bitmap MakePattern48(int width, int height) {
 }
 
 Rgb16 ReadPixel(const Bitmap& image, int column, int row) {
-    const PixelBuffer pixels = image.Pixels();
-    const std::uint8_t* pixel = pixels.FirstByte + row * pixels.Pitch + column * pixels.BytesPerPixel;
+    const ImageBuffer pixels = image.Pixels();
+    const std::uint8_t* pixel = pixels.Bits + row * pixels.Pitch + column * pixels.BytesPerPixel;
     if (pixels.BytesPerPixel == 6) {
         const auto* words = reinterpret_cast<const std::uint16_t*>(pixel);
         return Rgb16{words[0], words[1], words[2]};

@@ -18,9 +18,9 @@ inline const QColor kPhotoBottom{30, 60, 210};
 // sample position changes the rendered preview.
 inline Bitmap TwoColourPicture(int width, int height) {
     Bitmap picture = AllocateBitmap24(width, height);
-    const PixelBuffer pixels = picture.Pixels();
+    const ImageBuffer pixels = picture.Pixels();
     for (int r = 0; r < height; ++r) {
-        std::uint8_t* p = pixels.FirstByte + static_cast<std::ptrdiff_t>(r) * pixels.Pitch;
+        std::uint8_t* p = pixels.Bits + static_cast<std::ptrdiff_t>(r) * pixels.Pitch;
         const QColor& colour = r < height / 2 ? kPhotoTop : kPhotoBottom;
         for (int c = 0; c < width; ++c, p += 3) {
             const int ramp = (c + r) % 32;

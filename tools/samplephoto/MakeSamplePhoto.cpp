@@ -125,10 +125,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "not enough memory for a %dx%d picture\n", kWidth, kHeight);
         return 1;
     }
-    const PixelBuffer pixels = photo.Pixels();
+    const ImageBuffer pixels = photo.Pixels();
 #pragma omp parallel for schedule(dynamic, 16)
     for (int r = 0; r < kHeight; ++r) {
-        std::uint8_t* p = pixels.FirstByte + static_cast<std::ptrdiff_t>(r) * pixels.Pitch;
+        std::uint8_t* p = pixels.Bits + static_cast<std::ptrdiff_t>(r) * pixels.Pitch;
         for (int c = 0; c < kWidth; ++c, p += 3) {
             Colour sum{0, 0, 0};
             for (int sy = 0; sy < kSamplesPerAxis; ++sy)

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     reply.Converted = photo.converted ? 1 : 0;
     if (!photo.image) return Refuse(reply, photo.error);
 
-    const kelvaro::PixelBuffer pixels = photo.image.Pixels();
+    const kelvaro::ImageBuffer pixels = photo.image.Pixels();
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.Pitch);
     const std::size_t byteCount = rowBytes * static_cast<std::size_t>(pixels.Height);
     const int shared = kelvaro::kDecodeSharedMemoryDescriptor;
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     // the rows are turned while they are handed over instead of in a pass of their own.
     auto* target = static_cast<std::uint8_t*>(mapped);
     for (int row = 0; row < pixels.Height; ++row) {
-        const std::uint8_t* source = pixels.FirstByte + rowBytes * static_cast<std::size_t>(pixels.Height - 1 - row);
+        const std::uint8_t* source = pixels.Bits + rowBytes * static_cast<std::size_t>(pixels.Height - 1 - row);
         std::memcpy(target + rowBytes * static_cast<std::size_t>(row), source, rowBytes);
     }
     munmap(mapped, byteCount);
