@@ -84,7 +84,18 @@ std::string Trimmed(std::string text) {
 std::string FindExifTool() { return FindProgram("exiftool"); }
 
 std::vector<std::string> MetadataCopyArguments(const std::string& source, const std::string& output) {
-    return {"-TagsFromFile", Absolute(source), "-all:all", "-icc_profile", "-ThumbnailImage=", "-overwrite_original",
+    // The second copy reads the result itself ("@"), so the EXIF pixel dimensions
+    // copied from the photo are replaced by those of the written, possibly cropped image.
+    return {"-TagsFromFile",
+            Absolute(source),
+            "-all:all",
+            "-icc_profile",
+            "-ThumbnailImage=",
+            "-TagsFromFile",
+            "@",
+            "-ExifImageWidth<ImageWidth",
+            "-ExifImageHeight<ImageHeight",
+            "-overwrite_original",
             Absolute(output)};
 }
 

@@ -17,7 +17,8 @@ namespace kelvaro {
 std::string FindExifTool();
 
 // The arguments after the program name: copy every tag into the same groups, copy the
-// ICC profile, drop the embedded thumbnail, rewrite the output in place without a backup.
+// ICC profile, drop the embedded thumbnail, make the EXIF pixel dimensions those of the
+// output, rewrite the output in place without a backup.
 // Both paths are made absolute, so a name starting with '-' can never read as an option.
 std::vector<std::string> MetadataCopyArguments(const std::string& source, const std::string& output);
 

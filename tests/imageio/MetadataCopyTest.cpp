@@ -95,7 +95,32 @@ TEST_F(MetadataCopy, ArgumentsNameBothFilesAbsolutelyAfterTheFixedOptions) {
     const std::string here = std::filesystem::current_path().string();
     EXPECT_EQ(MetadataCopyArguments("-a.jpg", "out dir/-b.tif"),
               (std::vector<std::string>{"-TagsFromFile", here + "/-a.jpg", "-all:all", "-icc_profile",
-                                        "-ThumbnailImage=", "-overwrite_original", here + "/out dir/-b.tif"}));
+                                        "-ThumbnailImage=", "-TagsFromFile", "@", "-ExifImageWidth<ImageWidth",
+                                        "-ExifImageHeight<ImageHeight", "-overwrite_original",
+                                        here + "/out dir/-b.tif"}));
+}
+
+// A cropped result must not claim the photo's pixel dimensions in its EXIF.
+TEST_F(MetadataCopy, ExifPixelDimensionsDescribeTheResultNotThePhoto) {
+    MakeSource("photo.jpg");
+    int exitCode = -1;
+    test::RunAndRead(FindExifTool(),
+                     {"-q", "-overwrite_original", "-ExifImageWidth=4000", "-ExifImageHeight=3000", "./photo.jpg"},
+                     &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    MetadataCopier copier;
+    for (const std::string name : {"cropped.jpg", "cropped.tif"}) {
+        Bitmap result = test::MakePattern24(40, 26);
+        const int flags = name.ends_with(".tif") ? TiffSaveFlags(true) : JpegSaveFlags(90);
+        ASSERT_TRUE(SaveImage(result, folder_.File(name), flags).ok());
+        ASSERT_TRUE(copier.Start("photo.jpg", name).ok());
+    }
+    for (const MetadataCopyResult& result : copier.WaitForAll()) EXPECT_TRUE(result.succeeded) << result.message;
+    for (const std::string name : {"cropped.jpg", "cropped.tif"}) {
+        EXPECT_EQ(test::ExifToolTags(folder_.File(name), {"ExifImageWidth", "ExifImageHeight", "Make"}),
+                  (std::vector<std::string>{"40", "26", "KelvaroCam"}))
+            << name;
+    }
 }
 
 TEST_F(MetadataCopy, TagsAndProfileArriveAndTheThumbnailDoesNotWhateverTheNames) {
