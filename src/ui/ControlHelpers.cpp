@@ -1,7 +1,9 @@
 #include "ui/ControlHelpers.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QToolButton>
 #include <cmath>
 
@@ -12,6 +14,12 @@ void PaintBoxColour(QAbstractSpinBox* box, bool nonZero) {
     palette.setColor(QPalette::Base,
                      nonZero ? kNonZeroBoxColour : QApplication::palette(box).color(QPalette::Base));
     box->setPalette(palette);
+}
+
+void SetGroupStates(QButtonGroup* group, std::initializer_list<std::pair<QRadioButton*, bool>> states) {
+    group->setExclusive(false);
+    for (auto [button, checked] : states) button->setChecked(checked);
+    group->setExclusive(true);
 }
 
 int SliderPosition(double value) { return static_cast<int>(std::nearbyint(value * 100.0)); }

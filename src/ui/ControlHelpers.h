@@ -3,9 +3,13 @@
 
 #include <QColor>
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 class QAbstractSpinBox;
+class QButtonGroup;
 class QDoubleSpinBox;
+class QRadioButton;
 class QToolButton;
 class QWidget;
 
@@ -22,6 +26,10 @@ int SliderPosition(double value);
 // Leaves the box alone when it already holds the value, so a box the user is
 // typing into keeps the text as typed while the chain settles back into it.
 void SetBoxValue(QDoubleSpinBox* box, double value);
+
+// A record may name none of a group's buttons; an exclusive group would refuse
+// to let its checked button go, so the states are set with the group relaxed.
+void SetGroupStates(QButtonGroup* group, std::initializer_list<std::pair<QRadioButton*, bool>> states);
 
 // The small flat button with a bold blue "0" that resets one value.
 QToolButton* MakeZeroButton(QWidget* parent, const QString& name);

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace kelvaro {
@@ -34,6 +35,10 @@ public:
 
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
 };
+
+// The save chooser as the production answers set it up: detail view, the
+// question's filter and suffix, and a question before replacing a file.
+void PrepareSaveFileDialog(QFileDialog& dialog, const SaveFileQuestion& question);
 
 // The production answers: real dialogs, real file choosers, real message boxes.
 class QtModalQuestions : public ModalQuestions {

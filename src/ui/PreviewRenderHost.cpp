@@ -44,8 +44,7 @@ void PreviewRenderHost::SetProgress(int percent) { Form.ProgressBar1->setValue(p
 
 void PreviewRenderHost::EndFullSize() { Form.Label1->setText(QStringLiteral("Image saved")); }
 
-// The save dialog's "Cropped area" choice arrives with the save itself; until
-// then a full-size render keeps the entire image.
+// A preview never crops; the save's own host carries the save dialog's choice.
 bool PreviewRenderHost::CropToFrame() { return false; }
 
 CropOpening PreviewRenderHost::CurrentCropOpening() {

@@ -13,15 +13,19 @@ QString QtModalQuestions::AskOpenFileName(QWidget* parent, const QString& filter
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }
 
-QString QtModalQuestions::AskSaveFileName(QWidget* parent, const SaveFileQuestion& question) {
-    QFileDialog dialog(parent);
+void PrepareSaveFileDialog(QFileDialog& dialog, const SaveFileQuestion& question) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setViewMode(QFileDialog::Detail);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setNameFilter(question.Filter);
     dialog.setDefaultSuffix(question.DefaultSuffix);
     dialog.selectFile(question.ProposedName);
-    // Overwriting asks first: QFileDialog confirms unless told otherwise.
+}
+
+QString QtModalQuestions::AskSaveFileName(QWidget* parent, const SaveFileQuestion& question) {
+    QFileDialog dialog(parent);
+    PrepareSaveFileDialog(dialog, question);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().constFirst();
 }

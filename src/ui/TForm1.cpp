@@ -18,6 +18,7 @@
 #include "engine/EngineSetup.h"
 #include "ui/ModalQuestions.h"
 #include "ui/PreviewImage.h"
+#include "ui/SettingsFile.h"
 #include "ui/TFormAbout.h"
 #include "ui/TFormOptions.h"
 #include "ui/WindowGeometry.h"
@@ -53,6 +54,8 @@ TForm1::TForm1(ModalQuestions& questions, QWidget* parent) : QWidget(parent), Qu
     ConnectLensControls();
     ConnectAdjustments();
     ConnectPreviewControls();
+    ConnectCropFrame();
+    ConnectSaving();
     FormCreate();
 }
 
@@ -63,6 +66,7 @@ void TForm1::FormCreate() {
     QuickPreviewSize = QSize();
     AfterPreview = QImage();
     ProgramFolder = FolderWithSeparator(QCoreApplication::applicationDirPath());
+    SettingsPath = SettingsFilePath(ProgramFolder);
     Lens = std::make_unique<TLens>();
     StartEngine(*Lens, CurrentCorrections(), LensList.get(), CameraList.get());
     FirstShow = true;
@@ -81,6 +85,7 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::FormShow() {
     if (FirstShow) {
         FirstShow = false;
+        if (FormOptions) FormOptions->LoadSettings(SettingsPath);
         const QScreen* display = screen();
         SizeToScreen(display ? display->geometry() : QRect(QPoint(0, 0), kDesignedClientSize));
         LayCropFrameAroundPreview();

@@ -14,6 +14,7 @@
 #include "engine/RenderHost.h"
 #include "engine/TLens.h"
 #include "imageio/Bitmap.h"
+#include "imageio/MetadataCopy.h"
 #include "ui/ComboChoiceList.h"
 #include "ui/SettingsRecord.h"
 
@@ -28,6 +29,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QSpinBox;
+class QTimer;
 class QToolButton;
 
 namespace kelvaro {
@@ -65,6 +67,9 @@ public:
     void RadioOriginalChange();
     void RadioConvertedClick();
 
+    // Closing: asks about unsaved work and writes the settings; false keeps the window open.
+    bool FormClose();
+
     // The photo.
     void LoadClick();
     // Loads without asking: "Load image" after its dialog, and a photo named at start.
@@ -76,9 +81,32 @@ public:
     void GridButtonClick();
     QColor PreviewBackground() const;
 
-    // The crop frame.
+    // The crop frame. Positions are in the receiving control's pixels.
     void SpeedButton1Click();  // the frame around the whole preview
     void PlaceCropFrame(const CropFramePlacement& placement);
+    void UpdateFrameRatio();
+    void PanelLeftMouseDown(QPoint at);  // any bar or the preview
+    void PanelLeftMouseUp();             // any bar or the preview
+    void PanelLeftMouseMove(int x);
+    void PanelRightMouseMove(int x);
+    void PanelTopMouseMove(int y);
+    void PanelBottomMouseMove(int y);
+    void Image1MouseMove(QPoint at);  // moves the whole frame
+    void Image1Resize();
+    void CheckAutoClick();
+
+    // "Move": the corrected picture inside the output, 1/80 of its size a step.
+    void ButtonLeftClick();
+    void ButtonRightClick();
+    void ButtonUpClick();
+    void ButtonDownClick();
+    void ButtonCenterClick();
+
+    // "Process && save".
+    void SpeedButton4Click();
+    // The save itself; true when the file was written.
+    bool ProcessAndSave();
+    void PrepareSaveForm(bool source16Bit, bool tiffOutput);
 
     // Lens, camera, focal length and warp.
     void ComboBox1Change();
@@ -147,15 +175,19 @@ public:
     std::unique_ptr<TLens> Lens;
 
     ModalQuestions& Questions;
+    // Starts ExifTool after every save; nothing waits for it.
+    std::unique_ptr<MetadataCopier> MetadataCopies;
 
     // Window state.
     QString ProgramFolder;
+    QString SettingsPath;  // kelvaro.dat, read at the first show and written on closing
     QString StartupPhoto;  // a photo named on the command line, opened after the first show
     int PreviewSize = 0;   // fixed at the first show
     bool FirstShow = true;
     bool UpdatingControls = false;
     bool RefreshBusy = false;
     bool RefreshBlocked = false;
+    bool SaveRunning = false;
     // The photo at full size in its decoded depth, row 0 at the top; the engine
     // reads its pixels through SourceBits while it is loaded.
     Bitmap SourceImage;
@@ -260,6 +292,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildTopBar(QWidget* bar);
@@ -275,6 +309,8 @@ private:
     void ConnectAdjustments();
 
     void ConnectPreviewControls();
+    void ConnectCropFrame();
+    void ConnectSaving();
 
     // Runs the refresh unless program code is setting the controls.
     void RequestRefresh();
@@ -289,11 +325,27 @@ private:
     // changes keep the user's camera.
     void ReselectCamera();
 
+    bool UnsavedWork() const;
+    int AskAboutUnsavedWork();  // the modal result of TFormSQ
+    // "Save" to the unsaved-work question: the save runs on the "After" view.
+    bool SaveAfterQuestion();
+    void StartMetadataCopy(const QString& photo, const QString& output);
+    void CollectMetadataCopies();
+    void ShowMetadataNotCopied(const QString& reason);
+    void EndSaveDisplay();
+
     std::unique_ptr<ComboChoiceList> LensList;
     std::unique_ptr<ComboChoiceList> CameraList;
     // "Load image" pressed while a preview render runs: the render reads the
     // photo, so the load waits until the refresh has finished.
     bool LoadRequested = false;
+
+    bool FrameDragging = false;
+    int FrameDragX = 0;
+    int FrameDragY = 0;
+
+    QTimer* MetadataWatch = nullptr;
+    QString LastSavedPath;  // whose metadata copy the status line waits for
 };
 
 }  // namespace kelvaro

@@ -13,6 +13,7 @@
 #include "imageio/BitmapOperations.h"
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
+#include "ui/BusyCursor.h"
 #include "ui/ModalQuestions.h"
 #include "ui/PreviewCopy.h"
 #include "ui/TForm1.h"
@@ -28,14 +29,6 @@ constexpr int kQuickPassLongSide = 300;
 const QString kOpenFilter = QStringLiteral(
     "JPG and TIFF images (*.jpg *.jpeg *.tif *.tiff *.JPG *.JPEG *.TIF *.TIFF)");
 
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 }  // namespace
 
 void TForm1::LoadClick() {
@@ -44,6 +37,12 @@ void TForm1::LoadClick() {
     if (RefreshBusy) {
         LoadRequested = true;
         return;
+    }
+    if (UnsavedWork()) {
+        const int answer = AskAboutUnsavedWork();
+        // "Save" saves and ends here; the user loads once the result is written.
+        if (answer == mrOk) SaveAfterQuestion();
+        if (answer != mrDiscard) return;
     }
     const QString path = Questions.AskOpenFileName(this, kOpenFilter);
     if (path.isEmpty()) return;

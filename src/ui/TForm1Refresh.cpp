@@ -47,7 +47,6 @@ void TForm1::ConnectPreviewControls() {
     connect(RadioConverted, &QRadioButton::clicked, this, [this] { RadioConvertedClick(); });
     connect(GridButton, &QToolButton::clicked, this, [this] { GridButtonClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { LoadClick(); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 }
 
 void TForm1::RadioOriginalChange() {

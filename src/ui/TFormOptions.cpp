@@ -12,19 +12,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/ControlHelpers.h"
 #include "ui/ModalQuestions.h"
+#include "ui/SettingsFile.h"
 
 namespace kelvaro {
 
 namespace {
-
-// A record may name none of a group's buttons; an exclusive group would refuse
-// to let its checked button go, so the states are set with the group relaxed.
-void SetGroupStates(QButtonGroup* group, std::initializer_list<std::pair<QRadioButton*, bool>> states) {
-    group->setExclusive(false);
-    for (auto [button, checked] : states) button->setChecked(checked);
-    group->setExclusive(true);
-}
 
 QRadioButton* Radio(const QString& caption, QWidget* parent, QButtonGroup* group, bool checked = false) {
     auto* radio = new QRadioButton(caption, parent);
@@ -138,6 +132,12 @@ TFormOptions::TFormOptions(QWidget* parent) : FixedDialog(parent, QStringLiteral
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
+
+void TFormOptions::LoadSettings(const QString& path) {
+    if (ReadSettingsFile(path, Record)) ApplySettings();
+}
+
+Status TFormOptions::SaveSettings(const QString& path) const { return WriteSettingsFile(path, Record); }
 
 void TFormOptions::ApplySettings() {
     if (!Record.CarriesMagic()) return;

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "imageio/Status.h"
 #include "ui/FixedDialog.h"
 #include "ui/SettingsRecord.h"
 
@@ -22,6 +23,10 @@ class TFormOptions : public FixedDialog {
 public:
     explicit TFormOptions(QWidget* parent);
 
+    // Reads kelvaro.dat into the record and applies it; a missing file changes nothing.
+    void LoadSettings(const QString& path);
+    // Writes the whole record, bytes 500..1023 as they were read.
+    Status SaveSettings(const QString& path) const;
     // Sets the controls from the record; a record without the magic changes nothing.
     void ApplySettings();
     // Rebuilds bytes 0..499 from the controls and the main window's lens choices.

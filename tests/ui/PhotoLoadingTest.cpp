@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "TestPhotos.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
+#include "ui/TFormSQ.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -138,12 +140,17 @@ private slots:
         Load(PathOf("square.jpeg"));
         QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
         QVERIFY(Form->BitBtn2->isEnabled());
+        // "After" placed the crop frame, which counts as unsaved work: discarded.
+        Questions.DialogAnswers.push_back([](QDialog& question) {
+            QTest::mouseClick(static_cast<TFormSQ&>(question).Button2, Qt::LeftButton);
+            return question.result();
+        });
 
         for (const QString& name : {QString("broken.jpg"), QString("missing.jpg")}) {
             Questions.Asked.clear();
             Load(PathOf(name));
-            QCOMPARE(Questions.Asked.size(), 2);
-            const QString message = Questions.Asked.value(1);
+            QCOMPARE(Questions.Asked.filter(QRegularExpression("^(open|message)")).size(), 2);
+            const QString message = Questions.Asked.constLast();
             QVERIFY2(message.startsWith("message File loading error: -0-0\n\n" + PathOf(name)), qPrintable(message));
             QVERIFY(!Form->PhotoLoaded());
             QVERIFY(!Form->SourceImage);

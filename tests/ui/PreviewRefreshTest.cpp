@@ -23,6 +23,7 @@
 #include "TestPhotos.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
+#include "ui/TFormSQ.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -225,6 +226,11 @@ private slots:
     void loadPressedDuringARenderWaitsForIt() {
         QVERIFY(WriteJpg(Folder.filePath("second.jpg"), 900, 900));
         Questions.FileAnswers.push_back(Folder.filePath("second.jpg"));
+        // The frame "After" places counts as unsaved work: discarded.
+        Questions.DialogAnswers.push_back([](QDialog& question) {
+            QTest::mouseClick(static_cast<TFormSQ&>(question).Button2, Qt::LeftButton);
+            return question.result();
+        });
         InputDuringRender input(Form->AfterPreview);
         input.Then([&] { QTest::mouseClick(Form->BitBtn1, Qt::LeftButton); });
         input.Start();

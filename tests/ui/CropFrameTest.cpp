@@ -1,0 +1,234 @@
+// The crop frame driven with the mouse: each bar's limits, moving the whole
+// frame inside the preview, the ratio colours and label, the reset button,
+// the automatic placement after a preview, and the "Move" buttons.
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "ScriptedQuestions.h"
+#include "TestPhotos.h"
+#include "WindowScript.h"
+#include "ui/PreviewImage.h"
+#include "ui/ProgramWindows.h"
+#include "ui/TFormOptions.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+namespace {
+
+constexpr int kFar = 5000;
+
+QColor BarColour(const QFrame* bar) { return bar->palette().color(QPalette::Window); }
+
+QColor LabelColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+}  // namespace
+
+class CropFrameTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+    std::unique_ptr<TForm1> Form;
+    QTemporaryDir Folder;
+
+    QRect Preview() const { return Form->Image1->geometry(); }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(Folder.isValid());
+        QVERIFY(WriteJpg(Folder.filePath("photo.jpg"), 1200, 800));
+    }
+
+    void init() {
+        Form = CreateProgramWindows(Questions);
+        Form->SettingsPath = Folder.filePath("kelvaro.dat");
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Form->SpeedButton1Click();
+    }
+
+    void cleanup() { Form.reset(); }
+
+    // Dragged inwards a bar stops where the opening is 32 pixels; dragged
+    // outwards it stops at 8 pixels, and its outer edge never moves.
+    void eachBarStopsAtItsLimits_data() {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QPoint>("inwards");
+        QTest::newRow("left") << "PanelLeft" << QPoint(kFar, 0);
+        QTest::newRow("right") << "PanelRight" << QPoint(-kFar, 0);
+        QTest::newRow("top") << "PanelTop" << QPoint(0, kFar);
+        QTest::newRow("bottom") << "PanelBottom" << QPoint(0, -kFar);
+    }
+
+    void eachBarStopsAtItsLimits() {
+        QFETCH(QString, bar);
+        QFETCH(QPoint, inwards);
+        auto* panel = Form->findChild<QFrame*>(bar);
+        const bool horizontal = inwards.y() == 0;
+        const QPoint grip(4, 4);
+
+        Drag(panel, grip, inwards / 10);  // a moderate drag follows the mouse
+        const QRect opening = OpeningOnScreen(*Form);
+        QCOMPARE(horizontal ? opening.width() : opening.height(),
+                 (horizontal ? Preview().width() : Preview().height()) - 16 - kFar / 10);
+
+        Drag(panel, grip, inwards);
+        QCOMPARE(horizontal ? OpeningOnScreen(*Form).width() : OpeningOnScreen(*Form).height(), 32);
+        Drag(panel, grip, -inwards);
+        const CropMargins m = Form->CurrentCropMargins();
+        QCOMPARE(QList<int>({m.PanelLeftWidth, m.PanelRightWidth, m.PanelTopHeight, m.PanelBottomHeight}),
+                 QList<int>({8, 8, 8, 8}));
+        QCOMPARE(Form->PanelRight->geometry().right(), Preview().right());
+        QCOMPARE(Form->PanelBottom->geometry().bottom(), Preview().bottom());
+        QCOMPARE(Form->PanelTop->y(), Preview().top());
+    }
+
+    // The opening keeps its size and stops at a side when that bar is 8 pixels.
+    void draggingInsideThePreviewMovesTheWholeFrame() {
+        Drag(Form->PanelLeft, QPoint(4, 100), QPoint(150, 0));
+        Drag(Form->PanelTop, QPoint(100, 4), QPoint(0, 120));
+        DragOpeningTo(*Form, 300, 200);
+        const QRect before = OpeningOnScreen(*Form);
+        const QPoint inside = Form->Image1->mapFrom(Form.get(), before.center());
+
+        Drag(Form->Image1, inside, QPoint(-40, 30));
+        QCOMPARE(OpeningOnScreen(*Form), before.translated(-40, 30));
+
+        Drag(Form->Image1, inside, QPoint(-kFar, -kFar));
+        const QRect stopped = OpeningOnScreen(*Form);
+        QCOMPARE(stopped.size(), before.size());
+        QCOMPARE(Form->PanelLeft->width(), 8);
+        QCOMPARE(Form->PanelTop->height(), 8);
+
+        Drag(Form->Image1, inside, QPoint(kFar, kFar));
+        QCOMPARE(OpeningOnScreen(*Form).size(), before.size());
+        QCOMPARE(Form->PanelRight->width(), 8);
+        QCOMPARE(Form->PanelBottom->height(), 8);
+        QCOMPARE(Form->PanelRight->geometry().right(), Preview().right());
+
+        // Without a button down the mouse moves nothing.
+        SendMouse(Form->Image1, QEvent::MouseMove, inside + QPoint(-100, -100), Qt::NoButton);
+        QCOMPARE(OpeningOnScreen(*Form).size(), before.size());
+        QCOMPARE(Form->PanelRight->width(), 8);
+    }
+
+    void ratioColoursAndLabel_data() {
+        QTest::addColumn<QSize>("opening");
+        QTest::addColumn<bool>("threeTwoChosen");
+        QTest::addColumn<int>("barGrey");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("labelColour");
+        const QColor untouched(0, 0, 160);
+        QTest::newRow("600x400 exact 3:2") << QSize(600, 400) << true << 0 << "3:2" << QColor(Qt::black);
+        QTest::newRow("603x400 near only") << QSize(603, 400) << true << 68 << "" << QColor(136, 136, 136);
+        QTest::newRow("601x400 near and named") << QSize(601, 400) << true << 68 << "3:2" << QColor(136, 136, 136);
+        QTest::newRow("600x400 with 3:2 not chosen") << QSize(600, 400) << false << 102 << "" << untouched;
+        QTest::newRow("400x300 is 4:3") << QSize(400, 300) << true << 0 << "4:3" << QColor(Qt::black);
+        QTest::newRow("portrait 400x600") << QSize(400, 600) << true << 0 << "3:2" << QColor(Qt::black);
+        QTest::newRow("square") << QSize(333, 333) << true << 0 << "1:1" << QColor(Qt::black);
+        QTest::newRow("500x400 5:4 not chosen") << QSize(500, 400) << true << 102 << "" << untouched;
+    }
+
+    void ratioColoursAndLabel() {
+        QFETCH(QSize, opening);
+        QFETCH(bool, threeTwoChosen);
+        QFETCH(int, barGrey);
+        QFETCH(QString, label);
+        QFETCH(QColor, labelColour);
+        Form->FormOptions->Check3v2->setChecked(threeTwoChosen);
+
+        DragOpeningTo(*Form, opening.width(), opening.height());
+        QCOMPARE(OpeningOnScreen(*Form).size(), opening);
+        for (QFrame* bar : {Form->PanelLeft, Form->PanelRight, Form->PanelTop, Form->PanelBottom})
+            QCOMPARE(BarColour(bar), QColor(barGrey, barGrey, barGrey));
+        QCOMPARE(Form->LabelCrop->text(), label);
+        QCOMPARE(LabelColour(Form->LabelCrop), labelColour);
+    }
+
+    // The label keeps the colour of its last match while nothing matches, and
+    // ratios chosen in the options count from the next change on.
+    void labelColourAndChoicesFollowTheOptions() {
+        DragOpeningTo(*Form, 603, 400);
+        DragOpeningTo(*Form, 523, 400);
+        QCOMPARE(LabelColour(Form->LabelCrop), QColor(136, 136, 136));
+        QCOMPARE(BarColour(Form->PanelTop), QColor(102, 102, 102));
+
+        DragOpeningTo(*Form, 640, 360);
+        QCOMPARE(Form->LabelCrop->text(), QString());
+        Form->FormOptions->Check16v9->setChecked(true);
+        DragOpeningTo(*Form, 640, 360);
+        QCOMPARE(Form->LabelCrop->text(), QString("16:9"));
+        QCOMPARE(BarColour(Form->PanelLeft), QColor(Qt::black));
+    }
+
+    void resetButtonPutsTheFrameAroundThePreview() {
+        DragOpeningTo(*Form, 400, 300);
+        QCOMPARE(Form->LabelCrop->text(), QString("4:3"));
+        QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
+        const CropMargins m = Form->CurrentCropMargins();
+        QCOMPARE(QList<int>({m.PanelLeftWidth, m.PanelRightWidth, m.PanelTopHeight, m.PanelBottomHeight}),
+                 QList<int>({8, 8, 8, 8}));
+        QCOMPARE(OpeningOnScreen(*Form), Preview().adjusted(8, 8, -8, -8));
+        QCOMPARE(Form->LabelCrop->text(), QString());
+    }
+
+    // With "Auto" every preview places the frame over the covered picture and
+    // names its ratio; "Keep proportions" keeps the photo's 3:2.
+    void autoPlacesTheFrameAfterEveryPreview() {
+        QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
+        QVERIFY(Form->CheckOriginal->isEnabled());
+        QTest::mouseClick(Form->CheckOriginal, Qt::LeftButton);
+        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
+        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        const CropMargins placed = Form->CurrentCropMargins();
+        QVERIFY(placed.PanelTopHeight > 8 && placed.PanelLeftWidth > 8);
+        QCOMPARE(Form->LabelCrop->text(), QString("3:2"));
+
+        // Without "Auto" a render leaves the user's frame alone.
+        QTest::mouseClick(Form->CheckAuto, Qt::LeftButton);
+        QVERIFY(!Form->CheckOriginal->isEnabled());
+        QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
+        Form->SpinScale->setValue(-20);
+        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        QCOMPARE(Form->PanelLeft->width(), 8);
+
+        QTest::mouseClick(Form->CheckAuto, Qt::LeftButton);
+        QVERIFY(Form->CheckOriginal->isEnabled());
+        QVERIFY(Form->PanelLeft->width() > 8);  // checking "Auto" renders and places again
+    }
+
+    void moveButtonsStepWithinSixty() {
+        QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
+        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
+        const qint64 centred = Form->AfterPreview.cacheKey();
+        QTest::mouseClick(Form->ButtonRight, Qt::LeftButton);
+        QCOMPARE(Form->Lens->ShiftX, 1);
+        QVERIFY(Form->AfterPreview.cacheKey() != centred);  // each step renders the preview again
+        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+
+        Form->RadioOriginal->click();  // "Before": no renders while the buttons are clicked
+        for (int i = 0; i < 62; ++i) QTest::mouseClick(Form->ButtonLeft, Qt::LeftButton);
+        for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->ButtonDown, Qt::LeftButton);
+        QCOMPARE(Form->Lens->ShiftX, -60);
+        QCOMPARE(Form->Lens->ShiftY, 60);
+        for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->ButtonUp, Qt::LeftButton);
+        for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->ButtonRight, Qt::LeftButton);
+        QCOMPARE(Form->Lens->ShiftX, 60);
+        QCOMPARE(Form->Lens->ShiftY, -60);
+        QTest::mouseClick(Form->ButtonCenter, Qt::LeftButton);
+        QCOMPARE(Form->Lens->ShiftX, 0);
+        QCOMPARE(Form->Lens->ShiftY, 0);
+    }
+};
+
+QTEST_MAIN(CropFrameTest)
+#include "CropFrameTest.moc"
