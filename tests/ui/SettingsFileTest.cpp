@@ -1,0 +1,294 @@
+// kelvaro.dat byte for byte: what the first show takes from it, what closing
+// writes, files that are not applied, the bytes from 500 on that only pass
+// through, where the file lives, and a file that cannot be written.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unistd.h>
+
+#include "ScriptedQuestions.h"
+#include "WrittenFiles.h"
+#include "ui/ProgramWindows.h"
+#include "ui/SettingsFile.h"
+#include "ui/TFormOptions.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+namespace {
+
+using Bytes = std::map<int, int>;
+
+// A record with the magic, the options' own start values, and the given bytes.
+QByteArray MakeRecord(const Bytes& bytes, bool magic = true, int size = 1024) {
+    QByteArray record(size, '\0');
+    if (magic) record.replace(0, 6, "KV1010");
+    const Bytes starts{{10, 1}, {11, 1}, {12, 1}, {30, 20}, {31, 90}};
+    for (const Bytes* values : {&starts, &bytes})
+        for (auto [offset, value] : *values)
+            if (offset < size) record[offset] = static_cast<char>(value);
+    return record;
+}
+
+QString BitsChecked(const TFormOptions* options) {
+    QStringList checked;
+    if (options->Radio8->isChecked()) checked << "8";
+    if (options->Radio16->isChecked()) checked << "16";
+    if (options->RadioOriginal->isChecked()) checked << "original";
+    return checked.isEmpty() ? "none" : checked.join(',');
+}
+
+}  // namespace
+
+class SettingsFileTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+    QTemporaryDir Folder;
+
+    QString Dat() const { return Folder.filePath("kelvaro.dat"); }
+
+    void WriteDat(const QByteArray& bytes) {
+        QFile file(Dat());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    std::unique_ptr<TForm1> Start() {
+        auto form = CreateProgramWindows(Questions);
+        form->SettingsPath = Dat();
+        form->show();
+        return form;
+    }
+
+    // The options dialog opened from the window, changed, and closed with OK.
+    void ChangeOptions(TForm1& form, std::function<void(TFormOptions&)> change) {
+        Questions.DialogAnswers.push_back([change](QDialog& dialog) {
+            auto& options = static_cast<TFormOptions&>(dialog);
+            change(options);
+            QTest::mouseClick(options.BitBtn1, Qt::LeftButton);
+            return options.result();
+        });
+        QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(Folder.isValid());
+    }
+
+    void init() {
+        QFile::remove(Dat());
+        Questions.Asked.clear();
+    }
+
+    void fileOfAnotherLengthIsIgnoredWhole_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("1023 bytes") << 1023;
+        QTest::newRow("1025 bytes") << 1025;
+        QTest::newRow("empty") << 0;
+    }
+
+    void fileOfAnotherLengthIsIgnoredWhole() {
+        QFETCH(int, size);
+        WriteDat(MakeRecord({{30, 50}, {100, 2}, {102, 44}}, true, size));
+        auto form = Start();
+        QCOMPARE(form->FormOptions->SpinGrid->value(), 20);
+        QCOMPARE(form->ComboBox1->currentIndex(), 0);
+        QCOMPARE(form->FocalEdit->value(), 5);  // focal 0 raised to the box's minimum
+        QVERIFY(!form->FormOptions->Record.CarriesMagic());
+    }
+
+    // Without the magic no option is applied, but lens, camera and focal length are.
+    void recordWithoutMagicRestoresOnlyTheLensChoices() {
+        WriteDat(MakeRecord({{30, 50}, {50, 1}, {100, 2}, {101, 3}, {102, 300 & 0xFF}, {103, 300 >> 8}}, false));
+        auto form = Start();
+        QCOMPARE(form->FormOptions->SpinGrid->value(), 20);
+        QVERIFY(form->FormOptions->RadioFast->isChecked());
+        QCOMPARE(form->ComboBox1->currentIndex(), 2);
+        QCOMPARE(form->ComboBox2->currentIndex(), 3);
+        QCOMPARE(form->FocalEdit->value(), 300);
+
+        // Cancel in the options puts back nothing either.
+        Questions.DialogAnswers.push_back([](QDialog& dialog) {
+            auto& options = static_cast<TFormOptions&>(dialog);
+            options.SpinGrid->setValue(50);
+            QTest::mouseClick(options.BitBtn2, Qt::LeftButton);
+            return options.result();
+        });
+        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+        QCOMPARE(form->FormOptions->SpinGrid->value(), 50);
+    }
+
+    void bytesOutOfRangeLeaveTheirControls_data() {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<int>("track");
+        QTest::addColumn<QString>("bits");
+        QTest::addColumn<bool>("lzw");
+        QTest::addColumn<bool>("none");
+        QTest::newRow("grid 2") << 30 << 2 << 20 << 90 << 90 << "original" << true << false;
+        QTest::newRow("grid 101") << 30 << 101 << 20 << 90 << 90 << "original" << true << false;
+        QTest::newRow("grid 3") << 30 << 3 << 3 << 90 << 90 << "original" << true << false;
+        QTest::newRow("quality 49") << 31 << 49 << 20 << 90 << 90 << "original" << true << false;
+        QTest::newRow("quality 101") << 31 << 101 << 20 << 90 << 90 << "original" << true << false;
+        // 50 passes the test; the controls' own lower limit is 80.
+        QTest::newRow("quality 50") << 31 << 50 << 20 << 80 << 80 << "original" << true << false;
+        QTest::newRow("bits 24") << 40 << 24 << 20 << 90 << 90 << "none" << true << false;
+        QTest::newRow("bits 16") << 40 << 16 << 20 << 90 << 90 << "16" << true << false;
+        QTest::newRow("compression 7") << 41 << 7 << 20 << 90 << 90 << "original" << false << false;
+        QTest::newRow("compression none") << 41 << 1 << 20 << 90 << 90 << "original" << false << true;
+    }
+
+    void bytesOutOfRangeLeaveTheirControls() {
+        QFETCH(int, offset);
+        QFETCH(int, value);
+        WriteDat(MakeRecord({{offset, value}}));
+        auto form = Start();
+        const TFormOptions* options = form->FormOptions;
+        QTEST(options->SpinGrid->value(), "grid");
+        QTEST(options->QualitySpin->value(), "quality");
+        QTEST(options->QualityTrack->value(), "track");
+        QTEST(BitsChecked(options), "bits");
+        QTEST(options->RadioLZW->isChecked(), "lzw");
+        QTEST(options->RadioNone->isChecked(), "none");
+    }
+
+    // Options take effect after OK; closing writes them with lens, camera and
+    // focal length; the warp is written but never read back.
+    void optionsAndLensChoicesSurviveARestart() {
+        {
+            auto form = Start();
+            form->ComboBox1->setCurrentIndex(2);
+            form->FocalEdit->setValue(1000);
+            form->ComboBox2->setCurrentIndex(4);
+            form->SpinWarp->setValue(-1);
+            ChangeOptions(*form, [](TFormOptions& options) {
+                options.SpinGrid->setValue(50);
+                options.Check16v9->setChecked(true);
+                options.Check1v1->setChecked(false);
+                options.QualityTrack->setValue(95);
+                options.Radio16->setChecked(true);
+                options.RadioNone->setChecked(true);
+                options.RadioSlow->setChecked(true);
+            });
+            QVERIFY(form->close());
+        }
+        const QByteArray file = FileBytes(Dat());
+        QCOMPARE(file.size(), 1024);
+        QCOMPARE(file.left(6), QByteArray("KV1010"));
+        QCOMPARE(file.mid(10, 6), QByteArray::fromHex("000101010000"));
+        const std::pair<int, int> stored[] = {{30, 50}, {31, 95},   {40, 16},   {41, 1},    {50, 1},
+                                              {100, 2}, {101, 4},   {102, 0xE8}, {103, 0x03}, {104, 0xFF}};
+        for (auto [offset, value] : stored) QCOMPARE(quint8(file[offset]), quint8(value));
+        QCOMPARE(file.mid(105, 395).count('\0'), 395);  // nothing else below 500
+
+        auto form = Start();
+        const TFormOptions* options = form->FormOptions;
+        QCOMPARE(options->SpinGrid->value(), 50);
+        QVERIFY(options->Check16v9->isChecked() && !options->Check1v1->isChecked());
+        QCOMPARE(options->QualitySpin->value(), 95);
+        QCOMPARE(options->QualityTrack->value(), 95);
+        QCOMPARE(BitsChecked(options), QString("16"));
+        QVERIFY(options->RadioNone->isChecked() && options->RadioSlow->isChecked());
+        QCOMPARE(form->ComboBox1->currentIndex(), 2);
+        QCOMPARE(form->FocalEdit->value(), 1000);
+        QCOMPARE(form->ComboBox2->currentIndex(), 4);
+        QCOMPARE(form->SpinWarp->value(), 0);
+    }
+
+    // Until the first OK a file written at closing has no magic: the next
+    // start restores lens and focal length but no option.
+    void closingWithoutOkWritesOnlyTheLensChoices() {
+        {
+            auto form = Start();
+            form->ComboBox1->setCurrentIndex(2);
+            form->FocalEdit->setValue(35);
+            form->FormOptions->SpinGrid->setValue(60);
+            QVERIFY(form->close());
+        }
+        const QByteArray file = FileBytes(Dat());
+        QCOMPARE(file.size(), 1024);
+        QCOMPARE(file[0], '\0');
+        QCOMPARE(file[30], '\0');
+        QCOMPARE(quint8(file[100]), quint8(2));
+        QCOMPARE(quint8(file[102]), quint8(35));
+
+        auto form = Start();
+        QCOMPARE(form->FocalEdit->value(), 35);
+        QCOMPARE(form->ComboBox1->currentIndex(), 2);
+        QCOMPARE(form->FormOptions->SpinGrid->value(), 20);
+    }
+
+    void bytesFrom500OnPassThroughUnchanged() {
+        QByteArray original = MakeRecord({});
+        for (int i = 500; i < 1024; ++i) original[i] = static_cast<char>(i * 7 + 3);
+        WriteDat(original);
+        for (int run = 0; run < 3; ++run) {
+            auto form = Start();
+            if (run == 1) ChangeOptions(*form, [](TFormOptions& options) { options.SpinGrid->setValue(40); });
+            form->ComboBox1->setCurrentIndex(run);
+            QVERIFY(form->close());
+            QCOMPARE(FileBytes(Dat()).mid(500), original.mid(500));
+        }
+        QCOMPARE(quint8(FileBytes(Dat())[30]), quint8(40));
+    }
+
+    void fileLivesInTheProgramFolderWhileItIsWritable() {
+        QCOMPARE(SettingsFilePath(Folder.path() + "/"), Folder.filePath("kelvaro.dat"));
+        const QString userConfig =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath("kelvaro.dat");
+        QCOMPARE(SettingsFilePath(Folder.filePath("no such folder/")), userConfig);
+
+        const QString locked = Folder.filePath("locked");
+        QVERIFY(QDir().mkdir(locked));
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        // The administrator may write anywhere; for everyone else the folder is locked.
+        if (access(QFile::encodeName(locked).constData(), W_OK) != 0)
+            QCOMPARE(SettingsFilePath(locked + "/"), userConfig);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        TForm1 form(Questions);
+        QCOMPARE(form.SettingsPath, SettingsFilePath(form.ProgramFolder));
+    }
+
+    // A folder for the user's settings is made when it does not exist yet; a
+    // file that cannot be written is reported and the window still closes.
+    void settingsThatCannotBeWrittenAreReported() {
+        auto form = Start();
+        form->SettingsPath = Folder.filePath("new folder/deeper/kelvaro.dat");
+        QVERIFY(form->close());
+        QCOMPARE(FileBytes(form->SettingsPath).size(), 1024);
+
+        QFile blocker(Folder.filePath("a file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        form = Start();
+        form->SettingsPath = Folder.filePath("a file/kelvaro.dat");
+        QVERIFY(form->close());
+        QCOMPARE(Questions.Asked.size(), 1);
+        QVERIFY2(Questions.Asked[0].startsWith("message The settings were not saved.\n\n") &&
+                     Questions.Asked[0].contains(form->SettingsPath),
+                 qPrintable(Questions.Asked[0]));
+    }
+};
+
+QTEST_MAIN(SettingsFileTest)
+#include "SettingsFileTest.moc"

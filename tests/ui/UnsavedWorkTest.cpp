@@ -1,0 +1,170 @@
+// The unsaved-work question on loading another photo and on closing the
+// window, each of its answers, and when it is not asked at all.
+
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "ScriptedQuestions.h"
+#include "TestPhotos.h"
+#include "WindowScript.h"
+#include "WrittenFiles.h"
+#include "ui/ProgramWindows.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+class UnsavedWorkTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+    std::unique_ptr<TForm1> Form;
+    QTemporaryDir Folder;
+
+    QString PathOf(const QString& name) const { return Folder.filePath(name); }
+    QString Dat() const { return PathOf("kelvaro.dat"); }
+
+    void Load(const QString& name) {
+        Questions.FileAnswers.push_back(PathOf(name));
+        QTest::mouseClick(Form->BitBtn1, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(Folder.isValid());
+        QVERIFY(WriteJpg(PathOf("first.jpg"), 600, 400));
+        QVERIFY(WriteJpg(PathOf("second.jpg"), 500, 500));
+    }
+
+    void init() {
+        QFile::remove(Dat());
+        QFile::remove(PathOf("first_kv.jpg"));
+        Form = CreateProgramWindows(Questions);
+        Form->SettingsPath = Dat();
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QVERIFY(Form->LoadPhotoFile(PathOf("first.jpg")));
+        Questions.Asked.clear();
+    }
+
+    void cleanup() {
+        if (Form->MetadataCopies) Form->MetadataCopies->WaitForAll();
+        Form.reset();
+        QVERIFY(Questions.DialogAnswers.empty());
+        Questions.FileAnswers.clear();
+    }
+
+    void nothingChangedAsksNothing() {
+        Load("second.jpg");
+        QCOMPARE(Questions.Asked.size(), 1);
+        QCOMPARE(Form->BeforePreview.size(), QSize(800, 800));
+        QVERIFY(Form->close());
+        QCOMPARE(Questions.Asked.size(), 1);
+        QCOMPARE(FileBytes(Dat()).size(), 1024);
+    }
+
+    void closingWithoutAPhotoAsksNothing() {
+        auto empty = CreateProgramWindows(Questions);
+        empty->SettingsPath = Dat();
+        empty->show();
+        QVERIFY(empty->close());
+        QVERIFY(Questions.Asked.isEmpty());
+        QCOMPARE(FileBytes(Dat()).size(), 1024);
+    }
+
+    // A changed correction or a moved frame bar are both unsaved work.
+    void loadingAsksAndFollowsTheAnswer_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("moveFrame");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("shown");
+        const QString first = PathOf("first.jpg");
+        const QString second = PathOf("second.jpg");
+        QTest::newRow("Cancel") << "Cancel" << false << QStringList{"dialog Kelvaro"} << first;
+        QTest::newRow("Discard") << "Discard" << true
+                                 << QStringList{"dialog Kelvaro", "open " + QStringLiteral(
+                                                                               "JPG and TIFF images (*.jpg *.jpeg "
+                                                                               "*.tif *.tiff *.JPG *.JPEG *.TIF "
+                                                                               "*.TIFF)")}
+                                 << second;
+        QTest::newRow("Save") << "Save" << false
+                              << QStringList{"dialog Kelvaro", "save " + PathOf("first_kv.jpg"),
+                                             "dialog Process and save image"}
+                              << first;
+    }
+
+    void loadingAsksAndFollowsTheAnswer() {
+        QFETCH(QString, answer);
+        QFETCH(bool, moveFrame);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, shown);
+        if (moveFrame) Drag(Form->PanelLeft, QPoint(4, 50), QPoint(30, 0));
+        else Form->SpinScale->setValue(10);
+        Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&TFormSQ::Button1)
+                                          : answer == "Discard" ? Answer(&TFormSQ::Button2)
+                                                                : Answer(&TFormSQ::Button3));
+        if (answer == "Save") {
+            Questions.FileAnswers.push_back(PathOf("first_kv.jpg"));
+            Questions.DialogAnswers.push_back(SaveWith());
+        }
+        Load("second.jpg");
+        QCOMPARE(Questions.Asked, asked);
+        QCOMPARE(Form->windowTitle(), "Kelvaro - " + shown);
+        QCOMPARE(QFile::exists(PathOf("first_kv.jpg")), answer == "Save");
+        if (answer == "Save") {
+            // The save ran on "After", and the saved work no longer counts as unsaved.
+            QVERIFY(Form->RadioConverted->isChecked());
+            QCOMPARE(Form->Lens->SavedSignature, Form->CurrentSavedState());
+        }
+    }
+
+    void closingAsksAndFollowsTheAnswer_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("saveDialogCancelled");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Cancel") << "Cancel" << false << false;
+        QTest::newRow("Discard") << "Discard" << false << true;
+        QTest::newRow("Save") << "Save" << false << true;
+        QTest::newRow("Save, then the save dialog cancelled") << "Save" << true << false;
+    }
+
+    // "Save" while "Before" is shown renders "After" first. The window closes
+    // only once the file is written, and the settings are written whenever it closes.
+    void closingAsksAndFollowsTheAnswer() {
+        QFETCH(QString, answer);
+        QFETCH(bool, saveDialogCancelled);
+        QFETCH(bool, closes);
+        Form->SpinScale->setValue(-15);
+        Form->ComboBox1->setCurrentIndex(2);
+        QVERIFY(Form->RadioOriginal->isChecked());
+        Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&TFormSQ::Button1)
+                                          : answer == "Discard" ? Answer(&TFormSQ::Button2)
+                                                                : Answer(&TFormSQ::Button3));
+        if (answer == "Save" && !saveDialogCancelled) {
+            Questions.FileAnswers.push_back(PathOf("first_kv.jpg"));
+            Questions.DialogAnswers.push_back(SaveWith());
+        }
+
+        QCOMPARE(Form->close(), closes);
+        QCOMPARE(Form->isVisible(), !closes);
+        QCOMPARE(Questions.Asked.first(), QString("dialog Kelvaro"));
+        QCOMPARE(QFile::exists(PathOf("first_kv.jpg")), answer == "Save" && !saveDialogCancelled);
+        QCOMPARE(QFile::exists(Dat()), closes);
+        if (closes) QCOMPARE(quint8(FileBytes(Dat())[100]), quint8(2));
+        if (answer == "Save") {
+            QVERIFY(Form->RadioConverted->isChecked());
+            QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        }
+    }
+};
+
+QTEST_MAIN(UnsavedWorkTest)
+#include "UnsavedWorkTest.moc"
