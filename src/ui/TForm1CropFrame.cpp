@@ -54,6 +54,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (!bar && watched != Image1) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:  // the second press of a quick pair
         PanelLeftMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
         return true;
     case QEvent::MouseButtonRelease:

@@ -56,6 +56,7 @@ bool TForm1::LoadPhotoFile(const QString& path) {
     {
         BusyCursor busy;
         Label1->setText(QStringLiteral("Loading image..."));
+        Label1->setToolTip(QString());  // it may explain the last save's metadata
         Label1->repaint();
         // Clicks wait until the photo is in; they would act on a half-replaced one.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
