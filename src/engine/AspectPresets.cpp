@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "engine/LensCurve.h"
 #include "engine/MapPixel.h"
@@ -100,6 +102,38 @@ double CurveGain(const TLens& lens, float r) {
     return r > 0.0f ? CurveForwardFirst(lens, r) / r : 1.0;
 }
 
+// One cylinder axis of the fit search: its positions, the source edge the
+// output's edge must reach across it, and how a found factor is stored.
+struct FitAxis {
+    int lastPosition;    // 4 x (output extent along the axis - 1)
+    double target;       // the source edge: (source extent across / 2) / F
+    double ratio;        // source over output extent across the axis
+    float lowestStart;   // a position's search starts no lower than this
+    float storedScale;   // the table keeps the found factor times this
+};
+
+// EdgePoint(position) gives the output edge point at that position along the
+// axis, after the axis mappings: the coordinate along, and the one across that
+// the factor scales.
+template <typename EdgePoint>
+void FillAlongAxis(TLens& lens, const MappingSetup& s, double tolerance, const FitAxis& axis, EdgePoint edgePoint) {
+    float* table = lens.FitTable.data();
+    float k = 0.5f;  // carried from position to position, once per render
+    int j = 0;
+    for (int i = 0; i <= axis.lastPosition; ++i) {
+        const float position = static_cast<float>(i) / 4.0f * s.S;
+        const auto [along, across] = edgePoint(position);
+        k = std::max(k - 0.2f, axis.lowestStart);
+        k = BracketFitFactor(k, tolerance, axis.target, [&](float trial) {
+            const float scaled = trial * across;
+            const float r = std::sqrt(along * along + scaled * scaled) * s.F / s.R0;
+            return CurveGain(lens, r) * axis.ratio * scaled - axis.target;
+        });
+        const long reach = std::lrint(4.0f * position);
+        while (j <= reach && j <= kFitTableLast) table[j++] = k * axis.storedScale;
+    }
+}
+
 }  // namespace
 
 AspectPresets ChooseAspectPresets(ProjectionKind projection, int W, int H, bool fitCorners, bool linear,
@@ -123,60 +157,33 @@ void FillFitTable(TLens& lens, const MappingSetup& s, bool quickPass) {
     const float E = s.S * s.halfLong;
     const float F = s.F;
     const float bandScale = (F - 1.0f) * 0.22f + 1.0f;
-    float* table = lens.FitTable.data();
-    float k = 0.5f;
-    int j = 0;
+    using EdgePoint = std::pair<float, float>;
 
     if (s.projection == ProjectionKind::CylindricalV) {
-        const double target = (s.srcH / 2.0) / F;
-        const double ratio = static_cast<double>(s.srcH) / s.H;
+        // The axis is horizontal; the factor scales the top and bottom edge's height.
+        const FitAxis axis{4 * (s.W - 1), (s.srcH / 2.0) / F, static_cast<double>(s.srcH) / s.H, -0.09f, 0.997f};
         const float v = static_cast<float>(s.H - 1) / 2.0f * s.S / F;
-        const int last = 4 * (s.W - 1);
-        for (int i = 0; i <= last; ++i) {
-            const float u = static_cast<float>(i) / 4.0f * s.S;
-            float xp, yp;
-            if (s.portrait) {
-                xp = s.linear ? CenterEdgesH(s, u, s.halfW) : PaniniAxisH(s, u, E, s.halfAngleH / bandScale);
-                yp = PaniniAxisV(s, v, E, s.halfAngleV);
-            } else {
-                xp = PaniniAxisH(s, u, E, s.halfAngleH);
-                yp = s.linear ? CenterEdgesV(s, v, s.halfH) : PaniniAxisV(s, v, E, s.halfAngleV / F);
-            }
-            k = std::max(k - 0.2f, -0.09f);
-            k = BracketFitFactor(k, tolerance, target, [&](float trial) {
-                const float yk = trial * yp;
-                const float r = std::sqrt(xp * xp + yk * yk) * F / s.R0;
-                return CurveGain(lens, r) * ratio * yk - target;
-            });
-            const long reach = std::lrint(4.0f * u);
-            while (j <= reach && j <= kFitTableLast) table[j++] = k * 0.997f;
-        }
+        FillAlongAxis(lens, s, tolerance, axis, [&](float u) -> EdgePoint {
+            if (s.portrait)
+                return {s.linear ? CenterEdgesH(s, u, s.halfW) : PaniniAxisH(s, u, E, s.halfAngleH / bandScale),
+                        PaniniAxisV(s, v, E, s.halfAngleV)};
+            return {PaniniAxisH(s, u, E, s.halfAngleH),
+                    s.linear ? CenterEdgesV(s, v, s.halfH) : PaniniAxisV(s, v, E, s.halfAngleV / F)};
+        });
     } else {
-        const double target = (s.srcW / 2.0) / F;
-        const double ratio = static_cast<double>(s.srcW) / s.W;
+        // The axis is vertical; the factor scales the left and right edge's width.
+        const FitAxis axis{4 * (s.H - 1), (s.srcW / 2.0) / F, static_cast<double>(s.srcW) / s.W,
+                           -std::numeric_limits<float>::infinity(), 1.0f};
         const float u = static_cast<float>(s.W - 1) / 2.0f * s.S / F;
-        const int last = 4 * (s.H - 1);
-        for (int i = 0; i <= last; ++i) {
-            const float v = static_cast<float>(i) / 4.0f * s.S;
-            float xp, yp;
-            if (s.portrait) {
-                yp = PaniniAxisV(s, v, E, s.halfAngleV);
-                xp = s.linear ? CenterEdgesH(s, u, s.halfW) : PaniniAxisH(s, u, E, s.halfAngleH / F);
-            } else {
-                // The horizontal centre/edges mapping with the half height: kept as the
-                // presets were tuned with it.
-                yp = s.linear ? CenterEdgesH(s, v, s.halfH) : PaniniAxisV(s, v, E, s.halfAngleV / bandScale);
-                xp = PaniniAxisH(s, u, E, s.halfAngleH);
-            }
-            k = k - 0.2f;
-            k = BracketFitFactor(k, tolerance, target, [&](float trial) {
-                const float xk = trial * xp;
-                const float r = std::sqrt(xk * xk + yp * yp) * F / s.R0;
-                return CurveGain(lens, r) * ratio * xk - target;
-            });
-            const long reach = std::lrint(4.0f * v);
-            while (j <= reach && j <= kFitTableLast) table[j++] = k;
-        }
+        FillAlongAxis(lens, s, tolerance, axis, [&](float v) -> EdgePoint {
+            if (s.portrait)
+                return {PaniniAxisV(s, v, E, s.halfAngleV),
+                        s.linear ? CenterEdgesH(s, u, s.halfW) : PaniniAxisH(s, u, E, s.halfAngleH / F)};
+            // The horizontal centre/edges mapping with the half height: the presets
+            // were tuned with it.
+            return {s.linear ? CenterEdgesH(s, v, s.halfH) : PaniniAxisV(s, v, E, s.halfAngleV / bandScale),
+                    PaniniAxisH(s, u, E, s.halfAngleH)};
+        });
     }
 }
 

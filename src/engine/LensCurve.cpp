@@ -33,21 +33,27 @@ int LagrangeStart(const float* keys, int n, float x) {
     return e - 2;
 }
 
+// A curve through points (keys, values), ascending, numbered 1..n: straight
+// lines outside them, the polynomial or the Lagrange cubic between. Beyond the
+// last point the line's slope is the last interval's times beyondSlope.
+float PointCurve(const TLens& lens, float x, const float* keys, const float* values,
+                 const CurveCoefficients& polynomial, double beyondSlope) {
+    const int n = lens.CurvePointCount;
+    if (x < keys[1]) return static_cast<float>(static_cast<double>(x) * values[1] / keys[1]);
+    if (x > keys[n])
+        return static_cast<float>(values[n] + (static_cast<double>(x) - keys[n]) * beyondSlope *
+                                                  (static_cast<double>(values[n]) - values[n - 1]) /
+                                                  (static_cast<double>(keys[n]) - keys[n - 1]));
+    if (lens.CurveKind == kCurvePolynomial) return static_cast<float>(Horner(polynomial, lens.CurveDegree, x));
+    const int s = LagrangeStart(keys, n, x);
+    return LagrangeCubic(x, keys + s, values + s);
+}
+
 }  // namespace
 
+// Forward, the line beyond the last point rises at twice the last slope.
 float CurveEvaluate(const TLens& lens, float x) {
-    const float* A = lens.CurveIdeal.data();
-    const float* B = lens.CurveFisheye.data();
-    const int n = lens.CurvePointCount;
-    if (x < A[1]) return static_cast<float>(static_cast<double>(x) * B[1] / A[1]);
-    if (x > A[n])
-        return static_cast<float>(B[n] + (static_cast<double>(x) - A[n]) * 2.0 *
-                                             (static_cast<double>(B[n]) - B[n - 1]) /
-                                             (static_cast<double>(A[n]) - A[n - 1]));
-    if (lens.CurveKind == kCurvePolynomial)
-        return static_cast<float>(Horner(lens.CurveCoeffForward, lens.CurveDegree, x));
-    const int s = LagrangeStart(A, n, x);
-    return LagrangeCubic(x, A + s, B + s);
+    return PointCurve(lens, x, lens.CurveIdeal.data(), lens.CurveFisheye.data(), lens.CurveCoeffForward, 2.0);
 }
 
 float CurveInverse(const TLens& lens, float y) {
@@ -55,18 +61,7 @@ float CurveInverse(const TLens& lens, float y) {
         const AtanSegment& first = lens.AtanCoeffs[1];
         return static_cast<float>(std::tan(y / first.S) / first.K);
     }
-    const float* A = lens.CurveIdeal.data();
-    const float* B = lens.CurveFisheye.data();
-    const int n = lens.CurvePointCount;
-    if (y < B[1]) return static_cast<float>(static_cast<double>(y) * A[1] / B[1]);
-    if (y > B[n])
-        return static_cast<float>(A[n] + (static_cast<double>(y) - B[n]) *
-                                             (static_cast<double>(A[n]) - A[n - 1]) /
-                                             (static_cast<double>(B[n]) - B[n - 1]));
-    if (lens.CurveKind == kCurvePolynomial)
-        return static_cast<float>(Horner(lens.CurveCoeffInverse, lens.CurveDegree, y));
-    const int s = LagrangeStart(B, n, y);
-    return LagrangeCubic(y, B + s, A + s);
+    return PointCurve(lens, y, lens.CurveFisheye.data(), lens.CurveIdeal.data(), lens.CurveCoeffInverse, 1.0);
 }
 
 double CurveForwardFirst(const TLens& lens, double r) {

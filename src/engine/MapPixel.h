@@ -79,23 +79,18 @@ inline float FitFactor(const MappingSetup& s, float c) {
     return s.fitTable[n];
 }
 
-inline void PerspectiveV(const MappingSetup& s, float& X, float& Y) {
-    const PerspectiveStep& p = s.perspectiveV;
-    const float a = std::atan((p.k * Y + p.o) / s.P);
+// A perspective step: `along` runs in the tilt's direction, `across` is
+// narrowed or widened with the distance along it.
+inline void ApplyPerspective(const PerspectiveStep& p, float P, float& along, float& across) {
+    const float a = std::atan((p.k * along + p.o) / P);
     const float b = p.angle - a;
-    const float y = p.T - std::tan(b) * s.P;
-    X = std::cos(a) * X / std::cos(b);
-    Y = y;
+    const float moved = p.T - std::tan(b) * P;
+    across = std::cos(a) * across / std::cos(b);
+    along = moved;
 }
 
-inline void PerspectiveH(const MappingSetup& s, float& X, float& Y) {
-    const PerspectiveStep& p = s.perspectiveH;
-    const float a = std::atan((p.k * X + p.o) / s.P);
-    const float b = p.angle - a;
-    const float x = p.T - std::tan(b) * s.P;
-    Y = std::cos(a) * Y / std::cos(b);
-    X = x;
-}
+inline void PerspectiveV(const MappingSetup& s, float& X, float& Y) { ApplyPerspective(s.perspectiveV, s.P, Y, X); }
+inline void PerspectiveH(const MappingSetup& s, float& X, float& Y) { ApplyPerspective(s.perspectiveH, s.P, X, Y); }
 
 inline void CircularFisheyeCorrection(const MappingSetup& s, float& X, float& Y) {
     const bool wider = s.W > s.H;
