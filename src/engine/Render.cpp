@@ -137,8 +137,6 @@ void PreviewColumn(const TLens& lens, const PixelMapper& map, const PassGeometry
         if (!g.Covered(column[y])) UpdateCoveredArea(area, g, column[y], x, y);
 }
 
-int ZoomFocal(int focal) { return focal < kZoomFirstFocal || focal > kZoomLastFocal ? kZoomFirstFocal : focal; }
-
 }  // namespace
 
 void PreviewDimensions(int photoWidth, int photoHeight, int size, int& width, int& height) {
@@ -232,7 +230,7 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
     PrepareFieldScale(lens, size.srcW, size.srcH, values);
     if (lens.LensType == kLensTypeZoomFisheye)
         lens.FieldScale = static_cast<float>(static_cast<double>(lens.FieldScale) *
-                                             lens.ZoomCircleTable[ZoomFocal(values.FocalLength)] / 2464.0);
+                                             lens.ZoomCircleTable[ZoomTableFocal(values.FocalLength)] / 2464.0);
     lens.SourceWidth = size.srcW;
     lens.SourceHeight = size.srcH;
 

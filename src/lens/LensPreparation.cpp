@@ -14,10 +14,6 @@ namespace kelvaro {
 
 namespace {
 
-int ZoomFocal(int focal) {
-    return (focal < kZoomFirstFocal || focal > kZoomLastFocal) ? kZoomFirstFocal : focal;
-}
-
 // Wide lenses get small steps per unit of centre/edges, narrow ones steps in
 // proportion to their angle; a negative vertical value narrows proportionally.
 void DeriveHalfAngles(TLens& lens, float L, int h, int v) {
@@ -75,7 +71,7 @@ void SelectLens(TLens& lens, int k, const Corrections& values) {
     lens.LensType = p.LensType;
 
     const double degrees = lens.LensType == kLensTypeZoomFisheye
-                               ? lens.ZoomAngleTable[ZoomFocal(values.FocalLength)]
+                               ? lens.ZoomAngleTable[ZoomTableFocal(values.FocalLength)]
                                : p.HalfAngle;
     const float L = static_cast<float>(degrees / 180.0 * std::numbers::pi);
     DeriveHalfAngles(lens, L, values.CenterEdgesH, values.CenterEdgesV);

@@ -36,4 +36,9 @@ constexpr int kZoomLastFocal = 17;
 constexpr std::array<float, 8> kZoomCircle = {2464, 2276, 2090, 1925, 1774, 1644, 1555, 1491};
 constexpr std::array<float, 8> kZoomAngle = {68, 64, 60, 57, 54, 51, 49, 47};
 
+// The zoom tables' row for a focal length; one outside them reads as 10 mm.
+constexpr int ZoomTableFocal(int focal) {
+    return focal < kZoomFirstFocal || focal > kZoomLastFocal ? kZoomFirstFocal : focal;
+}
+
 }  // namespace kelvaro
