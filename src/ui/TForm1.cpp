@@ -56,6 +56,7 @@ TForm1::TForm1(ModalQuestions& questions, QWidget* parent) : QWidget(parent), Qu
     ConnectPreviewControls();
     ConnectCropFrame();
     ConnectSaving();
+    ConnectBatch();
     FormCreate();
 }
 

@@ -107,6 +107,11 @@ public:
     // The save itself; true when the file was written.
     bool ProcessAndSave();
     void PrepareSaveForm(bool source16Bit, bool tiffOutput);
+    // The status strip as it stands between saves: progress bar hidden, status text shown.
+    void EndSaveDisplay();
+
+    // "Batch processing": lists the photo's folder and shows the batch dialog.
+    void SpeedButton3Click();
 
     // Lens, camera, focal length and warp.
     void ComboBox1Change();
@@ -311,6 +316,7 @@ private:
     void ConnectPreviewControls();
     void ConnectCropFrame();
     void ConnectSaving();
+    void ConnectBatch();
 
     // Runs the refresh unless program code is setting the controls.
     void RequestRefresh();
@@ -332,7 +338,6 @@ private:
     void StartMetadataCopy(const QString& photo, const QString& output);
     void CollectMetadataCopies();
     void ShowMetadataNotCopied(const QString& reason);
-    void EndSaveDisplay();
 
     std::unique_ptr<ComboChoiceList> LensList;
     std::unique_ptr<ComboChoiceList> CameraList;

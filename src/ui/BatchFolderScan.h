@@ -1,0 +1,25 @@
+#pragma once
+// The photos a batch works on: every name in the loaded photo's folder of the
+// loaded photo's family, JPG or TIFF, and the folder the results go to.
+
+#include <QString>
+#include <QStringList>
+
+namespace kelvaro {
+
+struct BatchFolder {
+    QString InputFolder;   // the photo's folder, ending in a separator
+    QString OutputFolder;  // InputFolder + "Kelvaro" + separator
+    QStringList FileList;  // names only, no folder
+};
+
+// The name patterns searched for a photo of this extension (dot included), in
+// search order; none for an extension outside the eight exact forms
+// .jpg .JPG .jpeg .JPEG .tif .TIF .tiff .TIFF.
+QStringList BatchPatternsFor(const QString& extension);
+
+// Lists the folder of `photoPath` for each pattern in turn, letter case
+// ignored, entries of every kind; a name found twice is listed once.
+BatchFolder ScanBatchFolder(const QString& photoPath);
+
+}  // namespace kelvaro

@@ -1,0 +1,219 @@
+// The batch run: the save dialog's choices taken once, then every listed file
+// loaded, rendered at full size with the main window's corrections, cut to the
+// whole picture or the crop frame's share of it and written into the output
+// folder, one file at a time, so that only one file's images are held at once.
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <system_error>
+#include <vector>
+
+#include "imageio/PhotoLoader.h"
+#include "imageio/TiffName.h"
+#include "processing/FullSizeSave.h"
+#include "ui/FullSizeRenderHost.h"
+#include "ui/ModalQuestions.h"
+#include "ui/TForm1.h"
+#include "ui/TFormBatch.h"
+#include "ui/TSaveForm.h"
+
+namespace kelvaro {
+
+namespace {
+
+std::string FileName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// Input goes through between the render's column blocks, so that Cancel in the
+// batch dialog is heard while a file renders; the dialog is modal, so nothing
+// else in the program takes input meanwhile. The main window's status line is
+// left to the run, which sums up the whole batch there.
+class BatchRenderHost : public FullSizeRenderHost {
+public:
+    using FullSizeRenderHost::FullSizeRenderHost;
+
+    void ProcessPendingMessages() override { QCoreApplication::processEvents(); }
+    void EndFullSize() override {}
+};
+
+// A full-size render points the engine at the file it renders and sizes its
+// per-render state for it; the loaded photo's preview needs all of it back.
+class KeepEngineOnPhoto {
+public:
+    explicit KeepEngineOnPhoto(TLens& lens)
+        : Lens(lens),
+          SourceBits(lens.SourceBits),
+          SourceBytesPerPixel(lens.SourceBytesPerPixel),
+          SourcePitch(lens.SourcePitch),
+          SourceWidth(lens.SourceWidth),
+          SourceHeight(lens.SourceHeight),
+          TargetBits(lens.TargetBits),
+          TargetBytesPerPixel(lens.TargetBytesPerPixel),
+          TargetPitch(lens.TargetPitch),
+          FieldScale(lens.FieldScale),
+          PaniniH(lens.PaniniH),
+          PaniniV(lens.PaniniV),
+          FitTable(lens.FitTable) {}
+
+    ~KeepEngineOnPhoto() {
+        Lens.SourceBits = SourceBits;
+        Lens.SourceBytesPerPixel = SourceBytesPerPixel;
+        Lens.SourcePitch = SourcePitch;
+        Lens.SourceWidth = SourceWidth;
+        Lens.SourceHeight = SourceHeight;
+        Lens.TargetBits = TargetBits;
+        Lens.TargetBytesPerPixel = TargetBytesPerPixel;
+        Lens.TargetPitch = TargetPitch;
+        Lens.FieldScale = FieldScale;
+        Lens.PaniniH = PaniniH;
+        Lens.PaniniV = PaniniV;
+        Lens.FitTable.swap(FitTable);
+    }
+
+    KeepEngineOnPhoto(const KeepEngineOnPhoto&) = delete;
+    KeepEngineOnPhoto& operator=(const KeepEngineOnPhoto&) = delete;
+
+private:
+    TLens& Lens;
+    std::uint8_t* SourceBits;
+    int SourceBytesPerPixel, SourcePitch, SourceWidth, SourceHeight;
+    std::uint8_t* TargetBits;
+    int TargetBytesPerPixel, TargetPitch;
+    float FieldScale, PaniniH, PaniniV;
+    std::vector<float> FitTable;
+};
+
+// No preview refresh and no second save or batch while the run goes on, however it ends.
+class RunScope {
+public:
+    RunScope(TForm1& form, bool& running) : Form(form), Running(running) {
+        Form.RefreshBlocked = Form.SaveRunning = Running = true;
+    }
+    ~RunScope() { Form.RefreshBlocked = Form.SaveRunning = Running = false; }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    TForm1& Form;
+    bool& Running;
+};
+
+QString Plural(int count, const QString& one, const QString& many) {
+    return QString::number(count) + u' ' + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+void TFormBatch::ButtonOKClick() {
+    if (BatchRunning || FileList.isEmpty() || !Form1.PhotoLoaded() || !Form1.SaveForm) return;
+    TSaveForm& save = *Form1.SaveForm;
+    BatchIsTiff = IsTiffName(FileName(FileList.first()));
+    Form1.PrepareSaveForm(Form1.Source16Bit, BatchIsTiff);
+    if (Form1.Questions.ShowModal(save) != mrOk) return;
+    Batch16Bit = BatchIsTiff && save.Radio16->isChecked();
+    const BatchSaveChoices choices{save.RadioCrop->isChecked(), Batch16Bit, save.RadioLZW->isChecked(),
+                                   save.QualitySpin->value()};
+    if (!CreateOutputFolder()) return;
+
+    ButtonOK->setEnabled(false);
+    CheckProcess->setEnabled(false);
+    AbortRequested = false;
+    MetadataProblem.clear();
+    int failed = 0;
+    int i = 1;
+    {
+        RunScope scope(Form1, BatchRunning);
+        KeepEngineOnPhoto keep(*Form1.Lens);
+        RunCursor.emplace();
+        while (i <= FileCount) {
+            LabelProc->setText(QStringLiteral("Processing file %1 of %2").arg(i).arg(FileCount));
+            if (!ProcessBatchFile(FileList[i - 1], InputFolder, OutputFolder, choices)) ++failed;
+            ++i;
+            if (AbortRequested) break;
+        }
+        RunCursor.reset();
+    }
+
+    // Cancel during the last file comes too late to stop anything: the batch is done.
+    const bool finished = i == FileCount + 1;
+    QString message = finished ? QStringLiteral("Batch done, %1 files converted.").arg(FileCount)
+                               : QStringLiteral("Batch aborted by user.");
+    if (failed > 0)
+        message += QStringLiteral("\n\n") + Plural(failed, QStringLiteral("file was"), QStringLiteral("files were")) +
+                   QStringLiteral(" not written (see the error shown for each).");
+    if (!MetadataProblem.isEmpty()) message += QStringLiteral("\n\nMetadata not copied: ") + MetadataProblem;
+    Form1.EndSaveDisplay();
+    Form1.Label1->setText(finished ? QStringLiteral("Batch done") : QStringLiteral("Batch aborted"));
+    Form1.Questions.ShowMessage(this, message);
+    done(mrOk);
+}
+
+bool TFormBatch::ProcessBatchFile(const QString& name, const QString& inputFolder, const QString& outputFolder,
+                                  const BatchSaveChoices& choices) {
+    // Shows "Processing file i of n" before the load, and hears Cancel.
+    QCoreApplication::processEvents();
+    const QString input = inputFolder + name;
+    const QString output = outputFolder + name;
+    QString failure;
+    try {
+        LoadedPhoto loaded = LoadPhoto(FileName(input));
+        if (!loaded.ok()) {
+            failure = QString::fromStdString(loaded.error);
+        } else {
+            FullSizeJob job;
+            job.Photo = &loaded.image;
+            job.PhotoPath = FileName(input);
+            job.OutputPath = FileName(output);
+            job.Format = OutputFormatFor(job.OutputPath, choices.SixteenBit, choices.Lzw, choices.Quality);
+            job.RescaleToPhotoSize = CheckRescale->isChecked();
+            BatchRenderHost host(Form1, choices.CropToFrame);
+            const SaveOutcome outcome = RenderAndSave(*Form1.Lens, host, job);
+            if (!outcome.status.ok()) failure = QString::fromStdString(outcome.status.error);
+        }
+    } catch (const std::bad_alloc&) {
+        failure = input + QStringLiteral(": not enough memory for the full-size result");
+    } catch (const std::exception& error) {
+        failure = input + QStringLiteral(": ") + QString::fromLocal8Bit(error.what());
+    }
+    if (!failure.isEmpty()) {
+        ShowFileError(failure);
+        return false;
+    }
+
+    if (CheckCopy->isChecked()) {
+        const Status started = Form1.MetadataCopies
+                                   ? Form1.MetadataCopies->Start(FileName(input), FileName(output))
+                                   : Status::Failure("no ExifTool");
+        if (!started.ok() && MetadataProblem.isEmpty()) MetadataProblem = QString::fromStdString(started.error);
+    }
+    return true;
+}
+
+// The box is the user's to read: the hourglass steps aside while it shows.
+void TFormBatch::ShowFileError(const QString& reason) {
+    const bool busy = RunCursor.has_value();
+    RunCursor.reset();
+    Form1.Questions.ShowMessage(this, QStringLiteral("File processing error.\n\n") + reason);
+    if (busy && !AbortRequested) RunCursor.emplace();
+}
+
+// One level, beside the photos; an existing folder is used as it is.
+bool TFormBatch::CreateOutputFolder() {
+    const std::filesystem::path folder(FileName(OutputFolder));
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    if (std::filesystem::is_directory(folder)) return true;
+    QString reason = error ? QString::fromLocal8Bit(error.message().c_str()) : QStringLiteral("a file has its name");
+    Form1.Questions.ShowMessage(this, QStringLiteral("The output folder could not be created.\n\n") + OutputFolder +
+                                          QStringLiteral(": ") + reason);
+    return false;
+}
+
+}  // namespace kelvaro

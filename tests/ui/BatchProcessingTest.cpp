@@ -1,0 +1,510 @@
+// "Batch processing" with real files: the folder scan by the photo's family,
+// the dialog and its OK guard, and runs over folders the test makes: a broken
+// file in the middle, Cancel while a file renders, the whole picture or the
+// crop frame's share with or without rescaling, 16-bit TIFF results, the
+// metadata copy with the real exiftool, an output folder that cannot be made,
+// and the main window's photo and preview left as they were.
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "ScriptedQuestions.h"
+#include "TestPhotos.h"
+#include "WindowScript.h"
+#include "WrittenFiles.h"
+#include "engine/Render.h"
+#include "imageio/PhotoLoader.h"
+#include "ui/BatchFolderScan.h"
+#include "ui/PreviewImage.h"
+#include "ui/ProgramWindows.h"
+#include "ui/TFormBatch.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+namespace {
+
+QByteArray PixelHash(const Bitmap& image) {
+    const ImageBuffer p = image.Pixels();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int r = 0; r < p.Height; ++r)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(p.Bits) + std::ptrdiff_t(r) * p.Pitch,
+                                    qsizetype(p.Width) * p.BytesPerPixel));
+    return hash.result();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QSize SizeOf(const QString& path) {
+    const WrittenImage written = ReadBack(path);
+    return {written.Width, written.Height};
+}
+
+// On the box itself: the check box spans the dialog, its text does not.
+void ClickCheck(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+QString ExifMake(const QString& file) {
+    QProcess tool;
+    tool.start(QString::fromStdString(FindExifTool()), {"-s3", "-f", "-Make", file});
+    tool.waitForFinished(60000);
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+// What the engine knows of the loaded photo, and what a render leaves behind in it.
+struct EngineView {
+    std::uint8_t* SourceBits;
+    int SourceBytesPerPixel, SourcePitch, SourceWidth, SourceHeight;
+    std::uint8_t* TargetBits;
+    float FieldScale, PaniniH, PaniniV;
+    std::vector<float> FitTable;
+    int DisplayLeft, DisplayTop, DisplayRight, DisplayBottom;
+
+    explicit EngineView(const TLens& l)
+        : SourceBits(l.SourceBits), SourceBytesPerPixel(l.SourceBytesPerPixel), SourcePitch(l.SourcePitch),
+          SourceWidth(l.SourceWidth), SourceHeight(l.SourceHeight), TargetBits(l.TargetBits),
+          FieldScale(l.FieldScale), PaniniH(l.PaniniH), PaniniV(l.PaniniV), FitTable(l.FitTable),
+          DisplayLeft(l.DisplayRect.Left), DisplayTop(l.DisplayRect.Top), DisplayRight(l.DisplayRect.Right),
+          DisplayBottom(l.DisplayRect.Bottom) {}
+
+    bool operator==(const EngineView&) const = default;
+};
+
+}  // namespace
+
+class BatchProcessingTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<QTemporaryDir> Folder;
+
+    QString PathOf(const QString& name) const { return Folder->filePath(name); }
+    QString ResultOf(const QString& name) const { return Folder->filePath("Kelvaro/" + name); }
+
+    void OpenAfter(const QString& name) {
+        QVERIFY(Form->LoadPhotoFile(PathOf(name)));
+        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
+        QVERIFY(Form->SpeedButton3->isEnabled());
+    }
+
+    QStringList Messages() const {
+        QStringList messages;
+        for (const QString& asked : Questions.Asked)
+            if (asked.startsWith("message ")) messages << asked.mid(8);
+        return messages;
+    }
+
+    // Presses the batch button; `inDialog` sees the dialog as the scan left it,
+    // may change its choices, and says whether to go on with "Process all
+    // files" and OK, whose save dialog `choose` answers.
+    void RunBatch(std::function<bool(TFormBatch&)> inDialog, std::function<void(TSaveForm&)> choose = {}) {
+        Questions.DialogAnswers.push_back([this, inDialog, choose](QDialog& dialog) {
+            auto& batch = static_cast<TFormBatch&>(dialog);
+            if (!inDialog(batch)) return batch.result();
+            ClickCheck(batch.CheckProcess);
+            Questions.DialogAnswers.push_front(SaveWith(choose));
+            QTest::mouseClick(batch.ButtonOK, Qt::LeftButton);
+            return batch.result();
+        });
+        QTest::mouseClick(Form->SpeedButton3, Qt::LeftButton);
+    }
+
+    // A run with the metadata copy off and the choices given.
+    void RunWith(bool rescale, std::function<void(TSaveForm&)> choose) {
+        RunBatch(
+            [rescale](TFormBatch& batch) {
+                batch.CheckCopy->setChecked(false);
+                batch.CheckRescale->setChecked(rescale);
+                return true;
+            },
+            std::move(choose));
+    }
+
+    QStringList Results() const {
+        return QDir(PathOf("Kelvaro")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void init() {
+        Questions.Asked.clear();
+        Folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(Folder->isValid());
+        Form = CreateProgramWindows(Questions);
+        Form->SettingsPath = PathOf("kelvaro.dat");
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    }
+
+    void cleanup() {
+        if (Form && Form->MetadataCopies) Form->MetadataCopies->WaitForAll();
+        Form.reset();
+        QVERIFY(Questions.DialogAnswers.empty());
+        QVERIFY(!QApplication::overrideCursor());
+        Folder.reset();
+    }
+
+    // Only the eight exact extension forms choose a family; within it the
+    // search ignores letter case, and .jpeg names follow all .jpg names.
+    void scanListsThePhotosFamily_data() {
+        QTest::addColumn<QString>("photo");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList jpgFamily{"IMG.JPG", "mixed.Jpg", "photo.JPG", "photo.jpg", "x.jpeg", "Y.JPEG"};
+        QTest::newRow("upper-case JPG") << "IMG.JPG" << jpgFamily;
+        QTest::newRow("jpeg finds the jpg names too") << "x.jpeg" << jpgFamily;
+        QTest::newRow("mixed case finds nothing") << "mixed.Jpg" << QStringList{};
+        QTest::newRow("TIFF family") << "b.TIFF" << QStringList{"a.tif", "c.TIF", "b.TIFF", "d.tiff"};
+        QTest::newRow("no extension") << "scan" << QStringList{};
+    }
+
+    void scanListsThePhotosFamily() {
+        QFETCH(QString, photo);
+        QFETCH(QStringList, listed);
+        for (const char* name : {"IMG.JPG", "mixed.Jpg", "photo.JPG", "photo.jpg", "x.jpeg", "Y.JPEG", "a.tif",
+                                 "b.TIFF", "c.TIF", "d.tiff", "scan", "notes.txt", "z.jpg.bak", "e.tifx"})
+            QVERIFY(WriteBytes(PathOf(name), "x"));
+        QVERIFY(QDir(Folder->path()).mkdir("Kelvaro"));
+        QVERIFY(WriteBytes(PathOf("Kelvaro/old.jpg"), "x"));
+
+        const BatchFolder found = ScanBatchFolder(PathOf(photo));
+        QCOMPARE(found.FileList, listed);
+        QCOMPARE(found.InputFolder, Folder->path() + "/");
+        QCOMPARE(found.OutputFolder, Folder->path() + "/Kelvaro/");
+    }
+
+    // The dialog as the scan fills it, OK only with "Process all files", and
+    // the ways out that must change nothing.
+    void dialogGuardsItsRun() {
+        QVERIFY(WriteJpg(PathOf("IMG.JPG"), 300, 200));
+        QVERIFY(WriteJpg(PathOf("two.jpeg"), 300, 200));
+        OpenAfter("IMG.JPG");
+
+        bool okAtStart = true, okChecked = false, okUnchecked = true;
+        QString files, folder, output;
+        RunBatch([&](TFormBatch& batch) {
+            files = batch.LabelFiles->text();
+            folder = batch.LabelDir->toolTip();
+            output = batch.LabelOut->toolTip();
+            okAtStart = batch.ButtonOK->isEnabled();
+            ClickCheck(batch.CheckProcess);
+            okChecked = batch.ButtonOK->isEnabled();
+            ClickCheck(batch.CheckProcess);
+            okUnchecked = batch.ButtonOK->isEnabled();
+            QTest::mouseClick(batch.BitBtn2, Qt::LeftButton);
+            return false;
+        });
+        QCOMPARE(files, QString("2 image files found in folder"));
+        QCOMPARE(folder, Folder->path() + "/");
+        QCOMPARE(output, Folder->path() + "/Kelvaro/");
+        QVERIFY(!okAtStart && okChecked && !okUnchecked);
+        QVERIFY(Form->FormBatch->isHidden());
+        QCOMPARE(Form->FormBatch->result(), mrCancel);
+        QVERIFY(Form->FormBatch->FileList.isEmpty());
+
+        // Cancel in the save dialog: the batch dialog stays, nothing is made.
+        bool stillOpen = false;
+        RunBatch([&](TFormBatch& batch) {
+            ClickCheck(batch.CheckProcess);
+            Questions.DialogAnswers.push_front([](QDialog& save) {
+                QTest::mouseClick(static_cast<TSaveForm&>(save).BitBtn2, Qt::LeftButton);
+                return save.result();
+            });
+            QTest::mouseClick(batch.ButtonOK, Qt::LeftButton);
+            stillOpen = batch.isVisible() && batch.ButtonOK->isEnabled();
+            QTest::mouseClick(batch.BitBtn2, Qt::LeftButton);
+            return false;
+        });
+        QVERIFY(stillOpen);
+        QCOMPARE(Questions.Asked.filter("dialog Process and save image").size(), 1);
+        QVERIFY(!QFile::exists(PathOf("Kelvaro")));
+        QVERIFY(Messages().isEmpty());
+    }
+
+    // A photo whose extension is written .Jpg finds nothing, and OK cannot start a run on nothing.
+    void anEmptyListRunsNothing() {
+        QVERIFY(WriteJpg(PathOf("mixed.Jpg"), 300, 200));
+        QVERIFY(WriteJpg(PathOf("other.jpg"), 300, 200));
+        OpenAfter("mixed.Jpg");
+        QString files;
+        bool canAgree = true;
+        RunBatch([&](TFormBatch& batch) {
+            files = batch.LabelFiles->text();
+            canAgree = batch.CheckProcess->isEnabled();
+            batch.ButtonOKClick();
+            QTest::mouseClick(batch.BitBtn2, Qt::LeftButton);
+            return false;
+        });
+        QCOMPARE(files, QString("0 image files found in folder"));
+        QVERIFY(!canAgree);
+        QCOMPARE(Questions.Asked.filter("dialog").size(), 1);  // the batch dialog only
+        QVERIFY(!QFile::exists(PathOf("Kelvaro")));
+    }
+
+    // The broken file is reported with its name and reason and skipped; the
+    // others are written, an older result replaced; the inputs, the loaded
+    // photo, the engine's view of it and its preview stay as they were.
+    void aBrokenFileIsReportedAndTheRunGoesOn() {
+        QVERIFY(WriteJpg(PathOf("a.jpg"), 600, 400));
+        QVERIFY(WriteBytes(PathOf("b.jpg"), QByteArray("\xFF\xD8\xFF\xE0 not a photo", 17).repeated(30)));
+        QVERIFY(WriteJpg(PathOf("c.jpg"), 300, 450));
+        QVERIFY(QDir(Folder->path()).mkdir("Kelvaro"));
+        QVERIFY(WriteBytes(ResultOf("c.jpg"), "an older result"));
+        QMap<QString, QByteArray> inputs;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) inputs[name] = FileBytes(PathOf(name));
+        OpenAfter("a.jpg");
+        const QImage preview = Form->AfterPreview.copy();
+        const QByteArray photo = PixelHash(Form->SourceImage);
+        const EngineView engine(*Form->Lens);
+        const std::string saved = Form->Lens->SavedSignature;
+
+        RunWith(true, [](TSaveForm& save) { save.RadioAll->setChecked(true); });
+
+        const QStringList messages = Messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages[0].startsWith("File processing error.\n\n" + PathOf("b.jpg") + ":"), qPrintable(messages[0]));
+        QVERIFY2(messages[1].startsWith("Batch done, 3 files converted."), qPrintable(messages[1]));
+        QVERIFY2(messages[1].contains("1 file was not written"), qPrintable(messages[1]));
+        QCOMPARE(Results(), QStringList({"a.jpg", "c.jpg"}));
+        QCOMPARE(SizeOf(ResultOf("a.jpg")), QSize(600, 400));
+        QCOMPARE(SizeOf(ResultOf("c.jpg")), QSize(300, 450));
+        for (auto it = inputs.cbegin(); it != inputs.cend(); ++it) QCOMPARE(FileBytes(PathOf(it.key())), it.value());
+
+        QVERIFY(Form->FormBatch->isHidden());
+        QCOMPARE(Form->Label1->text(), QString("Batch done"));
+        QVERIFY(Form->ProgressBar1->isHidden());
+        QVERIFY(!Form->RefreshBlocked && !Form->SaveRunning && !Form->FormBatch->Running());
+        QCOMPARE(Form->AfterPreview, preview);
+        QCOMPARE(PixelHash(Form->SourceImage), photo);
+        QVERIFY(EngineView(*Form->Lens) == engine);
+        QCOMPARE(Form->Lens->SavedSignature, saved);
+        // The preview rendered again from the engine as the run left it is the same picture.
+        Form->Lens->RenderPending = true;
+        Form->RadioOriginalChange();
+        QCOMPARE(Form->AfterPreview, preview);
+    }
+
+    // Cancel while a file renders: that file is finished and written, then the
+    // run stops, unless it was the last file, when the batch is done anyway.
+    void cancelStopsAfterTheFileInProgress_data() {
+        QTest::addColumn<int>("cancelDuring");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("first of three") << 1 << "Batch aborted by user." << QStringList{"a.jpg"};
+        QTest::newRow("last of three") << 3 << "Batch done, 3 files converted."
+                                       << QStringList{"a.jpg", "b.jpg", "c.jpg"};
+    }
+
+    void cancelStopsAfterTheFileInProgress() {
+        QFETCH(int, cancelDuring);
+        QFETCH(QString, message);
+        QFETCH(QStringList, written);
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) QVERIFY(WriteJpg(PathOf(name), 600, 400));
+        OpenAfter("a.jpg");
+
+        // Clicks Cancel once the wanted file's render has begun.
+        QTimer watch;
+        watch.setInterval(0);
+        bool clicked = false;
+        const QString during = QString("Processing file %1 of 3").arg(cancelDuring);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            TFormBatch& batch = *Form->FormBatch;
+            if (clicked || batch.LabelProc->text() != during || Form->Label1->text() != "Processing....") return;
+            clicked = true;
+            QTest::mouseClick(batch.BitBtn2, Qt::LeftButton);
+        });
+        watch.start();
+        RunWith(false, [](TSaveForm& save) { save.RadioAll->setChecked(true); });
+        watch.stop();
+
+        QVERIFY(clicked);
+        QCOMPARE(Messages(), QStringList{message});
+        QCOMPARE(Results(), written);
+        QVERIFY(Form->FormBatch->isHidden());
+        QVERIFY(!Form->FormBatch->Running());
+    }
+
+    // Files of other sizes and shapes than the loaded photo: the crop frame is
+    // applied in proportion to each, and rescaling brings each back to its own size.
+    void resultSizesFollowAreaAndRescale_data() {
+        QTest::addColumn<bool>("crop");
+        QTest::addColumn<bool>("rescale");
+        QTest::newRow("entire image, rescaled") << false << true;
+        QTest::newRow("cropped area, not rescaled") << true << false;
+        QTest::newRow("cropped area, rescaled") << true << true;
+    }
+
+    void resultSizesFollowAreaAndRescale() {
+        QFETCH(bool, crop);
+        QFETCH(bool, rescale);
+        const QMap<QString, QSize> sizes{{"a.jpg", {600, 400}}, {"p.jpg", {300, 450}}, {"s.jpg", {450, 300}}};
+        for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+            QVERIFY(WriteJpg(PathOf(it.key()), it.value().width(), it.value().height()));
+        QTest::mouseClick(Form->CheckAuto, Qt::LeftButton);  // the frame stays where the test puts it
+        OpenAfter("a.jpg");
+        Drag(Form->PanelLeft, QPoint(4, 100), QPoint(150, 0));
+        Drag(Form->PanelTop, QPoint(100, 4), QPoint(0, 80));
+        Drag(Form->PanelRight, QPoint(4, 100), QPoint(-100, 0));
+        CropOpening frame;
+        frame.PanelLeftWidth = Form->PanelLeft->width();
+        frame.PanelRightWidth = Form->PanelRight->width();
+        frame.PanelTopHeight = Form->PanelTop->height();
+        frame.PanelBottomTop = Form->PanelBottom->y() - Form->Image1->y();
+        frame.ControlWidth = Form->Image1->width();
+
+        // The single save of the loaded photo with the same choices: the same
+        // pixels under the same quality make the same JPG.
+        QTemporaryDir elsewhere;
+        const QString single = elsewhere.filePath("single.jpg");
+        Form->MetadataCopies = std::make_unique<MetadataCopier>("");
+        ProcessAndSaveAs(Questions, *Form, single, [crop](TSaveForm& save) {
+            (crop ? save.RadioCrop : save.RadioAll)->setChecked(true);
+        });
+        Questions.Asked.clear();
+
+        RunWith(rescale, [crop](TSaveForm& save) { (crop ? save.RadioCrop : save.RadioAll)->setChecked(true); });
+        QCOMPARE(Messages(), QStringList{"Batch done, 3 files converted."});
+        for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
+            const QSize own = it.value();
+            const CropRect c = MapCropFrameToOutput(frame, Form->Lens->DisplayRect, own.width(), own.height());
+            const QSize expected = !crop || rescale ? own : QSize(c.Right - c.Left, c.Bottom - c.Top);
+            QCOMPARE(SizeOf(ResultOf(it.key())), expected);
+            if (crop) QVERIFY(c.Right - c.Left < own.width() * 3 / 4);  // the frame really cuts
+        }
+        if (!(crop && rescale)) QCOMPARE(FileBytes(ResultOf("a.jpg")), FileBytes(single));
+    }
+
+    // A TIFF batch writes the chosen depth and compression whatever the inputs hold.
+    void tiffBatchWritesTheChosenDepth_data() {
+        QTest::addColumn<bool>("sixteen");
+        QTest::addColumn<bool>("lzw");
+        QTest::addColumn<int>("bitsPerPixel");
+        QTest::newRow("16 bits from 8-bit inputs, LZW") << true << true << 48;
+        QTest::newRow("8 bits, no compression") << false << false << 24;
+    }
+
+    void tiffBatchWritesTheChosenDepth() {
+        QFETCH(bool, sixteen);
+        QFETCH(bool, lzw);
+        QFETCH(int, bitsPerPixel);
+        for (const char* name : {"t1.tif", "t2.TIFF"}) {
+            Bitmap eight = TwoColourPicture(400, 300);
+            QVERIFY(SaveImage(eight, PathOf(name).toStdString(), TiffSaveFlags(true)).ok());
+        }
+        QVERIFY(WriteJpg(PathOf("other.jpg"), 400, 300));
+        OpenAfter("t1.tif");
+        bool tiffShown = false;
+        RunWith(true, [&](TSaveForm& save) {
+            tiffShown = save.PanelTiff->isVisible();
+            save.RadioAll->setChecked(true);
+            (sixteen ? save.Radio16 : save.Radio8)->setChecked(true);
+            (lzw ? save.RadioLZW : save.RadioNone)->setChecked(true);
+        });
+        QVERIFY(tiffShown);
+        QCOMPARE(Messages(), QStringList{"Batch done, 2 files converted."});
+        QCOMPARE(Results(), QStringList({"t1.tif", "t2.TIFF"}));
+        for (const char* name : {"t1.tif", "t2.TIFF"}) {
+            const WrittenImage written = ReadBack(ResultOf(name));
+            QCOMPARE(int(written.Format), int(FIF_TIFF));
+            QCOMPARE(written.BitsPerPixel, bitsPerPixel);
+            const qint64 raw = qint64(written.Width) * written.Height * bitsPerPixel / 8;
+            QVERIFY2(lzw ? written.Bytes < raw * 3 / 4 : written.Bytes >= raw, qPrintable(QString::number(written.Bytes)));
+        }
+    }
+
+    void metadataIsCopiedPerFileOnlyWhenAsked_data() {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("asked") << true;
+        QTest::newRow("not asked") << false;
+    }
+
+    void metadataIsCopiedPerFileOnlyWhenAsked() {
+        QFETCH(bool, copy);
+        if (FindExifTool().empty()) QSKIP("exiftool is not installed");
+        const QStringList names{"m1.jpg", "m2.jpg"};
+        for (const QString& name : names) {
+            QVERIFY(WriteJpg(PathOf(name), 300, 200));
+            QCOMPARE(QProcess::execute(QString::fromStdString(FindExifTool()),
+                                       {"-q", "-overwrite_original", "-Make=Cam " + name, PathOf(name)}),
+                     0);
+        }
+        OpenAfter("m1.jpg");
+        RunBatch([copy](TFormBatch& batch) {
+            batch.CheckCopy->setChecked(copy);
+            return true;
+        });
+        const std::vector<MetadataCopyResult> copies = Form->MetadataCopies->WaitForAll();
+        QCOMPARE(int(copies.size()), copy ? 2 : 0);
+        for (const MetadataCopyResult& started : copies) QVERIFY2(started.succeeded, started.message.c_str());
+        for (const QString& name : names)
+            QCOMPARE(ExifMake(ResultOf(name)), copy ? "Cam " + name : QString("-"));
+        QCOMPARE(Messages(), QStringList{"Batch done, 2 files converted."});
+    }
+
+    // A file where the output folder should be: said once, nothing processed, the dialog stays.
+    void anOutputFolderThatCannotBeMadeIsReported() {
+        QVERIFY(WriteJpg(PathOf("a.jpg"), 300, 200));
+        QVERIFY(WriteBytes(PathOf("Kelvaro"), "a file, not a folder"));
+        OpenAfter("a.jpg");
+        bool stillOpen = false;
+        RunBatch([&](TFormBatch& batch) {
+            batch.CheckCopy->setChecked(false);
+            ClickCheck(batch.CheckProcess);
+            Questions.DialogAnswers.push_front(SaveWith());
+            QTest::mouseClick(batch.ButtonOK, Qt::LeftButton);
+            stillOpen = batch.isVisible() && !batch.Running();
+            QTest::mouseClick(batch.BitBtn2, Qt::LeftButton);
+            return false;
+        });
+        QVERIFY(stillOpen);
+        const QStringList messages = Messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith("The output folder could not be created.\n\n" + PathOf("Kelvaro/")),
+                 qPrintable(messages[0]));
+        QCOMPARE(FileBytes(PathOf("Kelvaro")), QByteArray("a file, not a folder"));
+    }
+
+    // Real camera files, and one that crashes the decoder: the crash is that
+    // file's error and the run goes on.
+    void realPhotosAndADecoderCrash() {
+        const QString data = QStringLiteral(KELVARO_TESTDATA_DIR);
+        const QStringList real{data + "/hemispheR/circular_coolpix4500+FC-E8_chestnut.jpg",
+                               data + "/hemispheR/fullframe_D90_Nikkor-10.5_beech.jpg",
+                               data + "/pillow/truncated_exif_dpi.jpg"};
+        for (const QString& file : real)
+            if (!QFile::exists(file)) QSKIP("the real test photos are not here");
+        for (const QString& file : real) QVERIFY(QFile::copy(file, PathOf(QFileInfo(file).fileName())));
+        OpenAfter("fullframe_D90_Nikkor-10.5_beech.jpg");
+        RunWith(true, [](TSaveForm& save) { save.RadioCrop->setChecked(true); });
+
+        const QStringList messages = Messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages[0].startsWith("File processing error.\n\n" + PathOf("truncated_exif_dpi.jpg")),
+                 qPrintable(messages[0]));
+        QVERIFY(messages[1].startsWith("Batch done, 3 files converted."));
+        QCOMPARE(SizeOf(ResultOf("circular_coolpix4500+FC-E8_chestnut.jpg")), QSize(2272, 1704));
+        QCOMPARE(SizeOf(ResultOf("fullframe_D90_Nikkor-10.5_beech.jpg")), QSize(2144, 1424));
+        QVERIFY(!QFile::exists(ResultOf("truncated_exif_dpi.jpg")));
+    }
+};
+
+QTEST_MAIN(BatchProcessingTest)
+#include "BatchProcessingTest.moc"
