@@ -36,7 +36,8 @@ printf '%-28s %6.1f photos/min  (%6.2f s, peak %5d MB)\n' "kelvaro-cli, --jobs 2
 
 # The window's own clock runs from OK to the final message; the loaded photo's
 # preview before it is not part of the batch.
-read -r count seconds < <(/usr/bin/time -f '%e %M' -o "$work/time" "$window" "$work/in")
+/usr/bin/time -f '%e %M' -o "$work/time" "$window" "$work/in" >"$work/window" 2>/dev/null
+read -r count seconds <"$work/window"
 read -r _ kb <"$work/time"
 [ "$count" = "$photos" ] || { echo "the windowed batch listed $count photos" >&2; exit 1; }
 printf '%-28s %6.1f photos/min  (%6.2f s, peak %5d MB)\n' "windowed batch" \
