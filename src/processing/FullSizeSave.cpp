@@ -51,6 +51,8 @@ SaveOutcome RenderAndSave(TLens& lens, RenderHost& host, const FullSizeJob& job)
     lens.TargetBytesPerPixel = request.Target.BytesPerPixel;
     lens.TargetPitch = request.Target.Pitch;
     const RenderResult rendered = Render(lens, host, request);
+    // The output image is this function's own and goes away with it.
+    lens.TargetBits = nullptr;
 
     const CropRect& c = rendered.Crop;
     const bool whole = c.Left == 0 && c.Top == 0 && c.Right == output.Width() && c.Bottom == output.Height();
