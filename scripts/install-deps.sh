@@ -9,8 +9,8 @@ packages=(
   libfreeimage-dev
   libimage-exiftool-perl
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth
-  python3
+  xvfb xauth           # screenshots of the real window
+  time                 # peak memory in the speed scripts of bench/
 )
 
 missing=()
