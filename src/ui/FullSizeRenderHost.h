@@ -4,6 +4,11 @@
 // a handler running in the middle of it could choose another lens, load
 // another photo or move the frame while the render still reads them.
 
+#include <QString>
+#include <initializer_list>
+#include <vector>
+
+#include "processing/FullSizeSave.h"
 #include "ui/PreviewRenderHost.h"
 
 namespace kelvaro {
@@ -18,5 +23,27 @@ public:
 private:
     bool CropChosen;
 };
+
+// While full-size work runs, no preview refresh and no second save or batch may
+// start, however the work ends. Each flag given is raised for the scope's life.
+class FullSizeWorkScope {
+public:
+    explicit FullSizeWorkScope(std::initializer_list<bool*> flags) : Flags(flags) {
+        for (bool* flag : Flags) *flag = true;
+    }
+    ~FullSizeWorkScope() {
+        for (bool* flag : Flags) *flag = false;
+    }
+    FullSizeWorkScope(const FullSizeWorkScope&) = delete;
+    FullSizeWorkScope& operator=(const FullSizeWorkScope&) = delete;
+
+private:
+    std::vector<bool*> Flags;
+};
+
+// The shared full-size step run from a window: the reason it failed, naming
+// the file (`subject` when the failure is not the step's own), or empty when
+// the result was written.
+QString RenderAndSaveFromWindow(TLens& lens, RenderHost& host, const FullSizeJob& job, const QString& subject);
 
 }  // namespace kelvaro

@@ -14,6 +14,7 @@
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
 #include "ui/BusyCursor.h"
+#include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/PreviewCopy.h"
 #include "ui/TForm1.h"
@@ -65,7 +66,7 @@ bool TForm1::LoadPhotoFile(const QString& path) {
         ForgetPhoto();
         try {
             SourceIsTiff = IsTiffName(path.toStdString());
-            LoadedPhoto loaded = LoadPhoto(QFile::encodeName(path).toStdString());
+            LoadedPhoto loaded = LoadPhoto(LocalFileName(path));
             if (loaded.ok()) {
                 SourceImage = std::move(loaded.image);
                 width = SourceImage.Width();

@@ -11,14 +11,13 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
-#include <exception>
-#include <new>
 
 #include "imageio/TiffName.h"
 #include "processing/FullSizeSave.h"
 #include "ui/BusyCursor.h"
 #include "ui/ControlHelpers.h"
 #include "ui/FullSizeRenderHost.h"
+#include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/SaveNaming.h"
 #include "ui/TForm1.h"
@@ -32,21 +31,6 @@ namespace {
 constexpr int kMetadataPollMilliseconds = 200;
 
 const QString kImageSaved = QStringLiteral("Image saved");
-
-std::string FileName(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-// Keeps the refresh off and the save marked as running however the save ends.
-class SaveScope {
-public:
-    SaveScope(bool& blocked, bool& running) : Blocked(blocked), Running(running) { Blocked = Running = true; }
-    ~SaveScope() { Blocked = Running = false; }
-    SaveScope(const SaveScope&) = delete;
-    SaveScope& operator=(const SaveScope&) = delete;
-
-private:
-    bool& Blocked;
-    bool& Running;
-};
 
 }  // namespace
 
@@ -79,14 +63,14 @@ bool TForm1::ProcessAndSave() {
     const QString photo = QString::fromStdString(Lens->SourceFileName);
     const QString chosen = Questions.AskSaveFileName(this, SaveQuestionFor(photo, SourceIsTiff));
     if (chosen.isEmpty()) return false;
-    const bool tiffOutput = IsTiffName(FileName(chosen));
+    const bool tiffOutput = IsTiffName(LocalFileName(chosen));
     PrepareSaveForm(Source16Bit, tiffOutput);
     if (Questions.ShowModal(*SaveForm) != mrOk) return false;
 
     FullSizeJob job;
     job.Photo = &SourceImage;
-    job.PhotoPath = FileName(photo);
-    job.OutputPath = FileName(chosen);
+    job.PhotoPath = LocalFileName(photo);
+    job.OutputPath = LocalFileName(chosen);
     job.Format = OutputFormatFor(job.OutputPath, SaveForm->Radio16->isChecked(), SaveForm->RadioLZW->isChecked(),
                                  SaveForm->QualitySpin->value());
     job.ShowProgress = true;
@@ -94,16 +78,9 @@ bool TForm1::ProcessAndSave() {
     QString failure;
     {
         BusyCursor busy;
-        SaveScope scope(RefreshBlocked, SaveRunning);
-        try {
-            FullSizeRenderHost host(*this, SaveForm->RadioCrop->isChecked());
-            const SaveOutcome outcome = RenderAndSave(*Lens, host, job);
-            if (!outcome.status.ok()) failure = QString::fromStdString(outcome.status.error);
-        } catch (const std::bad_alloc&) {
-            failure = chosen + QStringLiteral(": not enough memory for the full-size result");
-        } catch (const std::exception& error) {
-            failure = chosen + QStringLiteral(": ") + QString::fromLocal8Bit(error.what());
-        }
+        FullSizeWorkScope scope{&RefreshBlocked, &SaveRunning};
+        FullSizeRenderHost host(*this, SaveForm->RadioCrop->isChecked());
+        failure = RenderAndSaveFromWindow(*Lens, host, job, chosen);
     }
     EndSaveDisplay();
     if (!failure.isEmpty()) {
@@ -128,7 +105,7 @@ void TForm1::StartMetadataCopy(const QString& photo, const QString& output) {
     LastSavedPath = output;
     Label1->setText(kImageSaved);
     Label1->setToolTip(QString());
-    const Status started = MetadataCopies ? MetadataCopies->Start(FileName(photo), FileName(output))
+    const Status started = MetadataCopies ? MetadataCopies->Start(LocalFileName(photo), LocalFileName(output))
                                           : Status::Failure("Metadata not copied: no ExifTool");
     if (!started.ok()) {
         ShowMetadataNotCopied(QString::fromStdString(started.error));
@@ -150,7 +127,7 @@ void TForm1::CollectMetadataCopies() {
     // Asked first: a copy ending in between is then still taken next time.
     const bool allEnded = MetadataCopies->Running() == 0;
     for (const MetadataCopyResult& copy : MetadataCopies->TakeFinished()) {
-        if (!copy.succeeded && copy.output == FileName(LastSavedPath) && Label1->text() == kImageSaved)
+        if (!copy.succeeded && copy.output == LocalFileName(LastSavedPath) && Label1->text() == kImageSaved)
             ShowMetadataNotCopied(QString::fromStdString(copy.message));
     }
     if (allEnded) MetadataWatch->stop();

@@ -10,9 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <exception>
 #include <filesystem>
-#include <new>
 #include <system_error>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "imageio/TiffName.h"
 #include "processing/FullSizeSave.h"
 #include "ui/FullSizeRenderHost.h"
+#include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/TForm1.h"
 #include "ui/TFormBatch.h"
@@ -28,8 +27,6 @@
 namespace kelvaro {
 
 namespace {
-
-std::string FileName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // Input goes through between the render's column blocks, so that Cancel in the
 // batch dialog is heard while a file renders; the dialog is modal, so nothing
@@ -90,21 +87,6 @@ private:
     std::vector<float> FitTable;
 };
 
-// No preview refresh and no second save or batch while the run goes on, however it ends.
-class RunScope {
-public:
-    RunScope(TForm1& form, bool& running) : Form(form), Running(running) {
-        Form.RefreshBlocked = Form.SaveRunning = Running = true;
-    }
-    ~RunScope() { Form.RefreshBlocked = Form.SaveRunning = Running = false; }
-    RunScope(const RunScope&) = delete;
-    RunScope& operator=(const RunScope&) = delete;
-
-private:
-    TForm1& Form;
-    bool& Running;
-};
-
 QString Plural(int count, const QString& one, const QString& many) {
     return QString::number(count) + u' ' + (count == 1 ? one : many);
 }
@@ -114,7 +96,7 @@ QString Plural(int count, const QString& one, const QString& many) {
 void TFormBatch::ButtonOKClick() {
     if (BatchRunning || FileList.isEmpty() || !Form1.PhotoLoaded() || !Form1.SaveForm) return;
     TSaveForm& save = *Form1.SaveForm;
-    BatchIsTiff = IsTiffName(FileName(FileList.first()));
+    BatchIsTiff = IsTiffName(LocalFileName(FileList.first()));
     Form1.PrepareSaveForm(Form1.Source16Bit, BatchIsTiff);
     if (Form1.Questions.ShowModal(save) != mrOk) return;
     Batch16Bit = BatchIsTiff && save.Radio16->isChecked();
@@ -129,7 +111,7 @@ void TFormBatch::ButtonOKClick() {
     int failed = 0;
     int i = 1;
     {
-        RunScope scope(Form1, BatchRunning);
+        FullSizeWorkScope scope{&Form1.RefreshBlocked, &Form1.SaveRunning, &BatchRunning};
         KeepEngineOnPhoto keep(*Form1.Lens);
         RunCursor.emplace();
         while (i <= FileCount) {
@@ -162,25 +144,18 @@ bool TFormBatch::ProcessBatchFile(const QString& name, const QString& inputFolde
     const QString input = inputFolder + name;
     const QString output = outputFolder + name;
     QString failure;
-    try {
-        LoadedPhoto loaded = LoadPhoto(FileName(input));
-        if (!loaded.ok()) {
-            failure = QString::fromStdString(loaded.error);
-        } else {
-            FullSizeJob job;
-            job.Photo = &loaded.image;
-            job.PhotoPath = FileName(input);
-            job.OutputPath = FileName(output);
-            job.Format = OutputFormatFor(job.OutputPath, choices.SixteenBit, choices.Lzw, choices.Quality);
-            job.RescaleToPhotoSize = CheckRescale->isChecked();
-            BatchRenderHost host(Form1, choices.CropToFrame);
-            const SaveOutcome outcome = RenderAndSave(*Form1.Lens, host, job);
-            if (!outcome.status.ok()) failure = QString::fromStdString(outcome.status.error);
-        }
-    } catch (const std::bad_alloc&) {
-        failure = input + QStringLiteral(": not enough memory for the full-size result");
-    } catch (const std::exception& error) {
-        failure = input + QStringLiteral(": ") + QString::fromLocal8Bit(error.what());
+    LoadedPhoto loaded = LoadPhoto(LocalFileName(input));
+    if (!loaded.ok()) {
+        failure = QString::fromStdString(loaded.error);
+    } else {
+        FullSizeJob job;
+        job.Photo = &loaded.image;
+        job.PhotoPath = LocalFileName(input);
+        job.OutputPath = LocalFileName(output);
+        job.Format = OutputFormatFor(job.OutputPath, choices.SixteenBit, choices.Lzw, choices.Quality);
+        job.RescaleToPhotoSize = CheckRescale->isChecked();
+        BatchRenderHost host(Form1, choices.CropToFrame);
+        failure = RenderAndSaveFromWindow(*Form1.Lens, host, job, input);
     }
     if (!failure.isEmpty()) {
         ShowFileError(failure);
@@ -189,7 +164,7 @@ bool TFormBatch::ProcessBatchFile(const QString& name, const QString& inputFolde
 
     if (CheckCopy->isChecked()) {
         const Status started = Form1.MetadataCopies
-                                   ? Form1.MetadataCopies->Start(FileName(input), FileName(output))
+                                   ? Form1.MetadataCopies->Start(LocalFileName(input), LocalFileName(output))
                                    : Status::Failure("no ExifTool");
         if (!started.ok() && MetadataProblem.isEmpty()) MetadataProblem = QString::fromStdString(started.error);
     }
@@ -206,7 +181,7 @@ void TFormBatch::ShowFileError(const QString& reason) {
 
 // One level, beside the photos; an existing folder is used as it is.
 bool TFormBatch::CreateOutputFolder() {
-    const std::filesystem::path folder(FileName(OutputFolder));
+    const std::filesystem::path folder(LocalFileName(OutputFolder));
     std::error_code error;
     std::filesystem::create_directory(folder, error);
     if (std::filesystem::is_directory(folder)) return true;
