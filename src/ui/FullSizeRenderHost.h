@@ -15,7 +15,7 @@ namespace kelvaro {
 
 class FullSizeRenderHost : public PreviewRenderHost {
 public:
-    FullSizeRenderHost(TForm1& form, bool cropToFrame) : PreviewRenderHost(form), CropChosen(cropToFrame) {}
+    FullSizeRenderHost(MainWindow& form, bool cropToFrame) : PreviewRenderHost(form), CropChosen(cropToFrame) {}
 
     void ProcessPendingMessages() override;
     bool CropToFrame() override { return CropChosen; }

@@ -6,7 +6,7 @@
 #include <QProgressBar>
 
 #include "ui/PreviewImage.h"
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 namespace kelvaro {
 
@@ -30,30 +30,30 @@ ImageBuffer PreviewRenderHost::OpenPreviewTarget(int width, int height) {
 
 PixelRect PreviewRenderHost::DisplayPreview() { return Form.DisplayPreview(Form.AfterPreview); }
 
-int PreviewRenderHost::PreviewControlWidth() { return Form.Image1->width(); }
+int PreviewRenderHost::PreviewControlWidth() { return Form.PreviewCanvas->width(); }
 
 void PreviewRenderHost::PlaceCropFrame(const CropFramePlacement& placement) { Form.PlaceCropFrame(placement); }
 
 void PreviewRenderHost::BeginFullSize() {
-    Form.Label1->setText(QStringLiteral("Processing...."));
-    Form.ProgressBar1->show();
-    Form.Panel4->hide();
+    Form.StatusLabel->setText(QStringLiteral("Processing...."));
+    Form.ProgressBar->show();
+    Form.StatusFrame->hide();
 }
 
-void PreviewRenderHost::SetProgress(int percent) { Form.ProgressBar1->setValue(percent); }
+void PreviewRenderHost::SetProgress(int percent) { Form.ProgressBar->setValue(percent); }
 
-void PreviewRenderHost::EndFullSize() { Form.Label1->setText(QStringLiteral("Image saved")); }
+void PreviewRenderHost::EndFullSize() { Form.StatusLabel->setText(QStringLiteral("Image saved")); }
 
 // A preview never crops; the save's own host carries the save dialog's choice.
 bool PreviewRenderHost::CropToFrame() { return false; }
 
 CropOpening PreviewRenderHost::CurrentCropOpening() {
     CropOpening opening;
-    opening.PanelLeftWidth = Form.PanelLeft->width();
-    opening.PanelRightWidth = Form.PanelRight->width();
-    opening.PanelTopHeight = Form.PanelTop->height();
-    opening.PanelBottomTop = Form.PanelBottom->y() - Form.Image1->y();
-    opening.ControlWidth = Form.Image1->width();
+    opening.PanelLeftWidth = Form.CropBarLeft->width();
+    opening.PanelRightWidth = Form.CropBarRight->width();
+    opening.PanelTopHeight = Form.CropBarTop->height();
+    opening.PanelBottomTop = Form.CropBarBottom->y() - Form.PreviewCanvas->y();
+    opening.ControlWidth = Form.PreviewCanvas->width();
     return opening;
 }
 

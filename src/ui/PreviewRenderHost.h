@@ -7,11 +7,11 @@
 
 namespace kelvaro {
 
-class TForm1;
+class MainWindow;
 
 class PreviewRenderHost : public RenderHost {
 public:
-    explicit PreviewRenderHost(TForm1& form) : Form(form) {}
+    explicit PreviewRenderHost(MainWindow& form) : Form(form) {}
 
     void ProcessPendingMessages() override;
     Corrections CurrentCorrections() override;
@@ -28,7 +28,7 @@ public:
     CropOpening CurrentCropOpening() override;
 
 private:
-    TForm1& Form;
+    MainWindow& Form;
 };
 
 }  // namespace kelvaro

@@ -17,7 +17,7 @@
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
 #include "ui/ControlHelpers.h"
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -32,16 +32,16 @@ struct FractionalRow {
     int TLens::*EngineField;  // null where the engine keeps no copy
 };
 
-FractionalRow FractionalRowNamed(TForm1& f, const QString& name) {
+FractionalRow FractionalRowNamed(MainWindow& f, const QString& name) {
     if (name == "Rotation")
-        return {f.RotationTrack, f.RotateEdit, f.RotateEdit100, f.RotateZeroButton, &TLens::RotationInitial};
+        return {f.InitialRotationSlider, f.InitialRotationBox, f.InitialRotationStepBox, f.InitialRotationZeroButton, &TLens::RotationInitial};
     if (name == "Perspective V")
-        return {f.PerspectiveTrack, f.PerspectiveEdit, f.PerspectiveEdit100, f.PerspectiveZeroButton3, nullptr};
+        return {f.PerspectiveVSlider, f.PerspectiveVBox, f.PerspectiveVStepBox, f.PerspectiveVZeroButton, nullptr};
     if (name == "Perspective H")
-        return {f.PerspectiveTrackH, f.PerspectiveEditH, f.PerspectiveEditH100, f.PerspectiveZeroButton, nullptr};
+        return {f.PerspectiveHSlider, f.PerspectiveHBox, f.PerspectiveHStepBox, f.PerspectiveHZeroButton, nullptr};
     if (name == "Final rotation")
-        return {f.RotationTrackF, f.RotateEditF, f.RotateEdit100F, f.RotateZeroButton1, &TLens::RotationFinal};
-    return {f.DistortionTrack, f.DistortionEdit100, f.DistortionEdit, f.RotateZeroButton2, nullptr};
+        return {f.FinalRotationSlider, f.FinalRotationBox, f.FinalRotationStepBox, f.FinalRotationZeroButton, &TLens::RotationFinal};
+    return {f.DistortionSlider, f.DistortionBox, f.DistortionStepBox, f.DistortionZeroButton, nullptr};
 }
 
 struct IntegerRow {
@@ -50,12 +50,12 @@ struct IntegerRow {
     QToolButton* Zero;
 };
 
-IntegerRow IntegerRowNamed(TForm1& f, const QString& name) {
-    if (name == "Center/edges V") return {f.TrackFiV, f.SpinFiV, f.RotateZeroButton9};
-    if (name == "Center/edges H") return {f.TrackFiH, f.SpinFiH, f.RotateZeroButton5};
-    if (name == "Slim/Fat") return {f.TrackFat, f.SpinFat, f.RotateZeroButton8};
-    if (name == "H/V ratio") return {f.TrackHV, f.SpinHV, f.RotateZeroButton4};
-    return {f.TrackScale, f.SpinScale, f.RotateZeroButton6};
+IntegerRow IntegerRowNamed(MainWindow& f, const QString& name) {
+    if (name == "Center/edges V") return {f.CenterEdgesVSlider, f.CenterEdgesVBox, f.CenterEdgesVZeroButton};
+    if (name == "Center/edges H") return {f.CenterEdgesHSlider, f.CenterEdgesHBox, f.CenterEdgesHZeroButton};
+    if (name == "Slim/Fat") return {f.SlimFatSlider, f.SlimFatBox, f.SlimFatZeroButton};
+    if (name == "H/V ratio") return {f.HVRatioSlider, f.HVRatioBox, f.HVRatioZeroButton};
+    return {f.ScaleSlider, f.ScaleBox, f.ScaleZeroButton};
 }
 
 }  // namespace
@@ -64,13 +64,13 @@ class AdjustmentControlsTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void init() {
-        Form = std::make_unique<TForm1>(Questions);
+        Form = std::make_unique<MainWindow>(Questions);
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(r.Exact->maximum(), boxLimit);
         QCOMPARE(r.Stepping->minimum(), -boxLimit);
         QCOMPARE(r.Stepping->singleStep(), 1.0);
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
 
         // The slider moves the exact box, which sets the rest and asks for one refresh.
         r.Track->setValue(position);
@@ -132,15 +132,15 @@ private slots:
     }
 
     void typedValueThenSteppingArrow() {
-        TypeInto(Form->PerspectiveEdit, "2.5");
-        QCOMPARE(Form->PerspectiveEdit->value(), 2.5);
-        QCOMPARE(Form->PerspectiveTrack->value(), 250);
-        QCOMPARE(Form->PerspectiveEdit->text(), QString("2.5"));  // the chain leaves the typing alone
+        TypeInto(Form->PerspectiveVBox, "2.5");
+        QCOMPARE(Form->PerspectiveVBox->value(), 2.5);
+        QCOMPARE(Form->PerspectiveVSlider->value(), 250);
+        QCOMPARE(Form->PerspectiveVBox->text(), QString("2.5"));  // the chain leaves the typing alone
 
-        ClickUpArrow(Form->PerspectiveEdit100);
-        QCOMPARE(Form->PerspectiveEdit100->value(), 3.5);
-        QCOMPARE(Form->PerspectiveEdit->value(), 3.5);
-        QCOMPARE(Form->PerspectiveTrack->value(), 350);
+        ClickUpArrow(Form->PerspectiveVStepBox);
+        QCOMPARE(Form->PerspectiveVStepBox->value(), 3.5);
+        QCOMPARE(Form->PerspectiveVBox->value(), 3.5);
+        QCOMPARE(Form->PerspectiveVSlider->value(), 350);
     }
 
     void rotationsReachTheEngineInHundredths_data() {
@@ -155,27 +155,27 @@ private slots:
     void rotationsReachTheEngineInHundredths() {
         QFETCH(QString, typed);
         QFETCH(int, hundredths);
-        TypeInto(Form->RotateEdit, typed);
-        TypeInto(Form->RotateEditF, typed);
+        TypeInto(Form->InitialRotationBox, typed);
+        TypeInto(Form->FinalRotationBox, typed);
         QCOMPARE(Form->Lens->RotationInitial, hundredths);
         QCOMPARE(Form->Lens->RotationFinal, hundredths);
-        QCOMPARE(Form->RotationTrack->value(), hundredths);
-        QCOMPARE(Form->RotationTrackF->value(), hundredths);
+        QCOMPARE(Form->InitialRotationSlider->value(), hundredths);
+        QCOMPARE(Form->FinalRotationSlider->value(), hundredths);
     }
 
     // The stepping box must not pull a distortion beyond 10 back to 10.
     void distortionReachesFifteenInAllThreeControls() {
-        Form->DistortionEdit100->setValue(14.5);
-        QCOMPARE(Form->DistortionEdit->value(), 14.5);
-        QCOMPARE(Form->DistortionTrack->value(), 1450);
+        Form->DistortionBox->setValue(14.5);
+        QCOMPARE(Form->DistortionStepBox->value(), 14.5);
+        QCOMPARE(Form->DistortionSlider->value(), 1450);
 
-        ClickUpArrow(Form->DistortionEdit);
-        QCOMPARE(Form->DistortionEdit100->value(), 15.0);
-        QCOMPARE(Form->DistortionTrack->value(), 1500);
+        ClickUpArrow(Form->DistortionStepBox);
+        QCOMPARE(Form->DistortionBox->value(), 15.0);
+        QCOMPARE(Form->DistortionSlider->value(), 1500);
 
-        Form->DistortionTrack->setValue(-1500);
-        QCOMPARE(Form->DistortionEdit100->value(), -15.0);
-        QCOMPARE(Form->DistortionEdit->value(), -15.0);
+        Form->DistortionSlider->setValue(-1500);
+        QCOMPARE(Form->DistortionBox->value(), -15.0);
+        QCOMPARE(Form->DistortionStepBox->value(), -15.0);
         QCOMPARE(Form->CurrentCorrections().Distortion, -15.0);
     }
 
@@ -195,7 +195,7 @@ private slots:
         const IntegerRow r = IntegerRowNamed(*Form, row);
         QCOMPARE(r.Track->minimum(), -limit);
         QCOMPARE(r.Track->maximum(), limit);
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
 
         r.Track->setValue(limit);
         QCOMPARE(r.Box->value(), limit);
@@ -220,106 +220,106 @@ private slots:
     }
 
     void updatingControlsHoldsBackTheRefreshButNotTheSyncing() {
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
         Form->UpdatingControls = true;
-        Form->RotationTrack->setValue(100);
-        Form->TrackScale->setValue(-20);
+        Form->InitialRotationSlider->setValue(100);
+        Form->ScaleSlider->setValue(-20);
         QCOMPARE(refreshes.count(), 0);
-        QCOMPARE(Form->RotateEdit->value(), 1.0);
+        QCOMPARE(Form->InitialRotationBox->value(), 1.0);
         QCOMPARE(Form->Lens->RotationInitial, 100);
-        QCOMPARE(Form->SpinScale->value(), -20);
-        QCOMPARE(BoxColour(Form->SpinScale), kNonZeroBoxColour);
+        QCOMPARE(Form->ScaleBox->value(), -20);
+        QCOMPARE(BoxColour(Form->ScaleBox), kNonZeroBoxColour);
     }
 
     void projectionChoicesRefreshAndGateLinearAndFitCorners() {
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
-        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
+        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
         QCOMPARE(refreshes.count(), 1);
-        QVERIFY(!Form->CheckLinear->isEnabled());
-        QVERIFY(!Form->CheckCorners->isEnabled());
-        QVERIFY(Form->CheckLinear->isChecked());  // the marks stay
-        QVERIFY(Form->CheckCorners->isChecked());
+        QVERIFY(!Form->LinearCheck->isEnabled());
+        QVERIFY(!Form->FitCornersCheck->isEnabled());
+        QVERIFY(Form->LinearCheck->isChecked());  // the marks stay
+        QVERIFY(Form->FitCornersCheck->isChecked());
 
-        QTest::mouseClick(Form->RadioNo, Qt::LeftButton);
-        QVERIFY(!Form->CheckLinear->isEnabled());
-        QTest::mouseClick(Form->RadioCyliH, Qt::LeftButton);
-        QVERIFY(Form->CheckLinear->isEnabled());
-        QVERIFY(Form->CheckCorners->isEnabled());
+        QTest::mouseClick(Form->NoChangeRadio, Qt::LeftButton);
+        QVERIFY(!Form->LinearCheck->isEnabled());
+        QTest::mouseClick(Form->CylindricalHRadio, Qt::LeftButton);
+        QVERIFY(Form->LinearCheck->isEnabled());
+        QVERIFY(Form->FitCornersCheck->isEnabled());
         QCOMPARE(refreshes.count(), 3);
 
-        QTest::mouseClick(Form->CheckLinear, Qt::LeftButton);
-        QVERIFY(!Form->CheckLinear->isChecked());
+        QTest::mouseClick(Form->LinearCheck, Qt::LeftButton);
+        QVERIFY(!Form->LinearCheck->isChecked());
         QCOMPARE(refreshes.count(), 4);
         QCOMPARE(Form->SelectedProjection(), ProjectionKind::CylindricalH);
     }
 
     void defaultWithNothingChangedRefreshesOnce() {
         const std::string before = Form->CurrentParameterSignature();
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
-        QTest::mouseClick(Form->RotateZeroButton7, Qt::LeftButton);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
+        QTest::mouseClick(Form->DefaultsButton, Qt::LeftButton);
         QCOMPARE(refreshes.count(), 1);
         QCOMPARE(Form->CurrentParameterSignature(), before);
     }
 
     void defaultRestoresEveryCorrectionAndKeepsTheLensChoices() {
-        Form->ComboBox1->setCurrentIndex(Form->ComboBox1->findText("Samyang 8mm f/2.8 UMC"));
-        Form->ComboBox2->setCurrentIndex(7);
-        Form->SpinWarp->setValue(50);
+        Form->LensCombo->setCurrentIndex(Form->LensCombo->findText("Samyang 8mm f/2.8 UMC"));
+        Form->CameraCombo->setCurrentIndex(7);
+        Form->WarpBox->setValue(50);
         const std::string untouched = Form->CurrentParameterSignature();
 
-        Form->RotationTrack->setValue(4537);
-        Form->PerspectiveEdit->setValue(2.5);
-        Form->PerspectiveEditH->setValue(-1);
-        Form->SpinFiH->setValue(3);
-        Form->SpinFiV->setValue(-2);
-        Form->RotateEditF->setValue(10);
-        Form->DistortionEdit100->setValue(5);
-        Form->SpinHV->setValue(20);
-        Form->SpinScale->setValue(-30);
-        Form->SpinFat->setValue(4);
-        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
-        Form->CheckLinear->setChecked(false);
+        Form->InitialRotationSlider->setValue(4537);
+        Form->PerspectiveVBox->setValue(2.5);
+        Form->PerspectiveHBox->setValue(-1);
+        Form->CenterEdgesHBox->setValue(3);
+        Form->CenterEdgesVBox->setValue(-2);
+        Form->FinalRotationBox->setValue(10);
+        Form->DistortionBox->setValue(5);
+        Form->HVRatioBox->setValue(20);
+        Form->ScaleBox->setValue(-30);
+        Form->SlimFatBox->setValue(4);
+        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
+        Form->LinearCheck->setChecked(false);
         Form->Lens->ShiftX = 3;
         Form->Lens->ShiftY = -2;
 
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
-        QTest::mouseClick(Form->RotateZeroButton7, Qt::LeftButton);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
+        QTest::mouseClick(Form->DefaultsButton, Qt::LeftButton);
 
         // The projection and "Linear" refresh as they change, then the final refresh.
         QCOMPARE(refreshes.count(), 3);
         QCOMPARE(Form->CurrentParameterSignature(), untouched);
         QCOMPARE(Form->Lens->RotationInitial, 0);
         QCOMPARE(Form->Lens->RotationFinal, 0);
-        QCOMPARE(Form->RotationTrack->value(), 0);
-        QCOMPARE(Form->DistortionEdit->value(), 0.0);
-        QCOMPARE(BoxColour(Form->RotateEdit), DefaultBoxColour(Form->RotateEdit));
-        QCOMPARE(BoxColour(Form->SpinScale), DefaultBoxColour(Form->SpinScale));
-        QVERIFY(Form->CheckLinear->isEnabled());
-        QCOMPARE(Form->SpinWarp->value(), 50);
-        QCOMPARE(Form->ComboBox2->currentIndex(), 7);
+        QCOMPARE(Form->InitialRotationSlider->value(), 0);
+        QCOMPARE(Form->DistortionStepBox->value(), 0.0);
+        QCOMPARE(BoxColour(Form->InitialRotationBox), DefaultBoxColour(Form->InitialRotationBox));
+        QCOMPARE(BoxColour(Form->ScaleBox), DefaultBoxColour(Form->ScaleBox));
+        QVERIFY(Form->LinearCheck->isEnabled());
+        QCOMPARE(Form->WarpBox->value(), 50);
+        QCOMPARE(Form->CameraCombo->currentIndex(), 7);
         QVERIFY(!Form->UpdatingControls);
     }
 
     // The one place the controls become values: every control lands in its own field.
     void currentCorrectionsReadsEveryControl() {
-        Form->RotateEdit->setValue(1.25);
-        Form->PerspectiveEdit->setValue(2.5);
-        Form->PerspectiveEditH->setValue(-3.5);
-        Form->SpinFiH->setValue(4);
-        Form->SpinFiV->setValue(-5);
-        Form->SpinFat->setValue(6);
-        Form->RotateEditF->setValue(7.75);
-        Form->DistortionEdit100->setValue(-8.5);
-        Form->SpinHV->setValue(9);
-        Form->SpinScale->setValue(-10);
-        Form->RadioCyliH->setChecked(true);
-        Form->CheckLinear->setChecked(false);
-        Form->CheckAuto->setChecked(false);
-        Form->CheckOriginal->setChecked(true);
-        Form->ComboBox1->setCurrentIndex(16);
-        Form->ComboBox2->setCurrentIndex(7);
-        Form->FocalEdit->setValue(44);
-        Form->SpinWarp->setValue(-11);
+        Form->InitialRotationBox->setValue(1.25);
+        Form->PerspectiveVBox->setValue(2.5);
+        Form->PerspectiveHBox->setValue(-3.5);
+        Form->CenterEdgesHBox->setValue(4);
+        Form->CenterEdgesVBox->setValue(-5);
+        Form->SlimFatBox->setValue(6);
+        Form->FinalRotationBox->setValue(7.75);
+        Form->DistortionBox->setValue(-8.5);
+        Form->HVRatioBox->setValue(9);
+        Form->ScaleBox->setValue(-10);
+        Form->CylindricalHRadio->setChecked(true);
+        Form->LinearCheck->setChecked(false);
+        Form->AutoCropCheck->setChecked(false);
+        Form->KeepProportionsCheck->setChecked(true);
+        Form->LensCombo->setCurrentIndex(16);
+        Form->CameraCombo->setCurrentIndex(7);
+        Form->FocalBox->setValue(44);
+        Form->WarpBox->setValue(-11);
         Form->Lens->ShiftX = 12;
         Form->Lens->ShiftY = -13;
 

@@ -17,7 +17,7 @@
 #include "TestPhotos.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
-#include "ui/TFormSQ.h"
+#include "ui/UnsavedWorkDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -26,14 +26,14 @@ class PhotoLoadingTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
     QTemporaryDir Folder;
 
     QString PathOf(const QString& name) const { return Folder.filePath(name); }
 
     void Load(const QString& path) {
         Questions.FileAnswers.push_back(path);
-        QTest::mouseClick(Form->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);
     }
 
     // The colour the canvas shows a little inside the displayed picture's top or bottom edge.
@@ -41,7 +41,7 @@ class PhotoLoadingTest : public QObject {
         const PixelRect r = Form->Lens->DisplayRect;
         const int x = (r.Left + r.Right) / 2;
         const int y = top ? r.Top + (r.Bottom - r.Top) / 8 : r.Bottom - (r.Bottom - r.Top) / 8;
-        return Form->Image1->Canvas.pixelColor(x, y);
+        return Form->PreviewCanvas->Canvas.pixelColor(x, y);
     }
 
 private slots:
@@ -96,11 +96,11 @@ private slots:
         QFETCH(bool, sixteenBit);
         Form->PreviewSize = previewSize;
         // State left over from an earlier photo, all of which a load starts afresh.
-        Form->RadioConverted->setChecked(true);
+        Form->AfterRadio->setChecked(true);
         Form->Lens->ShiftX = 3;
         Form->Lens->ShiftY = -2;
         Form->Lens->RenderedSignature = "earlier";
-        Form->PanelLeft->resize(60, Form->PanelLeft->height());
+        Form->CropBarLeft->resize(60, Form->CropBarLeft->height());
 
         Load(PathOf(name));
 
@@ -118,31 +118,31 @@ private slots:
         QCOMPARE(QString::fromStdString(Form->Lens->SourceFileName), PathOf(name));
 
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf(name));
-        QCOMPARE(Form->Label1->text(), QString("Image loaded"));
-        QVERIFY(Form->RadioOriginal->isChecked());
-        QVERIFY(!Form->BitBtn2->isEnabled());
-        QVERIFY(!Form->SpeedButton3->isEnabled());
+        QCOMPARE(Form->StatusLabel->text(), QString("Image loaded"));
+        QVERIFY(Form->BeforeRadio->isChecked());
+        QVERIFY(!Form->ProcessSaveButton->isEnabled());
+        QVERIFY(!Form->BatchButton->isEnabled());
         QVERIFY(Form->Lens->RenderPending);
         QVERIFY(Form->Lens->RenderedSignature.empty());
         QCOMPARE(Form->Lens->ShiftX, 0);
         QCOMPARE(Form->Lens->ShiftY, 0);
-        QCOMPARE(Form->PanelLeft->width(), 8);
+        QCOMPARE(Form->CropBarLeft->width(), 8);
         QCOMPARE(Form->Lens->SavedSignature, Form->CurrentSavedState());
 
         // Shown the right way up, centred in the preview area.
         const PixelRect r = Form->Lens->DisplayRect;
-        QCOMPARE((r.Left + r.Right) / 2, Form->Image1->width() / 2);
+        QCOMPARE((r.Left + r.Right) / 2, Form->PreviewCanvas->width() / 2);
         QVERIFY2(CloseColour(CanvasColourNear(true), kPhotoTop), qPrintable(CanvasColourNear(true).name()));
         QVERIFY2(CloseColour(CanvasColourNear(false), kPhotoBottom), qPrintable(CanvasColourNear(false).name()));
     }
 
     void fileThatCannotBeLoadedLeavesNoPhotoAndAUsableWindow() {
         Load(PathOf("square.jpeg"));
-        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
-        QVERIFY(Form->BitBtn2->isEnabled());
+        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+        QVERIFY(Form->ProcessSaveButton->isEnabled());
         // "After" placed the crop frame, which counts as unsaved work: discarded.
         Questions.DialogAnswers.push_back([](QDialog& question) {
-            QTest::mouseClick(static_cast<TFormSQ&>(question).Button2, Qt::LeftButton);
+            QTest::mouseClick(static_cast<UnsavedWorkDialog&>(question).DiscardButton, Qt::LeftButton);
             return question.result();
         });
 
@@ -156,17 +156,17 @@ private slots:
             QVERIFY(!Form->SourceImage);
             QVERIFY(Form->Lens->SourceBits == nullptr);
             QVERIFY(Form->AfterPreview.isNull());
-            QCOMPARE(Form->Label1->text(), QString("No image"));
+            QCOMPARE(Form->StatusLabel->text(), QString("No image"));
             QCOMPARE(Form->windowTitle(), QString("Kelvaro"));
-            QVERIFY(Form->RadioOriginal->isChecked());
-            QVERIFY(!Form->BitBtn2->isEnabled());
-            QCOMPARE(Form->Image1->Canvas.pixel(Form->Image1->width() / 2, Form->Image1->height() / 2),
+            QVERIFY(Form->BeforeRadio->isChecked());
+            QVERIFY(!Form->ProcessSaveButton->isEnabled());
+            QCOMPARE(Form->PreviewCanvas->Canvas.pixel(Form->PreviewCanvas->width() / 2, Form->PreviewCanvas->height() / 2),
                      Form->PreviewBackground().rgb());
 
             // "After" has nothing to render and offers nothing to save.
-            QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
-            QVERIFY(!Form->BitBtn2->isEnabled());
-            QVERIFY(!Form->SpeedButton3->isEnabled());
+            QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+            QVERIFY(!Form->ProcessSaveButton->isEnabled());
+            QVERIFY(!Form->BatchButton->isEnabled());
             QVERIFY(Form->AfterPreview.isNull());
             QTest::mouseClick(Form->GridButton, Qt::LeftButton);
             QTest::mouseClick(Form->GridButton, Qt::LeftButton);
@@ -174,20 +174,20 @@ private slots:
 
         Load(PathOf("three-two.JPG"));
         QVERIFY(Form->PhotoLoaded());
-        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
+        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
         QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
-        QVERIFY(Form->BitBtn2->isEnabled());
+        QVERIFY(Form->ProcessSaveButton->isEnabled());
     }
 
     void cancelledDialogChangesNothing() {
         Load(PathOf("square.jpeg"));
         const qint64 before = Form->BeforePreview.cacheKey();
         const std::string saved = Form->Lens->SavedSignature;
-        QTest::mouseClick(Form->BitBtn1, Qt::LeftButton);  // the dialog answers with no file
+        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);  // the dialog answers with no file
         QCOMPARE(Questions.Asked.size(), 2);
         QCOMPARE(Form->BeforePreview.cacheKey(), before);
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("square.jpeg"));
-        QCOMPARE(Form->Label1->text(), QString("Image loaded"));
+        QCOMPARE(Form->StatusLabel->text(), QString("Image loaded"));
         QCOMPARE(Form->Lens->SavedSignature, saved);
         QVERIFY(Form->Lens->SourceBits != nullptr);
     }
@@ -198,7 +198,7 @@ private slots:
         form->show();
         QTRY_VERIFY(form->PhotoLoaded());
         QCOMPARE(form->windowTitle(), "Kelvaro - " + PathOf("three-two.JPG"));
-        QVERIFY(form->RadioOriginal->isChecked());
+        QVERIFY(form->BeforeRadio->isChecked());
         QVERIFY(form->StartupPhoto.isEmpty());
     }
 };

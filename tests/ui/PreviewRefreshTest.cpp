@@ -23,7 +23,7 @@
 #include "TestPhotos.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
-#include "ui/TFormSQ.h"
+#include "ui/UnsavedWorkDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -90,16 +90,16 @@ class PreviewRefreshTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
     QTemporaryDir Folder;
 
-    void ShowAfter() { QTest::mouseClick(Form->RadioConverted, Qt::LeftButton); }
-    void ShowBefore() { QTest::mouseClick(Form->RadioOriginal, Qt::LeftButton); }
+    void ShowAfter() { QTest::mouseClick(Form->AfterRadio, Qt::LeftButton); }
+    void ShowBefore() { QTest::mouseClick(Form->BeforeRadio, Qt::LeftButton); }
 
     // The preview as a fresh render with the values in force now draws it.
     QImage RenderedAgain() {
         Form->Lens->RenderPending = true;
-        Form->RadioOriginalChange();
+        Form->RefreshPreview();
         return Form->AfterPreview.copy();
     }
 
@@ -128,7 +128,7 @@ private slots:
         const qint64 rendered = Form->AfterPreview.cacheKey();
 
         ShowAfter();
-        Form->RadioOriginalChange();
+        Form->RefreshPreview();
         QCOMPARE(Form->AfterPreview.cacheKey(), rendered);
 
         // Back and forth without a change re-shows the stored preview.
@@ -143,7 +143,7 @@ private slots:
         ShowAfter();
         const qint64 first = Form->AfterPreview.cacheKey();
         ShowBefore();
-        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
+        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
         QCOMPARE(Form->AfterPreview.cacheKey(), first);  // "Before" never renders
         QVERIFY(Form->Lens->RenderedSignature != Form->CurrentParameterSignature());
 
@@ -158,7 +158,7 @@ private slots:
     // and the preview that stays is that of the last position.
     void sliderDraggedDuringARenderEndsAtItsLastValue() {
         ShowAfter();
-        QSlider* slider = Form->TrackScale;
+        QSlider* slider = Form->ScaleSlider;
         const QPoint start = SliderHandleCentre(slider);
         QList<QSize> seen;
         InputDuringRender input(Form->AfterPreview);
@@ -175,11 +175,11 @@ private slots:
 
         // A change starts the refresh; the drag happens inside it.
         input.Start();
-        Form->SpinHV->setValue(5);
+        Form->HVRatioBox->setValue(5);
         QVERIFY(input.Finished());
 
         QVERIFY(slider->value() > 0);
-        QCOMPARE(Form->SpinScale->value(), slider->value());
+        QCOMPARE(Form->ScaleBox->value(), slider->value());
         QVERIFY2(seen.contains(Form->QuickPreviewSize), "no quick pass was shown during the drag");
         QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
         QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
@@ -192,10 +192,10 @@ private slots:
         const PixelRect full = Form->Lens->DisplayRect;
         PixelRect quick;
         InputDuringRender input(Form->AfterPreview);
-        input.Then([&] { Form->SpinScale->setValue(20); });
+        input.Then([&] { Form->ScaleBox->setValue(20); });
         input.Then([&] { quick = Form->Lens->DisplayRect; });
         input.Start();
-        Form->SpinScale->setValue(10);
+        Form->ScaleBox->setValue(10);
         QVERIFY(input.Finished());
         // 300 x 200 shown at round(300 x 800 / 300) x round(200 x 800 / 300) = 800 x 533.
         QCOMPARE(Form->PreviewSize, 800);
@@ -210,17 +210,17 @@ private slots:
     void beforeChosenDuringARenderShowsThePhoto() {
         QTest::mouseClick(Form->GridButton, Qt::LeftButton);
         InputDuringRender input(Form->AfterPreview);
-        input.Then([&] { QTest::mouseClick(Form->RadioOriginal, Qt::LeftButton); });
+        input.Then([&] { QTest::mouseClick(Form->BeforeRadio, Qt::LeftButton); });
         input.Start();
         ShowAfter();
         QVERIFY(input.Finished());
-        QVERIFY(Form->RadioOriginal->isChecked());
-        QVERIFY(!Form->BitBtn2->isEnabled());
+        QVERIFY(Form->BeforeRadio->isChecked());
+        QVERIFY(!Form->ProcessSaveButton->isEnabled());
         QVERIFY(Form->Lens->RenderPending);
         // The canvas is what "Before" with the grid shows when nothing else runs.
-        const QImage shown = Form->Image1->Canvas.copy();
+        const QImage shown = Form->PreviewCanvas->Canvas.copy();
         ShowBefore();
-        QCOMPARE(Form->Image1->Canvas, shown);
+        QCOMPARE(Form->PreviewCanvas->Canvas, shown);
     }
 
     void loadPressedDuringARenderWaitsForIt() {
@@ -228,72 +228,72 @@ private slots:
         Questions.FileAnswers.push_back(Folder.filePath("second.jpg"));
         // The frame "After" places counts as unsaved work: discarded.
         Questions.DialogAnswers.push_back([](QDialog& question) {
-            QTest::mouseClick(static_cast<TFormSQ&>(question).Button2, Qt::LeftButton);
+            QTest::mouseClick(static_cast<UnsavedWorkDialog&>(question).DiscardButton, Qt::LeftButton);
             return question.result();
         });
         InputDuringRender input(Form->AfterPreview);
-        input.Then([&] { QTest::mouseClick(Form->BitBtn1, Qt::LeftButton); });
+        input.Then([&] { QTest::mouseClick(Form->LoadButton, Qt::LeftButton); });
         input.Start();
         ShowAfter();
         QVERIFY(input.Finished());
         QCOMPARE(Form->AfterPreview.size(), QSize(800, 534));  // the render finished on the first photo
         QTRY_COMPARE(Form->BeforePreview.size(), QSize(800, 800));
-        QVERIFY(Form->RadioOriginal->isChecked());
+        QVERIFY(Form->BeforeRadio->isChecked());
     }
 
     void cylindricalOptionsFollowTheProjection_data() {
         QTest::addColumn<QString>("projection");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("no change") << "RadioNo" << false;
-        QTest::newRow("rectilinear") << "RadioRecti" << false;
-        QTest::newRow("cylindrical H") << "RadioCyliH" << true;
-        QTest::newRow("cylindrical V") << "RadioCyliV" << true;
+        QTest::newRow("no change") << "NoChangeRadio" << false;
+        QTest::newRow("rectilinear") << "RectilinearRadio" << false;
+        QTest::newRow("cylindrical H") << "CylindricalHRadio" << true;
+        QTest::newRow("cylindrical V") << "CylindricalVRadio" << true;
     }
 
     void cylindricalOptionsFollowTheProjection() {
         QFETCH(QString, projection);
         QFETCH(bool, enabled);
-        QTest::mouseClick(Form->CheckCorners, Qt::LeftButton);  // unchecked
-        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
+        QTest::mouseClick(Form->FitCornersCheck, Qt::LeftButton);  // unchecked
+        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
         QTest::mouseClick(Form->findChild<QRadioButton*>(projection), Qt::LeftButton);
-        QCOMPARE(Form->CheckLinear->isEnabled(), enabled);
-        QCOMPARE(Form->CheckCorners->isEnabled(), enabled);
-        QVERIFY(Form->CheckLinear->isChecked());
-        QVERIFY(!Form->CheckCorners->isChecked());
+        QCOMPARE(Form->LinearCheck->isEnabled(), enabled);
+        QCOMPARE(Form->FitCornersCheck->isEnabled(), enabled);
+        QVERIFY(Form->LinearCheck->isChecked());
+        QVERIFY(!Form->FitCornersCheck->isChecked());
     }
 
     void processButtonsNeedAfter() {
         ShowAfter();
-        QVERIFY(Form->BitBtn2->isEnabled());
-        QVERIFY(Form->SpeedButton3->isEnabled());
+        QVERIFY(Form->ProcessSaveButton->isEnabled());
+        QVERIFY(Form->BatchButton->isEnabled());
         ShowBefore();
-        QVERIFY(!Form->BitBtn2->isEnabled());
-        QVERIFY(!Form->SpeedButton3->isEnabled());
+        QVERIFY(!Form->ProcessSaveButton->isEnabled());
+        QVERIFY(!Form->BatchButton->isEnabled());
     }
 
     void blockedRefreshDrawsNothing() {
         ShowAfter();
         const qint64 rendered = Form->AfterPreview.cacheKey();
-        const QImage canvas = Form->Image1->Canvas.copy();
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        const QImage canvas = Form->PreviewCanvas->Canvas.copy();
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
         Form->RefreshBlocked = true;
-        Form->SpinScale->setValue(30);
-        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
+        Form->ScaleBox->setValue(30);
+        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
         QCOMPARE(refreshes.count(), 0);
         QCOMPARE(Form->AfterPreview.cacheKey(), rendered);
-        QCOMPARE(Form->Image1->Canvas, canvas);
+        QCOMPARE(Form->PreviewCanvas->Canvas, canvas);
     }
 
     void autoFramePlacedOverTheCoveredPicture() {
-        Form->SpinScale->setValue(-40);  // shrinks the picture well inside the output
+        Form->ScaleBox->setValue(-40);  // shrinks the picture well inside the output
         ShowAfter();
         const PixelRect shown = Form->Lens->DisplayRect;
-        QVERIFY(Form->PanelLeft->width() > shown.Left + 20);
-        QVERIFY(Form->PanelRight->x() < Form->Image1->x() + shown.Right - 20);
-        QVERIFY(Form->PanelTop->height() > shown.Top + 20);
-        QVERIFY(Form->PanelBottom->y() < Form->Image1->y() + shown.Bottom - 20);
-        QCOMPARE(Form->PanelBottom->y() + Form->PanelBottom->height(), Form->height());
-        QCOMPARE(Form->PanelRight->x() + Form->PanelRight->width(), Form->Image1->width());
+        QVERIFY(Form->CropBarLeft->width() > shown.Left + 20);
+        QVERIFY(Form->CropBarRight->x() < Form->PreviewCanvas->x() + shown.Right - 20);
+        QVERIFY(Form->CropBarTop->height() > shown.Top + 20);
+        QVERIFY(Form->CropBarBottom->y() < Form->PreviewCanvas->y() + shown.Bottom - 20);
+        QCOMPARE(Form->CropBarBottom->y() + Form->CropBarBottom->height(), Form->height());
+        QCOMPARE(Form->CropBarRight->x() + Form->CropBarRight->width(), Form->PreviewCanvas->width());
     }
 };
 

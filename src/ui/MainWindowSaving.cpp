@@ -20,9 +20,9 @@
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/SaveNaming.h"
-#include "ui/TForm1.h"
-#include "ui/TFormOptions.h"
-#include "ui/TSaveForm.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
+#include "ui/SaveChoicesDialog.h"
 
 namespace kelvaro {
 
@@ -34,77 +34,77 @@ const QString kImageSaved = QStringLiteral("Image saved");
 
 }  // namespace
 
-void TForm1::ConnectSaving() {
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
+void MainWindow::ConnectSaving() {
+    connect(ProcessSaveButton, &QPushButton::clicked, this, [this] { ProcessAndSave(); });
     MetadataCopies = std::make_unique<MetadataCopier>();
     MetadataWatch = new QTimer(this);
     MetadataWatch->setInterval(kMetadataPollMilliseconds);
     connect(MetadataWatch, &QTimer::timeout, this, [this] { CollectMetadataCopies(); });
 }
 
-void TForm1::SpeedButton4Click() { ProcessAndSave(); }
+void MainWindow::ProcessAndSave() { WriteFullSizeResult(); }
 
-void TForm1::PrepareSaveForm(bool source16Bit, bool tiffOutput) {
-    if (!SaveForm) return;
-    if (FormOptions) {
-        SaveForm->QualityTrack->setValue(FormOptions->QualityTrack->value());
-        SaveForm->QualitySpin->setValue(FormOptions->QualitySpin->value());
-        const bool eight = FormOptions->RadioOriginal->isChecked() ? !source16Bit : FormOptions->Radio8->isChecked();
-        const bool sixteen = FormOptions->RadioOriginal->isChecked() ? source16Bit : FormOptions->Radio16->isChecked();
-        SetGroupStates(SaveForm->BitsGroup, {{SaveForm->Radio8, eight}, {SaveForm->Radio16, sixteen}});
-        SetGroupStates(SaveForm->CompressionGroup, {{SaveForm->RadioLZW, FormOptions->RadioLZW->isChecked()},
-                                                    {SaveForm->RadioNone, FormOptions->RadioNone->isChecked()}});
+void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
+    if (!SaveChoicesWindow) return;
+    if (OptionsWindow) {
+        SaveChoicesWindow->QualitySlider->setValue(OptionsWindow->QualitySlider->value());
+        SaveChoicesWindow->QualityBox->setValue(OptionsWindow->QualityBox->value());
+        const bool eight = OptionsWindow->AsOriginalRadio->isChecked() ? !source16Bit : OptionsWindow->Bits8Radio->isChecked();
+        const bool sixteen = OptionsWindow->AsOriginalRadio->isChecked() ? source16Bit : OptionsWindow->Bits16Radio->isChecked();
+        SetGroupStates(SaveChoicesWindow->BitsGroup, {{SaveChoicesWindow->Bits8Radio, eight}, {SaveChoicesWindow->Bits16Radio, sixteen}});
+        SetGroupStates(SaveChoicesWindow->CompressionGroup, {{SaveChoicesWindow->LzwRadio, OptionsWindow->LzwRadio->isChecked()},
+                                                    {SaveChoicesWindow->NoCompressionRadio, OptionsWindow->NoCompressionRadio->isChecked()}});
     }
-    SaveForm->ShowPanelFor(tiffOutput);
+    SaveChoicesWindow->ShowPanelFor(tiffOutput);
 }
 
-bool TForm1::ProcessAndSave() {
-    if (RefreshBusy || SaveRunning || !PhotoLoaded() || !SaveForm) return false;
+bool MainWindow::WriteFullSizeResult() {
+    if (RefreshBusy || SaveRunning || !PhotoLoaded() || !SaveChoicesWindow) return false;
     const QString photo = QString::fromStdString(Lens->SourceFileName);
     const QString chosen = Questions.AskSaveFileName(this, SaveQuestionFor(photo, SourceIsTiff));
     if (chosen.isEmpty()) return false;
     const bool tiffOutput = IsTiffName(LocalFileName(chosen));
-    PrepareSaveForm(Source16Bit, tiffOutput);
-    if (Questions.ShowModal(*SaveForm) != mrOk) return false;
+    PrepareSaveChoices(Source16Bit, tiffOutput);
+    if (Questions.ShowModal(*SaveChoicesWindow) != DialogAnswer::Confirmed) return false;
 
     FullSizeJob job;
     job.Photo = &SourceImage;
     job.PhotoPath = LocalFileName(photo);
     job.OutputPath = LocalFileName(chosen);
-    job.Format = OutputFormatFor(job.OutputPath, SaveForm->Radio16->isChecked(), SaveForm->RadioLZW->isChecked(),
-                                 SaveForm->QualitySpin->value());
+    job.Format = OutputFormatFor(job.OutputPath, SaveChoicesWindow->Bits16Radio->isChecked(), SaveChoicesWindow->LzwRadio->isChecked(),
+                                 SaveChoicesWindow->QualityBox->value());
     job.ShowProgress = true;
 
     QString failure;
     {
         BusyCursor busy;
         FullSizeWorkScope scope{&RefreshBlocked, &SaveRunning};
-        FullSizeRenderHost host(*this, SaveForm->RadioCrop->isChecked());
+        FullSizeRenderHost host(*this, SaveChoicesWindow->CroppedAreaRadio->isChecked());
         failure = RenderAndSaveFromWindow(*Lens, host, job, chosen);
     }
     EndSaveDisplay();
     if (!failure.isEmpty()) {
-        Label1->setText(QStringLiteral("Image not saved"));
+        StatusLabel->setText(QStringLiteral("Image not saved"));
         Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") + failure);
         return false;
     }
 
     StartMetadataCopy(photo, chosen);
     Lens->SavedSignature = CurrentSavedState();
-    if (Lens->RenderedSignature != CurrentParameterSignature()) RadioOriginalChange();
+    if (Lens->RenderedSignature != CurrentParameterSignature()) RefreshPreview();
     return true;
 }
 
-void TForm1::EndSaveDisplay() {
-    ProgressBar1->setValue(0);
-    ProgressBar1->hide();
-    Panel4->show();
+void MainWindow::EndSaveDisplay() {
+    ProgressBar->setValue(0);
+    ProgressBar->hide();
+    StatusFrame->show();
 }
 
-void TForm1::StartMetadataCopy(const QString& photo, const QString& output) {
+void MainWindow::StartMetadataCopy(const QString& photo, const QString& output) {
     LastSavedPath = output;
-    Label1->setText(kImageSaved);
-    Label1->setToolTip(QString());
+    StatusLabel->setText(kImageSaved);
+    StatusLabel->setToolTip(QString());
     const Status started = MetadataCopies ? MetadataCopies->Start(LocalFileName(photo), LocalFileName(output))
                                           : Status::Failure("Metadata not copied: no ExifTool");
     if (!started.ok()) {
@@ -115,19 +115,19 @@ void TForm1::StartMetadataCopy(const QString& photo, const QString& output) {
 }
 
 // The status line is narrow: the reason goes into its tooltip.
-void TForm1::ShowMetadataNotCopied(const QString& reason) {
-    Label1->setText(QStringLiteral("Image saved, metadata not copied"));
-    Label1->setToolTip(reason);
+void MainWindow::ShowMetadataNotCopied(const QString& reason) {
+    StatusLabel->setText(QStringLiteral("Image saved, metadata not copied"));
+    StatusLabel->setToolTip(reason);
 }
 
 // A copy that fails after the save has been reported still shows, as long as
 // the status line speaks of that save.
-void TForm1::CollectMetadataCopies() {
+void MainWindow::CollectMetadataCopies() {
     if (!MetadataCopies) return;
     // Asked first: a copy ending in between is then still taken next time.
     const bool allEnded = MetadataCopies->Running() == 0;
     for (const MetadataCopyResult& copy : MetadataCopies->TakeFinished()) {
-        if (!copy.succeeded && copy.output == LocalFileName(LastSavedPath) && Label1->text() == kImageSaved)
+        if (!copy.succeeded && copy.output == LocalFileName(LastSavedPath) && StatusLabel->text() == kImageSaved)
             ShowMetadataNotCopied(QString::fromStdString(copy.message));
     }
     if (allEnded) MetadataWatch->stop();

@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace kelvaro {
 
-class TForm1;
+class MainWindow;
 
 // The save dialog's answers, taken once for the whole run.
 struct BatchSaveChoices {
@@ -27,18 +27,18 @@ struct BatchSaveChoices {
     int Quality = 90;
 };
 
-class TFormBatch : public FixedDialog {
+class BatchDialog : public FixedDialog {
 public:
-    explicit TFormBatch(TForm1* form1);
+    explicit BatchDialog(MainWindow* window);
 
     // Fills the dialog from a folder scan before it is shown.
     void PrepareForFolder(const BatchFolder& folder);
     // Forgets the list once the dialog has returned.
     void ForgetFolder();
 
-    void CheckProcessChange();
-    void BitBtn2Click();  // Cancel: closes, or stops a running batch after its file
-    void ButtonOKClick();  // the run
+    void ProcessAllToggled();
+    void CancelClicked();  // Cancel: closes, or stops a running batch after its file
+    void RunBatch();  // the run
     // One file: loaded, rendered, written, its metadata copied; errors are
     // shown here and the file skipped. True when the result was written.
     bool ProcessBatchFile(const QString& name, const QString& inputFolder, const QString& outputFolder,
@@ -49,19 +49,19 @@ public:
 
     bool Running() const { return BatchRunning; }
 
-    QLabel* LabelFiles;
-    QLabel* LabelDir;
-    QLabel* Label3;
-    QLabel* LabelOut;
-    QLabel* Label4;  // "Warning:"
-    QLabel* Label5;
-    QCheckBox* CheckRescale;
-    QCheckBox* CheckCopy;
-    QCheckBox* CheckProcess;
-    QFrame* Panel3;  // status strip
-    QLabel* LabelProc;
-    QPushButton* ButtonOK;
-    QPushButton* BitBtn2;  // Cancel
+    QLabel* FileCountLabel;
+    QLabel* InputFolderLabel;
+    QLabel* OutputCaptionLabel;
+    QLabel* OutputFolderLabel;
+    QLabel* WarningLabel;  // "Warning:"
+    QLabel* WarningTextLabel;
+    QCheckBox* RescaleCheck;
+    QCheckBox* CopyMetadataCheck;
+    QCheckBox* ProcessAllCheck;
+    QFrame* StatusFrame;  // status strip
+    QLabel* StatusLabel;
+    QPushButton* StartButton;
+    QPushButton* CancelButton;  // Cancel
 
     QStringList FileList;
     int FileCount = 0;
@@ -72,7 +72,7 @@ private:
     void ShowFileError(const QString& reason);
     bool CreateOutputFolder();
 
-    TForm1& Form1;
+    MainWindow& Window;
     bool BatchIsTiff = false;
     bool Batch16Bit = false;
     bool AbortRequested = false;

@@ -20,9 +20,9 @@
 #include "ui/FullSizeRenderHost.h"
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
-#include "ui/TForm1.h"
-#include "ui/TFormBatch.h"
-#include "ui/TSaveForm.h"
+#include "ui/MainWindow.h"
+#include "ui/BatchDialog.h"
+#include "ui/SaveChoicesDialog.h"
 
 namespace kelvaro {
 
@@ -93,29 +93,29 @@ QString Plural(int count, const QString& one, const QString& many) {
 
 }  // namespace
 
-void TFormBatch::ButtonOKClick() {
-    if (BatchRunning || FileList.isEmpty() || !Form1.PhotoLoaded() || !Form1.SaveForm) return;
-    TSaveForm& save = *Form1.SaveForm;
+void BatchDialog::RunBatch() {
+    if (BatchRunning || FileList.isEmpty() || !Window.PhotoLoaded() || !Window.SaveChoicesWindow) return;
+    SaveChoicesDialog& save = *Window.SaveChoicesWindow;
     BatchIsTiff = IsTiffName(LocalFileName(FileList.first()));
-    Form1.PrepareSaveForm(Form1.Source16Bit, BatchIsTiff);
-    if (Form1.Questions.ShowModal(save) != mrOk) return;
-    Batch16Bit = BatchIsTiff && save.Radio16->isChecked();
-    const BatchSaveChoices choices{save.RadioCrop->isChecked(), Batch16Bit, save.RadioLZW->isChecked(),
-                                   save.QualitySpin->value()};
+    Window.PrepareSaveChoices(Window.Source16Bit, BatchIsTiff);
+    if (Window.Questions.ShowModal(save) != DialogAnswer::Confirmed) return;
+    Batch16Bit = BatchIsTiff && save.Bits16Radio->isChecked();
+    const BatchSaveChoices choices{save.CroppedAreaRadio->isChecked(), Batch16Bit, save.LzwRadio->isChecked(),
+                                   save.QualityBox->value()};
     if (!CreateOutputFolder()) return;
 
-    ButtonOK->setEnabled(false);
-    CheckProcess->setEnabled(false);
+    StartButton->setEnabled(false);
+    ProcessAllCheck->setEnabled(false);
     AbortRequested = false;
     MetadataProblem.clear();
     int failed = 0;
     int i = 1;
     {
-        FullSizeWorkScope scope{&Form1.RefreshBlocked, &Form1.SaveRunning, &BatchRunning};
-        KeepEngineOnPhoto keep(*Form1.Lens);
+        FullSizeWorkScope scope{&Window.RefreshBlocked, &Window.SaveRunning, &BatchRunning};
+        KeepEngineOnPhoto keep(*Window.Lens);
         RunCursor.emplace();
         while (i <= FileCount) {
-            LabelProc->setText(QStringLiteral("Processing file %1 of %2").arg(i).arg(FileCount));
+            StatusLabel->setText(QStringLiteral("Processing file %1 of %2").arg(i).arg(FileCount));
             if (!ProcessBatchFile(FileList[i - 1], InputFolder, OutputFolder, choices)) ++failed;
             ++i;
             if (AbortRequested) break;
@@ -131,13 +131,13 @@ void TFormBatch::ButtonOKClick() {
         message += QStringLiteral("\n\n") + Plural(failed, QStringLiteral("file was"), QStringLiteral("files were")) +
                    QStringLiteral(" not written (see the error shown for each).");
     if (!MetadataProblem.isEmpty()) message += QStringLiteral("\n\nMetadata not copied: ") + MetadataProblem;
-    Form1.EndSaveDisplay();
-    Form1.Label1->setText(finished ? QStringLiteral("Batch done") : QStringLiteral("Batch aborted"));
-    Form1.Questions.ShowMessage(this, message);
-    done(mrOk);
+    Window.EndSaveDisplay();
+    Window.StatusLabel->setText(finished ? QStringLiteral("Batch done") : QStringLiteral("Batch aborted"));
+    Window.Questions.ShowMessage(this, message);
+    Answer(DialogAnswer::Confirmed);
 }
 
-bool TFormBatch::ProcessBatchFile(const QString& name, const QString& inputFolder, const QString& outputFolder,
+bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFolder, const QString& outputFolder,
                                   const BatchSaveChoices& choices) {
     // Shows "Processing file i of n" before the load, and hears Cancel.
     QCoreApplication::processEvents();
@@ -153,18 +153,18 @@ bool TFormBatch::ProcessBatchFile(const QString& name, const QString& inputFolde
         job.PhotoPath = LocalFileName(input);
         job.OutputPath = LocalFileName(output);
         job.Format = OutputFormatFor(job.OutputPath, choices.SixteenBit, choices.Lzw, choices.Quality);
-        job.RescaleToPhotoSize = CheckRescale->isChecked();
-        BatchRenderHost host(Form1, choices.CropToFrame);
-        failure = RenderAndSaveFromWindow(*Form1.Lens, host, job, input);
+        job.RescaleToPhotoSize = RescaleCheck->isChecked();
+        BatchRenderHost host(Window, choices.CropToFrame);
+        failure = RenderAndSaveFromWindow(*Window.Lens, host, job, input);
     }
     if (!failure.isEmpty()) {
         ShowFileError(failure);
         return false;
     }
 
-    if (CheckCopy->isChecked()) {
-        const Status started = Form1.MetadataCopies
-                                   ? Form1.MetadataCopies->Start(LocalFileName(input), LocalFileName(output))
+    if (CopyMetadataCheck->isChecked()) {
+        const Status started = Window.MetadataCopies
+                                   ? Window.MetadataCopies->Start(LocalFileName(input), LocalFileName(output))
                                    : Status::Failure("no ExifTool");
         if (!started.ok() && MetadataProblem.isEmpty()) MetadataProblem = QString::fromStdString(started.error);
     }
@@ -172,21 +172,21 @@ bool TFormBatch::ProcessBatchFile(const QString& name, const QString& inputFolde
 }
 
 // The box is the user's to read: the hourglass steps aside while it shows.
-void TFormBatch::ShowFileError(const QString& reason) {
+void BatchDialog::ShowFileError(const QString& reason) {
     const bool busy = RunCursor.has_value();
     RunCursor.reset();
-    Form1.Questions.ShowMessage(this, QStringLiteral("File processing error.\n\n") + reason);
+    Window.Questions.ShowMessage(this, QStringLiteral("File processing error.\n\n") + reason);
     if (busy && !AbortRequested) RunCursor.emplace();
 }
 
 // One level, beside the photos; an existing folder is used as it is.
-bool TFormBatch::CreateOutputFolder() {
+bool BatchDialog::CreateOutputFolder() {
     const std::filesystem::path folder(LocalFileName(OutputFolder));
     std::error_code error;
     std::filesystem::create_directory(folder, error);
     if (std::filesystem::is_directory(folder)) return true;
     QString reason = error ? QString::fromLocal8Bit(error.message().c_str()) : QStringLiteral("a file has its name");
-    Form1.Questions.ShowMessage(this, QStringLiteral("The output folder could not be created.\n\n") + OutputFolder +
+    Window.Questions.ShowMessage(this, QStringLiteral("The output folder could not be created.\n\n") + OutputFolder +
                                           QStringLiteral(": ") + reason);
     return false;
 }

@@ -19,9 +19,9 @@ class QSpinBox;
 
 namespace kelvaro {
 
-class TFormOptions : public FixedDialog {
+class OptionsDialog : public FixedDialog {
 public:
-    explicit TFormOptions(QWidget* parent);
+    explicit OptionsDialog(QWidget* parent);
 
     // Reads kelvaro.dat into the record and applies it; a missing file changes nothing.
     void LoadSettings(const QString& path);
@@ -32,36 +32,36 @@ public:
     // Rebuilds bytes 0..499 from the controls and the main window's lens choices.
     void CollectSettings();
 
-    void BitBtn1Click();  // OK
-    void BitBtn2Click();  // Cancel
-    void QualityTrackChange();
-    void QualitySpinChange();
+    void OkClicked();  // OK
+    void CancelClicked();  // Cancel
+    void QualitySliderMoved();
+    void QualityBoxChanged();
     void reject() override;
 
     SettingsRecord Record;
     // The main window's lens, camera, focal length and warp, for CollectSettings.
     std::function<LensChoices()> ReadLensChoices;
 
-    QLabel* LabelGrid;
-    QSpinBox* SpinGrid;
-    QLabel* LabelFrameColour;
-    QCheckBox* Check1v1;
-    QCheckBox* Check3v2;
-    QCheckBox* Check4v3;
-    QCheckBox* Check16v9;
-    QCheckBox* Check7v5;
-    QCheckBox* Check5v4;
-    QSlider* QualityTrack;
-    QSpinBox* QualitySpin;
-    QRadioButton* Radio8;
-    QRadioButton* Radio16;
-    QRadioButton* RadioOriginal;  // "As original"
-    QRadioButton* RadioLZW;
-    QRadioButton* RadioNone;
-    QRadioButton* RadioFast;
-    QRadioButton* RadioSlow;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    QLabel* GridLabel;
+    QSpinBox* GridSpacingBox;
+    QLabel* FrameColourLabel;
+    QCheckBox* Ratio1x1Check;
+    QCheckBox* Ratio3x2Check;
+    QCheckBox* Ratio4x3Check;
+    QCheckBox* Ratio16x9Check;
+    QCheckBox* Ratio7x5Check;
+    QCheckBox* Ratio5x4Check;
+    QSlider* QualitySlider;
+    QSpinBox* QualityBox;
+    QRadioButton* Bits8Radio;
+    QRadioButton* Bits16Radio;
+    QRadioButton* AsOriginalRadio;  // "As original"
+    QRadioButton* LzwRadio;
+    QRadioButton* NoCompressionRadio;
+    QRadioButton* NearestRadio;
+    QRadioButton* BicubicRadio;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
 
 private:
     QButtonGroup* BitsGroup;

@@ -17,7 +17,7 @@
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/PreviewCopy.h"
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 namespace kelvaro {
 
@@ -32,7 +32,7 @@ const QString kOpenFilter = QStringLiteral(
 
 }  // namespace
 
-void TForm1::LoadClick() {
+void MainWindow::ChooseAndLoadPhoto() {
     // The running render reads the photo and writes AfterPreview; replacing
     // them under it would pull the pixels away mid-column.
     if (RefreshBusy) {
@@ -40,25 +40,25 @@ void TForm1::LoadClick() {
         return;
     }
     if (UnsavedWork()) {
-        const int answer = AskAboutUnsavedWork();
+        const DialogAnswer answer = AskAboutUnsavedWork();
         // "Save" saves and ends here; the user loads once the result is written.
-        if (answer == mrOk) SaveAfterQuestion();
-        if (answer != mrDiscard) return;
+        if (answer == DialogAnswer::Confirmed) SaveAfterQuestion();
+        if (answer != DialogAnswer::Discarded) return;
     }
     const QString path = Questions.AskOpenFileName(this, kOpenFilter);
     if (path.isEmpty()) return;
     LoadPhotoFile(path);
 }
 
-bool TForm1::LoadPhotoFile(const QString& path) {
+bool MainWindow::LoadPhotoFile(const QString& path) {
     int width = 0;
     int height = 0;
     QString reason;
     {
         BusyCursor busy;
-        Label1->setText(QStringLiteral("Loading image..."));
-        Label1->setToolTip(QString());  // it may explain the last save's metadata
-        Label1->repaint();
+        StatusLabel->setText(QStringLiteral("Loading image..."));
+        StatusLabel->setToolTip(QString());  // it may explain the last save's metadata
+        StatusLabel->repaint();
         // Clicks wait until the photo is in; they would act on a half-replaced one.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
@@ -106,12 +106,12 @@ bool TForm1::LoadPhotoFile(const QString& path) {
             Source16Bit = SourceIsTiff && pixels.BytesPerPixel == kBytesPerPixel16;
             SourceAspect = static_cast<float>(width) / static_cast<float>(height);
 
-            RadioOriginal->setChecked(true);
+            BeforeRadio->setChecked(true);
             Lens->DisplayRect = DisplayPreview(BeforePreview);
-            GridButtonClick();
+            DrawGridIfChosen();
             Lens->RenderPending = true;
             UpdateProcessButtons();
-            Label1->setText(QStringLiteral("Image loaded"));
+            StatusLabel->setText(QStringLiteral("Image loaded"));
             setWindowTitle(QStringLiteral("Kelvaro - ") + path);
         }
     }
@@ -120,7 +120,7 @@ bool TForm1::LoadPhotoFile(const QString& path) {
         return false;
     }
 
-    SpeedButton1Click();
+    ResetFrame();
     Lens->ShiftX = 0;
     Lens->ShiftY = 0;
     Lens->RenderedSignature.clear();
@@ -131,7 +131,7 @@ bool TForm1::LoadPhotoFile(const QString& path) {
 
 // After a failed load the window is as it was before the first one: no photo,
 // "Before", nothing to process, so no button can act on pixels that are gone.
-void TForm1::ForgetPhoto() {
+void MainWindow::ForgetPhoto() {
     Lens->SourceBits = nullptr;
     Lens->SourceBytesPerPixel = 0;
     Lens->SourcePitch = 0;
@@ -145,14 +145,14 @@ void TForm1::ForgetPhoto() {
     SourceAspect = 0.0f;
 }
 
-void TForm1::ShowLoadingError(int width, int height, const QString& reason) {
-    RadioOriginal->setChecked(true);
+void MainWindow::ShowLoadingError(int width, int height, const QString& reason) {
+    BeforeRadio->setChecked(true);
     UpdateProcessButtons();
-    Label1->setText(QStringLiteral("No image"));
+    StatusLabel->setText(QStringLiteral("No image"));
     setWindowTitle(QStringLiteral("Kelvaro"));
     Lens->RenderedSignature.clear();
     Lens->RenderPending = true;
-    GridButtonClick();
+    DrawGridIfChosen();
     QString message = QStringLiteral("File loading error: -%1-%2").arg(width).arg(height);
     if (!reason.isEmpty()) message += QStringLiteral("\n\n") + reason;
     Questions.ShowMessage(this, message);

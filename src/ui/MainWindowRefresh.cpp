@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 #include "ui/PreviewRenderHost.h"
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 namespace kelvaro {
 
@@ -43,38 +43,38 @@ private:
 
 }  // namespace
 
-void TForm1::ConnectPreviewControls() {
-    connect(RadioConverted, &QRadioButton::clicked, this, [this] { RadioConvertedClick(); });
-    connect(GridButton, &QToolButton::clicked, this, [this] { GridButtonClick(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { LoadClick(); });
+void MainWindow::ConnectPreviewControls() {
+    connect(AfterRadio, &QRadioButton::clicked, this, [this] { ShowAfter(); });
+    connect(GridButton, &QToolButton::clicked, this, [this] { DrawGridIfChosen(); });
+    connect(LoadButton, &QPushButton::clicked, this, [this] { ChooseAndLoadPhoto(); });
 }
 
-void TForm1::RadioOriginalChange() {
+void MainWindow::RefreshPreview() {
     if (RefreshBlocked) return;
     emit RefreshRan();
-    const bool cylindrical = RadioCyliV->isChecked() || RadioCyliH->isChecked();
-    CheckLinear->setEnabled(cylindrical);
-    CheckCorners->setEnabled(cylindrical);
+    const bool cylindrical = CylindricalVRadio->isChecked() || CylindricalHRadio->isChecked();
+    LinearCheck->setEnabled(cylindrical);
+    FitCornersCheck->setEnabled(cylindrical);
     if (RefreshBusy) {
         UpdateProcessButtons();
         return;
     }
 
-    const bool done = RefreshPreview();
+    const bool done = ShowOrRenderPreview();
     QCoreApplication::processEvents();
     UpdateProcessButtons();
-    if (done) GridButtonClick();
+    if (done) DrawGridIfChosen();
 
     if (LoadRequested && !RefreshBusy) {
         LoadRequested = false;
-        QTimer::singleShot(0, this, [this] { LoadClick(); });
+        QTimer::singleShot(0, this, [this] { ChooseAndLoadPhoto(); });
     }
 }
 
-bool TForm1::RefreshPreview() {
+bool MainWindow::ShowOrRenderPreview() {
     RefreshScope scope(RefreshBusy);
     QCoreApplication::processEvents();
-    if (RadioOriginal->isChecked()) {
+    if (BeforeRadio->isChecked()) {
         if (PhotoLoaded()) Lens->DisplayRect = DisplayPreview(BeforePreview);
         Lens->RenderPending = true;
         return true;
@@ -91,14 +91,14 @@ bool TForm1::RefreshPreview() {
 
     // "Before" chosen while the render ran: the render has shown its result,
     // but the picture on screen must be the photo.
-    if (RadioOriginal->isChecked()) {
+    if (BeforeRadio->isChecked()) {
         Lens->DisplayRect = DisplayPreview(BeforePreview);
         Lens->RenderPending = true;
     }
     return true;
 }
 
-RenderRequest TForm1::PreviewRenderRequest() const {
+RenderRequest MainWindow::PreviewRenderRequest() const {
     RenderRequest request;
     request.Mode = RenderMode::Preview;
     request.Source = {Lens->SourceBits, SourceImage.Width(), SourceImage.Height(), Lens->SourceBytesPerPixel,
@@ -111,21 +111,21 @@ RenderRequest TForm1::PreviewRenderRequest() const {
     return request;
 }
 
-void TForm1::RadioConvertedClick() {
+void MainWindow::ShowAfter() {
     if (CurrentParameterSignature() != Lens->RenderedSignature) {
-        RadioOriginalChange();
+        RefreshPreview();
         return;
     }
     if (!AfterPreview.isNull()) Lens->DisplayRect = DisplayPreview(AfterPreview);
     Lens->RenderPending = false;
     UpdateProcessButtons();
-    GridButtonClick();
+    DrawGridIfChosen();
 }
 
-void TForm1::UpdateProcessButtons() {
-    const bool corrected = RadioConverted->isChecked() && PhotoLoaded();
-    BitBtn2->setEnabled(corrected);
-    SpeedButton3->setEnabled(corrected);
+void MainWindow::UpdateProcessButtons() {
+    const bool corrected = AfterRadio->isChecked() && PhotoLoaded();
+    ProcessSaveButton->setEnabled(corrected);
+    BatchButton->setEnabled(corrected);
 }
 
 }  // namespace kelvaro

@@ -23,19 +23,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-class TFormAbout : public FixedDialog {
+class AboutDialog : public FixedDialog {
 public:
-    explicit TFormAbout(QWidget* parent);
+    explicit AboutDialog(QWidget* parent);
 
-    void BitBtn1Click();
-    void Label7Click();
+    void OkClicked();
+    void OpenWebAddress();
 
-    QLabel* Label1;  // product name
-    QLabel* Label2;  // "Fisheye effect remover"
-    QLabel* Label4;  // version, set by the main window before showing
-    QLabel* Label6;  // "for help or new version visit"
-    ClickableLabel* Label7;  // web address
-    QPushButton* BitBtn1;    // OK
+    QLabel* ProductNameLabel;  // product name
+    QLabel* TaglineLabel;  // "Fisheye effect remover"
+    QLabel* VersionLabel;  // version, set by the main window before showing
+    QLabel* VisitLabel;  // "for help or new version visit"
+    ClickableLabel* WebAddressLabel;  // web address
+    QPushButton* OkButton;    // OK
 };
 
 }  // namespace kelvaro

@@ -16,6 +16,7 @@
 #include "imageio/Bitmap.h"
 #include "imageio/MetadataCopy.h"
 #include "ui/ComboChoiceList.h"
+#include "ui/ModalQuestions.h"
 #include "ui/SettingsRecord.h"
 
 class QCheckBox;
@@ -34,20 +35,19 @@ class QToolButton;
 
 namespace kelvaro {
 
-class ModalQuestions;
 class PreviewImage;
-class TFormAbout;
-class TFormBatch;
-class TFormOptions;
-class TFormSQ;
-class TSaveForm;
+class AboutDialog;
+class BatchDialog;
+class OptionsDialog;
+class UnsavedWorkDialog;
+class SaveChoicesDialog;
 
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(ModalQuestions& questions, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(ModalQuestions& questions, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The snapshot of every value a render reads, taken from the controls now.
     Corrections CurrentCorrections() const;
@@ -58,123 +58,123 @@ public:
     ProjectionKind SelectedProjection() const;
 
     // Life of the window.
-    void FormCreate();
-    void FormShow();
+    void InitialiseWindow();
+    void OnFirstShow();
     void SizeToScreen(const QRect& screen);
     void LayCropFrameAroundPreview();
 
     // Every change that can alter the picture ends here.
-    void RadioOriginalChange();
-    void RadioConvertedClick();
+    void RefreshPreview();
+    void ShowAfter();
 
     // Closing: asks about unsaved work and writes the settings; false keeps the window open.
-    bool FormClose();
+    bool ConfirmClose();
 
     // The photo.
-    void LoadClick();
+    void ChooseAndLoadPhoto();
     // Loads without asking: "Load image" after its dialog, and a photo named at start.
     bool LoadPhotoFile(const QString& path);
     bool PhotoLoaded() const { return !BeforePreview.isNull(); }
 
     // The preview area.
     PixelRect DisplayPreview(const QImage& picture);
-    void GridButtonClick();
+    void DrawGridIfChosen();
     QColor PreviewBackground() const;
 
     // The crop frame. Positions are in the receiving control's pixels.
-    void SpeedButton1Click();  // the frame around the whole preview
+    void ResetFrame();  // the frame around the whole preview
     void PlaceCropFrame(const CropFramePlacement& placement);
     void UpdateFrameRatio();
-    void PanelLeftMouseDown(QPoint at);  // any bar or the preview
-    void PanelLeftMouseUp();             // any bar or the preview
-    void PanelLeftMouseMove(int x);
-    void PanelRightMouseMove(int x);
-    void PanelTopMouseMove(int y);
-    void PanelBottomMouseMove(int y);
-    void Image1MouseMove(QPoint at);  // moves the whole frame
-    void Image1Resize();
-    void CheckAutoClick();
+    void CropBarPressed(QPoint at);  // any bar or the preview
+    void CropBarReleased();             // any bar or the preview
+    void DragLeftBar(int x);
+    void DragRightBar(int x);
+    void DragTopBar(int y);
+    void DragBottomBar(int y);
+    void DragFrame(QPoint at);  // moves the whole frame
+    void PreviewResized();
+    void AutoCropToggled();
 
     // "Move": the corrected picture inside the output, 1/80 of its size a step.
-    void ButtonLeftClick();
-    void ButtonRightClick();
-    void ButtonUpClick();
-    void ButtonDownClick();
-    void ButtonCenterClick();
+    void MoveLeft();
+    void MoveRight();
+    void MoveUp();
+    void MoveDown();
+    void MoveToCenter();
 
     // "Process && save".
-    void SpeedButton4Click();
+    void ProcessAndSave();
     // The save itself; true when the file was written.
-    bool ProcessAndSave();
-    void PrepareSaveForm(bool source16Bit, bool tiffOutput);
+    bool WriteFullSizeResult();
+    void PrepareSaveChoices(bool source16Bit, bool tiffOutput);
     // The status strip as it stands between saves: progress bar hidden, status text shown.
     void EndSaveDisplay();
 
     // "Batch processing": lists the photo's folder and shows the batch dialog.
-    void SpeedButton3Click();
+    void OpenBatch();
 
     // Lens, camera, focal length and warp.
-    void ComboBox1Change();
-    void ComboBox2Change();
-    void FocalEditChange();
-    void TrackWarpChange();
-    void SpinWarpChange();
-    void ZeroWarpClick();
+    void LensChosen();
+    void CameraChosen();
+    void FocalLengthChanged();
+    void WarpSliderMoved();
+    void WarpChanged();
+    void ResetWarp();
 
     // Initial corrections.
-    void RotationTrackChange();
-    void RotateEditChange();
-    void RotateEdit100Change();
-    void RotateZeroButtonClick();
-    void PerspectiveTrackChange();
-    void PerspectiveEditChange();
-    void PerspectiveEdit100Change();
-    void PerspectiveZeroButton3Click();
-    void PerspectiveTrackHChange();
-    void PerspectiveEditHChange();
-    void PerspectiveEditH100Change();
-    void PerspectiveZeroButtonClick();
+    void InitialRotationSliderMoved();
+    void InitialRotationChanged();
+    void InitialRotationStepped();
+    void ZeroInitialRotation();
+    void PerspectiveVSliderMoved();
+    void PerspectiveVChanged();
+    void PerspectiveVStepped();
+    void ZeroPerspectiveV();
+    void PerspectiveHSliderMoved();
+    void PerspectiveHChanged();
+    void PerspectiveHStepped();
+    void ZeroPerspectiveH();
 
     // Projection.
-    void TrackFiVChange();
-    void SpinFiVChange();
-    void RotateZeroButton9Click();
-    void TrackFiHChange();
-    void ScrollFiChange();  // SpinFiH
-    void RotateZeroButton5Click();
-    void TrackFatChange();
-    void SpinFatChange();
-    void RotateZeroButton8Click();
+    void CenterEdgesVSliderMoved();
+    void CenterEdgesVChanged();
+    void ZeroCenterEdgesV();
+    void CenterEdgesHSliderMoved();
+    void CenterEdgesHChanged();  // CenterEdgesHBox
+    void ZeroCenterEdgesH();
+    void SlimFatSliderMoved();
+    void SlimFatChanged();
+    void ZeroSlimFat();
 
     // Final corrections.
-    void RotationTrackFChange();
-    void Rotation2Change();  // RotateEditF
-    void RotateEdit100FChange();
-    void RotateZeroButton1Click();
-    void DistortionTrackChange();
-    void DistortionEdit100Change();
-    void DistortionEditChange();
-    void RotateZeroButton2Click();
-    void TrackHVChange();
-    void SpinHVChange();
-    void RotateZeroButton4Click();
-    void TrackScaleChange();
-    void SpinScaleChange();
-    void RotateZeroButton6Click();
+    void FinalRotationSliderMoved();
+    void FinalRotationChanged();  // FinalRotationBox
+    void FinalRotationStepped();
+    void ZeroFinalRotation();
+    void DistortionSliderMoved();
+    void DistortionChanged();
+    void DistortionStepped();
+    void ZeroDistortion();
+    void HVRatioSliderMoved();
+    void HVRatioChanged();
+    void ZeroHVRatio();
+    void ScaleSliderMoved();
+    void ScaleChanged();
+    void ZeroScale();
 
     // "Default".
-    void RotateZeroButton7Click();
+    void ResetToDefaults();
 
     // Tool buttons.
-    void SpeedButton2Click();  // options
-    void ButtonAboutClick();
+    void OpenOptions();  // options
+    void OpenAbout();
 
     // The other windows, created after this one.
-    TFormAbout* FormAbout = nullptr;
-    TFormOptions* FormOptions = nullptr;
-    TSaveForm* SaveForm = nullptr;
-    TFormSQ* FormSQ = nullptr;
-    TFormBatch* FormBatch = nullptr;
+    AboutDialog* AboutWindow = nullptr;
+    OptionsDialog* OptionsWindow = nullptr;
+    SaveChoicesDialog* SaveChoicesWindow = nullptr;
+    UnsavedWorkDialog* UnsavedWorkQuestion = nullptr;
+    BatchDialog* BatchWindow = nullptr;
 
     // The one engine.
     std::unique_ptr<TLens> Lens;
@@ -204,92 +204,92 @@ public:
     QSize QuickPreviewSize;  // the quick pass draws into AfterPreview at this size
 
     // Top bar.
-    QComboBox* ComboBox1;
-    QSpinBox* FocalEdit;
-    QLabel* FocalLabel;
-    QComboBox* ComboBox2;
-    QLabel* Label13;
-    QSlider* TrackWarp;
-    QSpinBox* SpinWarp;
-    QToolButton* ZeroWarp;
+    QComboBox* LensCombo;
+    QSpinBox* FocalBox;
+    QLabel* FocalUnitLabel;
+    QComboBox* CameraCombo;
+    QLabel* WarpLabel;
+    QSlider* WarpSlider;
+    QSpinBox* WarpBox;
+    QToolButton* WarpZeroButton;
     QToolButton* GridButton;
-    QToolButton* SpeedButton2;
-    QToolButton* SpeedButton3;
-    QToolButton* ButtonAbout;
+    QToolButton* OptionsButton;
+    QToolButton* BatchButton;
+    QToolButton* AboutButton;
 
     // Preview and crop frame.
-    PreviewImage* Image1;
-    QFrame* PanelLeft;
-    QFrame* PanelRight;
-    QFrame* PanelTop;
-    QFrame* PanelBottom;
+    PreviewImage* PreviewCanvas;
+    QFrame* CropBarLeft;
+    QFrame* CropBarRight;
+    QFrame* CropBarTop;
+    QFrame* CropBarBottom;
 
     // Right column.
     QWidget* RightColumn;
-    QPushButton* BitBtn1;  // "Load image"
-    QPushButton* BitBtn2;  // "Process && save"
-    QRadioButton* RadioOriginal;   // "Before"
-    QRadioButton* RadioConverted;  // "After"
-    QPushButton* RotateZeroButton7;  // "Default"
+    QPushButton* LoadButton;  // "Load image"
+    QPushButton* ProcessSaveButton;  // "Process && save"
+    QRadioButton* BeforeRadio;   // "Before"
+    QRadioButton* AfterRadio;  // "After"
+    QPushButton* DefaultsButton;  // "Default"
 
-    QSlider* RotationTrack;
-    QDoubleSpinBox* RotateEdit;
-    QDoubleSpinBox* RotateEdit100;
-    QToolButton* RotateZeroButton;
-    QSlider* PerspectiveTrack;
-    QDoubleSpinBox* PerspectiveEdit;
-    QDoubleSpinBox* PerspectiveEdit100;
-    QToolButton* PerspectiveZeroButton3;
-    QSlider* PerspectiveTrackH;
-    QDoubleSpinBox* PerspectiveEditH;
-    QDoubleSpinBox* PerspectiveEditH100;
-    QToolButton* PerspectiveZeroButton;
+    QSlider* InitialRotationSlider;
+    QDoubleSpinBox* InitialRotationBox;
+    QDoubleSpinBox* InitialRotationStepBox;
+    QToolButton* InitialRotationZeroButton;
+    QSlider* PerspectiveVSlider;
+    QDoubleSpinBox* PerspectiveVBox;
+    QDoubleSpinBox* PerspectiveVStepBox;
+    QToolButton* PerspectiveVZeroButton;
+    QSlider* PerspectiveHSlider;
+    QDoubleSpinBox* PerspectiveHBox;
+    QDoubleSpinBox* PerspectiveHStepBox;
+    QToolButton* PerspectiveHZeroButton;
 
-    QRadioButton* RadioNo;
-    QRadioButton* RadioRecti;
-    QRadioButton* RadioCyliV;
-    QRadioButton* RadioCyliH;
-    QCheckBox* CheckLinear;
-    QCheckBox* CheckCorners;
-    QSlider* TrackFiV;
-    QSpinBox* SpinFiV;
-    QToolButton* RotateZeroButton9;
-    QSlider* TrackFiH;
-    QSpinBox* SpinFiH;
-    QToolButton* RotateZeroButton5;
-    QSlider* TrackFat;
-    QSpinBox* SpinFat;
-    QToolButton* RotateZeroButton8;
+    QRadioButton* NoChangeRadio;
+    QRadioButton* RectilinearRadio;
+    QRadioButton* CylindricalVRadio;
+    QRadioButton* CylindricalHRadio;
+    QCheckBox* LinearCheck;
+    QCheckBox* FitCornersCheck;
+    QSlider* CenterEdgesVSlider;
+    QSpinBox* CenterEdgesVBox;
+    QToolButton* CenterEdgesVZeroButton;
+    QSlider* CenterEdgesHSlider;
+    QSpinBox* CenterEdgesHBox;
+    QToolButton* CenterEdgesHZeroButton;
+    QSlider* SlimFatSlider;
+    QSpinBox* SlimFatBox;
+    QToolButton* SlimFatZeroButton;
 
-    QSlider* RotationTrackF;
-    QDoubleSpinBox* RotateEditF;
-    QDoubleSpinBox* RotateEdit100F;
-    QToolButton* RotateZeroButton1;
-    QSlider* DistortionTrack;
-    QDoubleSpinBox* DistortionEdit100;  // the exact box of this row
-    QDoubleSpinBox* DistortionEdit;     // its stepping box
-    QToolButton* RotateZeroButton2;
-    QSlider* TrackHV;
-    QSpinBox* SpinHV;
-    QToolButton* RotateZeroButton4;
-    QSlider* TrackScale;
-    QSpinBox* SpinScale;
-    QToolButton* RotateZeroButton6;
+    QSlider* FinalRotationSlider;
+    QDoubleSpinBox* FinalRotationBox;
+    QDoubleSpinBox* FinalRotationStepBox;
+    QToolButton* FinalRotationZeroButton;
+    QSlider* DistortionSlider;
+    QDoubleSpinBox* DistortionBox;  // the exact box of this row
+    QDoubleSpinBox* DistortionStepBox;     // its stepping box
+    QToolButton* DistortionZeroButton;
+    QSlider* HVRatioSlider;
+    QSpinBox* HVRatioBox;
+    QToolButton* HVRatioZeroButton;
+    QSlider* ScaleSlider;
+    QSpinBox* ScaleBox;
+    QToolButton* ScaleZeroButton;
 
-    QLabel* LabelCrop;
-    QCheckBox* CheckAuto;
-    QCheckBox* CheckOriginal;  // "Keep proportions"
-    QToolButton* SpeedButton1;  // crop frame reset
+    QLabel* CropRatioLabel;
+    QCheckBox* AutoCropCheck;
+    QCheckBox* KeepProportionsCheck;  // "Keep proportions"
+    QToolButton* ResetFrameButton;  // crop frame reset
 
-    QToolButton* ButtonLeft;
-    QToolButton* ButtonRight;
-    QToolButton* ButtonUp;
-    QToolButton* ButtonDown;
-    QToolButton* ButtonCenter;
+    QToolButton* MoveLeftButton;
+    QToolButton* MoveRightButton;
+    QToolButton* MoveUpButton;
+    QToolButton* MoveDownButton;
+    QToolButton* MoveCenterButton;
 
-    QProgressBar* ProgressBar1;
-    QFrame* Panel4;
-    QLabel* Label1;  // status text
+    QProgressBar* ProgressBar;
+    QFrame* StatusFrame;
+    QLabel* StatusLabel;  // status text
 
 signals:
     // A refresh got past RefreshBlocked; the preview may be redrawn.
@@ -321,7 +321,7 @@ private:
     // Runs the refresh unless program code is setting the controls.
     void RequestRefresh();
     // Shows "Before", or renders "After" until a render completes; true when done.
-    bool RefreshPreview();
+    bool ShowOrRenderPreview();
     RenderRequest PreviewRenderRequest() const;
     // "Process && save" and the batch need "After" and a photo.
     void UpdateProcessButtons();
@@ -332,7 +332,7 @@ private:
     void ReselectCamera();
 
     bool UnsavedWork() const;
-    int AskAboutUnsavedWork();  // the modal result of TFormSQ
+    DialogAnswer AskAboutUnsavedWork();
     // "Save" to the unsaved-work question: the save runs on the "After" view.
     bool SaveAfterQuestion();
     void StartMetadataCopy(const QString& photo, const QString& output);
