@@ -116,7 +116,7 @@ void BM_PreviewRefresh(benchmark::State& state) {
     InputTicker ticker;
     double longestGap = 0;
     for (auto _ : state) {
-        form.Lens->RenderPending = true;
+        form.Document->RenderPending = true;
         ticker.Start();
         form.RefreshPreview();
         ticker.Stop();
@@ -158,7 +158,7 @@ void BM_ChangeDuringRefresh(benchmark::State& state) {
         sinceChange.invalidate();
         quickShown = 0;
         keyBefore = form.AfterPreview.cacheKey();
-        form.Lens->RenderPending = true;
+        form.Document->RenderPending = true;
         QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
         form.RefreshPreview();
         if (!sinceChange.isValid() || quickShown == 0) {

@@ -6,7 +6,7 @@
 #include "engine/Render.h"
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
-#include "lens/LensPreparation.h"
+#include "engine/LensPreparation.h"
 #include "processing/FullSizeSave.h"
 
 namespace kelvaro::cli {
@@ -14,7 +14,6 @@ namespace kelvaro::cli {
 namespace {
 
 constexpr int kPreviewSize = 1024;
-constexpr int kQuickPassSize = 300;
 
 // The two generic fisheyes offer no camera choice.
 bool OffersCameras(int lensNumber) { return lensNumber >= 3; }
@@ -48,10 +47,6 @@ PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads)
     v = ResolvedCorrections(options, profile.DefaultCamera, profile.FocalMin, profile.FocalMax, profile.LensType);
     SelectCamera(lens_, v.CameraPosition, v);
     UpdateRectilinearAngle(lens_, v);
-    lens_.RotationInitial = RotationHundredths(v.Rotation);
-    lens_.RotationFinal = RotationHundredths(v.RotationFinal);
-    lens_.ShiftX = v.ShiftX;
-    lens_.ShiftY = v.ShiftY;
     host_.values = v;
 }
 
@@ -64,33 +59,19 @@ Status PhotoCorrector::Correct(const FileTask& task, const std::function<void(in
     const bool sixteen = options_.bits == OutputBits::Sixteen ||
                          (options_.bits == OutputBits::Original && photoIsTiff && pixels.BytesPerPixel == 6);
 
-    lens_.SourceBits = pixels.Bits;
-    lens_.SourceBytesPerPixel = pixels.BytesPerPixel;
-    lens_.SourcePitch = pixels.Pitch;
-    lens_.SourceFileName = task.input;
-    const ImageBuffer& source = pixels;
-
-    host_.cropToFrame = options_.crop == CropChoice::Auto;
-    host_.frameAvailable = false;
-    if (host_.cropToFrame) {
+    FullSizeJob job;
+    if (options_.crop == CropChoice::Auto) {
         // The frame the window would place automatically, found on a preview-sized pass.
-        RenderRequest preview;
-        preview.Mode = RenderMode::Preview;
-        preview.Source = source;
-        preview.PreviewSize = kPreviewSize;
-        PreviewDimensions(pixels.Width, pixels.Height, kPreviewSize, preview.PreviewWidth, preview.PreviewHeight);
-        PreviewDimensions(pixels.Width, pixels.Height, kQuickPassSize, preview.QuickWidth, preview.QuickHeight);
-        Corrections previewValues = host_.values;
-        previewValues.AutoCrop = true;
-        previewValues.NearestPreview = true;
-        const Corrections kept = host_.values;
-        host_.values = previewValues;
-        Render(lens_, host_, preview);
-        host_.values = kept;
+        HeadlessRenderHost previewHost;
+        previewHost.values = host_.values;
+        previewHost.values.AutoCrop = true;
+        previewHost.values.NearestPreview = true;
+        const HeadlessPreview preview = RenderHeadlessPreview(lens_, previewHost, pixels, kPreviewSize);
+        job.Crop = AutomaticCrop(preview.Result.Covered, preview.Target.Width, preview.Target.Height, pixels.Width,
+                                 pixels.Height);
     }
 
     host_.onProgress = onProgress;
-    FullSizeJob job;
     job.Photo = &loaded.image;
     job.PhotoPath = task.input;
     job.OutputPath = task.output;
@@ -99,7 +80,6 @@ Status PhotoCorrector::Correct(const FileTask& task, const std::function<void(in
     job.Threads = renderThreads_;
     const SaveOutcome outcome = RenderAndSave(lens_, host_, job);
     host_.onProgress = nullptr;
-    lens_.SourceBits = nullptr;
     return outcome.status;
 }
 

@@ -7,7 +7,7 @@
 
 #include "cli/CliOptions.h"
 #include "engine/HeadlessRenderHost.h"
-#include "engine/TLens.h"
+#include "engine/LensModel.h"
 #include "imageio/Status.h"
 
 namespace kelvaro::cli {
@@ -31,7 +31,7 @@ public:
 private:
     const CliOptions& options_;
     int renderThreads_;
-    TLens lens_;
+    LensModel lens_;
     HeadlessRenderHost host_;
 };
 

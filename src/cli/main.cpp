@@ -17,7 +17,7 @@
 #include "cli/TaskPlan.h"
 #include "engine/EngineSetup.h"
 #include "imageio/MetadataCopy.h"
-#include "lens/LensPreparation.h"
+#include "engine/LensPreparation.h"
 
 using namespace kelvaro;
 using namespace kelvaro::cli;
@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kVersion = "1.2.10";
 
 void ListLenses() {
-    TLens lens;
+    LensModel lens;
     StartEngine(lens, Corrections{});
     for (int k = 1; k <= 23; ++k) std::printf("%2d  %s\n", k, lens.LensTable[k].Name.c_str());
 }
@@ -41,7 +41,7 @@ void ListCameras(const CliOptions& options) {
         void SetEnabled(bool) override {}
         void Select(int) override {}
     } printer;
-    TLens lens;
+    LensModel lens;
     StartEngine(lens, options.values);
     SelectLens(lens, options.values.LensPosition + 1, options.values);
     FillCameraTable(lens, &printer);

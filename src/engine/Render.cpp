@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/AspectPresets.h"
 #include "engine/MapPixel.h"
 #include "engine/MappingSetup.h"
 #include "engine/ParameterSignature.h"
 #include "engine/Samplers.h"
 #include "engine/SeparableMapping.h"
-#include "lens/LensPreparation.h"
-#include "lens/LensTableData.h"
 
 namespace kelvaro {
 
@@ -97,20 +94,22 @@ void FullSizeBlock(const PixelMapper& map, const PassGeometry& g, const ImageBuf
 
 int ProgressAt(int x, int W) { return W > 1 ? RoundToInt(static_cast<double>(x) / (W - 1) * 100.0) : 100; }
 
-void FullSizePass(RenderHost& host, const RenderRequest& request, const PixelMapper& map,
-                  const PassGeometry& g) {
+// False when the host asked to stop before the last block.
+bool FullSizePass(RenderHost& host, const RenderRequest& request, const PixelMapper& map, const PassGeometry& g) {
     const MappingSetup& setup = map.setup;
     const int threads = request.Threads > 0 ? request.Threads : omp_get_max_threads();
     const bool source16 = request.Source.BytesPerPixel == kBytesPerPixel16;
     const int block = FullSizeColumnBlock(setup.H);
     for (int x = 0; x < setup.W; x += block) {
         host.ProcessPendingMessages();
+        if (host.StopRequested()) return false;
         if (request.ShowProgress) host.SetProgress(ProgressAt(x, setup.W));
         const int end = std::min(setup.W, x + block);
         if (source16) FullSizeBlock<true>(map, g, request.Source, request.Target, x, end, threads);
         else FullSizeBlock<false>(map, g, request.Source, request.Target, x, end, threads);
     }
     if (request.ShowProgress) host.SetProgress(ProgressAt(setup.W - 1, setup.W));
+    return true;
 }
 
 // One column of a preview or quick pass: the whole column mapped first, then
@@ -118,20 +117,18 @@ void FullSizePass(RenderHost& host, const RenderRequest& request, const PixelMap
 // updated walking up from the bottom row. It stays on one core: a column is too
 // little work to share, and a helper thread that the system keeps waiting would
 // hold up every column of the preview.
-void PreviewColumn(const TLens& lens, const PixelMapper& map, const PassGeometry& g, const ImageBuffer& target,
+void PreviewColumn(const ImageBuffer& source, const PixelMapper& map, const PassGeometry& g, const ImageBuffer& target,
                    bool nearest, int x, std::vector<SourceOffset>& column, CoveredArea& area) {
-    const ImageBuffer engineSource{lens.SourceBits, lens.SourceWidth, lens.SourceHeight, lens.SourceBytesPerPixel,
-                                   lens.SourcePitch};
-    const bool source16 = lens.SourceBytesPerPixel == kBytesPerPixel16;
+    const bool source16 = source.BytesPerPixel == kBytesPerPixel16;
     const int H = map.setup.H;
     for (int y = 0; y < H; ++y) column[y] = map(x, y);
     for (int y = 0; y < H; ++y) {
         const SourceOffset& p = column[y];
         if (!g.Covered(p)) continue;
         std::uint8_t* dest = target.Pixel(x, y);
-        if (nearest) SampleNearest(lens, g.Column(p), g.Row(p), dest);
-        else if (source16) SampleBicubic16(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
-        else SampleBicubic8(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
+        if (nearest) SampleNearest(source, g.Column(p), g.Row(p), dest);
+        else if (source16) SampleBicubic16(source, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
+        else SampleBicubic8(source, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
     }
     for (int y = H - 1; y >= 0; --y)
         if (!g.Covered(column[y])) UpdateCoveredArea(area, g, column[y], x, y);
@@ -200,65 +197,24 @@ CropRect MapCropFrameToOutput(const CropOpening& f, const PixelRect& d, int W, i
     return c;
 }
 
-RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request) {
+RenderResult Render(LensModel& lens, RenderHost& host, const RenderRequest& request) {
     RenderResult result;
     const RenderMode mode = request.Mode;
-    const bool preview = mode != RenderMode::FullSize;
-    lens.PaniniH = 0.0f;
-    lens.PaniniV = 0.0f;
     const Corrections values = host.CurrentCorrections();
+    if (mode == RenderMode::FullSize) host.ProcessPendingMessages();
 
     RenderSize size;
-    if (mode == RenderMode::FullSize) {
-        host.BeginFullSize();
-        host.ProcessPendingMessages();
-        size.W = request.Target.Width;
-        size.H = request.Target.Height;
-        size.R0 = static_cast<float>(std::max(size.W, size.H)) / 2.0f;
-    } else if (mode == RenderMode::QuickPass) {
-        size.W = request.QuickWidth;
-        size.H = request.QuickHeight;
-        size.R0 = 150.0f;
-    } else {
-        size.W = request.PreviewWidth;
-        size.H = request.PreviewHeight;
-        size.R0 = static_cast<float>(request.PreviewSize / 2);
-    }
+    size.W = request.Target.Width;
+    size.H = request.Target.Height;
     size.srcW = request.Source.Width;
     size.srcH = request.Source.Height;
+    if (mode == RenderMode::FullSize) size.R0 = static_cast<float>(std::max(size.W, size.H)) / 2.0f;
+    else if (mode == RenderMode::QuickPass) size.R0 = 150.0f;
+    else size.R0 = static_cast<float>(request.PreviewSize / 2);
 
-    PrepareFieldScale(lens, size.srcW, size.srcH, values);
-    if (lens.LensType == kLensTypeZoomFisheye)
-        lens.FieldScale = static_cast<float>(static_cast<double>(lens.FieldScale) *
-                                             lens.ZoomCircleTable[ZoomTableFocal(values.FocalLength)] / 2464.0);
-    lens.SourceWidth = size.srcW;
-    lens.SourceHeight = size.srcH;
-
-    ImageBuffer target = request.Target;
-    if (preview) {
-        target = host.OpenPreviewTarget(size.W, size.H);
-        lens.TargetBits = target.Bits;
-        lens.TargetBytesPerPixel = target.BytesPerPixel;
-        lens.TargetPitch = target.Pitch;
-    }
-
-    MappingSetup setup = BuildMappingSetup(lens, values, size);
+    std::vector<float> fitTable;
+    const MappingSetup setup = BuildMapping(lens, values, size, mode == RenderMode::QuickPass, fitTable);
     if (mode == RenderMode::FullSize) host.SetProgress(0);
-
-    const AspectPresets presets =
-        ChooseAspectPresets(values.Projection, size.W, size.H, values.FitCorners, values.Linear, lens.LensType);
-    lens.PaniniH = setup.paniniH = presets.PaniniH;
-    lens.PaniniV = setup.paniniV = presets.PaniniV;
-    setup.hv = static_cast<float>(values.HV + presets.hvOffset);
-    int scaleTotal = values.Scale + presets.scaleOffset;
-    if (lens.LensType == kLensTypeCircularFisheye && values.Projection == ProjectionKind::CylindricalV) scaleTotal -= 8;
-    if (lens.LensType == kLensTypeCircularFisheye && values.Projection == ProjectionKind::CylindricalH) scaleTotal += 8;
-    setup.scaleTotal = static_cast<float>(scaleTotal);
-    AddProjectionAngles(setup);
-    FillFitTable(lens, setup, mode == RenderMode::QuickPass);
-
-    const std::string signature0 = ParameterSignature(host.CurrentCorrections());
-    AddPerspective(setup, values);
 
     PassGeometry g;
     g.srcW = size.srcW;
@@ -272,38 +228,25 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
     const PixelMapper map{setup, useSeparable ? &separable : nullptr};
 
     if (mode == RenderMode::FullSize) {
-        FullSizePass(host, request, map, g);
-        host.EndFullSize();
-        result.Crop = {0, 0, size.W, size.H};
-        if (host.CropToFrame())
-            result.Crop = MapCropFrameToOutput(host.CurrentCropOpening(), lens.DisplayRect, size.W, size.H);
-        result.Completed = true;
+        result.Completed = FullSizePass(host, request, map, g);
         return result;
     }
 
+    const std::string signature = ParameterSignature(values);
     const bool nearest = mode == RenderMode::QuickPass || values.NearestPreview;
     std::vector<SourceOffset> column(static_cast<size_t>(size.H));
     CoveredArea area{0.0f, 0.0f, static_cast<float>(size.W - 1), static_cast<float>(size.H - 1)};
     for (int x = 0; x < size.W; ++x) {
         if (mode == RenderMode::Preview) {
             host.ProcessPendingMessages();
-            if (ParameterSignature(host.CurrentCorrections()) != signature0) {
-                host.ClosePreviewTarget();
-                RenderRequest quick = request;
-                quick.Mode = RenderMode::QuickPass;
-                Render(lens, host, quick);
-                return result;
-            }
+            if (ParameterSignature(host.CurrentCorrections()) != signature) return result;
         }
-        PreviewColumn(lens, map, g, target, nearest, x, column, area);
+        PreviewColumn(request.Source, map, g, request.Target, nearest, x, column, area);
     }
-    host.ClosePreviewTarget();
 
     const float sourceAspect = static_cast<float>(size.srcW) / static_cast<float>(size.srcH);
-    area = FinishCoveredArea(area, size.W, size.H, values.AutoCrop && values.KeepProportions, sourceAspect);
-    lens.DisplayRect = host.DisplayPreview();
-    if (values.AutoCrop)
-        host.PlaceCropFrame(PlaceFrameOverCoveredArea(area, size.H, lens.DisplayRect, host.PreviewControlWidth()));
+    result.Covered = FinishCoveredArea(area, size.W, size.H, values.AutoCrop && values.KeepProportions, sourceAspect);
+    result.FrameFollowsCover = values.AutoCrop;
     result.Completed = true;
     return result;
 }

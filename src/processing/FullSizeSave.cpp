@@ -24,7 +24,7 @@ bool SameFile(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
-SaveOutcome RenderAndSave(TLens& lens, RenderHost& host, const FullSizeJob& job) {
+SaveOutcome RenderAndSave(LensModel& lens, RenderHost& host, const FullSizeJob& job) {
     SaveOutcome outcome;
     const Bitmap& photo = *job.Photo;
     if (SameFile(job.OutputPath, job.PhotoPath)) {
@@ -47,14 +47,12 @@ SaveOutcome RenderAndSave(TLens& lens, RenderHost& host, const FullSizeJob& job)
     request.Source = photo.Pixels();
     request.Target = output.Pixels();
     request.Threads = job.Threads;
-    lens.TargetBits = request.Target.Bits;
-    lens.TargetBytesPerPixel = request.Target.BytesPerPixel;
-    lens.TargetPitch = request.Target.Pitch;
-    const RenderResult rendered = Render(lens, host, request);
-    // The output image is this function's own and goes away with it.
-    lens.TargetBits = nullptr;
+    if (!Render(lens, host, request).Completed) {
+        outcome.status = Status::Failure(job.OutputPath + ": stopped before the result was complete");
+        return outcome;
+    }
 
-    const CropRect& c = rendered.Crop;
+    const CropRect c = job.Crop.value_or(CropRect{0, 0, output.Width(), output.Height()});
     const bool whole = c.Left == 0 && c.Top == 0 && c.Right == output.Width() && c.Bottom == output.Height();
     if (!whole) {
         Bitmap cropped = CropBitmap(output, c);

@@ -4,10 +4,11 @@
 // completely or not at all. The single save, the batch and kelvaro-cli all go
 // through here.
 
+#include <optional>
 #include <string>
 
 #include "engine/RenderHost.h"
-#include "engine/TLens.h"
+#include "engine/LensModel.h"
 #include "imageio/Bitmap.h"
 #include "imageio/Status.h"
 
@@ -35,12 +36,14 @@ struct FullSizeJob {
     std::string OutputPath;
     OutputFormat Format;
     bool ShowProgress = false;
+    // The part of the photo-sized result to keep; none keeps all of it.
+    std::optional<CropRect> Crop;
     // Cropped results scaled back to the photo's own size (bicubic).
     bool RescaleToPhotoSize = false;
     int Threads = 0;  // 0: every core
 };
 
-SaveOutcome RenderAndSave(TLens& lens, RenderHost& host, const FullSizeJob& job);
+SaveOutcome RenderAndSave(LensModel& lens, RenderHost& host, const FullSizeJob& job);
 
 // True when both names lead to the same file (only for an existing file).
 bool SameFile(const std::string& a, const std::string& b);

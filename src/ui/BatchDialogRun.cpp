@@ -12,7 +12,6 @@
 #include <QSpinBox>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
@@ -37,54 +36,6 @@ public:
     using FullSizeRenderHost::FullSizeRenderHost;
 
     void ProcessPendingMessages() override { QCoreApplication::processEvents(); }
-    void EndFullSize() override {}
-};
-
-// A full-size render points the engine at the file it renders and sizes its
-// per-render state for it; the loaded photo's preview needs all of it back.
-class KeepEngineOnPhoto {
-public:
-    explicit KeepEngineOnPhoto(TLens& lens)
-        : Lens(lens),
-          SourceBits(lens.SourceBits),
-          SourceBytesPerPixel(lens.SourceBytesPerPixel),
-          SourcePitch(lens.SourcePitch),
-          SourceWidth(lens.SourceWidth),
-          SourceHeight(lens.SourceHeight),
-          TargetBits(lens.TargetBits),
-          TargetBytesPerPixel(lens.TargetBytesPerPixel),
-          TargetPitch(lens.TargetPitch),
-          FieldScale(lens.FieldScale),
-          PaniniH(lens.PaniniH),
-          PaniniV(lens.PaniniV),
-          FitTable(lens.FitTable) {}
-
-    ~KeepEngineOnPhoto() {
-        Lens.SourceBits = SourceBits;
-        Lens.SourceBytesPerPixel = SourceBytesPerPixel;
-        Lens.SourcePitch = SourcePitch;
-        Lens.SourceWidth = SourceWidth;
-        Lens.SourceHeight = SourceHeight;
-        Lens.TargetBits = TargetBits;
-        Lens.TargetBytesPerPixel = TargetBytesPerPixel;
-        Lens.TargetPitch = TargetPitch;
-        Lens.FieldScale = FieldScale;
-        Lens.PaniniH = PaniniH;
-        Lens.PaniniV = PaniniV;
-        Lens.FitTable.swap(FitTable);
-    }
-
-    KeepEngineOnPhoto(const KeepEngineOnPhoto&) = delete;
-    KeepEngineOnPhoto& operator=(const KeepEngineOnPhoto&) = delete;
-
-private:
-    TLens& Lens;
-    std::uint8_t* SourceBits;
-    int SourceBytesPerPixel, SourcePitch, SourceWidth, SourceHeight;
-    std::uint8_t* TargetBits;
-    int TargetBytesPerPixel, TargetPitch;
-    float FieldScale, PaniniH, PaniniV;
-    std::vector<float> FitTable;
 };
 
 QString Plural(int count, const QString& one, const QString& many) {
@@ -97,7 +48,7 @@ void BatchDialog::RunBatch() {
     if (BatchRunning || FileList.isEmpty() || !Window.PhotoLoaded() || !Window.SaveChoicesWindow) return;
     SaveChoicesDialog& save = *Window.SaveChoicesWindow;
     BatchIsTiff = IsTiffName(LocalFileName(FileList.first()));
-    Window.PrepareSaveChoices(Window.Source16Bit, BatchIsTiff);
+    Window.PrepareSaveChoices(Window.Document->SixteenBitTiff(), BatchIsTiff);
     if (Window.Questions.ShowModal(save) != DialogAnswer::Confirmed) return;
     Batch16Bit = BatchIsTiff && save.Bits16Radio->isChecked();
     const BatchSaveChoices choices{save.CroppedAreaRadio->isChecked(), Batch16Bit, save.LzwRadio->isChecked(),
@@ -112,7 +63,6 @@ void BatchDialog::RunBatch() {
     int i = 1;
     {
         FullSizeWorkScope scope{&Window.RefreshBlocked, &Window.SaveRunning, &BatchRunning};
-        KeepEngineOnPhoto keep(*Window.Lens);
         RunCursor.emplace();
         while (i <= FileCount) {
             StatusLabel->setText(QStringLiteral("Processing file %1 of %2").arg(i).arg(FileCount));
@@ -154,8 +104,8 @@ bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFold
         job.OutputPath = LocalFileName(output);
         job.Format = OutputFormatFor(job.OutputPath, choices.SixteenBit, choices.Lzw, choices.Quality);
         job.RescaleToPhotoSize = RescaleCheck->isChecked();
-        BatchRenderHost host(Window, choices.CropToFrame);
-        failure = RenderAndSaveFromWindow(*Window.Lens, host, job, input);
+        BatchRenderHost host(Window);
+        failure = RenderAndSaveFromWindow(Window, host, job, choices.CropToFrame, input);
     }
     if (!failure.isEmpty()) {
         ShowFileError(failure);

@@ -31,6 +31,7 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kDesignedClientSize);
+    Document = new PhotoDocument(this);
 
     auto* topBar = new QWidget(this);
     topBar->setFixedHeight(kTopBarHeight);
@@ -68,7 +69,7 @@ void MainWindow::InitialiseWindow() {
     AfterPreview = QImage();
     ProgramFolder = FolderWithSeparator(QCoreApplication::applicationDirPath());
     SettingsPath = SettingsFilePath(ProgramFolder);
-    Lens = std::make_unique<TLens>();
+    Lens = std::make_unique<LensModel>();
     StartEngine(*Lens, CurrentCorrections(), LensList.get(), CameraList.get());
     FirstShow = true;
     UpdatingControls = false;
@@ -104,7 +105,7 @@ void MainWindow::OnFirstShow() {
         CameraChosen();
     }
     PreviewCanvas->FillCanvas(PreviewBackground());
-    Lens->SavedSignature = CurrentSavedState();
+    Document->MarkSaved(CurrentSavedState());
     if (!StartupPhoto.isEmpty()) {
         // After the show, so the window is on screen while the photo loads.
         const QString photo = std::exchange(StartupPhoto, QString());
@@ -158,9 +159,9 @@ Corrections MainWindow::CurrentCorrections() const {
     v.CameraPosition = CameraCombo->currentIndex();
     v.FocalLength = FocalBox->value();
     v.Warp = WarpBox->value();
-    if (Lens) {
-        v.ShiftX = Lens->ShiftX;
-        v.ShiftY = Lens->ShiftY;
+    if (Document) {
+        v.ShiftX = Document->ShiftX;
+        v.ShiftY = Document->ShiftY;
     }
     // The options window is created after this one; until then its start value holds.
     v.NearestPreview = OptionsWindow ? OptionsWindow->NearestRadio->isChecked() : true;

@@ -12,11 +12,12 @@
 #include "engine/ParameterSignature.h"
 #include "engine/Render.h"
 #include "engine/RenderHost.h"
-#include "engine/TLens.h"
+#include "engine/LensModel.h"
 #include "imageio/Bitmap.h"
 #include "imageio/MetadataCopy.h"
 #include "ui/ComboChoiceList.h"
 #include "ui/ModalQuestions.h"
+#include "ui/PhotoDocument.h"
 #include "ui/SettingsRecord.h"
 
 class QCheckBox;
@@ -75,6 +76,8 @@ public:
     // Loads without asking: "Load image" after its dialog, and a photo named at start.
     bool LoadPhotoFile(const QString& path);
     bool PhotoLoaded() const { return !BeforePreview.isNull(); }
+    // The full-size part of a width x height result inside the crop frame.
+    CropRect FrameCropFor(int width, int height) const;
 
     // The preview area.
     PixelRect DisplayPreview(const QImage& picture);
@@ -177,7 +180,7 @@ public:
     BatchDialog* BatchWindow = nullptr;
 
     // The one engine.
-    std::unique_ptr<TLens> Lens;
+    std::unique_ptr<LensModel> Lens;
 
     ModalQuestions& Questions;
     // Starts ExifTool after every save; nothing waits for it.
@@ -193,12 +196,8 @@ public:
     bool RefreshBusy = false;
     bool RefreshBlocked = false;
     bool SaveRunning = false;
-    // The photo at full size in its decoded depth, row 0 at the top; the engine
-    // reads its pixels through SourceBits while it is loaded.
-    Bitmap SourceImage;
-    bool SourceIsTiff = false;
-    bool Source16Bit = false;  // a TIFF with 16 bits per channel
-    float SourceAspect = 0.0f;
+    // The loaded photo and its state; a child of the window.
+    PhotoDocument* Document = nullptr;
     QImage BeforePreview;  // null while no photo is loaded
     QImage AfterPreview;   // what the preview render draws into
     QSize QuickPreviewSize;  // the quick pass draws into AfterPreview at this size
@@ -322,7 +321,9 @@ private:
     void RequestRefresh();
     // Shows "Before", or renders "After" until a render completes; true when done.
     bool ShowOrRenderPreview();
-    RenderRequest PreviewRenderRequest() const;
+    // One pass of the preview render into AfterPreview, shown with its crop
+    // frame when it completes; false when the values changed meanwhile.
+    bool RenderPreview(RenderMode mode);
     // "Process && save" and the batch need "After" and a photo.
     void UpdateProcessButtons();
     void ForgetPhoto();

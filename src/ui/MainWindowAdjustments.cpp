@@ -76,14 +76,12 @@ void MainWindow::ConnectAdjustments() {
 
 void MainWindow::InitialRotationSliderMoved() {
     SetBoxValue(InitialRotationBox, InitialRotationSlider->value() / 100.0);
-    Lens->RotationInitial = RotationHundredths(InitialRotationBox->value());
 }
 
 void MainWindow::InitialRotationChanged() {
     const double value = InitialRotationBox->value();
     InitialRotationSlider->setValue(SliderPosition(value));
     SetBoxValue(InitialRotationStepBox, value);
-    Lens->RotationInitial = RotationHundredths(value);
     PaintBoxColour(InitialRotationBox, value != 0);
     RequestRefresh();
 }
@@ -92,7 +90,6 @@ void MainWindow::InitialRotationStepped() { SetBoxValue(InitialRotationBox, Init
 
 void MainWindow::ZeroInitialRotation() {
     SetBoxValue(InitialRotationBox, 0);
-    Lens->RotationInitial = 0;
 }
 
 // Perspective V.
@@ -164,14 +161,12 @@ void MainWindow::ZeroSlimFat() { SlimFatBox->setValue(0); }
 
 void MainWindow::FinalRotationSliderMoved() {
     SetBoxValue(FinalRotationBox, FinalRotationSlider->value() / 100.0);
-    Lens->RotationFinal = RotationHundredths(FinalRotationBox->value());
 }
 
 void MainWindow::FinalRotationChanged() {
     const double value = FinalRotationBox->value();
     FinalRotationSlider->setValue(SliderPosition(value));
     SetBoxValue(FinalRotationStepBox, value);
-    Lens->RotationFinal = RotationHundredths(value);
     PaintBoxColour(FinalRotationBox, value != 0);
     RequestRefresh();
 }
@@ -180,7 +175,6 @@ void MainWindow::FinalRotationStepped() { SetBoxValue(FinalRotationBox, FinalRot
 
 void MainWindow::ZeroFinalRotation() {
     SetBoxValue(FinalRotationBox, 0);
-    Lens->RotationFinal = 0;
 }
 
 // Distortion: here the wide box is the exact one (DistortionBox) and the
@@ -241,8 +235,8 @@ void MainWindow::ResetToDefaults() {
     LinearCheck->setChecked(true);
     FitCornersCheck->setChecked(true);
     UpdatingControls = false;
-    Lens->ShiftX = 0;
-    Lens->ShiftY = 0;
+    Document->ShiftX = 0;
+    Document->ShiftY = 0;
     RefreshPreview();
 }
 

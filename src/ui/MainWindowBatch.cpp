@@ -18,7 +18,7 @@ void MainWindow::ConnectBatch() {
 // engine, which must not change under a render in progress.
 void MainWindow::OpenBatch() {
     if (RefreshBusy || SaveRunning || !PhotoLoaded() || !BatchWindow) return;
-    BatchWindow->PrepareForFolder(ScanBatchFolder(QString::fromStdString(Lens->SourceFileName)));
+    BatchWindow->PrepareForFolder(ScanBatchFolder(Document->Path));
     Questions.ShowModal(*BatchWindow);
     BatchWindow->ForgetFolder();
 }

@@ -217,29 +217,39 @@ void MainWindow::AutoCropToggled() {
 }
 
 void MainWindow::MoveLeft() {
-    if (Lens->ShiftX > -kMoveLimit) --Lens->ShiftX;
+    if (Document->ShiftX > -kMoveLimit) --Document->ShiftX;
     RequestRefresh();
 }
 
 void MainWindow::MoveRight() {
-    if (Lens->ShiftX < kMoveLimit) ++Lens->ShiftX;
+    if (Document->ShiftX < kMoveLimit) ++Document->ShiftX;
     RequestRefresh();
 }
 
 void MainWindow::MoveUp() {
-    if (Lens->ShiftY > -kMoveLimit) --Lens->ShiftY;
+    if (Document->ShiftY > -kMoveLimit) --Document->ShiftY;
     RequestRefresh();
 }
 
 void MainWindow::MoveDown() {
-    if (Lens->ShiftY < kMoveLimit) ++Lens->ShiftY;
+    if (Document->ShiftY < kMoveLimit) ++Document->ShiftY;
     RequestRefresh();
 }
 
 void MainWindow::MoveToCenter() {
-    Lens->ShiftX = 0;
-    Lens->ShiftY = 0;
+    Document->ShiftX = 0;
+    Document->ShiftY = 0;
     RequestRefresh();
+}
+
+CropRect MainWindow::FrameCropFor(int width, int height) const {
+    CropOpening opening;
+    opening.PanelLeftWidth = CropBarLeft->width();
+    opening.PanelRightWidth = CropBarRight->width();
+    opening.PanelTopHeight = CropBarTop->height();
+    opening.PanelBottomTop = CropBarBottom->y() - PreviewCanvas->y();
+    opening.ControlWidth = PreviewCanvas->width();
+    return MapCropFrameToOutput(opening, Document->DisplayRect, width, height);
 }
 
 }  // namespace kelvaro

@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "engine/EngineSetup.h"
-#include "lens/LensPreparation.h"
+#include "engine/LensPreparation.h"
 #include "lens/LensProfile.h"
 #include "ui/ControlHelpers.h"
 #include "ui/MainWindow.h"

@@ -64,22 +64,22 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
 
         // The old photo goes first, so two large photos are never held at once.
         ForgetPhoto();
+        Bitmap photo;
         try {
-            SourceIsTiff = IsTiffName(path.toStdString());
             LoadedPhoto loaded = LoadPhoto(LocalFileName(path));
             if (loaded.ok()) {
-                SourceImage = std::move(loaded.image);
-                width = SourceImage.Width();
-                height = SourceImage.Height();
+                photo = std::move(loaded.image);
+                width = photo.Width();
+                height = photo.Height();
             } else {
                 reason = QString::fromStdString(loaded.error);
             }
-            if (SourceImage) {
+            if (photo) {
                 int previewWidth = 0, previewHeight = 0, quickWidth = 0, quickHeight = 0;
                 PreviewDimensions(width, height, PreviewSize, previewWidth, previewHeight);
                 PreviewDimensions(width, height, kQuickPassLongSide, quickWidth, quickHeight);
                 // Scaled first and made 8-bit afterwards: far less to convert for a 16-bit photo.
-                Bitmap scaled = RescaleBicubic(SourceImage, previewWidth, previewHeight);
+                Bitmap scaled = RescaleBicubic(photo, previewWidth, previewHeight);
                 if (scaled && scaled.BitsPerPixel() != 24) scaled = ConvertTo24Bits(scaled);
                 QImage before(previewWidth, previewHeight, QImage::Format_RGB32);
                 if (!scaled || before.isNull()) {
@@ -98,18 +98,10 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
         if (BeforePreview.isNull()) {
             ForgetPhoto();
         } else {
-            const ImageBuffer pixels = SourceImage.Pixels();
-            Lens->SourceBits = pixels.Bits;
-            Lens->SourceBytesPerPixel = pixels.BytesPerPixel;
-            Lens->SourcePitch = pixels.Pitch;
-            Lens->SourceFileName = path.toStdString();
-            Source16Bit = SourceIsTiff && pixels.BytesPerPixel == kBytesPerPixel16;
-            SourceAspect = static_cast<float>(width) / static_cast<float>(height);
-
+            Document->Load(std::move(photo), path, IsTiffName(path.toStdString()));
             BeforeRadio->setChecked(true);
-            Lens->DisplayRect = DisplayPreview(BeforePreview);
+            Document->DisplayRect = DisplayPreview(BeforePreview);
             DrawGridIfChosen();
-            Lens->RenderPending = true;
             UpdateProcessButtons();
             StatusLabel->setText(QStringLiteral("Image loaded"));
             setWindowTitle(QStringLiteral("Kelvaro - ") + path);
@@ -121,28 +113,18 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
     }
 
     ResetFrame();
-    Lens->ShiftX = 0;
-    Lens->ShiftY = 0;
-    Lens->RenderedSignature.clear();
     // A photo just loaded counts as saved.
-    Lens->SavedSignature = CurrentSavedState();
+    Document->MarkSaved(CurrentSavedState());
     return true;
 }
 
 // After a failed load the window is as it was before the first one: no photo,
 // "Before", nothing to process, so no button can act on pixels that are gone.
 void MainWindow::ForgetPhoto() {
-    Lens->SourceBits = nullptr;
-    Lens->SourceBytesPerPixel = 0;
-    Lens->SourcePitch = 0;
-    Lens->SourceFileName.clear();
-    SourceImage.Reset();
+    Document->Forget();
     BeforePreview = QImage();
     AfterPreview = QImage();
     QuickPreviewSize = QSize();
-    SourceIsTiff = false;
-    Source16Bit = false;
-    SourceAspect = 0.0f;
 }
 
 void MainWindow::ShowLoadingError(int width, int height, const QString& reason) {
@@ -150,8 +132,8 @@ void MainWindow::ShowLoadingError(int width, int height, const QString& reason) 
     UpdateProcessButtons();
     StatusLabel->setText(QStringLiteral("No image"));
     setWindowTitle(QStringLiteral("Kelvaro"));
-    Lens->RenderedSignature.clear();
-    Lens->RenderPending = true;
+    Document->RenderedSignature.clear();
+    Document->RenderPending = true;
     DrawGridIfChosen();
     QString message = QStringLiteral("File loading error: -%1-%2").arg(width).arg(height);
     if (!reason.isEmpty()) message += QStringLiteral("\n\n") + reason;

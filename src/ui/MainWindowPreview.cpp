@@ -32,7 +32,7 @@ void MainWindow::DrawGridIfChosen() {
     if (!GridButton->isChecked()) {
         const QImage& picture = BeforeRadio->isChecked() ? BeforePreview : AfterPreview;
         if (picture.isNull()) PreviewCanvas->FillCanvas(PreviewBackground());
-        else Lens->DisplayRect = DisplayPreview(picture);
+        else Document->DisplayRect = DisplayPreview(picture);
         return;
     }
     const int width = PreviewCanvas->width();

@@ -12,12 +12,15 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "ui/PreviewImage.h"
 #include "ui/PreviewRenderHost.h"
 #include "ui/MainWindow.h"
 
 namespace kelvaro {
 
 namespace {
+
+constexpr int kPreviewBytesPerPixel = 4;  // Format_RGB32: blue, green, red, unused
 
 // Clears RefreshBusy and gives the cursor back however the refresh ends.
 class RefreshScope {
@@ -75,49 +78,62 @@ bool MainWindow::ShowOrRenderPreview() {
     RefreshScope scope(RefreshBusy);
     QCoreApplication::processEvents();
     if (BeforeRadio->isChecked()) {
-        if (PhotoLoaded()) Lens->DisplayRect = DisplayPreview(BeforePreview);
-        Lens->RenderPending = true;
+        if (PhotoLoaded()) Document->DisplayRect = DisplayPreview(BeforePreview);
+        Document->RenderPending = true;
         return true;
     }
     scope.ShowBusyCursor();
-    if (CurrentParameterSignature() == Lens->RenderedSignature && !Lens->RenderPending) return true;
+    if (CurrentParameterSignature() == Document->RenderedSignature && !Document->RenderPending) return true;
     if (!PhotoLoaded()) return false;
 
-    PreviewRenderHost host(*this);
-    while (!Render(*Lens, host, PreviewRenderRequest()).Completed) QCoreApplication::processEvents();
+    // Values changed mid-render: the quick pass shows them at once, then the full preview starts over.
+    while (!RenderPreview(RenderMode::Preview)) {
+        RenderPreview(RenderMode::QuickPass);
+        QCoreApplication::processEvents();
+    }
     // Taken before any more input is handled, so it names exactly what the render used.
-    Lens->RenderedSignature = CurrentParameterSignature();
-    Lens->RenderPending = false;
+    Document->RenderedSignature = CurrentParameterSignature();
+    Document->RenderPending = false;
 
     // "Before" chosen while the render ran: the render has shown its result,
     // but the picture on screen must be the photo.
     if (BeforeRadio->isChecked()) {
-        Lens->DisplayRect = DisplayPreview(BeforePreview);
-        Lens->RenderPending = true;
+        Document->DisplayRect = DisplayPreview(BeforePreview);
+        Document->RenderPending = true;
     }
     return true;
 }
 
-RenderRequest MainWindow::PreviewRenderRequest() const {
+bool MainWindow::RenderPreview(RenderMode mode) {
+    const QSize size = mode == RenderMode::QuickPass ? QuickPreviewSize : BeforePreview.size();
+    if (AfterPreview.size() != size || AfterPreview.format() != QImage::Format_RGB32)
+        AfterPreview = QImage(size, QImage::Format_RGB32);
+    AfterPreview.fill(Qt::black);
+
     RenderRequest request;
-    request.Mode = RenderMode::Preview;
-    request.Source = {Lens->SourceBits, SourceImage.Width(), SourceImage.Height(), Lens->SourceBytesPerPixel,
-                      Lens->SourcePitch};
-    request.PreviewWidth = BeforePreview.width();
-    request.PreviewHeight = BeforePreview.height();
-    request.QuickWidth = QuickPreviewSize.width();
-    request.QuickHeight = QuickPreviewSize.height();
+    request.Mode = mode;
+    request.Source = Document->Pixels();
+    request.Target = {AfterPreview.bits(), size.width(), size.height(), kPreviewBytesPerPixel,
+                      static_cast<int>(AfterPreview.bytesPerLine())};
     request.PreviewSize = PreviewSize;
-    return request;
+    PreviewRenderHost host(*this);
+    const RenderResult result = Render(*Lens, host, request);
+    if (!result.Completed) return false;
+
+    Document->DisplayRect = DisplayPreview(AfterPreview);
+    if (result.FrameFollowsCover)
+        PlaceCropFrame(
+            PlaceFrameOverCoveredArea(result.Covered, size.height(), Document->DisplayRect, PreviewCanvas->width()));
+    return true;
 }
 
 void MainWindow::ShowAfter() {
-    if (CurrentParameterSignature() != Lens->RenderedSignature) {
+    if (CurrentParameterSignature() != Document->RenderedSignature) {
         RefreshPreview();
         return;
     }
-    if (!AfterPreview.isNull()) Lens->DisplayRect = DisplayPreview(AfterPreview);
-    Lens->RenderPending = false;
+    if (!AfterPreview.isNull()) Document->DisplayRect = DisplayPreview(AfterPreview);
+    Document->RenderPending = false;
     UpdateProcessButtons();
     DrawGridIfChosen();
 }

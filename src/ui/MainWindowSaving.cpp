@@ -60,15 +60,15 @@ void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
 
 bool MainWindow::WriteFullSizeResult() {
     if (RefreshBusy || SaveRunning || !PhotoLoaded() || !SaveChoicesWindow) return false;
-    const QString photo = QString::fromStdString(Lens->SourceFileName);
-    const QString chosen = Questions.AskSaveFileName(this, SaveQuestionFor(photo, SourceIsTiff));
+    const QString photo = Document->Path;
+    const QString chosen = Questions.AskSaveFileName(this, SaveQuestionFor(photo, Document->IsTiff));
     if (chosen.isEmpty()) return false;
     const bool tiffOutput = IsTiffName(LocalFileName(chosen));
-    PrepareSaveChoices(Source16Bit, tiffOutput);
+    PrepareSaveChoices(Document->SixteenBitTiff(), tiffOutput);
     if (Questions.ShowModal(*SaveChoicesWindow) != DialogAnswer::Confirmed) return false;
 
     FullSizeJob job;
-    job.Photo = &SourceImage;
+    job.Photo = &Document->Photo;
     job.PhotoPath = LocalFileName(photo);
     job.OutputPath = LocalFileName(chosen);
     job.Format = OutputFormatFor(job.OutputPath, SaveChoicesWindow->Bits16Radio->isChecked(), SaveChoicesWindow->LzwRadio->isChecked(),
@@ -79,8 +79,8 @@ bool MainWindow::WriteFullSizeResult() {
     {
         BusyCursor busy;
         FullSizeWorkScope scope{&RefreshBlocked, &SaveRunning};
-        FullSizeRenderHost host(*this, SaveChoicesWindow->CroppedAreaRadio->isChecked());
-        failure = RenderAndSaveFromWindow(*Lens, host, job, chosen);
+        FullSizeRenderHost host(*this);
+        failure = RenderAndSaveFromWindow(*this, host, job, SaveChoicesWindow->CroppedAreaRadio->isChecked(), chosen);
     }
     EndSaveDisplay();
     if (!failure.isEmpty()) {
@@ -90,8 +90,8 @@ bool MainWindow::WriteFullSizeResult() {
     }
 
     StartMetadataCopy(photo, chosen);
-    Lens->SavedSignature = CurrentSavedState();
-    if (Lens->RenderedSignature != CurrentParameterSignature()) RefreshPreview();
+    Document->MarkSaved(CurrentSavedState());
+    if (Document->RenderedSignature != CurrentParameterSignature()) RefreshPreview();
     return true;
 }
 

@@ -12,7 +12,7 @@
 
 namespace kelvaro {
 
-bool MainWindow::UnsavedWork() const { return PhotoLoaded() && CurrentSavedState() != Lens->SavedSignature; }
+bool MainWindow::UnsavedWork() const { return PhotoLoaded() && CurrentSavedState() != Document->SavedSignature; }
 
 DialogAnswer MainWindow::AskAboutUnsavedWork() { return UnsavedWorkQuestion ? Questions.ShowModal(*UnsavedWorkQuestion) : DialogAnswer::Discarded; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a render asks of the main window, answered with its widgets: the
 // window's input is handled between columns, the values come from the
-// controls, the preview is drawn into AfterPreview and shown on the canvas.
+// controls, full-size progress goes to the progress bar.
 
 #include "engine/RenderHost.h"
 
@@ -15,19 +15,9 @@ public:
 
     void ProcessPendingMessages() override;
     Corrections CurrentCorrections() override;
-    ImageBuffer OpenPreviewTarget(int width, int height) override;
-    void ClosePreviewTarget() override {}
-    PixelRect DisplayPreview() override;
-    int PreviewControlWidth() override;
-    void PlaceCropFrame(const CropFramePlacement& placement) override;
-
-    void BeginFullSize() override;
     void SetProgress(int percent) override;
-    void EndFullSize() override;
-    bool CropToFrame() override;
-    CropOpening CurrentCropOpening() override;
 
-private:
+protected:
     MainWindow& Form;
 };
 

@@ -29,18 +29,18 @@ struct FractionalRow {
     QDoubleSpinBox* Exact;
     QDoubleSpinBox* Stepping;
     QToolButton* Zero;
-    int TLens::*EngineField;  // null where the engine keeps no copy
+    double Corrections::*Rotation;  // the rotations reach the engine in hundredths; null for the others
 };
 
 FractionalRow FractionalRowNamed(MainWindow& f, const QString& name) {
     if (name == "Rotation")
-        return {f.InitialRotationSlider, f.InitialRotationBox, f.InitialRotationStepBox, f.InitialRotationZeroButton, &TLens::RotationInitial};
+        return {f.InitialRotationSlider, f.InitialRotationBox, f.InitialRotationStepBox, f.InitialRotationZeroButton, &Corrections::Rotation};
     if (name == "Perspective V")
         return {f.PerspectiveVSlider, f.PerspectiveVBox, f.PerspectiveVStepBox, f.PerspectiveVZeroButton, nullptr};
     if (name == "Perspective H")
         return {f.PerspectiveHSlider, f.PerspectiveHBox, f.PerspectiveHStepBox, f.PerspectiveHZeroButton, nullptr};
     if (name == "Final rotation")
-        return {f.FinalRotationSlider, f.FinalRotationBox, f.FinalRotationStepBox, f.FinalRotationZeroButton, &TLens::RotationFinal};
+        return {f.FinalRotationSlider, f.FinalRotationBox, f.FinalRotationStepBox, f.FinalRotationZeroButton, &Corrections::RotationFinal};
     return {f.DistortionSlider, f.DistortionBox, f.DistortionStepBox, f.DistortionZeroButton, nullptr};
 }
 
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(r.Stepping->value(), position / 100.0);
         QCOMPARE(BoxColour(r.Exact), kNonZeroBoxColour);
         QCOMPARE(refreshes.count(), 1);
-        if (r.EngineField) QCOMPARE((*Form->Lens).*r.EngineField, position);
+        if (r.Rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*r.Rotation), position);
 
         // The stepping arrow moves the value by one whole unit.
         ClickUpArrow(r.Stepping);
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(r.Stepping->value(), position / 100.0 + 1);
         QCOMPARE(r.Track->value(), position + 100);
         QCOMPARE(refreshes.count(), 2);
-        if (r.EngineField) QCOMPARE((*Form->Lens).*r.EngineField, position + 100);
+        if (r.Rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*r.Rotation), position + 100);
 
         QTest::mouseClick(r.Zero, Qt::LeftButton);
         QCOMPARE(r.Exact->value(), 0.0);
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(r.Track->value(), 0);
         QCOMPARE(BoxColour(r.Exact), DefaultBoxColour(r.Exact));
         QCOMPARE(refreshes.count(), 3);
-        if (r.EngineField) QCOMPARE((*Form->Lens).*r.EngineField, 0);
+        if (r.Rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*r.Rotation), 0);
 
         // Zeroing what already is zero changes nothing and refreshes nothing.
         QTest::mouseClick(r.Zero, Qt::LeftButton);
@@ -157,8 +157,8 @@ private slots:
         QFETCH(int, hundredths);
         TypeInto(Form->InitialRotationBox, typed);
         TypeInto(Form->FinalRotationBox, typed);
-        QCOMPARE(Form->Lens->RotationInitial, hundredths);
-        QCOMPARE(Form->Lens->RotationFinal, hundredths);
+        QCOMPARE(RotationHundredths(Form->CurrentCorrections().Rotation), hundredths);
+        QCOMPARE(RotationHundredths(Form->CurrentCorrections().RotationFinal), hundredths);
         QCOMPARE(Form->InitialRotationSlider->value(), hundredths);
         QCOMPARE(Form->FinalRotationSlider->value(), hundredths);
     }
@@ -226,7 +226,7 @@ private slots:
         Form->ScaleSlider->setValue(-20);
         QCOMPARE(refreshes.count(), 0);
         QCOMPARE(Form->InitialRotationBox->value(), 1.0);
-        QCOMPARE(Form->Lens->RotationInitial, 100);
+        QCOMPARE(RotationHundredths(Form->CurrentCorrections().Rotation), 100);
         QCOMPARE(Form->ScaleBox->value(), -20);
         QCOMPARE(BoxColour(Form->ScaleBox), kNonZeroBoxColour);
     }
@@ -279,8 +279,8 @@ private slots:
         Form->SlimFatBox->setValue(4);
         QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
         Form->LinearCheck->setChecked(false);
-        Form->Lens->ShiftX = 3;
-        Form->Lens->ShiftY = -2;
+        Form->Document->ShiftX = 3;
+        Form->Document->ShiftY = -2;
 
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
         QTest::mouseClick(Form->DefaultsButton, Qt::LeftButton);
@@ -288,8 +288,8 @@ private slots:
         // The projection and "Linear" refresh as they change, then the final refresh.
         QCOMPARE(refreshes.count(), 3);
         QCOMPARE(Form->CurrentParameterSignature(), untouched);
-        QCOMPARE(Form->Lens->RotationInitial, 0);
-        QCOMPARE(Form->Lens->RotationFinal, 0);
+        QCOMPARE(RotationHundredths(Form->CurrentCorrections().Rotation), 0);
+        QCOMPARE(RotationHundredths(Form->CurrentCorrections().RotationFinal), 0);
         QCOMPARE(Form->InitialRotationSlider->value(), 0);
         QCOMPARE(Form->DistortionStepBox->value(), 0.0);
         QCOMPARE(BoxColour(Form->InitialRotationBox), DefaultBoxColour(Form->InitialRotationBox));
@@ -320,8 +320,8 @@ private slots:
         Form->CameraCombo->setCurrentIndex(7);
         Form->FocalBox->setValue(44);
         Form->WarpBox->setValue(-11);
-        Form->Lens->ShiftX = 12;
-        Form->Lens->ShiftY = -13;
+        Form->Document->ShiftX = 12;
+        Form->Document->ShiftY = -13;
 
         const Corrections v = Form->CurrentCorrections();
         QCOMPARE(v.Rotation, 1.25);

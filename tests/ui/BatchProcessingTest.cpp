@@ -68,21 +68,19 @@ QString ExifMake(const QString& file) {
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
-// What the engine knows of the loaded photo, and what a render leaves behind in it.
+// What the window knows of the loaded photo and its lens, which a batch must leave alone.
 struct EngineView {
-    std::uint8_t* SourceBits;
-    int SourceBytesPerPixel, SourcePitch, SourceWidth, SourceHeight;
-    std::uint8_t* TargetBits;
-    float FieldScale, PaniniH, PaniniV;
-    std::vector<float> FitTable;
+    const std::uint8_t* PhotoBits;
+    int PhotoWidth, PhotoHeight, LensIndex, CameraIndex;
+    float HalfAngleH, HalfAngleV;
     int DisplayLeft, DisplayTop, DisplayRight, DisplayBottom;
 
-    explicit EngineView(const TLens& l)
-        : SourceBits(l.SourceBits), SourceBytesPerPixel(l.SourceBytesPerPixel), SourcePitch(l.SourcePitch),
-          SourceWidth(l.SourceWidth), SourceHeight(l.SourceHeight), TargetBits(l.TargetBits),
-          FieldScale(l.FieldScale), PaniniH(l.PaniniH), PaniniV(l.PaniniV), FitTable(l.FitTable),
-          DisplayLeft(l.DisplayRect.Left), DisplayTop(l.DisplayRect.Top), DisplayRight(l.DisplayRect.Right),
-          DisplayBottom(l.DisplayRect.Bottom) {}
+    explicit EngineView(const MainWindow& f)
+        : PhotoBits(f.Document->Pixels().Bits), PhotoWidth(f.Document->Width()), PhotoHeight(f.Document->Height()),
+          LensIndex(f.Lens->LensIndex), CameraIndex(f.Lens->CameraIndex), HalfAngleH(f.Lens->HalfAngleH),
+          HalfAngleV(f.Lens->HalfAngleV), DisplayLeft(f.Document->DisplayRect.Left),
+          DisplayTop(f.Document->DisplayRect.Top), DisplayRight(f.Document->DisplayRect.Right),
+          DisplayBottom(f.Document->DisplayRect.Bottom) {}
 
     bool operator==(const EngineView&) const = default;
 };
@@ -272,9 +270,9 @@ private slots:
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) inputs[name] = FileBytes(PathOf(name));
         OpenAfter("a.jpg");
         const QImage preview = Form->AfterPreview.copy();
-        const QByteArray photo = PixelHash(Form->SourceImage);
-        const EngineView engine(*Form->Lens);
-        const std::string saved = Form->Lens->SavedSignature;
+        const QByteArray photo = PixelHash(Form->Document->Photo);
+        const EngineView engine(*Form);
+        const std::string saved = Form->Document->SavedSignature;
 
         RunWith(true, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
 
@@ -293,11 +291,11 @@ private slots:
         QVERIFY(Form->ProgressBar->isHidden());
         QVERIFY(!Form->RefreshBlocked && !Form->SaveRunning && !Form->BatchWindow->Running());
         QCOMPARE(Form->AfterPreview, preview);
-        QCOMPARE(PixelHash(Form->SourceImage), photo);
-        QVERIFY(EngineView(*Form->Lens) == engine);
-        QCOMPARE(Form->Lens->SavedSignature, saved);
+        QCOMPARE(PixelHash(Form->Document->Photo), photo);
+        QVERIFY(EngineView(*Form) == engine);
+        QCOMPARE(Form->Document->SavedSignature, saved);
         // The preview rendered again from the engine as the run left it is the same picture.
-        Form->Lens->RenderPending = true;
+        Form->Document->RenderPending = true;
         Form->RefreshPreview();
         QCOMPARE(Form->AfterPreview, preview);
     }
@@ -384,7 +382,7 @@ private slots:
         QCOMPARE(Messages(), QStringList{"Batch done, 3 files converted."});
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
             const QSize own = it.value();
-            const CropRect c = MapCropFrameToOutput(frame, Form->Lens->DisplayRect, own.width(), own.height());
+            const CropRect c = MapCropFrameToOutput(frame, Form->Document->DisplayRect, own.width(), own.height());
             const QSize expected = !crop || rescale ? own : QSize(c.Right - c.Left, c.Bottom - c.Top);
             QCOMPARE(SizeOf(ResultOf(it.key())), expected);
             if (crop) QVERIFY(c.Right - c.Left < own.width() * 3 / 4);  // the frame really cuts

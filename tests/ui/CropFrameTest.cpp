@@ -188,7 +188,7 @@ private slots:
         QVERIFY(Form->KeepProportionsCheck->isEnabled());
         QTest::mouseClick(Form->KeepProportionsCheck, Qt::LeftButton);
         QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
-        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
         const CropMargins placed = Form->CurrentCropMargins();
         QVERIFY(placed.PanelTopHeight > 8 && placed.PanelLeftWidth > 8);
         QCOMPARE(Form->CropRatioLabel->text(), QString("3:2"));
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(!Form->KeepProportionsCheck->isEnabled());
         QTest::mouseClick(Form->ResetFrameButton, Qt::LeftButton);
         Form->ScaleBox->setValue(-20);
-        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
         QCOMPARE(Form->CropBarLeft->width(), 8);
 
         QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);
@@ -211,22 +211,22 @@ private slots:
         QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
         const qint64 centred = Form->AfterPreview.cacheKey();
         QTest::mouseClick(Form->MoveRightButton, Qt::LeftButton);
-        QCOMPARE(Form->Lens->ShiftX, 1);
+        QCOMPARE(Form->Document->ShiftX, 1);
         QVERIFY(Form->AfterPreview.cacheKey() != centred);  // each step renders the preview again
-        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
 
         Form->BeforeRadio->click();  // "Before": no renders while the buttons are clicked
         for (int i = 0; i < 62; ++i) QTest::mouseClick(Form->MoveLeftButton, Qt::LeftButton);
         for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->MoveDownButton, Qt::LeftButton);
-        QCOMPARE(Form->Lens->ShiftX, -60);
-        QCOMPARE(Form->Lens->ShiftY, 60);
+        QCOMPARE(Form->Document->ShiftX, -60);
+        QCOMPARE(Form->Document->ShiftY, 60);
         for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->MoveUpButton, Qt::LeftButton);
         for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->MoveRightButton, Qt::LeftButton);
-        QCOMPARE(Form->Lens->ShiftX, 60);
-        QCOMPARE(Form->Lens->ShiftY, -60);
+        QCOMPARE(Form->Document->ShiftX, 60);
+        QCOMPARE(Form->Document->ShiftY, -60);
         QTest::mouseClick(Form->MoveCenterButton, Qt::LeftButton);
-        QCOMPARE(Form->Lens->ShiftX, 0);
-        QCOMPARE(Form->Lens->ShiftY, 0);
+        QCOMPARE(Form->Document->ShiftX, 0);
+        QCOMPARE(Form->Document->ShiftY, 0);
     }
 };
 

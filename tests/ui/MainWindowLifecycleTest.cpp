@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "engine/LensPreparation.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
 #include "ui/AboutDialog.h"
@@ -75,7 +76,7 @@ private slots:
         QVERIFY(form.GridButton->isCheckable());
         QCOMPARE(form.Lens->LensIndex, 1);
         QCOMPARE(form.Lens->CameraIndex, 0);
-        QCOMPARE(form.Lens->FieldScale, 1.0f);
+        QCOMPARE(PrepareFieldScale(*form.Lens, 6000, 4000, form.CurrentCorrections()), 1.0f);
         QVERIFY(form.FirstShow);
         QVERIFY(form.ProgramFolder.endsWith(QDir::separator()));
         QCOMPARE(form.DefaultsButton->toolTip(), QString("Default settings"));
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(form->Lens->LensIndex, 3);
         QCOMPARE(form->CameraCombo->currentIndex(), 5);  // the stored camera beats the lens's default
         QCOMPARE(form->Lens->CameraIndex, 5);
-        QCOMPARE(form->Lens->SavedSignature, form->CurrentSavedState());
+        QCOMPARE(form->Document->SavedSignature, form->CurrentSavedState());
     }
 
     void firstShowWithoutSettingsRaisesFocalToItsMinimum() {
@@ -141,7 +142,7 @@ private slots:
         form->hide();
         form->show();
         QCOMPARE(form->LensCombo->currentIndex(), 4);
-        QCOMPARE(form->Lens->SavedSignature, form->CurrentSavedState());  // recorded on every show
+        QCOMPARE(form->Document->SavedSignature, form->CurrentSavedState());  // recorded on every show
     }
 
     void screenSizeChoosesTheWindowSize_data() {

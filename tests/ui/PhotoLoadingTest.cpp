@@ -38,7 +38,7 @@ class PhotoLoadingTest : public QObject {
 
     // The colour the canvas shows a little inside the displayed picture's top or bottom edge.
     QColor CanvasColourNear(bool top) const {
-        const PixelRect r = Form->Lens->DisplayRect;
+        const PixelRect r = Form->Document->DisplayRect;
         const int x = (r.Left + r.Right) / 2;
         const int y = top ? r.Top + (r.Bottom - r.Top) / 8 : r.Bottom - (r.Bottom - r.Top) / 8;
         return Form->PreviewCanvas->Canvas.pixelColor(x, y);
@@ -97,9 +97,9 @@ private slots:
         Form->PreviewSize = previewSize;
         // State left over from an earlier photo, all of which a load starts afresh.
         Form->AfterRadio->setChecked(true);
-        Form->Lens->ShiftX = 3;
-        Form->Lens->ShiftY = -2;
-        Form->Lens->RenderedSignature = "earlier";
+        Form->Document->ShiftX = 3;
+        Form->Document->ShiftY = -2;
+        Form->Document->RenderedSignature = "earlier";
         Form->CropBarLeft->resize(60, Form->CropBarLeft->height());
 
         Load(PathOf(name));
@@ -110,27 +110,27 @@ private slots:
         QVERIFY(Form->PhotoLoaded());
         QCOMPARE(Form->BeforePreview.size(), before);
         QCOMPARE(Form->QuickPreviewSize, quick);
-        QCOMPARE(Form->Lens->SourceBytesPerPixel, bytesPerPixel);
-        QVERIFY(Form->Lens->SourceBits != nullptr);
-        QCOMPARE(Form->SourceIsTiff, tiff);
-        QCOMPARE(Form->Source16Bit, sixteenBit);
-        QCOMPARE(Form->SourceAspect, float(Form->SourceImage.Width()) / float(Form->SourceImage.Height()));
-        QCOMPARE(QString::fromStdString(Form->Lens->SourceFileName), PathOf(name));
+        QCOMPARE(Form->Document->Pixels().BytesPerPixel, bytesPerPixel);
+        QVERIFY(Form->Document->Pixels().Bits != nullptr);
+        QCOMPARE(Form->Document->IsTiff, tiff);
+        QCOMPARE(Form->Document->SixteenBitTiff(), sixteenBit);
+        QCOMPARE(Form->Document->Aspect(), float(Form->Document->Photo.Width()) / float(Form->Document->Photo.Height()));
+        QCOMPARE(Form->Document->Path, PathOf(name));
 
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf(name));
         QCOMPARE(Form->StatusLabel->text(), QString("Image loaded"));
         QVERIFY(Form->BeforeRadio->isChecked());
         QVERIFY(!Form->ProcessSaveButton->isEnabled());
         QVERIFY(!Form->BatchButton->isEnabled());
-        QVERIFY(Form->Lens->RenderPending);
-        QVERIFY(Form->Lens->RenderedSignature.empty());
-        QCOMPARE(Form->Lens->ShiftX, 0);
-        QCOMPARE(Form->Lens->ShiftY, 0);
+        QVERIFY(Form->Document->RenderPending);
+        QVERIFY(Form->Document->RenderedSignature.empty());
+        QCOMPARE(Form->Document->ShiftX, 0);
+        QCOMPARE(Form->Document->ShiftY, 0);
         QCOMPARE(Form->CropBarLeft->width(), 8);
-        QCOMPARE(Form->Lens->SavedSignature, Form->CurrentSavedState());
+        QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
 
         // Shown the right way up, centred in the preview area.
-        const PixelRect r = Form->Lens->DisplayRect;
+        const PixelRect r = Form->Document->DisplayRect;
         QCOMPARE((r.Left + r.Right) / 2, Form->PreviewCanvas->width() / 2);
         QVERIFY2(CloseColour(CanvasColourNear(true), kPhotoTop), qPrintable(CanvasColourNear(true).name()));
         QVERIFY2(CloseColour(CanvasColourNear(false), kPhotoBottom), qPrintable(CanvasColourNear(false).name()));
@@ -153,8 +153,8 @@ private slots:
             const QString message = Questions.Asked.constLast();
             QVERIFY2(message.startsWith("message File loading error: -0-0\n\n" + PathOf(name)), qPrintable(message));
             QVERIFY(!Form->PhotoLoaded());
-            QVERIFY(!Form->SourceImage);
-            QVERIFY(Form->Lens->SourceBits == nullptr);
+            QVERIFY(!Form->Document->Photo);
+            QVERIFY(Form->Document->Path.isEmpty());
             QVERIFY(Form->AfterPreview.isNull());
             QCOMPARE(Form->StatusLabel->text(), QString("No image"));
             QCOMPARE(Form->windowTitle(), QString("Kelvaro"));
@@ -182,14 +182,14 @@ private slots:
     void cancelledDialogChangesNothing() {
         Load(PathOf("square.jpeg"));
         const qint64 before = Form->BeforePreview.cacheKey();
-        const std::string saved = Form->Lens->SavedSignature;
+        const std::string saved = Form->Document->SavedSignature;
         QTest::mouseClick(Form->LoadButton, Qt::LeftButton);  // the dialog answers with no file
         QCOMPARE(Questions.Asked.size(), 2);
         QCOMPARE(Form->BeforePreview.cacheKey(), before);
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("square.jpeg"));
         QCOMPARE(Form->StatusLabel->text(), QString("Image loaded"));
-        QCOMPARE(Form->Lens->SavedSignature, saved);
-        QVERIFY(Form->Lens->SourceBits != nullptr);
+        QCOMPARE(Form->Document->SavedSignature, saved);
+        QVERIFY(Form->Document->Pixels().Bits != nullptr);
     }
 
     void photoNamedAtStartOpensAfterTheFirstShow() {

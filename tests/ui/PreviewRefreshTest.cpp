@@ -98,7 +98,7 @@ class PreviewRefreshTest : public QObject {
 
     // The preview as a fresh render with the values in force now draws it.
     QImage RenderedAgain() {
-        Form->Lens->RenderPending = true;
+        Form->Document->RenderPending = true;
         Form->RefreshPreview();
         return Form->AfterPreview.copy();
     }
@@ -123,8 +123,8 @@ private slots:
         QVERIFY(Form->AfterPreview.isNull());
         ShowAfter();
         QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
-        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
-        QVERIFY(!Form->Lens->RenderPending);
+        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
+        QVERIFY(!Form->Document->RenderPending);
         const qint64 rendered = Form->AfterPreview.cacheKey();
 
         ShowAfter();
@@ -133,10 +133,10 @@ private slots:
 
         // Back and forth without a change re-shows the stored preview.
         ShowBefore();
-        QVERIFY(Form->Lens->RenderPending);
+        QVERIFY(Form->Document->RenderPending);
         ShowAfter();
         QCOMPARE(Form->AfterPreview.cacheKey(), rendered);
-        QVERIFY(!Form->Lens->RenderPending);
+        QVERIFY(!Form->Document->RenderPending);
     }
 
     void projectionChangedUnderBeforeRendersAtAfter() {
@@ -145,11 +145,11 @@ private slots:
         ShowBefore();
         QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
         QCOMPARE(Form->AfterPreview.cacheKey(), first);  // "Before" never renders
-        QVERIFY(Form->Lens->RenderedSignature != Form->CurrentParameterSignature());
+        QVERIFY(Form->Document->RenderedSignature != Form->CurrentParameterSignature());
 
         ShowAfter();
         QVERIFY(Form->AfterPreview.cacheKey() != first);
-        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
         QCOMPARE(Form->AfterPreview, RenderedAgain());
     }
 
@@ -182,18 +182,18 @@ private slots:
         QCOMPARE(Form->ScaleBox->value(), slider->value());
         QVERIFY2(seen.contains(Form->QuickPreviewSize), "no quick pass was shown during the drag");
         QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
-        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
         QVERIFY(!Form->RefreshBusy);
         QCOMPARE(Form->AfterPreview, RenderedAgain());
     }
 
     void quickPassIsShownAsLargeAsAFullPreview() {
         ShowAfter();
-        const PixelRect full = Form->Lens->DisplayRect;
+        const PixelRect full = Form->Document->DisplayRect;
         PixelRect quick;
         InputDuringRender input(Form->AfterPreview);
         input.Then([&] { Form->ScaleBox->setValue(20); });
-        input.Then([&] { quick = Form->Lens->DisplayRect; });
+        input.Then([&] { quick = Form->Document->DisplayRect; });
         input.Start();
         Form->ScaleBox->setValue(10);
         QVERIFY(input.Finished());
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(input.Finished());
         QVERIFY(Form->BeforeRadio->isChecked());
         QVERIFY(!Form->ProcessSaveButton->isEnabled());
-        QVERIFY(Form->Lens->RenderPending);
+        QVERIFY(Form->Document->RenderPending);
         // The canvas is what "Before" with the grid shows when nothing else runs.
         const QImage shown = Form->PreviewCanvas->Canvas.copy();
         ShowBefore();
@@ -287,7 +287,7 @@ private slots:
     void autoFramePlacedOverTheCoveredPicture() {
         Form->ScaleBox->setValue(-40);  // shrinks the picture well inside the output
         ShowAfter();
-        const PixelRect shown = Form->Lens->DisplayRect;
+        const PixelRect shown = Form->Document->DisplayRect;
         QVERIFY(Form->CropBarLeft->width() > shown.Left + 20);
         QVERIFY(Form->CropBarRight->x() < Form->PreviewCanvas->x() + shown.Right - 20);
         QVERIFY(Form->CropBarTop->height() > shown.Top + 20);

@@ -210,7 +210,7 @@ private slots:
         const WrittenImage written = ReadBack(PathOf(output));
         QCOMPARE(int(written.Format), format);
         QCOMPARE(written.BitsPerPixel, bitsPerPixel);
-        QCOMPARE(QSize(written.Width, written.Height), Form->SourceImage.Pixels().Width == 1200 ? QSize(1200, 800)
+        QCOMPARE(QSize(written.Width, written.Height), Form->Document->Photo.Pixels().Width == 1200 ? QSize(1200, 800)
                                                                                                : QSize(600, 400));
         if (format == FIF_TIFF) {
             // This picture packs well: LZW writes much less than its raw pixels, "None" all of them.
@@ -222,7 +222,7 @@ private slots:
         QVERIFY(Form->ProgressBar->isHidden());
         QCOMPARE(Form->ProgressBar->value(), 0);
         QVERIFY(Form->StatusFrame->isVisible());
-        QCOMPARE(Form->Lens->SavedSignature, Form->CurrentSavedState());
+        QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
         QVERIFY(!Form->RefreshBlocked);
     }
 
@@ -258,7 +258,7 @@ private slots:
         frame.PanelTopHeight = Form->CropBarTop->height();
         frame.PanelBottomTop = Form->CropBarBottom->y() - Form->PreviewCanvas->y();
         frame.ControlWidth = Form->PreviewCanvas->width();
-        const CropRect expected = MapCropFrameToOutput(frame, Form->Lens->DisplayRect, 1200, 800);
+        const CropRect expected = MapCropFrameToOutput(frame, Form->Document->DisplayRect, 1200, 800);
         QVERIFY(expected.Left > 200 && expected.Right < 1000);  // well inside the picture
 
         ProcessAndSaveAs(Questions, *Form, PathOf("whole.tif"), [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
@@ -284,7 +284,7 @@ private slots:
     void cancellingWritesNothing() {
         OpenAfter("photo.jpg");
         Form->ScaleBox->setValue(10);
-        const std::string saved = Form->Lens->SavedSignature;
+        const std::string saved = Form->Document->SavedSignature;
         QTest::mouseClick(Form->ProcessSaveButton, Qt::LeftButton);  // the chooser answers with no name
         Questions.FileAnswers.push_back(PathOf("never.jpg"));
         Questions.DialogAnswers.push_back([](QDialog& dialog) {
@@ -294,7 +294,7 @@ private slots:
         QTest::mouseClick(Form->ProcessSaveButton, Qt::LeftButton);
         QCOMPARE(Questions.Asked.size(), 3);
         QVERIFY(!QFile::exists(PathOf("never.jpg")));
-        QCOMPARE(Form->Lens->SavedSignature, saved);
+        QCOMPARE(Form->Document->SavedSignature, saved);
         QCOMPARE(Form->StatusLabel->text(), QString("Image loaded"));
     }
 
@@ -338,7 +338,7 @@ private slots:
         const QByteArray before = FileBytes(target);
         OpenAfter("photo.jpg");
         Form->ScaleBox->setValue(10);
-        const std::string saved = Form->Lens->SavedSignature;
+        const std::string saved = Form->Document->SavedSignature;
 
         std::unique_ptr<FileSizeLimit> fullDisk;
         QFile::Permissions folderPermissions = QFile::permissions(PathOf("out"));
@@ -363,7 +363,7 @@ private slots:
         QCOMPARE(FileBytes(target), before);
         QCOMPARE(QDir(PathOf("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"photo_kv.jpg"});
         QCOMPARE(Form->StatusLabel->text(), QString("Image not saved"));
-        QCOMPARE(Form->Lens->SavedSignature, saved);  // the work is still unsaved
+        QCOMPARE(Form->Document->SavedSignature, saved);  // the work is still unsaved
         QCOMPARE(Form->MetadataCopies->Running(), 0);
         QVERIFY(Form->ProgressBar->isHidden());
         QVERIFY(!Form->RefreshBlocked);

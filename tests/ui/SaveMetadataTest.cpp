@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(ReadBack(result).Width, 900);
         QCOMPARE(Form->StatusLabel->text(), QString("Image saved, metadata not copied"));
         QVERIFY2(Form->StatusLabel->toolTip().contains("exiftool"), qPrintable(Form->StatusLabel->toolTip()));
-        QCOMPARE(Form->Lens->SavedSignature, Form->CurrentSavedState());
+        QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
         QVERIFY(Questions.Asked.filter("message").isEmpty());
     }
 

@@ -122,7 +122,7 @@ private slots:
         if (answer == "Save") {
             // The save ran on "After", and the saved work no longer counts as unsaved.
             QVERIFY(Form->AfterRadio->isChecked());
-            QCOMPARE(Form->Lens->SavedSignature, Form->CurrentSavedState());
+            QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
         }
     }
 
@@ -161,7 +161,7 @@ private slots:
         if (closes) QCOMPARE(quint8(FileBytes(Dat())[100]), quint8(2));
         if (answer == "Save") {
             QVERIFY(Form->AfterRadio->isChecked());
-            QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+            QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
         }
     }
 };

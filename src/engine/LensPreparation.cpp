@@ -1,4 +1,4 @@
-#include "lens/LensPreparation.h"
+#include "engine/LensPreparation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ namespace {
 
 // Wide lenses get small steps per unit of centre/edges, narrow ones steps in
 // proportion to their angle; a negative vertical value narrows proportionally.
-void DeriveHalfAngles(TLens& lens, float L, int h, int v) {
+void DeriveHalfAngles(LensModel& lens, float L, int h, int v) {
     const double l = L;
     double angleH;
     double angleV;
@@ -42,7 +42,7 @@ void DeriveHalfAngles(TLens& lens, float L, int h, int v) {
 
 }  // namespace
 
-void SelectLens(TLens& lens, int k, const Corrections& values) {
+void SelectLens(LensModel& lens, int k, const Corrections& values) {
     const LensProfile& p = lens.LensTable[k];
     lens.CurveDegree = kCurveDegree;
     lens.LensIndex = k;
@@ -79,12 +79,12 @@ void SelectLens(TLens& lens, int k, const Corrections& values) {
     lens.LensStretch = p.LensStretch;
 }
 
-void SelectCamera(TLens& lens, int c, const Corrections& values) {
+void SelectCamera(LensModel& lens, int c, const Corrections& values) {
     lens.CameraIndex = c;
     SelectLens(lens, lens.LensIndex, values);
 }
 
-void UpdateRectilinearAngle(TLens& lens, const Corrections& values) {
+void UpdateRectilinearAngle(LensModel& lens, const Corrections& values) {
     LensProfile& p = lens.LensTable[lens.LensIndex];
     if (p.LensType != kLensTypeRectilinear) return;
     const int width = lens.CameraIndex != 0 ? lens.CameraTable[lens.CameraIndex].SensorWidth
@@ -124,7 +124,7 @@ int CameraWidthForImage(const CameraProfile& camera, int width, int height) {
     return used;
 }
 
-void PrepareFieldScale(TLens& lens, int width, int height, const Corrections& values) {
+float PrepareFieldScale(LensModel& lens, int width, int height, const Corrections& values) {
     const LensProfile& p = lens.LensTable[lens.LensIndex];
     double base = 1.0;
     if (p.ReferenceHalfWidth != 0 || p.LensType == kLensTypeRectilinear) {
@@ -136,8 +136,8 @@ void PrepareFieldScale(TLens& lens, int width, int height, const Corrections& va
         base = sensor / reference;
     }
     const double warp = values.Warp / 600.0;
-    lens.FieldScale = static_cast<float>((1.0 - warp) * base);
     SelectLens(lens, lens.LensIndex, values);
+    return static_cast<float>((1.0 - warp) * base);
 }
 
 }  // namespace kelvaro

@@ -22,11 +22,14 @@ struct ImageBuffer {
 constexpr int kBytesPerPixel16 = 6;
 
 // A rectangle of an image's pixels; Right and Bottom are exclusive.
-struct CropRect {
+struct PixelRect {
     int Left = 0;
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
 };
+
+// The part of an output image to keep.
+using CropRect = PixelRect;
 
 }  // namespace kelvaro
