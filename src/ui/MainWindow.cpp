@@ -20,6 +20,7 @@
 #include "ui/PreviewImage.h"
 #include "ui/SettingsFile.h"
 #include "ui/AboutDialog.h"
+#include "ui/CorrectionRow.h"
 #include "ui/OptionsDialog.h"
 #include "ui/WindowGeometry.h"
 
@@ -139,19 +140,19 @@ ProjectionKind MainWindow::SelectedProjection() const {
 
 Corrections MainWindow::CurrentCorrections() const {
     Corrections v;
-    v.Rotation = InitialRotationBox->value();
-    v.PerspectiveV = PerspectiveVBox->value();
-    v.PerspectiveH = PerspectiveHBox->value();
+    v.Rotation = InitialRotationRow->Value();
+    v.PerspectiveV = PerspectiveVRow->Value();
+    v.PerspectiveH = PerspectiveHRow->Value();
     v.Projection = SelectedProjection();
     v.Linear = LinearCheck->isChecked();
     v.FitCorners = FitCornersCheck->isChecked();
-    v.CenterEdgesH = CenterEdgesHBox->value();
-    v.CenterEdgesV = CenterEdgesVBox->value();
-    v.SlimFat = SlimFatBox->value();
-    v.RotationFinal = FinalRotationBox->value();
-    v.Distortion = DistortionBox->value();
-    v.HV = HVRatioBox->value();
-    v.Scale = ScaleBox->value();
+    v.CenterEdgesH = static_cast<int>(CenterEdgesHRow->Value());
+    v.CenterEdgesV = static_cast<int>(CenterEdgesVRow->Value());
+    v.SlimFat = static_cast<int>(SlimFatRow->Value());
+    v.RotationFinal = FinalRotationRow->Value();
+    v.Distortion = DistortionRow->Value();
+    v.HV = static_cast<int>(HVRatioRow->Value());
+    v.Scale = static_cast<int>(ScaleRow->Value());
     v.AutoCrop = AutoCropCheck->isChecked();
     v.KeepProportions = KeepProportionsCheck->isChecked();
     v.LensPosition = LensCombo->currentIndex();

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/Corrections.h"
 #include "engine/ParameterSignature.h"
@@ -21,8 +23,8 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -35,6 +37,8 @@ class QToolButton;
 
 namespace kelvaro {
 
+class CorrectionRow;
+struct CorrectionRowPlace;
 class PreviewImage;
 class AboutDialog;
 class BatchDialog;
@@ -102,7 +106,6 @@ public:
     void MoveDown();
     void MoveToCenter();
 
-    // "Process && save".
     void ProcessAndSave();
     // The save itself; true when the file was written.
     bool WriteFullSizeResult();
@@ -121,52 +124,10 @@ public:
     void WarpChanged();
     void ResetWarp();
 
-    // Initial corrections.
-    void InitialRotationSliderMoved();
-    void InitialRotationChanged();
-    void InitialRotationStepped();
-    void ZeroInitialRotation();
-    void PerspectiveVSliderMoved();
-    void PerspectiveVChanged();
-    void PerspectiveVStepped();
-    void ZeroPerspectiveV();
-    void PerspectiveHSliderMoved();
-    void PerspectiveHChanged();
-    void PerspectiveHStepped();
-    void ZeroPerspectiveH();
-
-    // Projection.
-    void CenterEdgesVSliderMoved();
-    void CenterEdgesVChanged();
-    void ZeroCenterEdgesV();
-    void CenterEdgesHSliderMoved();
-    void CenterEdgesHChanged();  // CenterEdgesHBox
-    void ZeroCenterEdgesH();
-    void SlimFatSliderMoved();
-    void SlimFatChanged();
-    void ZeroSlimFat();
-
-    // Final corrections.
-    void FinalRotationSliderMoved();
-    void FinalRotationChanged();  // FinalRotationBox
-    void FinalRotationStepped();
-    void ZeroFinalRotation();
-    void DistortionSliderMoved();
-    void DistortionChanged();
-    void DistortionStepped();
-    void ZeroDistortion();
-    void HVRatioSliderMoved();
-    void HVRatioChanged();
-    void ZeroHVRatio();
-    void ScaleSliderMoved();
-    void ScaleChanged();
-    void ZeroScale();
-
-    // "Default".
     void ResetToDefaults();
 
     // Tool buttons.
-    void OpenOptions();  // options
+    void OpenOptions();
     void OpenAbout();
 
     // The other windows, created after this one.
@@ -226,24 +187,15 @@ public:
 
     // Right column.
     QWidget* RightColumn;
-    QPushButton* LoadButton;  // "Load image"
-    QPushButton* ProcessSaveButton;  // "Process && save"
-    QRadioButton* BeforeRadio;   // "Before"
-    QRadioButton* AfterRadio;  // "After"
-    QPushButton* DefaultsButton;  // "Default"
+    QPushButton* LoadButton;
+    QPushButton* ProcessSaveButton;
+    QRadioButton* BeforeRadio;
+    QRadioButton* AfterRadio;
+    QPushButton* DefaultsButton;
 
-    QSlider* InitialRotationSlider;
-    QDoubleSpinBox* InitialRotationBox;
-    QDoubleSpinBox* InitialRotationStepBox;
-    QToolButton* InitialRotationZeroButton;
-    QSlider* PerspectiveVSlider;
-    QDoubleSpinBox* PerspectiveVBox;
-    QDoubleSpinBox* PerspectiveVStepBox;
-    QToolButton* PerspectiveVZeroButton;
-    QSlider* PerspectiveHSlider;
-    QDoubleSpinBox* PerspectiveHBox;
-    QDoubleSpinBox* PerspectiveHStepBox;
-    QToolButton* PerspectiveHZeroButton;
+    CorrectionRow* InitialRotationRow;
+    CorrectionRow* PerspectiveVRow;
+    CorrectionRow* PerspectiveHRow;
 
     QRadioButton* NoChangeRadio;
     QRadioButton* RectilinearRadio;
@@ -251,35 +203,19 @@ public:
     QRadioButton* CylindricalHRadio;
     QCheckBox* LinearCheck;
     QCheckBox* FitCornersCheck;
-    QSlider* CenterEdgesVSlider;
-    QSpinBox* CenterEdgesVBox;
-    QToolButton* CenterEdgesVZeroButton;
-    QSlider* CenterEdgesHSlider;
-    QSpinBox* CenterEdgesHBox;
-    QToolButton* CenterEdgesHZeroButton;
-    QSlider* SlimFatSlider;
-    QSpinBox* SlimFatBox;
-    QToolButton* SlimFatZeroButton;
+    CorrectionRow* CenterEdgesVRow;
+    CorrectionRow* CenterEdgesHRow;
+    CorrectionRow* SlimFatRow;
 
-    QSlider* FinalRotationSlider;
-    QDoubleSpinBox* FinalRotationBox;
-    QDoubleSpinBox* FinalRotationStepBox;
-    QToolButton* FinalRotationZeroButton;
-    QSlider* DistortionSlider;
-    QDoubleSpinBox* DistortionBox;  // the exact box of this row
-    QDoubleSpinBox* DistortionStepBox;     // its stepping box
-    QToolButton* DistortionZeroButton;
-    QSlider* HVRatioSlider;
-    QSpinBox* HVRatioBox;
-    QToolButton* HVRatioZeroButton;
-    QSlider* ScaleSlider;
-    QSpinBox* ScaleBox;
-    QToolButton* ScaleZeroButton;
+    CorrectionRow* FinalRotationRow;
+    CorrectionRow* DistortionRow;
+    CorrectionRow* HVRatioRow;
+    CorrectionRow* ScaleRow;
 
     QLabel* CropRatioLabel;
     QCheckBox* AutoCropCheck;
-    QCheckBox* KeepProportionsCheck;  // "Keep proportions"
-    QToolButton* ResetFrameButton;  // crop frame reset
+    QCheckBox* KeepProportionsCheck;
+    QToolButton* ResetFrameButton;
 
     QToolButton* MoveLeftButton;
     QToolButton* MoveRightButton;
@@ -289,7 +225,7 @@ public:
 
     QProgressBar* ProgressBar;
     QFrame* StatusFrame;
-    QLabel* StatusLabel;  // status text
+    QLabel* StatusLabel;
 
 signals:
     // A refresh got past RefreshBlocked; the preview may be redrawn.
@@ -308,6 +244,7 @@ private:
     QGroupBox* BuildInitialCorrections();
     QGroupBox* BuildProjection();
     QGroupBox* BuildFinalCorrections();
+    void AddCorrectionRows(QGroupBox* group, QGridLayout* stack, std::span<const CorrectionRowPlace> rows);
     QWidget* BuildCropAndMove();
     QWidget* BuildStatusStrip();
     void ConnectLensControls();
@@ -338,6 +275,9 @@ private:
     void StartMetadataCopy(const QString& photo, const QString& output);
     void CollectMetadataCopies();
     void ShowMetadataNotCopied(const QString& reason);
+
+    // The ten correction rows in the order they stand: "Default" resets them all.
+    std::vector<CorrectionRow*> CorrectionRows;
 
     std::unique_ptr<ComboChoiceList> LensList;
     std::unique_ptr<ComboChoiceList> CameraList;

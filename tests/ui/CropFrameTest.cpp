@@ -15,6 +15,7 @@
 #include "ScriptedQuestions.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
+#include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
 #include "ui/OptionsDialog.h"
@@ -197,7 +198,7 @@ private slots:
         QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);
         QVERIFY(!Form->KeepProportionsCheck->isEnabled());
         QTest::mouseClick(Form->ResetFrameButton, Qt::LeftButton);
-        Form->ScaleBox->setValue(-20);
+        Form->ScaleRow->SetValue(-20);
         QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
         QCOMPARE(Form->CropBarLeft->width(), 8);
 

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
 #include "ui/AboutDialog.h"
@@ -137,7 +138,7 @@ private slots:
     void restoringRunsOnlyAtTheFirstShow() {
         auto form = ShowWithRecord({{SettingsOffset::Lens, 15}});
         form->LensCombo->setCurrentIndex(4);
-        form->ScaleBox->setValue(10);
+        form->ScaleRow->SetValue(10);
         form->hide();
         form->show();
         QCOMPARE(form->LensCombo->currentIndex(), 4);

@@ -27,6 +27,7 @@
 #include "WrittenFiles.h"
 #include "engine/Render.h"
 #include "imageio/PhotoLoader.h"
+#include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SaveNaming.h"
@@ -283,7 +284,7 @@ private slots:
 
     void cancellingWritesNothing() {
         OpenAfter("photo.jpg");
-        Form->ScaleBox->setValue(10);
+        Form->ScaleRow->SetValue(10);
         const std::string saved = Form->Lens->SavedSignature;
         QTest::mouseClick(Form->ProcessSaveButton, Qt::LeftButton);  // the chooser answers with no name
         Questions.FileAnswers.push_back(PathOf("never.jpg"));
@@ -337,7 +338,7 @@ private slots:
         old.close();
         const QByteArray before = FileBytes(target);
         OpenAfter("photo.jpg");
-        Form->ScaleBox->setValue(10);
+        Form->ScaleRow->SetValue(10);
         const std::string saved = Form->Lens->SavedSignature;
 
         std::unique_ptr<FileSizeLimit> fullDisk;

@@ -23,6 +23,14 @@ inline void ClickSpinArrow(QAbstractSpinBox* box, QStyle::SubControl arrow) {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, where.center());
 }
 
+// A control found by its object name, as a user's script or the screenshot tool finds it.
+template <typename T>
+T* Named(const QObject& parent, const QString& name) {
+    T* found = parent.findChild<T*>(name);
+    if (!found) qFatal("no control named %s", qPrintable(name));
+    return found;
+}
+
 inline void ClickUpArrow(QAbstractSpinBox* box) { ClickSpinArrow(box, QStyle::SC_SpinBoxUp); }
 
 // Replaces the box's text by typing, as a user would.
