@@ -21,6 +21,7 @@
 #include "ui/SettingsFile.h"
 #include "ui/AboutDialog.h"
 #include "ui/CorrectionRow.h"
+#include "ui/CropFrameOverlay.h"
 #include "ui/OptionsDialog.h"
 #include "ui/WindowGeometry.h"
 
@@ -122,13 +123,7 @@ void MainWindow::SizeToScreen(const QRect& screen) {
 }
 
 void MainWindow::LayCropFrameAroundPreview() {
-    const QRect preview = PreviewCanvas->geometry();
-    CropBarLeft->setGeometry(preview.left(), preview.top(), CropBarLeft->width(), preview.height());
-    CropBarRight->setGeometry(preview.left() + preview.width() - CropBarRight->width(), preview.top(),
-                            CropBarRight->width(), preview.height());
-    CropBarTop->setGeometry(preview.left(), preview.top(), preview.width(), CropBarTop->height());
-    CropBarBottom->setGeometry(preview.left(), preview.top() + preview.height() - CropBarBottom->height(),
-                             preview.width(), CropBarBottom->height());
+    CropFrame->LayAroundPreview();
 }
 
 ProjectionKind MainWindow::SelectedProjection() const {
@@ -169,7 +164,7 @@ Corrections MainWindow::CurrentCorrections() const {
 }
 
 CropMargins MainWindow::CurrentCropMargins() const {
-    return {CropBarLeft->width(), CropBarRight->width(), CropBarTop->height(), CropBarBottom->height()};
+    return CropFrame->Margins();
 }
 
 std::string MainWindow::CurrentParameterSignature() const { return ParameterSignature(CurrentCorrections()); }

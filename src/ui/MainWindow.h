@@ -38,6 +38,7 @@ class QToolButton;
 namespace kelvaro {
 
 class CorrectionRow;
+class CropFrameOverlay;
 struct CorrectionRowPlace;
 class PreviewImage;
 class AboutDialog;
@@ -85,18 +86,9 @@ public:
     void DrawGridIfChosen();
     QColor PreviewBackground() const;
 
-    // The crop frame. Positions are in the receiving control's pixels.
+    // The crop frame.
     void ResetFrame();  // the frame around the whole preview
     void PlaceCropFrame(const CropFramePlacement& placement);
-    void UpdateFrameRatio();
-    void CropBarPressed(QPoint at);  // any bar or the preview
-    void CropBarReleased();             // any bar or the preview
-    void DragLeftBar(int x);
-    void DragRightBar(int x);
-    void DragTopBar(int y);
-    void DragBottomBar(int y);
-    void DragFrame(QPoint at);  // moves the whole frame
-    void PreviewResized();
     void AutoCropToggled();
 
     // "Move": the corrected picture inside the output, 1/80 of its size a step.
@@ -180,10 +172,7 @@ public:
 
     // Preview and crop frame.
     PreviewImage* PreviewCanvas;
-    QFrame* CropBarLeft;
-    QFrame* CropBarRight;
-    QFrame* CropBarTop;
-    QFrame* CropBarBottom;
+    CropFrameOverlay* CropFrame;
 
     // Right column.
     QWidget* RightColumn;
@@ -234,7 +223,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildTopBar(QWidget* bar);
@@ -284,10 +272,6 @@ private:
     // "Load image" pressed while a preview render runs: the render reads the
     // photo, so the load waits until the refresh has finished.
     bool LoadRequested = false;
-
-    bool FrameDragging = false;
-    int FrameDragX = 0;
-    int FrameDragY = 0;
 
     QTimer* MetadataWatch = nullptr;
     QString LastSavedPath;  // whose metadata copy the status line waits for

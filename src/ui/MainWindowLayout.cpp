@@ -20,6 +20,7 @@
 
 #include "ui/ControlHelpers.h"
 #include "ui/CorrectionRow.h"
+#include "ui/CropFrameOverlay.h"
 #include "ui/PreviewImage.h"
 #include "ui/MainWindow.h"
 #include "ui/ToolIcons.h"
@@ -36,7 +37,6 @@ struct CorrectionRowPlace {
 namespace {
 
 constexpr int kBoxWidth = 56;
-constexpr int kCropBarThickness = 8;
 
 constexpr CorrectionRowPlace kInitialCorrectionRows[] = {
     {{"InitialRotation", "Rotation", 2, 90, 0.05, true, ZeroClears::ExactBox}, &MainWindow::InitialRotationRow},
@@ -106,18 +106,6 @@ QToolButton* MakeMoveButton(QWidget* parent, const char* name, Qt::ArrowType arr
     return button;
 }
 
-QFrame* MakeCropBar(QWidget* parent, const char* name, Qt::CursorShape cursor) {
-    auto* bar = Named(new QFrame(parent), name);
-    bar->setFrameShape(QFrame::NoFrame);
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, QColor(102, 102, 102));
-    bar->setPalette(palette);
-    bar->setCursor(cursor);
-    bar->resize(kCropBarThickness, kCropBarThickness);
-    return bar;
-}
-
 }  // namespace
 
 void MainWindow::BuildTopBar(QWidget* bar) {
@@ -172,15 +160,11 @@ void MainWindow::BuildTopBar(QWidget* bar) {
     for (QToolButton* b : {GridButton, OptionsButton, BatchButton, AboutButton}) row->addWidget(b);
 }
 
-// The bars are the window's own children laid over the preview, so their
-// positions are window coordinates; they are placed at the first show.
+// The crop frame's bars are the window's own children laid over the preview,
+// so their positions are window coordinates; they are placed at the first show.
 void MainWindow::BuildPreviewArea() {
     PreviewCanvas = new PreviewImage(this);
-    CropBarLeft = MakeCropBar(this, "CropBarLeft", Qt::SizeHorCursor);
-    CropBarRight = MakeCropBar(this, "CropBarRight", Qt::SizeHorCursor);
-    CropBarTop = MakeCropBar(this, "CropBarTop", Qt::SizeVerCursor);
-    CropBarBottom = MakeCropBar(this, "CropBarBottom", Qt::SizeVerCursor);
-    for (QFrame* bar : {CropBarLeft, CropBarRight, CropBarTop, CropBarBottom}) bar->raise();
+    CropFrame = new CropFrameOverlay(this, PreviewCanvas);
 }
 
 void MainWindow::BuildRightColumn() {
@@ -288,6 +272,7 @@ QWidget* MainWindow::BuildCropAndMove() {
     QPalette ratioPalette = CropRatioLabel->palette();
     ratioPalette.setColor(QPalette::WindowText, QColor(0, 0, 160));
     CropRatioLabel->setPalette(ratioPalette);
+    CropFrame->ShowRatioIn(CropRatioLabel);
     AutoCropCheck = Named(new QCheckBox(QStringLiteral("Auto"), crop), "AutoCropCheck");
     AutoCropCheck->setChecked(true);
     KeepProportionsCheck = Named(new QCheckBox(QStringLiteral("Keep proportions"), crop), "KeepProportionsCheck");

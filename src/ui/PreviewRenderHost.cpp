@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "ui/CropFrameOverlay.h"
 #include "ui/PreviewImage.h"
 #include "ui/MainWindow.h"
 
@@ -47,14 +48,6 @@ void PreviewRenderHost::EndFullSize() { Form.StatusLabel->setText(QStringLiteral
 // A preview never crops; the save's own host carries the save dialog's choice.
 bool PreviewRenderHost::CropToFrame() { return false; }
 
-CropOpening PreviewRenderHost::CurrentCropOpening() {
-    CropOpening opening;
-    opening.PanelLeftWidth = Form.CropBarLeft->width();
-    opening.PanelRightWidth = Form.CropBarRight->width();
-    opening.PanelTopHeight = Form.CropBarTop->height();
-    opening.PanelBottomTop = Form.CropBarBottom->y() - Form.PreviewCanvas->y();
-    opening.ControlWidth = Form.PreviewCanvas->width();
-    return opening;
-}
+CropOpening PreviewRenderHost::CurrentCropOpening() { return Form.CropFrame->Opening(); }
 
 }  // namespace kelvaro

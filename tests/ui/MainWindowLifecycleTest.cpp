@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "UiTestSupport.h"
 #include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
@@ -195,11 +196,11 @@ private slots:
         }
         QVERIFY(form.StatusFrame->geometry().bottom() < form.RightColumn->height());
 
-        QCOMPARE(form.CropBarLeft->geometry().topLeft(), preview.topLeft());
-        QCOMPARE(form.CropBarRight->geometry().right(), preview.right());
-        QCOMPARE(form.CropBarBottom->geometry().bottom(), preview.bottom());
-        QCOMPARE(form.CropBarTop->width(), preview.width());
-        QCOMPARE(form.CropBarLeft->height(), preview.height());
+        QCOMPARE(CropBar(form, "Left")->geometry().topLeft(), preview.topLeft());
+        QCOMPARE(CropBar(form, "Right")->geometry().right(), preview.right());
+        QCOMPARE(CropBar(form, "Bottom")->geometry().bottom(), preview.bottom());
+        QCOMPARE(CropBar(form, "Top")->width(), preview.width());
+        QCOMPARE(CropBar(form, "Left")->height(), preview.height());
         const CropMargins margins = form.CurrentCropMargins();
         QCOMPARE(margins.PanelLeftWidth, 8);
         QCOMPARE(margins.PanelBottomHeight, 8);

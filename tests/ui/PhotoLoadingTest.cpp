@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "UiTestSupport.h"
 #include "TestPhotos.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
@@ -100,7 +101,7 @@ private slots:
         Form->Lens->ShiftX = 3;
         Form->Lens->ShiftY = -2;
         Form->Lens->RenderedSignature = "earlier";
-        Form->CropBarLeft->resize(60, Form->CropBarLeft->height());
+        CropBar(*Form, "Left")->resize(60, CropBar(*Form, "Left")->height());
 
         Load(PathOf(name));
 
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(Form->Lens->RenderedSignature.empty());
         QCOMPARE(Form->Lens->ShiftX, 0);
         QCOMPARE(Form->Lens->ShiftY, 0);
-        QCOMPARE(Form->CropBarLeft->width(), 8);
+        QCOMPARE(CropBar(*Form, "Left")->width(), 8);
         QCOMPARE(Form->Lens->SavedSignature, Form->CurrentSavedState());
 
         // Shown the right way up, centred in the preview area.

@@ -290,12 +290,12 @@ private slots:
         Form->ScaleRow->SetValue(-40);  // shrinks the picture well inside the output
         ShowAfter();
         const PixelRect shown = Form->Lens->DisplayRect;
-        QVERIFY(Form->CropBarLeft->width() > shown.Left + 20);
-        QVERIFY(Form->CropBarRight->x() < Form->PreviewCanvas->x() + shown.Right - 20);
-        QVERIFY(Form->CropBarTop->height() > shown.Top + 20);
-        QVERIFY(Form->CropBarBottom->y() < Form->PreviewCanvas->y() + shown.Bottom - 20);
-        QCOMPARE(Form->CropBarBottom->y() + Form->CropBarBottom->height(), Form->height());
-        QCOMPARE(Form->CropBarRight->x() + Form->CropBarRight->width(), Form->PreviewCanvas->width());
+        QVERIFY(CropBar(*Form, "Left")->width() > shown.Left + 20);
+        QVERIFY(CropBar(*Form, "Right")->x() < Form->PreviewCanvas->x() + shown.Right - 20);
+        QVERIFY(CropBar(*Form, "Top")->height() > shown.Top + 20);
+        QVERIFY(CropBar(*Form, "Bottom")->y() < Form->PreviewCanvas->y() + shown.Bottom - 20);
+        QCOMPARE(CropBar(*Form, "Bottom")->y() + CropBar(*Form, "Bottom")->height(), Form->height());
+        QCOMPARE(CropBar(*Form, "Right")->x() + CropBar(*Form, "Right")->width(), Form->PreviewCanvas->width());
     }
 };
 

@@ -249,15 +249,15 @@ private slots:
     void croppedAreaIsTheFramesPartOfTheWholeResult() {
         QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);  // the frame stays where the user puts it
         OpenAfter("photo.jpg");
-        Drag(Form->CropBarLeft, QPoint(4, 100), QPoint(200, 0));
-        Drag(Form->CropBarTop, QPoint(100, 4), QPoint(0, 100));
-        Drag(Form->CropBarRight, QPoint(4, 100), QPoint(-150, 0));
-        Drag(Form->CropBarBottom, QPoint(100, 4), QPoint(0, -120));
+        Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(200, 0));
+        Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 100));
+        Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-150, 0));
+        Drag(CropBar(*Form, "Bottom"), QPoint(100, 4), QPoint(0, -120));
         CropOpening frame;
-        frame.PanelLeftWidth = Form->CropBarLeft->width();
-        frame.PanelRightWidth = Form->CropBarRight->width();
-        frame.PanelTopHeight = Form->CropBarTop->height();
-        frame.PanelBottomTop = Form->CropBarBottom->y() - Form->PreviewCanvas->y();
+        frame.PanelLeftWidth = CropBar(*Form, "Left")->width();
+        frame.PanelRightWidth = CropBar(*Form, "Right")->width();
+        frame.PanelTopHeight = CropBar(*Form, "Top")->height();
+        frame.PanelBottomTop = CropBar(*Form, "Bottom")->y() - Form->PreviewCanvas->y();
         frame.ControlWidth = Form->PreviewCanvas->width();
         const CropRect expected = MapCropFrameToOutput(frame, Form->Lens->DisplayRect, 1200, 800);
         QVERIFY(expected.Left > 200 && expected.Right < 1000);  // well inside the picture

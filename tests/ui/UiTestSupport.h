@@ -3,6 +3,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QFrame>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
@@ -29,6 +30,11 @@ T* Named(const QObject& parent, const QString& name) {
     T* found = parent.findChild<T*>(name);
     if (!found) qFatal("no control named %s", qPrintable(name));
     return found;
+}
+
+// One bar of the crop frame: side is "Left", "Right", "Top" or "Bottom".
+inline QFrame* CropBar(const QObject& window, const char* side) {
+    return Named<QFrame>(window, QStringLiteral("CropBar") + QString::fromLatin1(side));
 }
 
 inline void ClickUpArrow(QAbstractSpinBox* box) { ClickSpinArrow(box, QStyle::SC_SpinBoxUp); }

@@ -107,7 +107,7 @@ private slots:
         QFETCH(bool, moveFrame);
         QFETCH(QStringList, asked);
         QFETCH(QString, shown);
-        if (moveFrame) Drag(Form->CropBarLeft, QPoint(4, 50), QPoint(30, 0));
+        if (moveFrame) Drag(CropBar(*Form, "Left"), QPoint(4, 50), QPoint(30, 0));
         else Form->ScaleRow->SetValue(10);
         Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&UnsavedWorkDialog::SaveButton)
                                           : answer == "Discard" ? Answer(&UnsavedWorkDialog::DiscardButton)
