@@ -143,11 +143,12 @@ void BM_ChangeDuringRefresh(benchmark::State& state) {
     qint64 keyBefore = 0;
     double quickTotal = 0;
     int scale = 0;
+    auto* scaleSlider = form.findChild<QSlider*>(QStringLiteral("ScaleSlider"));
     std::function<void()> tick = [&] {
         // Half-way through the columns of this iteration's render.
         if (!sinceChange.isValid() && form.AfterPreview.cacheKey() != keyBefore &&
             form.AfterPreview.pixel(form.AfterPreview.width() / 2, form.AfterPreview.height() / 2) != 0xff000000u) {
-            form.ScaleSlider->setValue(++scale % 40 + 1);
+            scaleSlider->setValue(++scale % 40 + 1);
             sinceChange.start();
         } else if (sinceChange.isValid() && quickShown == 0 && form.AfterPreview.size() == form.QuickPreviewSize) {
             quickShown = sinceChange.nsecsElapsed();

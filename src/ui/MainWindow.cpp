@@ -20,6 +20,8 @@
 #include "ui/PreviewImage.h"
 #include "ui/SettingsFile.h"
 #include "ui/AboutDialog.h"
+#include "ui/CorrectionRow.h"
+#include "ui/CropFrameOverlay.h"
 #include "ui/OptionsDialog.h"
 #include "ui/WindowGeometry.h"
 
@@ -122,13 +124,7 @@ void MainWindow::SizeToScreen(const QRect& screen) {
 }
 
 void MainWindow::LayCropFrameAroundPreview() {
-    const QRect preview = PreviewCanvas->geometry();
-    CropBarLeft->setGeometry(preview.left(), preview.top(), CropBarLeft->width(), preview.height());
-    CropBarRight->setGeometry(preview.left() + preview.width() - CropBarRight->width(), preview.top(),
-                            CropBarRight->width(), preview.height());
-    CropBarTop->setGeometry(preview.left(), preview.top(), preview.width(), CropBarTop->height());
-    CropBarBottom->setGeometry(preview.left(), preview.top() + preview.height() - CropBarBottom->height(),
-                             preview.width(), CropBarBottom->height());
+    CropFrame->LayAroundPreview();
 }
 
 ProjectionKind MainWindow::SelectedProjection() const {
@@ -140,19 +136,19 @@ ProjectionKind MainWindow::SelectedProjection() const {
 
 Corrections MainWindow::CurrentCorrections() const {
     Corrections v;
-    v.Rotation = InitialRotationBox->value();
-    v.PerspectiveV = PerspectiveVBox->value();
-    v.PerspectiveH = PerspectiveHBox->value();
+    v.Rotation = InitialRotationRow->Value();
+    v.PerspectiveV = PerspectiveVRow->Value();
+    v.PerspectiveH = PerspectiveHRow->Value();
     v.Projection = SelectedProjection();
     v.Linear = LinearCheck->isChecked();
     v.FitCorners = FitCornersCheck->isChecked();
-    v.CenterEdgesH = CenterEdgesHBox->value();
-    v.CenterEdgesV = CenterEdgesVBox->value();
-    v.SlimFat = SlimFatBox->value();
-    v.RotationFinal = FinalRotationBox->value();
-    v.Distortion = DistortionBox->value();
-    v.HV = HVRatioBox->value();
-    v.Scale = ScaleBox->value();
+    v.CenterEdgesH = static_cast<int>(CenterEdgesHRow->Value());
+    v.CenterEdgesV = static_cast<int>(CenterEdgesVRow->Value());
+    v.SlimFat = static_cast<int>(SlimFatRow->Value());
+    v.RotationFinal = FinalRotationRow->Value();
+    v.Distortion = DistortionRow->Value();
+    v.HV = static_cast<int>(HVRatioRow->Value());
+    v.Scale = static_cast<int>(ScaleRow->Value());
     v.AutoCrop = AutoCropCheck->isChecked();
     v.KeepProportions = KeepProportionsCheck->isChecked();
     v.LensPosition = LensCombo->currentIndex();
@@ -169,7 +165,7 @@ Corrections MainWindow::CurrentCorrections() const {
 }
 
 CropMargins MainWindow::CurrentCropMargins() const {
-    return {CropBarLeft->width(), CropBarRight->width(), CropBarTop->height(), CropBarBottom->height()};
+    return CropFrame->Margins();
 }
 
 std::string MainWindow::CurrentParameterSignature() const { return ParameterSignature(CurrentCorrections()); }

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/Corrections.h"
 #include "engine/ParameterSignature.h"
@@ -22,8 +24,8 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -36,6 +38,9 @@ class QToolButton;
 
 namespace kelvaro {
 
+class CorrectionRow;
+class CropFrameOverlay;
+struct CorrectionRowPlace;
 class PreviewImage;
 class AboutDialog;
 class BatchDialog;
@@ -84,18 +89,9 @@ public:
     void DrawGridIfChosen();
     QColor PreviewBackground() const;
 
-    // The crop frame. Positions are in the receiving control's pixels.
+    // The crop frame.
     void ResetFrame();  // the frame around the whole preview
     void PlaceCropFrame(const CropFramePlacement& placement);
-    void UpdateFrameRatio();
-    void CropBarPressed(QPoint at);  // any bar or the preview
-    void CropBarReleased();             // any bar or the preview
-    void DragLeftBar(int x);
-    void DragRightBar(int x);
-    void DragTopBar(int y);
-    void DragBottomBar(int y);
-    void DragFrame(QPoint at);  // moves the whole frame
-    void PreviewResized();
     void AutoCropToggled();
 
     // "Move": the corrected picture inside the output, 1/80 of its size a step.
@@ -105,7 +101,6 @@ public:
     void MoveDown();
     void MoveToCenter();
 
-    // "Process && save".
     void ProcessAndSave();
     // The save itself; true when the file was written.
     bool WriteFullSizeResult();
@@ -124,52 +119,10 @@ public:
     void WarpChanged();
     void ResetWarp();
 
-    // Initial corrections.
-    void InitialRotationSliderMoved();
-    void InitialRotationChanged();
-    void InitialRotationStepped();
-    void ZeroInitialRotation();
-    void PerspectiveVSliderMoved();
-    void PerspectiveVChanged();
-    void PerspectiveVStepped();
-    void ZeroPerspectiveV();
-    void PerspectiveHSliderMoved();
-    void PerspectiveHChanged();
-    void PerspectiveHStepped();
-    void ZeroPerspectiveH();
-
-    // Projection.
-    void CenterEdgesVSliderMoved();
-    void CenterEdgesVChanged();
-    void ZeroCenterEdgesV();
-    void CenterEdgesHSliderMoved();
-    void CenterEdgesHChanged();  // CenterEdgesHBox
-    void ZeroCenterEdgesH();
-    void SlimFatSliderMoved();
-    void SlimFatChanged();
-    void ZeroSlimFat();
-
-    // Final corrections.
-    void FinalRotationSliderMoved();
-    void FinalRotationChanged();  // FinalRotationBox
-    void FinalRotationStepped();
-    void ZeroFinalRotation();
-    void DistortionSliderMoved();
-    void DistortionChanged();
-    void DistortionStepped();
-    void ZeroDistortion();
-    void HVRatioSliderMoved();
-    void HVRatioChanged();
-    void ZeroHVRatio();
-    void ScaleSliderMoved();
-    void ScaleChanged();
-    void ZeroScale();
-
-    // "Default".
     void ResetToDefaults();
 
     // Tool buttons.
-    void OpenOptions();  // options
+    void OpenOptions();
     void OpenAbout();
 
     // The other windows, created after this one.
@@ -218,31 +171,19 @@ public:
 
     // Preview and crop frame.
     PreviewImage* PreviewCanvas;
-    QFrame* CropBarLeft;
-    QFrame* CropBarRight;
-    QFrame* CropBarTop;
-    QFrame* CropBarBottom;
+    CropFrameOverlay* CropFrame;
 
     // Right column.
     QWidget* RightColumn;
-    QPushButton* LoadButton;  // "Load image"
-    QPushButton* ProcessSaveButton;  // "Process && save"
-    QRadioButton* BeforeRadio;   // "Before"
-    QRadioButton* AfterRadio;  // "After"
-    QPushButton* DefaultsButton;  // "Default"
+    QPushButton* LoadButton;
+    QPushButton* ProcessSaveButton;
+    QRadioButton* BeforeRadio;
+    QRadioButton* AfterRadio;
+    QPushButton* DefaultsButton;
 
-    QSlider* InitialRotationSlider;
-    QDoubleSpinBox* InitialRotationBox;
-    QDoubleSpinBox* InitialRotationStepBox;
-    QToolButton* InitialRotationZeroButton;
-    QSlider* PerspectiveVSlider;
-    QDoubleSpinBox* PerspectiveVBox;
-    QDoubleSpinBox* PerspectiveVStepBox;
-    QToolButton* PerspectiveVZeroButton;
-    QSlider* PerspectiveHSlider;
-    QDoubleSpinBox* PerspectiveHBox;
-    QDoubleSpinBox* PerspectiveHStepBox;
-    QToolButton* PerspectiveHZeroButton;
+    CorrectionRow* InitialRotationRow;
+    CorrectionRow* PerspectiveVRow;
+    CorrectionRow* PerspectiveHRow;
 
     QRadioButton* NoChangeRadio;
     QRadioButton* RectilinearRadio;
@@ -250,35 +191,19 @@ public:
     QRadioButton* CylindricalHRadio;
     QCheckBox* LinearCheck;
     QCheckBox* FitCornersCheck;
-    QSlider* CenterEdgesVSlider;
-    QSpinBox* CenterEdgesVBox;
-    QToolButton* CenterEdgesVZeroButton;
-    QSlider* CenterEdgesHSlider;
-    QSpinBox* CenterEdgesHBox;
-    QToolButton* CenterEdgesHZeroButton;
-    QSlider* SlimFatSlider;
-    QSpinBox* SlimFatBox;
-    QToolButton* SlimFatZeroButton;
+    CorrectionRow* CenterEdgesVRow;
+    CorrectionRow* CenterEdgesHRow;
+    CorrectionRow* SlimFatRow;
 
-    QSlider* FinalRotationSlider;
-    QDoubleSpinBox* FinalRotationBox;
-    QDoubleSpinBox* FinalRotationStepBox;
-    QToolButton* FinalRotationZeroButton;
-    QSlider* DistortionSlider;
-    QDoubleSpinBox* DistortionBox;  // the exact box of this row
-    QDoubleSpinBox* DistortionStepBox;     // its stepping box
-    QToolButton* DistortionZeroButton;
-    QSlider* HVRatioSlider;
-    QSpinBox* HVRatioBox;
-    QToolButton* HVRatioZeroButton;
-    QSlider* ScaleSlider;
-    QSpinBox* ScaleBox;
-    QToolButton* ScaleZeroButton;
+    CorrectionRow* FinalRotationRow;
+    CorrectionRow* DistortionRow;
+    CorrectionRow* HVRatioRow;
+    CorrectionRow* ScaleRow;
 
     QLabel* CropRatioLabel;
     QCheckBox* AutoCropCheck;
-    QCheckBox* KeepProportionsCheck;  // "Keep proportions"
-    QToolButton* ResetFrameButton;  // crop frame reset
+    QCheckBox* KeepProportionsCheck;
+    QToolButton* ResetFrameButton;
 
     QToolButton* MoveLeftButton;
     QToolButton* MoveRightButton;
@@ -288,7 +213,7 @@ public:
 
     QProgressBar* ProgressBar;
     QFrame* StatusFrame;
-    QLabel* StatusLabel;  // status text
+    QLabel* StatusLabel;
 
 signals:
     // A refresh got past RefreshBlocked; the preview may be redrawn.
@@ -297,7 +222,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildTopBar(QWidget* bar);
@@ -307,6 +231,7 @@ private:
     QGroupBox* BuildInitialCorrections();
     QGroupBox* BuildProjection();
     QGroupBox* BuildFinalCorrections();
+    void AddCorrectionRows(QGroupBox* group, QGridLayout* stack, std::span<const CorrectionRowPlace> rows);
     QWidget* BuildCropAndMove();
     QWidget* BuildStatusStrip();
     void ConnectLensControls();
@@ -340,15 +265,14 @@ private:
     void CollectMetadataCopies();
     void ShowMetadataNotCopied(const QString& reason);
 
+    // The ten correction rows in the order they stand: "Default" resets them all.
+    std::vector<CorrectionRow*> CorrectionRows;
+
     std::unique_ptr<ComboChoiceList> LensList;
     std::unique_ptr<ComboChoiceList> CameraList;
     // "Load image" pressed while a preview render runs: the render reads the
     // photo, so the load waits until the refresh has finished.
     bool LoadRequested = false;
-
-    bool FrameDragging = false;
-    int FrameDragX = 0;
-    int FrameDragY = 0;
 
     QTimer* MetadataWatch = nullptr;
     QString LastSavedPath;  // whose metadata copy the status line waits for

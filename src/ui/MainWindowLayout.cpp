@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,8 +15,12 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <span>
 
 #include "ui/ControlHelpers.h"
+#include "ui/CorrectionRow.h"
+#include "ui/CropFrameOverlay.h"
 #include "ui/PreviewImage.h"
 #include "ui/MainWindow.h"
 #include "ui/ToolIcons.h"
@@ -25,11 +28,46 @@
 
 namespace kelvaro {
 
+// Where a correction row's value lives in the window.
+struct CorrectionRowPlace {
+    CorrectionRowDescription Description;
+    CorrectionRow* MainWindow::*Row;
+};
+
 namespace {
 
 constexpr int kBoxWidth = 56;
-constexpr int kSteppingBoxWidth = 18;
-constexpr int kCropBarThickness = 8;
+
+constexpr CorrectionRowPlace kInitialCorrectionRows[] = {
+    {{"InitialRotation", "Rotation", 2, 90, 0.05, true, ZeroClears::ExactBox}, &MainWindow::InitialRotationRow},
+    {{"PerspectiveV", "Perspective V", 2, 10, 0.05, true, ZeroClears::ExactBox}, &MainWindow::PerspectiveVRow},
+    {{"PerspectiveH", "Perspective H", 2, 10, 0.05, true, ZeroClears::SteppingBox}, &MainWindow::PerspectiveHRow},
+};
+
+constexpr CorrectionRowPlace kProjectionRows[] = {
+    {{"CenterEdgesV", "Center/edges V", 0, 15, 1, false, ZeroClears::ExactBox}, &MainWindow::CenterEdgesVRow},
+    {{"CenterEdgesH", "Center/edges H", 0, 15, 1, false, ZeroClears::ExactBox}, &MainWindow::CenterEdgesHRow},
+    {{"SlimFat", "Slim/Fat", 0, 10, 1, false, ZeroClears::ExactBox}, &MainWindow::SlimFatRow},
+};
+
+// All three distortion controls reach 15, so a value never gets pulled back
+// to a narrower range by one of them; its box steps by tenths.
+constexpr CorrectionRowPlace kFinalCorrectionRows[] = {
+    {{"FinalRotation", "Rotation", 2, 90, 0.05, true, ZeroClears::ExactBox}, &MainWindow::FinalRotationRow},
+    {{"Distortion", "Distortion", 2, 15, 0.1, true, ZeroClears::SteppingBox}, &MainWindow::DistortionRow},
+    {{"HVRatio", "H/V ratio", 0, 50, 1, false, ZeroClears::ExactBox}, &MainWindow::HVRatioRow},
+    {{"Scale", "Scale", 0, 80, 1, false, ZeroClears::ExactBox}, &MainWindow::ScaleRow},
+};
+
+// The group's frame around its rows, one pixel apart. A grid, so that a layout
+// nested in it takes the spacing a grid of these gaps gives.
+QGridLayout* RowStack(QGroupBox* group) {
+    auto* stack = new QGridLayout(group);
+    stack->setContentsMargins(4, 2, 4, 2);
+    stack->setHorizontalSpacing(2);
+    stack->setVerticalSpacing(1);
+    return stack;
+}
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -44,51 +82,12 @@ QSlider* MakeTrack(QWidget* parent, const char* name, int limit) {
     return track;
 }
 
-QDoubleSpinBox* MakeExactBox(QWidget* parent, const char* name, double limit, double step) {
-    auto* box = Named(new QDoubleSpinBox(parent), name);
-    box->setDecimals(2);  // the slider's hundredths fit exactly
-    box->setRange(-limit, limit);
-    box->setSingleStep(step);
-    box->setValue(0);
-    box->setFixedWidth(kBoxWidth);
-    return box;
-}
-
-// The narrow box beside the exact one: its arrows move the value by whole units.
-QDoubleSpinBox* MakeSteppingBox(QWidget* parent, const char* name, double limit) {
-    QDoubleSpinBox* box = MakeExactBox(parent, name, limit, 1.0);
-    box->setFixedWidth(kSteppingBoxWidth);
-    return box;
-}
-
 QSpinBox* MakeIntegerBox(QWidget* parent, const char* name, int limit) {
     auto* box = Named(new QSpinBox(parent), name);
     box->setRange(-limit, limit);
     box->setValue(0);
     box->setFixedWidth(kBoxWidth);
     return box;
-}
-
-QGridLayout* RowGrid(QGroupBox* group) {
-    auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setHorizontalSpacing(2);
-    grid->setVerticalSpacing(1);
-    grid->setColumnStretch(1, 1);
-    // Boxes and zero buttons line up across groups even where a group has no stepping box.
-    grid->setColumnMinimumWidth(3, kSteppingBoxWidth);
-    return grid;
-}
-
-// One value row: label, slider, box, the stepping box where there is one, zero button.
-void AddRow(QGridLayout* grid, QWidget* parent, const QString& caption, QSlider* track, QWidget* box,
-            QWidget* steppingBox, QToolButton* zero) {
-    const int row = grid->rowCount();
-    grid->addWidget(new QLabel(caption, parent), row, 0);
-    grid->addWidget(track, row, 1);
-    grid->addWidget(box, row, 2);
-    if (steppingBox) grid->addWidget(steppingBox, row, 3);
-    grid->addWidget(zero, row, 4);
 }
 
 QToolButton* MakeToolButton(QWidget* parent, const char* name, const QIcon& icon, const QString& hint) {
@@ -105,18 +104,6 @@ QToolButton* MakeMoveButton(QWidget* parent, const char* name, Qt::ArrowType arr
     button->setArrowType(arrow);
     button->setFixedSize(22, 22);
     return button;
-}
-
-QFrame* MakeCropBar(QWidget* parent, const char* name, Qt::CursorShape cursor) {
-    auto* bar = Named(new QFrame(parent), name);
-    bar->setFrameShape(QFrame::NoFrame);
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, QColor(102, 102, 102));
-    bar->setPalette(palette);
-    bar->setCursor(cursor);
-    bar->resize(kCropBarThickness, kCropBarThickness);
-    return bar;
 }
 
 }  // namespace
@@ -173,15 +160,11 @@ void MainWindow::BuildTopBar(QWidget* bar) {
     for (QToolButton* b : {GridButton, OptionsButton, BatchButton, AboutButton}) row->addWidget(b);
 }
 
-// The bars are the window's own children laid over the preview, so their
-// positions are window coordinates; they are placed at the first show.
+// The crop frame's bars are the window's own children laid over the preview,
+// so their positions are window coordinates; they are placed at the first show.
 void MainWindow::BuildPreviewArea() {
     PreviewCanvas = new PreviewImage(this);
-    CropBarLeft = MakeCropBar(this, "CropBarLeft", Qt::SizeHorCursor);
-    CropBarRight = MakeCropBar(this, "CropBarRight", Qt::SizeHorCursor);
-    CropBarTop = MakeCropBar(this, "CropBarTop", Qt::SizeVerCursor);
-    CropBarBottom = MakeCropBar(this, "CropBarBottom", Qt::SizeVerCursor);
-    for (QFrame* bar : {CropBarLeft, CropBarRight, CropBarTop, CropBarBottom}) bar->raise();
+    CropFrame = new CropFrameOverlay(this, PreviewCanvas);
 }
 
 void MainWindow::BuildRightColumn() {
@@ -225,27 +208,22 @@ QGroupBox* MainWindow::BuildPreviewGroup() {
     return group;
 }
 
+// The rows of one group share the widest caption, so their sliders line up.
+void MainWindow::AddCorrectionRows(QGroupBox* group, QGridLayout* stack, std::span<const CorrectionRowPlace> rows) {
+    int captionWidth = 0;
+    for (const CorrectionRowPlace& place : rows) {
+        auto* row = new CorrectionRow(place.Description, group);
+        this->*place.Row = row;
+        CorrectionRows.push_back(row);
+        stack->addWidget(row, stack->rowCount(), 0);
+        captionWidth = std::max(captionWidth, row->CaptionWidth());
+    }
+    for (const CorrectionRowPlace& place : rows) (this->*place.Row)->SetCaptionWidth(captionWidth);
+}
+
 QGroupBox* MainWindow::BuildInitialCorrections() {
     auto* group = new QGroupBox(QStringLiteral("Initial corrections"), RightColumn);
-    InitialRotationSlider = MakeTrack(group, "InitialRotationSlider", 9000);
-    InitialRotationBox = MakeExactBox(group, "InitialRotationBox", 90, 0.05);
-    InitialRotationStepBox = MakeSteppingBox(group, "InitialRotationStepBox", 90);
-    InitialRotationZeroButton = MakeZeroButton(group, QStringLiteral("InitialRotationZeroButton"));
-    PerspectiveVSlider = MakeTrack(group, "PerspectiveVSlider", 1000);
-    PerspectiveVBox = MakeExactBox(group, "PerspectiveVBox", 10, 0.05);
-    PerspectiveVStepBox = MakeSteppingBox(group, "PerspectiveVStepBox", 10);
-    PerspectiveVZeroButton = MakeZeroButton(group, QStringLiteral("PerspectiveVZeroButton"));
-    PerspectiveHSlider = MakeTrack(group, "PerspectiveHSlider", 1000);
-    PerspectiveHBox = MakeExactBox(group, "PerspectiveHBox", 10, 0.05);
-    PerspectiveHStepBox = MakeSteppingBox(group, "PerspectiveHStepBox", 10);
-    PerspectiveHZeroButton = MakeZeroButton(group, QStringLiteral("PerspectiveHZeroButton"));
-
-    QGridLayout* grid = RowGrid(group);
-    AddRow(grid, group, QStringLiteral("Rotation"), InitialRotationSlider, InitialRotationBox, InitialRotationStepBox, InitialRotationZeroButton);
-    AddRow(grid, group, QStringLiteral("Perspective V"), PerspectiveVSlider, PerspectiveVBox, PerspectiveVStepBox,
-           PerspectiveVZeroButton);
-    AddRow(grid, group, QStringLiteral("Perspective H"), PerspectiveHSlider, PerspectiveHBox, PerspectiveHStepBox,
-           PerspectiveHZeroButton);
+    AddCorrectionRows(group, RowStack(group), kInitialCorrectionRows);
     return group;
 }
 
@@ -261,17 +239,7 @@ QGroupBox* MainWindow::BuildProjection() {
     LinearCheck->setChecked(true);
     FitCornersCheck->setChecked(true);
 
-    CenterEdgesVSlider = MakeTrack(group, "CenterEdgesVSlider", 15);
-    CenterEdgesVBox = MakeIntegerBox(group, "CenterEdgesVBox", 15);
-    CenterEdgesVZeroButton = MakeZeroButton(group, QStringLiteral("CenterEdgesVZeroButton"));
-    CenterEdgesHSlider = MakeTrack(group, "CenterEdgesHSlider", 15);
-    CenterEdgesHBox = MakeIntegerBox(group, "CenterEdgesHBox", 15);
-    CenterEdgesHZeroButton = MakeZeroButton(group, QStringLiteral("CenterEdgesHZeroButton"));
-    SlimFatSlider = MakeTrack(group, "SlimFatSlider", 10);
-    SlimFatBox = MakeIntegerBox(group, "SlimFatBox", 10);
-    SlimFatZeroButton = MakeZeroButton(group, QStringLiteral("SlimFatZeroButton"));
-
-    QGridLayout* grid = RowGrid(group);
+    QGridLayout* stack = RowStack(group);
     auto* choices = new QGridLayout;
     choices->setContentsMargins(0, 0, 0, 0);
     choices->setVerticalSpacing(0);
@@ -281,38 +249,14 @@ QGroupBox* MainWindow::BuildProjection() {
     choices->addWidget(CylindricalHRadio, 1, 1);
     choices->addWidget(LinearCheck, 2, 0);
     choices->addWidget(FitCornersCheck, 2, 1);
-    grid->addLayout(choices, 0, 0, 1, 5);
-    AddRow(grid, group, QStringLiteral("Center/edges V"), CenterEdgesVSlider, CenterEdgesVBox, nullptr, CenterEdgesVZeroButton);
-    AddRow(grid, group, QStringLiteral("Center/edges H"), CenterEdgesHSlider, CenterEdgesHBox, nullptr, CenterEdgesHZeroButton);
-    AddRow(grid, group, QStringLiteral("Slim/Fat"), SlimFatSlider, SlimFatBox, nullptr, SlimFatZeroButton);
+    stack->addLayout(choices, 0, 0);
+    AddCorrectionRows(group, stack, kProjectionRows);
     return group;
 }
 
 QGroupBox* MainWindow::BuildFinalCorrections() {
     auto* group = new QGroupBox(QStringLiteral("Final corrections"), RightColumn);
-    FinalRotationSlider = MakeTrack(group, "FinalRotationSlider", 9000);
-    FinalRotationBox = MakeExactBox(group, "FinalRotationBox", 90, 0.05);
-    FinalRotationStepBox = MakeSteppingBox(group, "FinalRotationStepBox", 90);
-    FinalRotationZeroButton = MakeZeroButton(group, QStringLiteral("FinalRotationZeroButton"));
-    // All three distortion controls reach 15, so a value never gets pulled back
-    // to a narrower range by one of them.
-    DistortionSlider = MakeTrack(group, "DistortionSlider", 1500);
-    DistortionBox = MakeExactBox(group, "DistortionBox", 15, 0.1);
-    DistortionStepBox = MakeSteppingBox(group, "DistortionStepBox", 15);
-    DistortionZeroButton = MakeZeroButton(group, QStringLiteral("DistortionZeroButton"));
-    HVRatioSlider = MakeTrack(group, "HVRatioSlider", 50);
-    HVRatioBox = MakeIntegerBox(group, "HVRatioBox", 50);
-    HVRatioZeroButton = MakeZeroButton(group, QStringLiteral("HVRatioZeroButton"));
-    ScaleSlider = MakeTrack(group, "ScaleSlider", 80);
-    ScaleBox = MakeIntegerBox(group, "ScaleBox", 80);
-    ScaleZeroButton = MakeZeroButton(group, QStringLiteral("ScaleZeroButton"));
-
-    QGridLayout* grid = RowGrid(group);
-    AddRow(grid, group, QStringLiteral("Rotation"), FinalRotationSlider, FinalRotationBox, FinalRotationStepBox, FinalRotationZeroButton);
-    AddRow(grid, group, QStringLiteral("Distortion"), DistortionSlider, DistortionBox, DistortionStepBox,
-           DistortionZeroButton);
-    AddRow(grid, group, QStringLiteral("H/V ratio"), HVRatioSlider, HVRatioBox, nullptr, HVRatioZeroButton);
-    AddRow(grid, group, QStringLiteral("Scale"), ScaleSlider, ScaleBox, nullptr, ScaleZeroButton);
+    AddCorrectionRows(group, RowStack(group), kFinalCorrectionRows);
     return group;
 }
 
@@ -328,6 +272,7 @@ QWidget* MainWindow::BuildCropAndMove() {
     QPalette ratioPalette = CropRatioLabel->palette();
     ratioPalette.setColor(QPalette::WindowText, QColor(0, 0, 160));
     CropRatioLabel->setPalette(ratioPalette);
+    CropFrame->ShowRatioIn(CropRatioLabel);
     AutoCropCheck = Named(new QCheckBox(QStringLiteral("Auto"), crop), "AutoCropCheck");
     AutoCropCheck->setChecked(true);
     KeepProportionsCheck = Named(new QCheckBox(QStringLiteral("Keep proportions"), crop), "KeepProportionsCheck");

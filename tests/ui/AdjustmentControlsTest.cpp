@@ -1,6 +1,6 @@
-// The correction rows of the main window: slider, exact box, stepping box and
-// zero button kept in step, rotations handed to the engine in hundredths, box
-// colours, the refresh each change asks for, and "Default".
+// The correction rows as the main window builds and uses them: each row's
+// range, rotations handed to the engine in hundredths, the refresh each change
+// asks for, the projection choices, and "Default".
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,48 +17,13 @@
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
 #include "ui/ControlHelpers.h"
+#include "ui/CorrectionRow.h"
 #include "ui/MainWindow.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
 
-namespace {
-
-struct FractionalRow {
-    QSlider* Track;
-    QDoubleSpinBox* Exact;
-    QDoubleSpinBox* Stepping;
-    QToolButton* Zero;
-    double Corrections::*Rotation;  // the rotations reach the engine in hundredths; null for the others
-};
-
-FractionalRow FractionalRowNamed(MainWindow& f, const QString& name) {
-    if (name == "Rotation")
-        return {f.InitialRotationSlider, f.InitialRotationBox, f.InitialRotationStepBox, f.InitialRotationZeroButton, &Corrections::Rotation};
-    if (name == "Perspective V")
-        return {f.PerspectiveVSlider, f.PerspectiveVBox, f.PerspectiveVStepBox, f.PerspectiveVZeroButton, nullptr};
-    if (name == "Perspective H")
-        return {f.PerspectiveHSlider, f.PerspectiveHBox, f.PerspectiveHStepBox, f.PerspectiveHZeroButton, nullptr};
-    if (name == "Final rotation")
-        return {f.FinalRotationSlider, f.FinalRotationBox, f.FinalRotationStepBox, f.FinalRotationZeroButton, &Corrections::RotationFinal};
-    return {f.DistortionSlider, f.DistortionBox, f.DistortionStepBox, f.DistortionZeroButton, nullptr};
-}
-
-struct IntegerRow {
-    QSlider* Track;
-    QSpinBox* Box;
-    QToolButton* Zero;
-};
-
-IntegerRow IntegerRowNamed(MainWindow& f, const QString& name) {
-    if (name == "Center/edges V") return {f.CenterEdgesVSlider, f.CenterEdgesVBox, f.CenterEdgesVZeroButton};
-    if (name == "Center/edges H") return {f.CenterEdgesHSlider, f.CenterEdgesHBox, f.CenterEdgesHZeroButton};
-    if (name == "Slim/Fat") return {f.SlimFatSlider, f.SlimFatBox, f.SlimFatZeroButton};
-    if (name == "H/V ratio") return {f.HVRatioSlider, f.HVRatioBox, f.HVRatioZeroButton};
-    return {f.ScaleSlider, f.ScaleBox, f.ScaleZeroButton};
-}
-
-}  // namespace
+Q_DECLARE_METATYPE(double kelvaro::Corrections::*)
 
 class AdjustmentControlsTest : public QObject {
     Q_OBJECT
@@ -77,70 +42,63 @@ private slots:
 
     void cleanup() { Form.reset(); }
 
-    void fractionalRowKeepsItsThreeControlsInStep_data() {
+    // Each row of the window as it is built: its range, and each change of its
+    // value asks for one refresh, the rotations reaching the engine first.
+    void everyRowHasItsRangeAndRefreshesOnceAChange_data() {
         QTest::addColumn<QString>("row");
-        QTest::addColumn<int>("position");
         QTest::addColumn<int>("trackLimit");
         QTest::addColumn<double>("boxLimit");
-        QTest::newRow("rotation") << "Rotation" << 4537 << 9000 << 90.0;
-        QTest::newRow("perspective V") << "Perspective V" << 735 << 1000 << 10.0;
-        QTest::newRow("perspective H") << "Perspective H" << -250 << 1000 << 10.0;
-        QTest::newRow("final rotation") << "Final rotation" << -5 << 9000 << 90.0;
-        QTest::newRow("distortion") << "Distortion" << 1234 << 1500 << 15.0;
+        QTest::addColumn<bool>("stepping");
+        QTest::addColumn<double Corrections::*>("rotation");  // the rotations reach the engine in hundredths
+        QTest::newRow("rotation") << "InitialRotation" << 9000 << 90.0 << true << &Corrections::Rotation;
+        QTest::newRow("perspective V") << "PerspectiveV" << 1000 << 10.0 << true << (double Corrections::*){};
+        QTest::newRow("perspective H") << "PerspectiveH" << 1000 << 10.0 << true << (double Corrections::*){};
+        QTest::newRow("center/edges V") << "CenterEdgesV" << 15 << 15.0 << false << (double Corrections::*){};
+        QTest::newRow("center/edges H") << "CenterEdgesH" << 15 << 15.0 << false << (double Corrections::*){};
+        QTest::newRow("slim/fat") << "SlimFat" << 10 << 10.0 << false << (double Corrections::*){};
+        QTest::newRow("final rotation") << "FinalRotation" << 9000 << 90.0 << true << &Corrections::RotationFinal;
+        QTest::newRow("distortion") << "Distortion" << 1500 << 15.0 << true << (double Corrections::*){};
+        QTest::newRow("H/V ratio") << "HVRatio" << 50 << 50.0 << false << (double Corrections::*){};
+        QTest::newRow("scale") << "Scale" << 80 << 80.0 << false << (double Corrections::*){};
     }
 
-    void fractionalRowKeepsItsThreeControlsInStep() {
+    void everyRowHasItsRangeAndRefreshesOnceAChange() {
         QFETCH(QString, row);
-        QFETCH(int, position);
         QFETCH(int, trackLimit);
         QFETCH(double, boxLimit);
-        const FractionalRow r = FractionalRowNamed(*Form, row);
-        QCOMPARE(r.Track->maximum(), trackLimit);
-        QCOMPARE(r.Track->minimum(), -trackLimit);
-        QCOMPARE(r.Exact->maximum(), boxLimit);
-        QCOMPARE(r.Stepping->minimum(), -boxLimit);
-        QCOMPARE(r.Stepping->singleStep(), 1.0);
+        QFETCH(bool, stepping);
+        QFETCH(double Corrections::*, rotation);
+                auto* track = Named<QSlider>(*Form, row + "Slider");
+        auto* exact = Named<QAbstractSpinBox>(*Form, row + "Box");
+        auto* zero = Named<QToolButton>(*Form, row + "ZeroButton");
+        QCOMPARE(track->minimum(), -trackLimit);
+        QCOMPARE(track->maximum(), trackLimit);
+        QCOMPARE(exact->property("maximum").toDouble(), boxLimit);
+        QCOMPARE(exact->property("minimum").toDouble(), -boxLimit);
+        auto* steppingBox = Form->findChild<QDoubleSpinBox*>(row + "StepBox");
+        QCOMPARE(steppingBox != nullptr, stepping);
+        if (steppingBox) QCOMPARE(steppingBox->maximum(), boxLimit);
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
 
-        // The slider moves the exact box, which sets the rest and asks for one refresh.
-        r.Track->setValue(position);
-        QCOMPARE(r.Exact->value(), position / 100.0);
-        QCOMPARE(r.Stepping->value(), position / 100.0);
-        QCOMPARE(BoxColour(r.Exact), kNonZeroBoxColour);
+        track->setValue(trackLimit - 3);
         QCOMPARE(refreshes.count(), 1);
-        if (r.Rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*r.Rotation), position);
+        if (rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*rotation), trackLimit - 3);
+        if (steppingBox) {
+            ClickUpArrow(steppingBox);
+            QCOMPARE(track->value(), trackLimit);
+            QCOMPARE(refreshes.count(), 2);
+            if (rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*rotation), trackLimit);
+        } else {
+            track->setValue(trackLimit);
+            QCOMPARE(refreshes.count(), 2);
+        }
 
-        // The stepping arrow moves the value by one whole unit.
-        ClickUpArrow(r.Stepping);
-        QCOMPARE(r.Exact->value(), position / 100.0 + 1);
-        QCOMPARE(r.Stepping->value(), position / 100.0 + 1);
-        QCOMPARE(r.Track->value(), position + 100);
-        QCOMPARE(refreshes.count(), 2);
-        if (r.Rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*r.Rotation), position + 100);
-
-        QTest::mouseClick(r.Zero, Qt::LeftButton);
-        QCOMPARE(r.Exact->value(), 0.0);
-        QCOMPARE(r.Stepping->value(), 0.0);
-        QCOMPARE(r.Track->value(), 0);
-        QCOMPARE(BoxColour(r.Exact), DefaultBoxColour(r.Exact));
+        QTest::mouseClick(zero, Qt::LeftButton);
+        QCOMPARE(track->value(), 0);
         QCOMPARE(refreshes.count(), 3);
-        if (r.Rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*r.Rotation), 0);
-
-        // Zeroing what already is zero changes nothing and refreshes nothing.
-        QTest::mouseClick(r.Zero, Qt::LeftButton);
+        if (rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*rotation), 0);
+        QTest::mouseClick(zero, Qt::LeftButton);
         QCOMPARE(refreshes.count(), 3);
-    }
-
-    void typedValueThenSteppingArrow() {
-        TypeInto(Form->PerspectiveVBox, "2.5");
-        QCOMPARE(Form->PerspectiveVBox->value(), 2.5);
-        QCOMPARE(Form->PerspectiveVSlider->value(), 250);
-        QCOMPARE(Form->PerspectiveVBox->text(), QString("2.5"));  // the chain leaves the typing alone
-
-        ClickUpArrow(Form->PerspectiveVStepBox);
-        QCOMPARE(Form->PerspectiveVStepBox->value(), 3.5);
-        QCOMPARE(Form->PerspectiveVBox->value(), 3.5);
-        QCOMPARE(Form->PerspectiveVSlider->value(), 350);
     }
 
     void rotationsReachTheEngineInHundredths_data() {
@@ -155,80 +113,24 @@ private slots:
     void rotationsReachTheEngineInHundredths() {
         QFETCH(QString, typed);
         QFETCH(int, hundredths);
-        TypeInto(Form->InitialRotationBox, typed);
-        TypeInto(Form->FinalRotationBox, typed);
+        TypeInto(Named<QDoubleSpinBox>(*Form, "InitialRotationBox"), typed);
+        TypeInto(Named<QDoubleSpinBox>(*Form, "FinalRotationBox"), typed);
         QCOMPARE(RotationHundredths(Form->CurrentCorrections().Rotation), hundredths);
         QCOMPARE(RotationHundredths(Form->CurrentCorrections().RotationFinal), hundredths);
-        QCOMPARE(Form->InitialRotationSlider->value(), hundredths);
-        QCOMPARE(Form->FinalRotationSlider->value(), hundredths);
-    }
-
-    // The stepping box must not pull a distortion beyond 10 back to 10.
-    void distortionReachesFifteenInAllThreeControls() {
-        Form->DistortionBox->setValue(14.5);
-        QCOMPARE(Form->DistortionStepBox->value(), 14.5);
-        QCOMPARE(Form->DistortionSlider->value(), 1450);
-
-        ClickUpArrow(Form->DistortionStepBox);
-        QCOMPARE(Form->DistortionBox->value(), 15.0);
-        QCOMPARE(Form->DistortionSlider->value(), 1500);
-
-        Form->DistortionSlider->setValue(-1500);
-        QCOMPARE(Form->DistortionBox->value(), -15.0);
-        QCOMPARE(Form->DistortionStepBox->value(), -15.0);
-        QCOMPARE(Form->CurrentCorrections().Distortion, -15.0);
-    }
-
-    void integerRowKeepsSliderAndBoxInStep_data() {
-        QTest::addColumn<QString>("row");
-        QTest::addColumn<int>("limit");
-        QTest::newRow("center/edges V") << "Center/edges V" << 15;
-        QTest::newRow("center/edges H") << "Center/edges H" << 15;
-        QTest::newRow("slim/fat") << "Slim/Fat" << 10;
-        QTest::newRow("H/V ratio") << "H/V ratio" << 50;
-        QTest::newRow("scale") << "Scale" << 80;
-    }
-
-    void integerRowKeepsSliderAndBoxInStep() {
-        QFETCH(QString, row);
-        QFETCH(int, limit);
-        const IntegerRow r = IntegerRowNamed(*Form, row);
-        QCOMPARE(r.Track->minimum(), -limit);
-        QCOMPARE(r.Track->maximum(), limit);
-        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-
-        r.Track->setValue(limit);
-        QCOMPARE(r.Box->value(), limit);
-        QCOMPARE(BoxColour(r.Box), kNonZeroBoxColour);
-        QCOMPARE(refreshes.count(), 1);
-
-        r.Box->setValue(limit + 5);  // held at the range's end: no change, no refresh
-        QCOMPARE(r.Box->value(), limit);
-        QCOMPARE(refreshes.count(), 1);
-
-        r.Box->setValue(-limit);
-        QCOMPARE(r.Track->value(), -limit);
-        QCOMPARE(refreshes.count(), 2);
-
-        QTest::mouseClick(r.Zero, Qt::LeftButton);
-        QCOMPARE(r.Box->value(), 0);
-        QCOMPARE(r.Track->value(), 0);
-        QCOMPARE(BoxColour(r.Box), DefaultBoxColour(r.Box));
-        QCOMPARE(refreshes.count(), 3);
-        QTest::mouseClick(r.Zero, Qt::LeftButton);
-        QCOMPARE(refreshes.count(), 3);
+        QCOMPARE(Named<QSlider>(*Form, "InitialRotationSlider")->value(), hundredths);
+        QCOMPARE(Named<QSlider>(*Form, "FinalRotationSlider")->value(), hundredths);
     }
 
     void updatingControlsHoldsBackTheRefreshButNotTheSyncing() {
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
         Form->UpdatingControls = true;
-        Form->InitialRotationSlider->setValue(100);
-        Form->ScaleSlider->setValue(-20);
+        Named<QSlider>(*Form, "InitialRotationSlider")->setValue(100);
+        Named<QSlider>(*Form, "ScaleSlider")->setValue(-20);
         QCOMPARE(refreshes.count(), 0);
-        QCOMPARE(Form->InitialRotationBox->value(), 1.0);
+        QCOMPARE(Form->InitialRotationRow->Value(), 1.0);
         QCOMPARE(RotationHundredths(Form->CurrentCorrections().Rotation), 100);
-        QCOMPARE(Form->ScaleBox->value(), -20);
-        QCOMPARE(BoxColour(Form->ScaleBox), kNonZeroBoxColour);
+        QCOMPARE(Form->ScaleRow->Value(), -20.0);
+        QCOMPARE(BoxColour(Named<QSpinBox>(*Form, "ScaleBox")), kNonZeroBoxColour);
     }
 
     void projectionChoicesRefreshAndGateLinearAndFitCorners() {
@@ -267,16 +169,16 @@ private slots:
         Form->WarpBox->setValue(50);
         const std::string untouched = Form->CurrentParameterSignature();
 
-        Form->InitialRotationSlider->setValue(4537);
-        Form->PerspectiveVBox->setValue(2.5);
-        Form->PerspectiveHBox->setValue(-1);
-        Form->CenterEdgesHBox->setValue(3);
-        Form->CenterEdgesVBox->setValue(-2);
-        Form->FinalRotationBox->setValue(10);
-        Form->DistortionBox->setValue(5);
-        Form->HVRatioBox->setValue(20);
-        Form->ScaleBox->setValue(-30);
-        Form->SlimFatBox->setValue(4);
+        Named<QSlider>(*Form, "InitialRotationSlider")->setValue(4537);
+        Form->PerspectiveVRow->SetValue(2.5);
+        Form->PerspectiveHRow->SetValue(-1);
+        Form->CenterEdgesHRow->SetValue(3);
+        Form->CenterEdgesVRow->SetValue(-2);
+        Form->FinalRotationRow->SetValue(10);
+        Form->DistortionRow->SetValue(5);
+        Form->HVRatioRow->SetValue(20);
+        Form->ScaleRow->SetValue(-30);
+        Form->SlimFatRow->SetValue(4);
         QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
         Form->LinearCheck->setChecked(false);
         Form->Document->ShiftX = 3;
@@ -290,10 +192,12 @@ private slots:
         QCOMPARE(Form->CurrentParameterSignature(), untouched);
         QCOMPARE(RotationHundredths(Form->CurrentCorrections().Rotation), 0);
         QCOMPARE(RotationHundredths(Form->CurrentCorrections().RotationFinal), 0);
-        QCOMPARE(Form->InitialRotationSlider->value(), 0);
-        QCOMPARE(Form->DistortionStepBox->value(), 0.0);
-        QCOMPARE(BoxColour(Form->InitialRotationBox), DefaultBoxColour(Form->InitialRotationBox));
-        QCOMPARE(BoxColour(Form->ScaleBox), DefaultBoxColour(Form->ScaleBox));
+        QCOMPARE(Named<QSlider>(*Form, "InitialRotationSlider")->value(), 0);
+        QCOMPARE(Named<QDoubleSpinBox>(*Form, "DistortionStepBox")->value(), 0.0);
+        auto* rotationBox = Named<QDoubleSpinBox>(*Form, "InitialRotationBox");
+        auto* scaleBox = Named<QSpinBox>(*Form, "ScaleBox");
+        QCOMPARE(BoxColour(rotationBox), DefaultBoxColour(rotationBox));
+        QCOMPARE(BoxColour(scaleBox), DefaultBoxColour(scaleBox));
         QVERIFY(Form->LinearCheck->isEnabled());
         QCOMPARE(Form->WarpBox->value(), 50);
         QCOMPARE(Form->CameraCombo->currentIndex(), 7);
@@ -302,16 +206,16 @@ private slots:
 
     // The one place the controls become values: every control lands in its own field.
     void currentCorrectionsReadsEveryControl() {
-        Form->InitialRotationBox->setValue(1.25);
-        Form->PerspectiveVBox->setValue(2.5);
-        Form->PerspectiveHBox->setValue(-3.5);
-        Form->CenterEdgesHBox->setValue(4);
-        Form->CenterEdgesVBox->setValue(-5);
-        Form->SlimFatBox->setValue(6);
-        Form->FinalRotationBox->setValue(7.75);
-        Form->DistortionBox->setValue(-8.5);
-        Form->HVRatioBox->setValue(9);
-        Form->ScaleBox->setValue(-10);
+        Form->InitialRotationRow->SetValue(1.25);
+        Form->PerspectiveVRow->SetValue(2.5);
+        Form->PerspectiveHRow->SetValue(-3.5);
+        Form->CenterEdgesHRow->SetValue(4);
+        Form->CenterEdgesVRow->SetValue(-5);
+        Form->SlimFatRow->SetValue(6);
+        Form->FinalRotationRow->SetValue(7.75);
+        Form->DistortionRow->SetValue(-8.5);
+        Form->HVRatioRow->SetValue(9);
+        Form->ScaleRow->SetValue(-10);
         Form->CylindricalHRadio->setChecked(true);
         Form->LinearCheck->setChecked(false);
         Form->AutoCropCheck->setChecked(false);

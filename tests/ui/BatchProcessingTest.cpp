@@ -358,14 +358,14 @@ private slots:
             QVERIFY(WriteJpg(PathOf(it.key()), it.value().width(), it.value().height()));
         QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);  // the frame stays where the test puts it
         OpenAfter("a.jpg");
-        Drag(Form->CropBarLeft, QPoint(4, 100), QPoint(150, 0));
-        Drag(Form->CropBarTop, QPoint(100, 4), QPoint(0, 80));
-        Drag(Form->CropBarRight, QPoint(4, 100), QPoint(-100, 0));
+        Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(150, 0));
+        Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 80));
+        Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-100, 0));
         CropOpening frame;
-        frame.PanelLeftWidth = Form->CropBarLeft->width();
-        frame.PanelRightWidth = Form->CropBarRight->width();
-        frame.PanelTopHeight = Form->CropBarTop->height();
-        frame.PanelBottomTop = Form->CropBarBottom->y() - Form->PreviewCanvas->y();
+        frame.PanelLeftWidth = CropBar(*Form, "Left")->width();
+        frame.PanelRightWidth = CropBar(*Form, "Right")->width();
+        frame.PanelTopHeight = CropBar(*Form, "Top")->height();
+        frame.PanelBottomTop = CropBar(*Form, "Bottom")->y() - Form->PreviewCanvas->y();
         frame.ControlWidth = Form->PreviewCanvas->width();
 
         // The single save of the loaded photo with the same choices: the same

@@ -1,11 +1,13 @@
 // The crop frame driven with the mouse: each bar's limits, moving the whole
-// frame inside the preview, the ratio colours and label, the reset button,
-// the automatic placement after a preview, and the "Move" buttons.
+// frame inside the preview, the overlay on a host of its own, the ratio
+// colours and label, the reset button, the automatic placement after a
+// preview, and the "Move" buttons.
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +17,8 @@
 #include "ScriptedQuestions.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
+#include "ui/CorrectionRow.h"
+#include "ui/CropFrameOverlay.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
 #include "ui/OptionsDialog.h"
@@ -87,15 +91,15 @@ private slots:
         const CropMargins m = Form->CurrentCropMargins();
         QCOMPARE(QList<int>({m.PanelLeftWidth, m.PanelRightWidth, m.PanelTopHeight, m.PanelBottomHeight}),
                  QList<int>({8, 8, 8, 8}));
-        QCOMPARE(Form->CropBarRight->geometry().right(), Preview().right());
-        QCOMPARE(Form->CropBarBottom->geometry().bottom(), Preview().bottom());
-        QCOMPARE(Form->CropBarTop->y(), Preview().top());
+        QCOMPARE(CropBar(*Form, "Right")->geometry().right(), Preview().right());
+        QCOMPARE(CropBar(*Form, "Bottom")->geometry().bottom(), Preview().bottom());
+        QCOMPARE(CropBar(*Form, "Top")->y(), Preview().top());
     }
 
     // The opening keeps its size and stops at a side when that bar is 8 pixels.
     void draggingInsideThePreviewMovesTheWholeFrame() {
-        Drag(Form->CropBarLeft, QPoint(4, 100), QPoint(150, 0));
-        Drag(Form->CropBarTop, QPoint(100, 4), QPoint(0, 120));
+        Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(150, 0));
+        Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 120));
         DragOpeningTo(*Form, 300, 200);
         const QRect before = OpeningOnScreen(*Form);
         const QPoint inside = Form->PreviewCanvas->mapFrom(Form.get(), before.center());
@@ -106,19 +110,46 @@ private slots:
         Drag(Form->PreviewCanvas, inside, QPoint(-kFar, -kFar));
         const QRect stopped = OpeningOnScreen(*Form);
         QCOMPARE(stopped.size(), before.size());
-        QCOMPARE(Form->CropBarLeft->width(), 8);
-        QCOMPARE(Form->CropBarTop->height(), 8);
+        QCOMPARE(CropBar(*Form, "Left")->width(), 8);
+        QCOMPARE(CropBar(*Form, "Top")->height(), 8);
 
         Drag(Form->PreviewCanvas, inside, QPoint(kFar, kFar));
         QCOMPARE(OpeningOnScreen(*Form).size(), before.size());
-        QCOMPARE(Form->CropBarRight->width(), 8);
-        QCOMPARE(Form->CropBarBottom->height(), 8);
-        QCOMPARE(Form->CropBarRight->geometry().right(), Preview().right());
+        QCOMPARE(CropBar(*Form, "Right")->width(), 8);
+        QCOMPARE(CropBar(*Form, "Bottom")->height(), 8);
+        QCOMPARE(CropBar(*Form, "Right")->geometry().right(), Preview().right());
 
         // Without a button down the mouse moves nothing.
         SendMouse(Form->PreviewCanvas, QEvent::MouseMove, inside + QPoint(-100, -100), Qt::NoButton);
         QCOMPARE(OpeningOnScreen(*Form).size(), before.size());
-        QCOMPARE(Form->CropBarRight->width(), 8);
+        QCOMPARE(CropBar(*Form, "Right")->width(), 8);
+    }
+
+    // The overlay on a plain host: a placement in the preview's pixels, the
+    // opening it reports back, a report for each step of a drag and none for
+    // a mouse moved without a button.
+    void overlayOnItsOwnPlacesAndReportsTheFrame() {
+        QWidget host;
+        host.resize(500, 400);
+        auto* preview = new QWidget(&host);
+        preview->setGeometry(10, 40, 400, 300);
+        auto* frame = new CropFrameOverlay(&host, preview);
+        host.show();
+        frame->LayAroundPreview();
+        frame->Reset();
+        frame->Place({30, 250, 20, 350});
+        const CropOpening placed = frame->Opening();
+        QCOMPARE(QList<int>({placed.PanelLeftWidth, placed.PanelRightWidth, placed.PanelTopHeight,
+                             placed.PanelBottomTop, placed.ControlWidth}),
+                 QList<int>({20, 50, 30, 250, 400}));
+        QCOMPARE(frame->Margins().PanelBottomHeight, 400 - 40 - 250);  // down to the host's bottom edge
+
+        QSignalSpy drags(frame, &CropFrameOverlay::FrameDragged);
+        SendMouse(CropBar(host, "Left"), QEvent::MouseMove, QPoint(4, 100), Qt::NoButton);
+        QCOMPARE(drags.count(), 0);
+        Drag(CropBar(host, "Left"), QPoint(4, 100), QPoint(12, 0), 3);
+        QCOMPARE(drags.count(), 3);
+        QCOMPARE(frame->Opening().PanelLeftWidth, 32);
     }
 
     void ratioColoursAndLabel_data() {
@@ -148,7 +179,7 @@ private slots:
 
         DragOpeningTo(*Form, opening.width(), opening.height());
         QCOMPARE(OpeningOnScreen(*Form).size(), opening);
-        for (QFrame* bar : {Form->CropBarLeft, Form->CropBarRight, Form->CropBarTop, Form->CropBarBottom})
+        for (QFrame* bar : {CropBar(*Form, "Left"), CropBar(*Form, "Right"), CropBar(*Form, "Top"), CropBar(*Form, "Bottom")})
             QCOMPARE(BarColour(bar), QColor(barGrey, barGrey, barGrey));
         QCOMPARE(Form->CropRatioLabel->text(), label);
         QCOMPARE(LabelColour(Form->CropRatioLabel), labelColour);
@@ -160,14 +191,14 @@ private slots:
         DragOpeningTo(*Form, 603, 400);
         DragOpeningTo(*Form, 523, 400);
         QCOMPARE(LabelColour(Form->CropRatioLabel), QColor(136, 136, 136));
-        QCOMPARE(BarColour(Form->CropBarTop), QColor(102, 102, 102));
+        QCOMPARE(BarColour(CropBar(*Form, "Top")), QColor(102, 102, 102));
 
         DragOpeningTo(*Form, 640, 360);
         QCOMPARE(Form->CropRatioLabel->text(), QString());
         Form->OptionsWindow->Ratio16x9Check->setChecked(true);
         DragOpeningTo(*Form, 640, 360);
         QCOMPARE(Form->CropRatioLabel->text(), QString("16:9"));
-        QCOMPARE(BarColour(Form->CropBarLeft), QColor(Qt::black));
+        QCOMPARE(BarColour(CropBar(*Form, "Left")), QColor(Qt::black));
     }
 
     void resetButtonPutsTheFrameAroundThePreview() {
@@ -197,13 +228,13 @@ private slots:
         QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);
         QVERIFY(!Form->KeepProportionsCheck->isEnabled());
         QTest::mouseClick(Form->ResetFrameButton, Qt::LeftButton);
-        Form->ScaleBox->setValue(-20);
+        Form->ScaleRow->SetValue(-20);
         QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
-        QCOMPARE(Form->CropBarLeft->width(), 8);
+        QCOMPARE(CropBar(*Form, "Left")->width(), 8);
 
         QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);
         QVERIFY(Form->KeepProportionsCheck->isEnabled());
-        QVERIFY(Form->CropBarLeft->width() > 8);  // checking "Auto" renders and places again
+        QVERIFY(CropBar(*Form, "Left")->width() > 8);  // checking "Auto" renders and places again
     }
 
     void moveButtonsStepWithinSixty() {

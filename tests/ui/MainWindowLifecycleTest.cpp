@@ -18,7 +18,9 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "UiTestSupport.h"
 #include "engine/LensPreparation.h"
+#include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
 #include "ui/AboutDialog.h"
@@ -138,7 +140,7 @@ private slots:
     void restoringRunsOnlyAtTheFirstShow() {
         auto form = ShowWithRecord({{SettingsOffset::Lens, 15}});
         form->LensCombo->setCurrentIndex(4);
-        form->ScaleBox->setValue(10);
+        form->ScaleRow->SetValue(10);
         form->hide();
         form->show();
         QCOMPARE(form->LensCombo->currentIndex(), 4);
@@ -195,11 +197,11 @@ private slots:
         }
         QVERIFY(form.StatusFrame->geometry().bottom() < form.RightColumn->height());
 
-        QCOMPARE(form.CropBarLeft->geometry().topLeft(), preview.topLeft());
-        QCOMPARE(form.CropBarRight->geometry().right(), preview.right());
-        QCOMPARE(form.CropBarBottom->geometry().bottom(), preview.bottom());
-        QCOMPARE(form.CropBarTop->width(), preview.width());
-        QCOMPARE(form.CropBarLeft->height(), preview.height());
+        QCOMPARE(CropBar(form, "Left")->geometry().topLeft(), preview.topLeft());
+        QCOMPARE(CropBar(form, "Right")->geometry().right(), preview.right());
+        QCOMPARE(CropBar(form, "Bottom")->geometry().bottom(), preview.bottom());
+        QCOMPARE(CropBar(form, "Top")->width(), preview.width());
+        QCOMPARE(CropBar(form, "Left")->height(), preview.height());
         const CropMargins margins = form.CurrentCropMargins();
         QCOMPARE(margins.PanelLeftWidth, 8);
         QCOMPARE(margins.PanelBottomHeight, 8);

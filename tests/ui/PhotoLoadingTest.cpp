@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "UiTestSupport.h"
 #include "TestPhotos.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
@@ -100,7 +101,7 @@ private slots:
         Form->Document->ShiftX = 3;
         Form->Document->ShiftY = -2;
         Form->Document->RenderedSignature = "earlier";
-        Form->CropBarLeft->resize(60, Form->CropBarLeft->height());
+        CropBar(*Form, "Left")->resize(60, CropBar(*Form, "Left")->height());
 
         Load(PathOf(name));
 
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(Form->Document->RenderedSignature.empty());
         QCOMPARE(Form->Document->ShiftX, 0);
         QCOMPARE(Form->Document->ShiftY, 0);
-        QCOMPARE(Form->CropBarLeft->width(), 8);
+        QCOMPARE(CropBar(*Form, "Left")->width(), 8);
         QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
 
         // Shown the right way up, centred in the preview area.

@@ -20,7 +20,9 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "UiTestSupport.h"
 #include "TestPhotos.h"
+#include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
 #include "ui/UnsavedWorkDialog.h"
@@ -158,7 +160,7 @@ private slots:
     // and the preview that stays is that of the last position.
     void sliderDraggedDuringARenderEndsAtItsLastValue() {
         ShowAfter();
-        QSlider* slider = Form->ScaleSlider;
+        auto* slider = Named<QSlider>(*Form, "ScaleSlider");
         const QPoint start = SliderHandleCentre(slider);
         QList<QSize> seen;
         InputDuringRender input(Form->AfterPreview);
@@ -175,11 +177,11 @@ private slots:
 
         // A change starts the refresh; the drag happens inside it.
         input.Start();
-        Form->HVRatioBox->setValue(5);
+        Form->HVRatioRow->SetValue(5);
         QVERIFY(input.Finished());
 
         QVERIFY(slider->value() > 0);
-        QCOMPARE(Form->ScaleBox->value(), slider->value());
+        QCOMPARE(Form->ScaleRow->Value(), double(slider->value()));
         QVERIFY2(seen.contains(Form->QuickPreviewSize), "no quick pass was shown during the drag");
         QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
         QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
@@ -192,10 +194,10 @@ private slots:
         const PixelRect full = Form->Document->DisplayRect;
         PixelRect quick;
         InputDuringRender input(Form->AfterPreview);
-        input.Then([&] { Form->ScaleBox->setValue(20); });
+        input.Then([&] { Form->ScaleRow->SetValue(20); });
         input.Then([&] { quick = Form->Document->DisplayRect; });
         input.Start();
-        Form->ScaleBox->setValue(10);
+        Form->ScaleRow->SetValue(10);
         QVERIFY(input.Finished());
         // 300 x 200 shown at round(300 x 800 / 300) x round(200 x 800 / 300) = 800 x 533.
         QCOMPARE(Form->PreviewSize, 800);
@@ -277,7 +279,7 @@ private slots:
         const QImage canvas = Form->PreviewCanvas->Canvas.copy();
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
         Form->RefreshBlocked = true;
-        Form->ScaleBox->setValue(30);
+        Form->ScaleRow->SetValue(30);
         QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
         QCOMPARE(refreshes.count(), 0);
         QCOMPARE(Form->AfterPreview.cacheKey(), rendered);
@@ -285,15 +287,15 @@ private slots:
     }
 
     void autoFramePlacedOverTheCoveredPicture() {
-        Form->ScaleBox->setValue(-40);  // shrinks the picture well inside the output
+        Form->ScaleRow->SetValue(-40);  // shrinks the picture well inside the output
         ShowAfter();
         const PixelRect shown = Form->Document->DisplayRect;
-        QVERIFY(Form->CropBarLeft->width() > shown.Left + 20);
-        QVERIFY(Form->CropBarRight->x() < Form->PreviewCanvas->x() + shown.Right - 20);
-        QVERIFY(Form->CropBarTop->height() > shown.Top + 20);
-        QVERIFY(Form->CropBarBottom->y() < Form->PreviewCanvas->y() + shown.Bottom - 20);
-        QCOMPARE(Form->CropBarBottom->y() + Form->CropBarBottom->height(), Form->height());
-        QCOMPARE(Form->CropBarRight->x() + Form->CropBarRight->width(), Form->PreviewCanvas->width());
+        QVERIFY(CropBar(*Form, "Left")->width() > shown.Left + 20);
+        QVERIFY(CropBar(*Form, "Right")->x() < Form->PreviewCanvas->x() + shown.Right - 20);
+        QVERIFY(CropBar(*Form, "Top")->height() > shown.Top + 20);
+        QVERIFY(CropBar(*Form, "Bottom")->y() < Form->PreviewCanvas->y() + shown.Bottom - 20);
+        QCOMPARE(CropBar(*Form, "Bottom")->y() + CropBar(*Form, "Bottom")->height(), Form->height());
+        QCOMPARE(CropBar(*Form, "Right")->x() + CropBar(*Form, "Right")->width(), Form->PreviewCanvas->width());
     }
 };
 

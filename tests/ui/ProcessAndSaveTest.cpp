@@ -27,6 +27,7 @@
 #include "WrittenFiles.h"
 #include "engine/Render.h"
 #include "imageio/PhotoLoader.h"
+#include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SaveNaming.h"
@@ -248,15 +249,15 @@ private slots:
     void croppedAreaIsTheFramesPartOfTheWholeResult() {
         QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);  // the frame stays where the user puts it
         OpenAfter("photo.jpg");
-        Drag(Form->CropBarLeft, QPoint(4, 100), QPoint(200, 0));
-        Drag(Form->CropBarTop, QPoint(100, 4), QPoint(0, 100));
-        Drag(Form->CropBarRight, QPoint(4, 100), QPoint(-150, 0));
-        Drag(Form->CropBarBottom, QPoint(100, 4), QPoint(0, -120));
+        Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(200, 0));
+        Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 100));
+        Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-150, 0));
+        Drag(CropBar(*Form, "Bottom"), QPoint(100, 4), QPoint(0, -120));
         CropOpening frame;
-        frame.PanelLeftWidth = Form->CropBarLeft->width();
-        frame.PanelRightWidth = Form->CropBarRight->width();
-        frame.PanelTopHeight = Form->CropBarTop->height();
-        frame.PanelBottomTop = Form->CropBarBottom->y() - Form->PreviewCanvas->y();
+        frame.PanelLeftWidth = CropBar(*Form, "Left")->width();
+        frame.PanelRightWidth = CropBar(*Form, "Right")->width();
+        frame.PanelTopHeight = CropBar(*Form, "Top")->height();
+        frame.PanelBottomTop = CropBar(*Form, "Bottom")->y() - Form->PreviewCanvas->y();
         frame.ControlWidth = Form->PreviewCanvas->width();
         const CropRect expected = MapCropFrameToOutput(frame, Form->Document->DisplayRect, 1200, 800);
         QVERIFY(expected.Left > 200 && expected.Right < 1000);  // well inside the picture
@@ -283,7 +284,7 @@ private slots:
 
     void cancellingWritesNothing() {
         OpenAfter("photo.jpg");
-        Form->ScaleBox->setValue(10);
+        Form->ScaleRow->SetValue(10);
         const std::string saved = Form->Document->SavedSignature;
         QTest::mouseClick(Form->ProcessSaveButton, Qt::LeftButton);  // the chooser answers with no name
         Questions.FileAnswers.push_back(PathOf("never.jpg"));
@@ -337,7 +338,7 @@ private slots:
         old.close();
         const QByteArray before = FileBytes(target);
         OpenAfter("photo.jpg");
-        Form->ScaleBox->setValue(10);
+        Form->ScaleRow->SetValue(10);
         const std::string saved = Form->Document->SavedSignature;
 
         std::unique_ptr<FileSizeLimit> fullDisk;

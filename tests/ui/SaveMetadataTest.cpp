@@ -131,7 +131,7 @@ private slots:
         QFETCH(QString, output);
         const QString result = Folder + "/" + output;
         OpenAfter(Photo);
-        Drag(Form->CropBarRight, QPoint(4, 100), QPoint(-250, 0));
+        Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-250, 0));
         ProcessAndSaveAs(Questions, *Form, result);
         QCOMPARE(Form->StatusLabel->text(), QString("Image saved"));
         QTRY_COMPARE(Form->MetadataCopies->Running(), 0);

@@ -16,6 +16,7 @@
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "WrittenFiles.h"
+#include "ui/CorrectionRow.h"
 #include "ui/ProgramWindows.h"
 
 using namespace kelvaro;
@@ -106,8 +107,8 @@ private slots:
         QFETCH(bool, moveFrame);
         QFETCH(QStringList, asked);
         QFETCH(QString, shown);
-        if (moveFrame) Drag(Form->CropBarLeft, QPoint(4, 50), QPoint(30, 0));
-        else Form->ScaleBox->setValue(10);
+        if (moveFrame) Drag(CropBar(*Form, "Left"), QPoint(4, 50), QPoint(30, 0));
+        else Form->ScaleRow->SetValue(10);
         Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&UnsavedWorkDialog::SaveButton)
                                           : answer == "Discard" ? Answer(&UnsavedWorkDialog::DiscardButton)
                                                                 : Answer(&UnsavedWorkDialog::CancelButton));
@@ -142,7 +143,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, saveDialogCancelled);
         QFETCH(bool, closes);
-        Form->ScaleBox->setValue(-15);
+        Form->ScaleRow->SetValue(-15);
         Form->LensCombo->setCurrentIndex(2);
         QVERIFY(Form->BeforeRadio->isChecked());
         Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&UnsavedWorkDialog::SaveButton)

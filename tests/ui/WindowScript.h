@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "ScriptedQuestions.h"
+#include "UiTestSupport.h"
 #include "ui/MainWindow.h"
 #include "ui/UnsavedWorkDialog.h"
 #include "ui/SaveChoicesDialog.h"
@@ -38,17 +39,18 @@ inline void Drag(QWidget* widget, QPoint at, QPoint by, int steps = 4) {
 
 // The crop opening in window pixels.
 inline QRect OpeningOnScreen(const MainWindow& form) {
-    const int left = form.CropBarLeft->x() + form.CropBarLeft->width();
-    const int top = form.CropBarTop->y() + form.CropBarTop->height();
-    return QRect(QPoint(left, top), QPoint(form.CropBarRight->x() - 1, form.CropBarBottom->y() - 1));
+    const QRect left = CropBar(form, "Left")->geometry();
+    const QRect top = CropBar(form, "Top")->geometry();
+    return QRect(QPoint(left.right() + 1, top.bottom() + 1),
+                 QPoint(CropBar(form, "Right")->x() - 1, CropBar(form, "Bottom")->y() - 1));
 }
 
 // Drags the right and bottom bars until the opening is width x height, its
 // top-left corner where it was.
 inline void DragOpeningTo(MainWindow& form, int width, int height) {
     const QRect opening = OpeningOnScreen(form);
-    Drag(form.CropBarRight, QPoint(4, 20), QPoint(width - opening.width(), 0));
-    Drag(form.CropBarBottom, QPoint(20, 4), QPoint(0, height - opening.height()));
+    Drag(CropBar(form, "Right"), QPoint(4, 20), QPoint(width - opening.width(), 0));
+    Drag(CropBar(form, "Bottom"), QPoint(20, 4), QPoint(0, height - opening.height()));
 }
 
 // Answers the unsaved-work question with one of its buttons.
