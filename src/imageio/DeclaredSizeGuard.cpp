@@ -167,9 +167,11 @@ std::string CheckDeclaredPicture(const DeclaredPicture& picture, std::uint64_t f
     if (picture.Width == 0 || picture.Height == 0) return "the image declares no pixels";
     const std::string declared = Size(picture.Width, picture.Height) + " pixels";
     if (picture.LeastFileBytes > fileBytes) {
+        const std::string stored = picture.WorkingWhat.rfind("its tiles", 0) == 0 ? " in " + picture.WorkingWhat : "";
         return "the image declares " + declared + " but the file holds only " + std::to_string(fileBytes) +
                " bytes, too few for them (even a picture of one flat colour needs " +
-               std::to_string(picture.LeastFileBytes) + "); it is damaged or made to exhaust memory";
+               std::to_string(picture.LeastFileBytes) + " bytes" + stored +
+               "); it is damaged or made to exhaust memory";
     }
     const std::uint64_t picturePart = PictureMemoryNeed(picture);
     const std::uint64_t need = Plus(picturePart, picture.WorkingBytes);

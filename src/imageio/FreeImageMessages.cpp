@@ -30,9 +30,23 @@ void KeepTiffError(const char* module, const char* format, va_list arguments) {
     currentSink->emplace_back(module != nullptr && *module != '\0' ? std::string(module) + ": " + text : std::string(text));
 }
 
-// libtiff's warnings are about tags it skips or repairs, which the picture survives; the
-// decoder's own verdict on the pixels comes through its errors.
-void DropTiffWarning(const char*, const char*, va_list) {}
+// libtiff's warnings are mostly about tags it skips or repairs, which the picture survives,
+// or about old but sound codings; those stay quiet. Warnings about the pixels are kept: a
+// codec's own while it decodes (a fax line too long), libjpeg's inside a JPEG-compressed
+// TIFF, corrupt data, and a guess in place of a tag that decides how pixels are read.
+void KeepTiffDecodingWarning(const char* module, const char* format, va_list arguments) {
+    char text[512];
+    va_list copy;
+    va_copy(copy, arguments);
+    std::vsnprintf(text, sizeof text, format != nullptr ? format : "", copy);
+    va_end(copy);
+    const std::string name(module != nullptr ? module : "");
+    const std::string said(text);
+    const bool codec = name.find("Decode") != std::string::npos && name.find("Setup") == std::string::npos;
+    const bool jpeg = name == "JPEGLib" || name == "LibJpeg";
+    const bool aboutPixels = said.find("Corrupt") != std::string::npos || said.find("assuming") != std::string::npos;
+    if (codec || jpeg || aboutPixels) KeepTiffError(module, format, arguments);
+}
 
 }  // namespace
 
@@ -41,7 +55,7 @@ FreeImageMessages::FreeImageMessages() : previous_(currentSink) {
     std::call_once(installed, [] {
         FreeImage_SetOutputMessage(KeepMessage);
         TIFFSetErrorHandler(KeepTiffError);
-        TIFFSetWarningHandler(DropTiffWarning);
+        TIFFSetWarningHandler(KeepTiffDecodingWarning);
     });
     currentSink = &messages_;
 }

@@ -126,10 +126,12 @@ TEST_F(RealPhotos, OddButReadableFilesLoad) {
         {"libvips/truncated.jpg", 290, 442, true, true},  // cut short: the bottom is missing
         {"pillow/truncated_jpeg.jpg", 100, 100, true, false},  // progressive, cut short: whole but coarse
         {"pillow/junk_jpeg_header.jpg", 1024, 768, true, false},
+        // libtiff's fax decoder stumbles on its data; the reason reaches the warning.
+        {"pillow/crash-0da013a13571cc8eb457a39fee8db18f8a3c7127.tif", 218, 84, true, false},
+        {"libvips/ojpeg-strip.tif", 160, 160, false, false},  // libtiff only calls its coding old
         {"debian-opencv-doc/opencv4/html/board.jpg", 560, 780, false, false},  // PNG data under a .jpg name
         {"pillow/hopper_bigtiff.tif", 128, 128, false, false},
         {"libtiff/quad-tile.jpg.tiff", 512, 384, false, false},
-        {"libvips/ojpeg-strip.tif", 160, 160, false, false},
         {"hemispheR/circular_downward_D90-8-15.jpg", 4288, 2848, false, false},
         // FreeImage complains about their EXIF thumbnails, which are not JPEGs: no damage.
         {"exiftool/Apple.jpg", 8, 8, false, false},
