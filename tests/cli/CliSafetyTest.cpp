@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "CliRun.h"
@@ -142,6 +143,35 @@ TEST_F(CliRun, MetadataGoesInBeforeTheResultIsPublishedAndAFailedCopyIsAnError) 
     EXPECT_EQ(Read(folder.File("full.jpg")).width, 160) << "the pixels are still written, whole";
     EXPECT_EQ(test::ExifToolTags(folder.File("full.jpg"), {"Make"})[0], "-");
     for (const std::string& name : folder.Listing()) EXPECT_EQ(name.find("exiftool_tmp"), std::string::npos) << name;
+}
+
+// ExifTool processes started by `parent` that are running now.
+int ExifToolsOf(pid_t parent) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, name, state;
+        pid_t ppid = 0;
+        if (!(stat >> pid >> name >> state >> ppid)) continue;
+        count += ppid == parent && name == "(exiftool)";
+    }
+    return count;
+}
+
+TEST_F(CliRun, NoMoreExifToolsAtOnceThanJobs) {
+    if (FindExifTool().empty()) GTEST_SKIP() << "exiftool is not installed";
+    fs::create_directory(folder.Path() / "in");
+    for (int i = 0; i < 8; ++i) Photo("in/" + std::to_string(i) + ".jpg", 64, 48);
+    std::string error;
+    const pid_t child = StartProcess(KELVARO_CLI, {"--jobs", "2", folder.File("in"), "-o", folder.File("out")}, {}, error);
+    ASSERT_GT(child, 0) << error;
+    int most = 0;
+    std::optional<ExitStatus> ended;
+    while (!(ended = WaitForExitUntil(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(3))))
+        most = std::max(most, ExifToolsOf(child));
+    EXPECT_EQ(ended->Code, 0);
+    EXPECT_GE(most, 1) << "the copies were seen";
+    EXPECT_LE(most, 2);
 }
 
 TEST_F(CliRun, AFullDiskGivesOneClearErrorAndNoLibraryChatter) {
