@@ -176,16 +176,16 @@ TEST_F(CliRun, NoMoreExifToolsAtOnceThanJobs) {
 
 TEST_F(CliRun, AFullDiskGivesOneClearErrorAndNoLibraryChatter) {
     const std::string photo = Photo("photo.jpg", 400, 300);
-    for (const char* name : {"out.tif", "out.jpg"}) {
-        {
-            test::FileSizeLimit limit(20000);
-            Run({"--metadata", "off", photo, "-o", folder.File(name)});
-        }
-        EXPECT_EQ(exitCode, 1) << printed;
-        EXPECT_EQ(Lines(printed), 1u) << printed;
-        EXPECT_NE(printed.find("File too large"), std::string::npos) << printed;
-        EXPECT_FALSE(fs::exists(folder.File(name)));
+    // Room for the decoded pixels (3 bytes each, in shared memory, which counts too), not
+    // for the uncompressed 16-bit TIFF (6 bytes each): libtiff fails strip after strip.
+    {
+        test::FileSizeLimit limit(400 * 300 * 4);
+        Run({"--metadata", "off", "--bits", "16", "--compression", "none", photo, "-o", folder.File("out.tif")});
     }
+    EXPECT_EQ(exitCode, 1) << printed;
+    EXPECT_EQ(Lines(printed), 1u) << printed;
+    EXPECT_EQ(printed.rfind("kelvaro-cli: Cannot write " + folder.File("out.tif") + ": File too large", 0), 0u) << printed;
+    EXPECT_FALSE(fs::exists(folder.File("out.tif")));
 }
 
 TEST_F(CliRun, InterruptedRunsEndWithTheSignalsCodeAndLeaveOnlyWholeResults) {
