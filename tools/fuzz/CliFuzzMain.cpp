@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
     }
 
     std::mt19937 random(seed);
+    int refusedAnyway = 0;  // the sound photo is refused as well (a format or depth that cannot be read)
     int refused = 0, reported = 0, silentSame = 0, silentDifferent = 0, crashes = 0, hangs = 0, large = 0;
     double slowest = 0;
     long peakMost = 0;
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
             crashNames.push_back(label + ": " + std::to_string(run.code));
         } else if (run.code == 1) {
             ++refused;
+            refusedAnyway += soundResults[photo].empty() ? 1 : 0;
         } else if (!run.said.empty()) {
             ++reported;
         } else if (ReadAll(output) == soundResults[photo]) {
@@ -201,9 +203,9 @@ int main(int argc, char** argv) {
     std::printf("mutants: %d (seed %u) of %zu photos\n", count, seed, photos.size());
     std::printf("crashes: %d\nhangs over %d s: %d (slowest run %.1f s)\nruns over 1 GB: %d (largest %.0f MB)\n", crashes,
                 kHangSeconds, hangs, slowest, large, static_cast<double>(peakMost) / 1024.0);
-    std::printf("refused: %d\nwritten and reported: %d\nwritten silently, result as from the sound photo: %d\n"
+    std::printf("refused: %d (of which %d from photos refused when sound)\nwritten and reported: %d\nwritten silently, result as from the sound photo: %d\n"
                 "written silently, result differs: %d\n",
-                refused, reported, silentSame, silentDifferent);
+                refused, refusedAnyway, reported, silentSame, silentDifferent);
     for (const std::string& name : crashNames) std::printf("  crash: %s\n", name.c_str());
     for (const std::string& name : silentNames) std::printf("  silent: %s\n", name.c_str());
     return crashes == 0 && hangs == 0 && large == 0 ? 0 : 1;
