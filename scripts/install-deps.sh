@@ -7,6 +7,7 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libfreeimage-dev
+  libtiff-dev          # the TIFF library FreeImage uses: its messages go into the one error
   libimage-exiftool-perl
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth           # screenshots of the real window

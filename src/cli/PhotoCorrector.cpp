@@ -1,12 +1,14 @@
 #include "cli/PhotoCorrector.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/EngineSetup.h"
 #include "engine/Render.h"
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
 #include "engine/LensPreparation.h"
+#include "processing/DamagePolicy.h"
 #include "processing/FullSizeSave.h"
 
 namespace kelvaro::cli {
@@ -36,8 +38,8 @@ Status PhotoCorrector::CheckAgainstLens(const CliOptions& options) {
     return Status::Success();
 }
 
-PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads)
-    : options_(options), renderThreads_(renderThreads) {
+PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads, std::string exiftool)
+    : options_(options), renderThreads_(renderThreads), exiftool_(std::move(exiftool)) {
     Corrections v = options.values;
     StartEngine(lens_, v);
     const int lensNumber = v.LensPosition + 1;
@@ -50,9 +52,21 @@ PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads)
     host_.values = v;
 }
 
-Status PhotoCorrector::Correct(const FileTask& task, const std::function<void(int)>& onProgress) {
-    LoadedPhoto loaded = LoadPhoto(task.input);
-    if (!loaded.ok()) return Status::Failure(loaded.error);
+CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::function<void(int)>& onProgress) {
+    CorrectionReport report;
+    LoadOptions loadOptions;
+    if (options_.memoryLimitMB > 0) loadOptions.memoryLimitBytes = options_.memoryLimitMB << 20;
+    LoadedPhoto loaded = LoadPhoto(task.input, loadOptions);
+    if (!loaded.ok()) {
+        report.status = Status::Failure(loaded.error);
+        return report;
+    }
+    const DamageJudgement damage = JudgeDamage(task.input, loaded, options_.strict);
+    if (damage.Verdict == DamageVerdict::Refused) {
+        report.status = Status::Failure(damage.Message);
+        return report;
+    }
+    if (damage.Verdict == DamageVerdict::WrittenWithWarning) report.damage = damage.Message;
 
     const ImageBuffer pixels = loaded.image.Pixels();
     const bool photoIsTiff = IsTiffName(task.input);
@@ -78,9 +92,13 @@ Status PhotoCorrector::Correct(const FileTask& task, const std::function<void(in
     job.Format = OutputFormatFor(task.output, sixteen, options_.lzw, options_.quality);
     job.ShowProgress = static_cast<bool>(onProgress);
     job.Threads = renderThreads_;
+    job.CopyMetadata = options_.metadata && !exiftool_.empty();
+    job.ExifTool = exiftool_;
     const SaveOutcome outcome = RenderAndSave(lens_, host_, job);
     host_.onProgress = nullptr;
-    return outcome.status;
+    report.status = outcome.status;
+    report.metadataProblem = outcome.MetadataProblem;
+    return report;
 }
 
 }  // namespace kelvaro::cli

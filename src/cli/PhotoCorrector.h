@@ -17,20 +17,28 @@ struct FileTask {
     std::string output;
 };
 
+struct CorrectionReport {
+    Status status;                // the result was not written: why, naming the file
+    std::string damage;           // the photo is damaged but its result was written anyway
+    std::string metadataProblem;  // the result was written without the photo's metadata
+};
+
 class PhotoCorrector {
 public:
     // Fails when the options do not fit the chosen lens (its camera list).
     static Status CheckAgainstLens(const CliOptions& options);
 
-    PhotoCorrector(const CliOptions& options, int renderThreads);
+    // Metadata is copied with `exiftool` when the options ask for it and it is not empty.
+    PhotoCorrector(const CliOptions& options, int renderThreads, std::string exiftool);
 
-    // Loads, corrects and writes one photo; the error names the file and the reason.
+    // Loads, corrects and writes one photo (with its metadata, published together).
     // Progress goes to onProgress (0..100).
-    Status Correct(const FileTask& task, const std::function<void(int)>& onProgress);
+    CorrectionReport Correct(const FileTask& task, const std::function<void(int)>& onProgress);
 
 private:
     const CliOptions& options_;
     int renderThreads_;
+    std::string exiftool_;
     LensModel lens_;
     HeadlessRenderHost host_;
 };

@@ -71,7 +71,12 @@ SaveOutcome RenderAndSave(LensModel& lens, RenderHost& host, const FullSizeJob& 
         output = std::move(rescaled);
     }
     const int flags = job.Format.Tiff ? TiffSaveFlags(job.Format.Lzw) : JpegSaveFlags(job.Format.Quality);
-    outcome.status = SaveImage(output, job.OutputPath, flags);
+    if (job.CopyMetadata) {
+        outcome.status = SaveImageWithMetadata(output, job.OutputPath, flags, {job.PhotoPath, job.ExifTool},
+                                               outcome.MetadataProblem);
+    } else {
+        outcome.status = SaveImage(output, job.OutputPath, flags);
+    }
     outcome.Width = output.Width();
     outcome.Height = output.Height();
     return outcome;

@@ -26,6 +26,9 @@ OutputFormat OutputFormatFor(const std::string& outputPath, bool sixteenBit, boo
 
 struct SaveOutcome {
     Status status;
+    // Set when the result was written but the photo's metadata could not be copied into
+    // it ("Metadata not copied to <path>: <reason>"); empty otherwise.
+    std::string MetadataProblem;
     int Width = 0;   // of the written image
     int Height = 0;
 };
@@ -41,6 +44,10 @@ struct FullSizeJob {
     // Cropped results scaled back to the photo's own size (bicubic).
     bool RescaleToPhotoSize = false;
     int Threads = 0;  // 0: every core
+    // The photo's EXIF, IPTC, XMP and ICC profile go into the result before it is
+    // published, with this ExifTool (FindExifTool()); see SaveImageWithMetadata.
+    bool CopyMetadata = false;
+    std::string ExifTool;
 };
 
 SaveOutcome RenderAndSave(LensModel& lens, RenderHost& host, const FullSizeJob& job);

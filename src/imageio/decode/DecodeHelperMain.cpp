@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     reply.Height = static_cast<std::uint32_t>(pixels.Height);
     reply.BitsPerPixel = static_cast<std::uint32_t>(photo.image.BitsPerPixel());
     reply.Pitch = static_cast<std::uint32_t>(pixels.Pitch);
+    reply.MissingRows = static_cast<std::uint32_t>(photo.missingRows);
     CopyText(reply.Message, sizeof reply.Message, photo.warning);
     // Freeing the decoded bitmap would only delay the program, which is waiting for this
     // process to end; the kernel takes everything back at once.
