@@ -7,6 +7,7 @@
 #include <string>
 
 #include "imageio/Bitmap.h"
+#include "imageio/CameraExif.h"
 
 namespace kelvaro {
 
@@ -16,6 +17,7 @@ struct DecodedPhoto {
     bool converted = false;
     std::string warning;  // the decoder's complaint about a file it still decoded
     std::string error;    // why there is no image; empty on success
+    CameraExif camera;    // read before the conversion, which keeps no metadata
 };
 
 // Bytes a photo's pixels take while it is decoded and converted, from its declared size.
