@@ -70,15 +70,25 @@ DetectedSettings DetectLensAndCamera(const PhotoExif& exif, int currentLens, con
         detected.LensFrom = LensEvidence::Picture;
     }
 
-    const int lens = LensInUse(detected, currentLens);
-    if (OffersCameras(lens)) {
+    const DetectedSettings forLens = DetectCameraAndFocal(exif, LensInUse(detected, currentLens));
+    detected.Camera = forLens.Camera;
+    detected.CameraFrom = forLens.CameraFrom;
+    detected.Focal = forLens.Focal;
+    return detected;
+}
+
+DetectedSettings DetectCameraAndFocal(const PhotoExif& exif, int lensNumber) {
+    DetectedSettings detected;
+    if (exif.Make.empty() && exif.Model.empty()) return detected;
+    detected.PhotoFocalLength = exif.FocalLength;
+    if (OffersCameras(lensNumber)) {
         const CameraMatch camera = MatchCamera(exif);
         if (camera.From != CameraEvidence::None) {
             detected.Camera = camera.Position;
             detected.CameraFrom = camera.From;
         }
     }
-    detected.Focal = FocalLengthForLens(lens, exif.FocalLength);
+    detected.Focal = FocalLengthForLens(lensNumber, exif.FocalLength);
     return detected;
 }
 

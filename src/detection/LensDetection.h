@@ -35,6 +35,10 @@ bool NeedsLensId(const PhotoExif& exif);
 // unknown fisheye) gets the generic circular or full-frame profile its picture shows.
 DetectedSettings DetectLensAndCamera(const PhotoExif& exif, int currentLens, const CircleFinding* picture = nullptr);
 
+// Only the camera and focal length for a lens chosen by hand: what DetectLensAndCamera
+// gives for that lens when the photo's own lens is not wanted.
+DetectedSettings DetectCameraAndFocal(const PhotoExif& exif, int lensNumber);
+
 // The lens in use after applying what was detected.
 inline int LensInUse(const DetectedSettings& detected, int currentLens) { return detected.Lens.value_or(currentLens); }
 

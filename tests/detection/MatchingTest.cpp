@@ -139,7 +139,9 @@ TEST(CameraMatch, UnknownBodiesFallBackToTheirSensorClass) {
         exif.FocalLengthIn35mmFormat = c.focal35;
         const CameraMatch match = MatchCamera(exif);
         EXPECT_EQ(match.From, c.from) << c.model;
-        if (c.position >= 0) EXPECT_EQ(match.Position, c.position) << c.model;
+        if (c.position >= 0) {
+            EXPECT_EQ(match.Position, c.position) << c.model;
+        }
     }
 }
 
