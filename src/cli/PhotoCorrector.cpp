@@ -71,10 +71,13 @@ void PhotoCorrector::Prepare(const LensChoice& choice) {
 
 PhotoCorrector::LensChoice PhotoCorrector::ChoiceFor(const std::string& path, const LoadedPhoto& photo) {
     LensChoice choice{options_.values.LensPosition + 1, options_.camera, options_.values.FocalLength};
-    lastChoice_.clear();
+    lastChoice_ = "lens, camera and focal length given";
+    lastMismatch_.clear();
     if (!options_.lensAuto && options_.camera && !options_.focalAuto) return choice;
     // A lens given by hand needs no LensID question; the picture still tells a lens of the wrong kind.
-    const PhotoDetection found = DetectForPhoto(path, photo, choice.lens, options_.lensAuto ? lensIds_ : nullptr);
+    const ImageBuffer pixels = photo.image.Pixels();
+    const PhotoDetection found = DetectForPhoto(path, photo, choice.lens, options_.lensAuto ? lensIds_ : nullptr,
+                                                options_.verbose ? &pixels : nullptr);
     const DetectedSettings d = options_.lensAuto ? found.Settings : DetectCameraAndFocal(found.Exif, choice.lens);
     if (options_.lensAuto && d.Lens) choice.lens = *d.Lens;
     if (!options_.camera) choice.camera = d.Camera;
@@ -94,23 +97,22 @@ PhotoCorrector::LensChoice PhotoCorrector::ChoiceFor(const std::string& path, co
             }
         }
         lastChoice_ += "; " + (d.Any() ? DescribeDetection(d) : std::string("nothing detected"));
-        const LensProfile& lens = lens_.LensTable[choice.lens];
-        const int camera = choice.camera && (*choice.camera == 0 || OffersCameras(choice.lens)) ? *choice.camera
-                                                                                                 : lens.DefaultCamera;
-        lastChoice_ += "; corrected with lens " + std::to_string(choice.lens) + " (" + lens.Name + "), camera " +
-                       std::to_string(camera) + ", " + std::to_string(choice.focal) + " mm";
-        if (found.PictureExamined) {
-            const std::string mismatch = LensKindMismatch(choice.lens, found.Picture);
-            if (!mismatch.empty()) lastChoice_ += ". " + mismatch;
-        }
+        if (found.PictureExamined) lastMismatch_ = LensKindMismatch(choice.lens, found.Picture);
     }
     return choice;
 }
 
 Status PhotoCorrector::Correct(const FileTask& task, const std::function<void(int)>& onProgress) {
+    lastChoice_.clear();
     LoadedPhoto loaded = LoadPhoto(task.input);
     if (!loaded.ok()) return Status::Failure(loaded.error);
     if (const LensChoice choice = ChoiceFor(task.input, loaded); !(choice == prepared_)) Prepare(choice);
+    if (options_.verbose) {
+        const Corrections& v = host_.values;
+        lastChoice_ += "; corrected with lens " + std::to_string(v.LensPosition + 1) + " (" +
+                       lens_.LensTable[v.LensPosition + 1].Name + "), camera " + std::to_string(v.CameraPosition) +
+                       ", " + std::to_string(v.FocalLength) + " mm" + (lastMismatch_.empty() ? "" : ". " + lastMismatch_);
+    }
 
     const ImageBuffer pixels = loaded.image.Pixels();
     const bool photoIsTiff = IsTiffName(task.input);

@@ -53,6 +53,7 @@ private:
     HeadlessRenderHost host_;
     LensChoice prepared_;
     std::string lastChoice_;
+    std::string lastMismatch_;
 };
 
 // The corrections as the main window would hold them for these options: the

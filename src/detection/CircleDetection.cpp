@@ -17,7 +17,7 @@ constexpr int kWhiteSurround = 215;
 constexpr int kCornerAgreement = 20;
 constexpr int kPictureContrast = 25;  // a picture cell differs this much from the surround
 constexpr int kSectors = 32;
-constexpr int kTrials = 400;
+constexpr int kTrials = 150;  // with half the points on the circle, all miss it once in 10^8
 
 struct Point {
     double X;

@@ -17,12 +17,6 @@ namespace {
 constexpr int kFocalBoxMin = 5;
 constexpr int kFocalBoxMax = 1000;
 
-std::optional<int> LensFromText(const PhotoExif& exif) {
-    for (const std::string* text : {&exif.LensModel, &exif.LensId})
-        if (const std::optional<int> lens = MatchLensText(*text, exif.Make)) return lens;
-    return std::nullopt;
-}
-
 bool NamesLens(const PhotoExif& exif) { return !Trimmed(exif.LensModel).empty() || !Trimmed(exif.LensId).empty(); }
 
 bool NamesFisheye(const PhotoExif& exif) {
@@ -45,6 +39,12 @@ std::string Millimetres(double focal) {
 
 }  // namespace
 
+std::optional<int> LensFromExifText(const PhotoExif& exif) {
+    for (const std::string* text : {&exif.LensModel, &exif.LensId})
+        if (const std::optional<int> lens = MatchLensText(*text, exif.Make)) return lens;
+    return std::nullopt;
+}
+
 bool NeedsLensId(const PhotoExif& exif) { return exif.NamesCamera() && !MatchLensText(exif.LensModel, exif.Make); }
 
 std::optional<int> FocalLengthForLens(int lensNumber, double photoFocalLength) {
@@ -61,7 +61,7 @@ DetectedSettings DetectLensAndCamera(const PhotoExif& exif, int currentLens, con
     if (exif.Make.empty() && exif.Model.empty()) return detected;
     detected.PhotoFocalLength = exif.FocalLength;
 
-    if (const std::optional<int> lens = LensFromText(exif)) {
+    if (const std::optional<int> lens = LensFromExifText(exif)) {
         detected.Lens = lens;
         detected.LensFrom = LensEvidence::LensText;
     } else if (picture != nullptr && (!NamesLens(exif) || NamesFisheye(exif))) {

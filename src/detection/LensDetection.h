@@ -30,6 +30,9 @@ struct DetectedSettings {
 // model: the maker's own lens number, which ExifTool decodes, may still name one.
 bool NeedsLensId(const PhotoExif& exif);
 
+// The lens the EXIF lens text or the LensID names, if the table has it.
+std::optional<int> LensFromExifText(const PhotoExif& exif);
+
 // currentLens stays when the photo names a lens the table lacks (an ordinary lens) or says
 // nothing at all. picture may be null; with it, a photo whose EXIF names no lens (or an
 // unknown fisheye) gets the generic circular or full-frame profile its picture shows.

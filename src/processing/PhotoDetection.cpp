@@ -18,7 +18,7 @@ PhotoDetection DetectForPhoto(const std::string& path, const LoadedPhoto& photo,
     result.Exif = ExifOfPhoto(photo.camera);
     if (result.Exif.Make.empty() && result.Exif.Model.empty()) return result;
     if (lensIds != nullptr && NeedsLensId(result.Exif)) result.Exif.LensId = lensIds->LensId(path);
-    if (picture != nullptr || photo.ok()) {
+    if (picture != nullptr || (photo.ok() && !LensFromExifText(result.Exif))) {
         result.Picture = FindImageCircle(picture != nullptr ? *picture : photo.image.Pixels());
         result.PictureExamined = true;
     }

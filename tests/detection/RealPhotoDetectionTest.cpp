@@ -120,8 +120,7 @@ TEST_F(RealPhotos, LensesFromTheMakerNotesAndTheExifLensText) {
     EXPECT_EQ(d.Settings.Lens, nikon105);
     EXPECT_EQ(d.Settings.Camera, d90);
     EXPECT_EQ(d.Settings.Focal, std::nullopt);
-    EXPECT_TRUE(d.PictureExamined);
-    EXPECT_EQ(LensKindMismatch(nikon105, d.Picture), "");
+    EXPECT_FALSE(d.PictureExamined);  // the lens is known: the picture decides nothing
     EXPECT_EQ(DescribeDetection(d.Settings),
               "Lens and camera from the photo: Nikon Nikkor AF DX 10.5mm F/2.8G ED, Nikon D60,D80,D90, 10.5 mm");
 
