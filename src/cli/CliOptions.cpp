@@ -57,10 +57,15 @@ file to write (.jpg/.jpeg or .tif/.tiff). With several INPUTs or a folder, OUTPU
 is a folder (created if missing) and each result keeps its photo's name.
 
 Lens and camera:
-  --lens N                 lens profile 1..23 (1); see --list-lenses
-  --camera N               camera list position (the lens's default); see --list-cameras
-  --focal MM               focal length 5..1000 (18), kept within a zoom lens's range
+  --lens N|auto            lens profile 1..23; see --list-lenses (auto)
+  --camera N|auto          camera list position; see --list-cameras (auto)
+  --focal MM|auto          focal length 5..1000, kept within a zoom lens's range (auto)
   --warp N                 -240..240 (0)
+  With auto, each photo's EXIF data chooses: its lens text or ExifTool's LensID names
+  the lens, its camera model the body (a body the table lacks gives the generic camera
+  of its sensor size), its focal length the zoom or rectilinear setting. A photo whose
+  EXIF names no lens of the table gets the generic circular or full-frame fisheye its
+  picture shows. Nothing detected: lens 1, its default camera, 18 mm.
 Initial corrections:
   --rotation DEG           -90..90 (0)
   --perspective-v X        -10..10 (0)
@@ -93,6 +98,7 @@ Output:
                            decoding stopped before the last rows is refused
   -o, --output PATH        the file or folder to write
 Information:
+  --verbose                says for each photo what was detected and used
   --list-lenses, --list-cameras, --help, --version
 Exit status:
   0  every result written (damaged photos written anyway are named on standard error)
@@ -120,9 +126,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         std::function<void(double)> store;
     };
     const std::map<std::string, NumericOption> numeric = {
-        {"--lens", {{1, 23}, true, [&](double x) { v.LensPosition = static_cast<int>(x) - 1; }}},
+        {"--lens", {{1, 23}, true, [&](double x) { v.LensPosition = static_cast<int>(x) - 1; o.lensAuto = false; }}},
         {"--camera", {{0, 118}, true, [&](double x) { o.camera = static_cast<int>(x); }}},
-        {"--focal", {{5, 1000}, true, [&](double x) { v.FocalLength = static_cast<int>(x); }}},
+        {"--focal", {{5, 1000}, true, [&](double x) { v.FocalLength = static_cast<int>(x); o.focalAuto = false; }}},
         {"--warp", {{-240, 240}, true, [&](double x) { v.Warp = static_cast<int>(x); }}},
         {"--rotation", {{-90, 90}, false, [&](double x) { v.Rotation = BoxValue(x); }}},
         {"--perspective-v", {{-10, 10}, false, [&](double x) { v.PerspectiveV = BoxValue(x); }}},
@@ -157,6 +163,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (a == "--list-lenses") { o.listLenses = true; continue; }
         if (a == "--list-cameras") { o.listCameras = true; continue; }
         if (a == "--strict") { o.strict = true; continue; }
+        if (a == "--verbose") { o.verbose = true; continue; }
 
         // Every other option takes a value, as "--name value" or "--name=value".
         std::string name = a, value;
@@ -178,6 +185,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
 
         if (name == "-o" || name == "--output") {
             o.output = value;
+        } else if (value == "auto" && (name == "--lens" || name == "--camera" || name == "--focal")) {
+            if (name == "--lens") v.LensPosition = 0, o.lensAuto = true;
+            if (name == "--camera") o.camera.reset();
+            if (name == "--focal") v.FocalLength = Corrections{}.FocalLength, o.focalAuto = true;
         } else if (const auto it = numeric.find(name); it != numeric.end()) {
             const NumericOption& n = it->second;
             double x;

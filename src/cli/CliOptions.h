@@ -19,7 +19,10 @@ struct CliOptions {
     std::string output;
 
     Corrections values;           // lens, focal length and camera checked against the lens below
-    std::optional<int> camera;    // absent: the lens's default camera
+    std::optional<int> camera;    // absent: from each photo, else the lens's default camera
+    bool lensAuto = true;         // each photo's lens from its EXIF and picture, else values' lens
+    bool focalAuto = true;        // each photo's focal length from its EXIF, else values' focal length
+    bool verbose = false;         // one line per photo: what was detected and used
     int quality = 90;
     OutputBits bits = OutputBits::Original;
     bool lzw = true;

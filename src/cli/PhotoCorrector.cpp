@@ -1,15 +1,18 @@
 #include "cli/PhotoCorrector.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "engine/EngineSetup.h"
 #include "engine/Render.h"
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
+#include "engine/HeadlessRenderHost.h"
 #include "engine/LensPreparation.h"
 #include "processing/DamagePolicy.h"
 #include "processing/FullSizeSave.h"
+#include "processing/PhotoDetection.h"
 
 namespace kelvaro::cli {
 
@@ -32,28 +35,75 @@ Corrections ResolvedCorrections(const CliOptions& options, int lensDefaultCamera
 
 Status PhotoCorrector::CheckAgainstLens(const CliOptions& options) {
     const int lensNumber = options.values.LensPosition + 1;
-    if (options.camera && *options.camera != 0 && !OffersCameras(lensNumber))
+    // A detected lens without a camera choice takes camera 0 whatever was asked.
+    if (!options.lensAuto && options.camera && *options.camera != 0 && !OffersCameras(lensNumber))
         return Status::Failure("option --camera: lens " + std::to_string(lensNumber) +
                                " offers no camera choice, only 0 (see --list-cameras)");
     return Status::Success();
 }
 
-PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads, std::string exiftool)
-    : options_(options), renderThreads_(renderThreads), exiftool_(std::move(exiftool)) {
-    Corrections v = options.values;
+PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads, std::string exiftool,
+                               LensIdReader* lensIds)
+    : options_(options), renderThreads_(renderThreads), exiftool_(std::move(exiftool)), lensIds_(lensIds) {
+    prepared_ = {options.values.LensPosition + 1, options.camera, options.values.FocalLength};
+    Prepare(prepared_);
+}
+
+void PhotoCorrector::Prepare(const LensChoice& choice) {
+    CliOptions chosen;
+    chosen.values = options_.values;
+    chosen.values.LensPosition = choice.lens - 1;
+    chosen.values.FocalLength = choice.focal;
+    chosen.camera = choice.camera && (*choice.camera == 0 || OffersCameras(choice.lens)) ? choice.camera : std::nullopt;
+    Corrections v = chosen.values;
     StartEngine(lens_, v);
     const int lensNumber = v.LensPosition + 1;
     SelectLens(lens_, lensNumber, v);
     FillCameraTable(lens_);
     const LensProfile& profile = lens_.LensTable[lensNumber];
-    v = ResolvedCorrections(options, profile.DefaultCamera, profile.FocalMin, profile.FocalMax, profile.LensType);
+    v = ResolvedCorrections(chosen, profile.DefaultCamera, profile.FocalMin, profile.FocalMax, profile.LensType);
     SelectCamera(lens_, v.CameraPosition, v);
     UpdateRectilinearAngle(lens_, v);
     host_.values = v;
+    prepared_ = choice;
+}
+
+PhotoCorrector::LensChoice PhotoCorrector::ChoiceFor(const std::string& path, const LoadedPhoto& photo) {
+    LensChoice choice{options_.values.LensPosition + 1, options_.camera, options_.values.FocalLength};
+    lastChoice_ = "lens, camera and focal length given";
+    lastMismatch_.clear();
+    if (!options_.lensAuto && options_.camera && !options_.focalAuto) return choice;
+    // A lens given by hand needs no LensID question; the picture still tells a lens of the wrong kind.
+    const ImageBuffer pixels = photo.image.Pixels();
+    const PhotoDetection found = DetectForPhoto(path, photo, choice.lens, options_.lensAuto ? lensIds_ : nullptr,
+                                                options_.verbose ? &pixels : nullptr);
+    const DetectedSettings d = options_.lensAuto ? found.Settings : DetectCameraAndFocal(found.Exif, choice.lens);
+    if (options_.lensAuto && d.Lens) choice.lens = *d.Lens;
+    if (!options_.camera) choice.camera = d.Camera;
+    if (options_.focalAuto && d.Focal) choice.focal = *d.Focal;
+    if (options_.verbose) {
+        const PhotoExif& exif = found.Exif;
+        if (exif.Make.empty() && exif.Model.empty()) {
+            lastChoice_ = "no camera in the EXIF data";
+        } else {
+            lastChoice_ = "EXIF: " + exif.Make + ", " + exif.Model;
+            if (!exif.LensModel.empty() || !exif.LensId.empty())
+                lastChoice_ += ", lens " + (exif.LensModel.empty() ? exif.LensId : exif.LensModel);
+            if (exif.FocalLength > 0.0) {
+                char focal[32];
+                std::snprintf(focal, sizeof focal, ", %g mm", exif.FocalLength);
+                lastChoice_ += focal;
+            }
+        }
+        lastChoice_ += "; " + (d.Any() ? DescribeDetection(d) : std::string("nothing detected"));
+        if (found.PictureExamined) lastMismatch_ = LensKindMismatch(choice.lens, found.Picture);
+    }
+    return choice;
 }
 
 CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::function<void(int)>& onProgress) {
     CorrectionReport report;
+    lastChoice_.clear();
     LoadOptions loadOptions;
     if (options_.memoryLimitMB > 0) loadOptions.memoryLimitBytes = options_.memoryLimitMB << 20;
     LoadedPhoto loaded = LoadPhoto(task.input, loadOptions);
@@ -67,6 +117,13 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
         return report;
     }
     if (damage.Verdict == DamageVerdict::WrittenWithWarning) report.damage = damage.Message;
+    if (const LensChoice choice = ChoiceFor(task.input, loaded); !(choice == prepared_)) Prepare(choice);
+    if (options_.verbose) {
+        const Corrections& v = host_.values;
+        lastChoice_ += "; corrected with lens " + std::to_string(v.LensPosition + 1) + " (" +
+                       lens_.LensTable[v.LensPosition + 1].Name + "), camera " + std::to_string(v.CameraPosition) +
+                       ", " + std::to_string(v.FocalLength) + " mm" + (lastMismatch_.empty() ? "" : ". " + lastMismatch_);
+    }
 
     const ImageBuffer pixels = loaded.image.Pixels();
     const bool photoIsTiff = IsTiffName(task.input);

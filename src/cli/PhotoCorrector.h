@@ -3,11 +3,14 @@
 // after photo. kelvaro-cli runs one per file in progress.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cli/CliOptions.h"
 #include "engine/HeadlessRenderHost.h"
 #include "engine/LensModel.h"
+#include "imageio/LensIdReader.h"
+#include "imageio/PhotoLoader.h"
 #include "imageio/Status.h"
 
 namespace kelvaro::cli {
@@ -28,19 +31,38 @@ public:
     // Fails when the options do not fit the chosen lens (its camera list).
     static Status CheckAgainstLens(const CliOptions& options);
 
-    // Metadata is copied with `exiftool` when the options ask for it and it is not empty.
-    PhotoCorrector(const CliOptions& options, int renderThreads, std::string exiftool);
+    // Metadata is copied with `exiftool` when the options ask for it and it is not empty;
+    // lensIds answers the LensID questions of the automatic lens choice (null asks none).
+    PhotoCorrector(const CliOptions& options, int renderThreads, std::string exiftool,
+                   LensIdReader* lensIds = nullptr);
 
     // Loads, corrects and writes one photo (with its metadata, published together).
     // Progress goes to onProgress (0..100).
     CorrectionReport Correct(const FileTask& task, const std::function<void(int)>& onProgress);
 
+    // What the last photo's EXIF and picture gave and which lens, camera and focal length
+    // it was corrected with, for --verbose.
+    const std::string& LastChoice() const { return lastChoice_; }
+
 private:
+    struct LensChoice {
+        int lens = 1;
+        std::optional<int> camera;
+        int focal = 18;
+        bool operator==(const LensChoice&) const = default;
+    };
+    void Prepare(const LensChoice& choice);
+    LensChoice ChoiceFor(const std::string& path, const LoadedPhoto& photo);
+
     const CliOptions& options_;
     int renderThreads_;
     std::string exiftool_;
+    LensIdReader* lensIds_;
     LensModel lens_;
     HeadlessRenderHost host_;
+    LensChoice prepared_;
+    std::string lastChoice_;
+    std::string lastMismatch_;
 };
 
 // The corrections as the main window would hold them for these options: the

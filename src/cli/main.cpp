@@ -34,6 +34,9 @@ void ListLenses() {
     LensModel lens;
     StartEngine(lens, Corrections{});
     for (int k = 1; k <= 23; ++k) std::printf("%2d  %s\n", k, lens.LensTable[k].Name.c_str());
+    std::printf("\nWith --lens auto (the default) each photo chooses: the lens its EXIF lens text or\n"
+                "ExifTool's LensID names; else, when it names none of these, lens 2 for a circular\n"
+                "picture and lens 1 for one that fills the frame; else lens 1.\n");
 }
 
 // The camera list as the window shows it for the chosen lens.
@@ -141,8 +144,10 @@ int main(int argc, char* argv[]) {
     std::atomic<int> failed{static_cast<int>(plan.refused.size())};
     std::atomic<int> withoutMetadata{0};
 
+    // One ExifTool for the whole run, started by the first photo that needs it.
+    LensIdReader lensIds;
     auto worker = [&] {
-        PhotoCorrector corrector(options, renderThreads, exiftool);
+        PhotoCorrector corrector(options, renderThreads, exiftool, &lensIds);
         for (size_t i = next++; i < plan.tasks.size(); i = next++) {
             const FileTask& task = plan.tasks[i];
             const int number = done + 1;
@@ -150,6 +155,8 @@ int main(int argc, char* argv[]) {
                 progress.Show(number, task.input, percent);
             });
             ++done;
+            if (options.verbose && !corrector.LastChoice().empty())
+                progress.Line(task.input + ": " + corrector.LastChoice());
             if (!report.status.ok()) {
                 ++failed;
                 progress.Line("kelvaro-cli: " + report.status.error);

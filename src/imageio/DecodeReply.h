@@ -30,4 +30,16 @@ struct DecodeReply {
 
 static_assert(sizeof(DecodeReply) <= 512, "the reply must fit one atomic pipe write");
 
+// Follows the reply of a photo that decoded: what its EXIF says about camera and lens.
+// Reply and record go out in one write, well below the pipe's atomic size.
+struct DecodeExifRecord {
+    char Make[64] = {};
+    char Model[64] = {};
+    char LensModel[128] = {};
+    std::uint32_t FocalLengthThousandths = 0;  // millimetres x 1000; 0 when not given
+    std::uint32_t FocalLengthIn35mmFormat = 0;
+};
+
+static_assert(sizeof(DecodeReply) + sizeof(DecodeExifRecord) <= 1024, "reply and record go out in one write");
+
 }  // namespace kelvaro

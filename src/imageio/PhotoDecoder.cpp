@@ -71,6 +71,7 @@ DecodedPhoto DecodePhotoFile(const std::string& path, std::uint64_t memoryLimitB
         FreeImage_GetImageType(decoded.Handle()) == FIT_BITMAP && IsTiledTiff(path)) {
         UnswapTiledInks(decoded);
     }
+    result.camera = ReadCameraExif(decoded.Handle());
     RenderableDepth renderable = MakeRenderable(std::move(decoded));
     result.decodedDepth = std::move(renderable.decodedDepth);
     result.converted = renderable.converted;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "imageio/Bitmap.h"
+#include "imageio/CameraExif.h"
 
 namespace kelvaro {
 
@@ -17,6 +18,7 @@ struct DecodedPhoto {
     std::string warning;  // the decoder's complaints about the pixels of a file it still decoded
     int missingRows = 0;  // rows at the bottom the decoder never reached (DecodeDamage.h)
     std::string error;    // why there is no image; empty on success
+    CameraExif camera;    // read before the conversion, which keeps no metadata
 };
 
 // Bytes a photo's pixels take while it is decoded and converted, from its declared size.

@@ -60,9 +60,10 @@ enum class ReplyState { Complete, Closed, TimedOut, Failed };
 
 // Reads the reply and then waits for the pipe to close, which happens as the helper
 // exits, so that collecting it afterwards does not have to poll.
-ReplyState ReadReply(int pipe, DecodeReply& reply, Clock::time_point deadline) {
+ReplyState ReadReply(int pipe, DecodeReply& reply, DecodeExifRecord& exif, Clock::time_point deadline) {
     auto* bytes = reinterpret_cast<char*>(&reply);
     std::size_t received = 0;
+    std::size_t exifReceived = 0;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return ReplyState::TimedOut;
@@ -73,11 +74,19 @@ ReplyState ReadReply(int pipe, DecodeReply& reply, Clock::time_point deadline) {
         if (ready == 0) continue;
         char extra[256];
         const bool wantReply = received < sizeof reply;
-        const ssize_t got = wantReply ? read(pipe, bytes + received, sizeof reply - received) : read(pipe, extra, sizeof extra);
+        const bool wantExif = !wantReply && exifReceived < sizeof exif;
+        char* target = wantReply ? bytes + received : wantExif ? reinterpret_cast<char*>(&exif) + exifReceived : extra;
+        const std::size_t room = wantReply ? sizeof reply - received : wantExif ? sizeof exif - exifReceived : sizeof extra;
+        const ssize_t got = read(pipe, target, room);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return ReplyState::Failed;
-        if (got == 0) return received == sizeof reply ? ReplyState::Complete : ReplyState::Closed;
+        if (got == 0) {
+            // A record cut short says nothing.
+            if (exifReceived != sizeof exif) exif = DecodeExifRecord{};
+            return received == sizeof reply ? ReplyState::Complete : ReplyState::Closed;
+        }
         if (wantReply) received += static_cast<std::size_t>(got);
+        else if (wantExif) exifReceived += static_cast<std::size_t>(got);
     }
 }
 
@@ -169,7 +178,8 @@ LoadedPhoto LoadPhoto(const std::string& path, const LoadOptions& options) {
 
     const Clock::time_point deadline = Clock::now() + options.timeLimit;
     DecodeReply reply;
-    const ReplyState state = ReadReply(replyEnd.Get(), reply, deadline);
+    DecodeExifRecord exif;
+    const ReplyState state = ReadReply(replyEnd.Get(), reply, exif, deadline);
     if (state == ReplyState::TimedOut) {
         KillAndCollect(child);
         return Failure(path, "decoding took longer than " + std::to_string(options.timeLimit.count() / 1000) +
@@ -200,6 +210,11 @@ LoadedPhoto LoadPhoto(const std::string& path, const LoadOptions& options) {
     result.missingRows = static_cast<int>(std::min<std::uint32_t>(reply.MissingRows, reply.Height));
     result.decodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
     result.converted = reply.Converted != 0;
+    result.camera.Make = Terminated(exif.Make, sizeof exif.Make);
+    result.camera.Model = Terminated(exif.Model, sizeof exif.Model);
+    result.camera.LensModel = Terminated(exif.LensModel, sizeof exif.LensModel);
+    result.camera.FocalLength = exif.FocalLengthThousandths / 1000.0;
+    result.camera.FocalLengthIn35mmFormat = static_cast<int>(exif.FocalLengthIn35mmFormat);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "imageio/Bitmap.h"
+#include "imageio/CameraExif.h"
 
 namespace kelvaro {
 
@@ -36,6 +37,7 @@ struct LoadedPhoto {
     int missingRows = 0;
     std::string decodedDepth;  // the file's own depth, e.g. "16-bit grey"
     bool converted = false;    // the depth was changed to 24 or 48 bits
+    CameraExif camera;         // what the EXIF says about camera and lens; empty without EXIF
 
     bool ok() const { return static_cast<bool>(image); }
     bool Damaged() const { return !warning.empty(); }

@@ -125,7 +125,7 @@ TEST_F(CliRun, MetadataTravelsWithTheResult) {
 TEST_F(CliRun, ListsAndHelp) {
     Run({"--list-lenses"});
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 23);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 27);  // 23 lenses, a blank line, how auto chooses
     Run({"--list-cameras", "--lens", "3"});
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 119);
     Run({"--help"});

@@ -31,9 +31,7 @@ void CopyText(char* target, std::size_t capacity, const std::string& text) {
     target[length] = '\0';
 }
 
-int SendReply(const DecodeReply& reply) {
-    const char* bytes = reinterpret_cast<const char*>(&reply);
-    std::size_t left = sizeof reply;
+int SendBytes(const char* bytes, std::size_t left) {
     while (left > 0) {
         const ssize_t written = write(STDOUT_FILENO, bytes, left);
         if (written < 0 && errno == EINTR) continue;
@@ -42,6 +40,23 @@ int SendReply(const DecodeReply& reply) {
         left -= static_cast<std::size_t>(written);
     }
     return 0;
+}
+
+int SendReply(const DecodeReply& reply) { return SendBytes(reinterpret_cast<const char*>(&reply), sizeof reply); }
+
+// The reader takes the record from the bytes after the reply, so both go out in one write.
+int SendReplyWithExif(const DecodeReply& reply, const kelvaro::CameraExif& exif) {
+    kelvaro::DecodeExifRecord record;
+    CopyText(record.Make, sizeof record.Make, exif.Make);
+    CopyText(record.Model, sizeof record.Model, exif.Model);
+    CopyText(record.LensModel, sizeof record.LensModel, exif.LensModel);
+    const double thousandths = exif.FocalLength * 1000.0;
+    record.FocalLengthThousandths = thousandths > 0.0 && thousandths < 1e9 ? static_cast<std::uint32_t>(thousandths + 0.5) : 0;
+    record.FocalLengthIn35mmFormat = exif.FocalLengthIn35mmFormat > 0 ? static_cast<std::uint32_t>(exif.FocalLengthIn35mmFormat) : 0;
+    char bytes[sizeof reply + sizeof record];
+    std::memcpy(bytes, &reply, sizeof reply);
+    std::memcpy(bytes + sizeof reply, &record, sizeof record);
+    return SendBytes(bytes, sizeof bytes);
 }
 
 int Refuse(DecodeReply& reply, const std::string& why) {
@@ -115,5 +130,5 @@ int main(int argc, char** argv) {
     CopyText(reply.Message, sizeof reply.Message, photo.warning);
     // Freeing the decoded bitmap would only delay the program, which is waiting for this
     // process to end; the kernel takes everything back at once.
-    std::_Exit(SendReply(reply));
+    std::_Exit(SendReplyWithExif(reply, photo.camera));
 }
