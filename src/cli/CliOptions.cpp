@@ -84,6 +84,8 @@ Output:
   --crop entire|auto       keep the whole result, or the area the automatic crop frame covers (entire)
   --metadata on|off        copy EXIF data and ICC profile with exiftool (on)
   --jobs N                 photos corrected at once (1: one at a time on every core)
+  --exact                  exact lens curve and bicubic weights for 8-bit results too
+                           (by default they come from tables, within one level)
   -o, --output PATH        the file or folder to write
 Information:
   --list-lenses, --list-cameras, --help, --version
@@ -142,6 +144,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (a == "--version") { o.version = true; continue; }
         if (a == "--list-lenses") { o.listLenses = true; continue; }
         if (a == "--list-cameras") { o.listCameras = true; continue; }
+        if (a == "--exact") { o.exact = true; continue; }
 
         // Every other option takes a value, as "--name value" or "--name=value".
         std::string name = a, value;

@@ -25,6 +25,7 @@ struct CliOptions {
     CropChoice crop = CropChoice::Entire;
     bool metadata = true;
     int jobs = 1;
+    bool exact = false;  // the exact pixel pass for 8-bit results as well
 
     bool listLenses = false;
     bool listCameras = false;

@@ -97,6 +97,7 @@ Status PhotoCorrector::Correct(const FileTask& task, const std::function<void(in
     job.Format = OutputFormatFor(task.output, sixteen, options_.lzw, options_.quality);
     job.ShowProgress = static_cast<bool>(onProgress);
     job.Threads = renderThreads_;
+    job.Exact = options_.exact;
     const SaveOutcome outcome = RenderAndSave(lens_, host_, job);
     host_.onProgress = nullptr;
     lens_.SourceBits = nullptr;

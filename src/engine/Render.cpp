@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/AspectPresets.h"
+#include "engine/FullSizeBands.h"
 #include "engine/MapPixel.h"
 #include "engine/MappingSetup.h"
 #include "engine/ParameterSignature.h"
@@ -20,24 +21,7 @@ namespace kelvaro {
 
 namespace {
 
-// Pixels handled between two looks at the window: few enough that the progress
-// bar moves and input is answered within a few tens of milliseconds, and columns
-// wide enough that each source row's memory page serves many pixels before the
-// pass moves on (a narrow block walks a new page for every pixel).
-constexpr int kFullSizeBlockPixels = 1 << 20;
-
-int FullSizeColumnBlock(int H) { return std::max(16, kFullSizeBlockPixels / std::max(H, 1)); }
-
 int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
-
-struct PassGeometry {
-    float halfSrcW = 0, halfSrcH = 0;
-    int srcW = 0, srcH = 0;
-
-    bool Covered(const SourceOffset& p) const { return std::fabs(p.Xs) <= halfSrcW && std::fabs(p.Ys) <= halfSrcH; }
-    float Column(const SourceOffset& p) const { return halfSrcW - 1.0f + p.Xs; }
-    float Row(const SourceOffset& p) const { return halfSrcH - 1.0f + p.Ys; }
-};
 
 // The order of these four tests is part of the result: each sees the bounds
 // as the previous ones left them.
@@ -51,66 +35,27 @@ void UpdateCoveredArea(CoveredArea& a, const PassGeometry& g, const SourceOffset
     if (p.Ys + g.halfSrcH <= 0.0f && fy > a.top && a.left + 10 < fx && fx < a.right - 10) a.top = fy;
 }
 
-// Maps through the per-column and per-row tables when they apply, else pixel by pixel.
-struct PixelMapper {
-    const MappingSetup& setup;
-    const SeparableMapping* separable;
-
-    [[gnu::always_inline]] SourceOffset operator()(int x, int y) const {
-        return separable ? separable->Map(setup, x, y) : MapPixel(setup, x, y);
+// A sink of bands gets only the crop rectangle; an image of the output's size gets everything.
+bool RenderFullSize(RenderHost& host, const RenderRequest& request, const PixelMapper& map, const PassGeometry& g,
+                    const CropRect& crop) {
+    const CropRect whole{0, 0, map.setup.W, map.setup.H};
+    const CropRect area = request.Bands ? crop : whole;
+    if (area.Right <= area.Left || area.Bottom <= area.Top) return false;
+    FullSizePixels pixels;
+    pixels.Map = &map;
+    pixels.Geometry = g;
+    pixels.Source = request.Source;
+    pixels.Quick = !request.Exact;
+    RadialCurveTable curve;
+    if (pixels.Quick) {
+        curve.Build(map.setup, LargestSquaredRadius(map, area));
+        pixels.Curve = &curve;
+        pixels.Weights = CatmullRomWeights().data();
     }
-};
-
-// Pixels mapped before any is sampled: the mapping's long chains of square
-// roots, divisions and arctangents then overlap from pixel to pixel instead of
-// waiting on each other through the sampler.
-constexpr int kMappingBatch = 64;
-
-template <bool Source16>
-void FullSizeBlock(const PixelMapper& map, const PassGeometry& g, const ImageBuffer& source,
-                   const ImageBuffer& target, int firstColumn, int endColumn, int threads) {
-    const int H = map.setup.H;
-    const int destBytes = target.BytesPerPixel;
-    // Rows handed out a few at a time: the uncovered edges cost far less than the
-    // middle, so fixed halves would leave one core idle.
-#pragma omp parallel for schedule(dynamic, 16) num_threads(threads)
-    for (int y = 0; y < H; ++y) {
-        SourceOffset batch[kMappingBatch];
-        for (int x0 = firstColumn; x0 < endColumn; x0 += kMappingBatch) {
-            const int count = std::min(kMappingBatch, endColumn - x0);
-            for (int k = 0; k < count; ++k) batch[k] = map(x0 + k, y);
-            std::uint8_t* dest = target.Pixel(x0, y);
-            for (int k = 0; k < count; ++k, dest += destBytes) {
-                const SourceOffset& p = batch[k];
-                if (g.Covered(p)) {
-                    if constexpr (Source16) SampleBicubic16(source, g.Column(p), g.Row(p), dest, destBytes);
-                    else SampleBicubic8(source, g.Column(p), g.Row(p), dest, destBytes);
-                } else if (destBytes == kBytesPerPixel16) {
-                    std::fill(dest, dest + kBytesPerPixel16, std::uint8_t{0});
-                } else {
-                    dest[0] = dest[1] = dest[2] = 0;
-                }
-            }
-        }
-    }
-}
-
-int ProgressAt(int x, int W) { return W > 1 ? RoundToInt(static_cast<double>(x) / (W - 1) * 100.0) : 100; }
-
-void FullSizePass(RenderHost& host, const RenderRequest& request, const PixelMapper& map,
-                  const PassGeometry& g) {
-    const MappingSetup& setup = map.setup;
     const int threads = request.Threads > 0 ? request.Threads : omp_get_max_threads();
-    const bool source16 = request.Source.BytesPerPixel == kBytesPerPixel16;
-    const int block = FullSizeColumnBlock(setup.H);
-    for (int x = 0; x < setup.W; x += block) {
-        host.ProcessPendingMessages();
-        if (request.ShowProgress) host.SetProgress(ProgressAt(x, setup.W));
-        const int end = std::min(setup.W, x + block);
-        if (source16) FullSizeBlock<true>(map, g, request.Source, request.Target, x, end, threads);
-        else FullSizeBlock<false>(map, g, request.Source, request.Target, x, end, threads);
-    }
-    if (request.ShowProgress) host.SetProgress(ProgressAt(setup.W - 1, setup.W));
+    ImageBandSink image(request.Target, whole);
+    BandSink& sink = request.Bands ? *request.Bands : image;
+    return RenderBands(host, request.ShowProgress, pixels, area, threads, sink);
 }
 
 // One column of a preview or quick pass: the whole column mapped first, then
@@ -272,12 +217,11 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
     const PixelMapper map{setup, useSeparable ? &separable : nullptr};
 
     if (mode == RenderMode::FullSize) {
-        FullSizePass(host, request, map, g);
-        host.EndFullSize();
         result.Crop = {0, 0, size.W, size.H};
         if (host.CropToFrame())
             result.Crop = MapCropFrameToOutput(host.CurrentCropOpening(), lens.DisplayRect, size.W, size.H);
-        result.Completed = true;
+        result.Completed = RenderFullSize(host, request, map, g, result.Crop);
+        host.EndFullSize();
         return result;
     }
 

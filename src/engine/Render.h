@@ -2,6 +2,7 @@
 // The render driver: every output pixel mapped back into the photo and sampled,
 // for the live preview, its quick low-resolution pass, or the full-size result.
 
+#include "engine/BandSink.h"
 #include "engine/ImageBuffer.h"
 #include "engine/RenderHost.h"
 #include "engine/TLens.h"
@@ -16,7 +17,13 @@ struct RenderRequest {
     // FullSize samples this buffer; the previews sample the photo the engine
     // holds (SourceBits...). Its size is the photo's size in every mode.
     ImageBuffer Source;
-    ImageBuffer Target;  // FullSize only
+    ImageBuffer Target;  // FullSize only, unless Bands is given
+    // FullSize: the crop rectangle's rows go here in bands, and Target is not used.
+    BandSink* Bands = nullptr;
+    // FullSize: every pixel mapped with the exact lens curve and sampled with
+    // exact bicubic weights. Otherwise 8-bit output reads both from tables
+    // (within one level of the exact result); 16-bit output is always exact.
+    bool Exact = false;
     int PreviewWidth = 0, PreviewHeight = 0;  // the "Before" preview's size
     int QuickWidth = 0, QuickHeight = 0;      // 300 on the long side
     int PreviewSize = 1024;                    // longer edge of the preview bitmaps
@@ -27,6 +34,7 @@ struct RenderRequest {
 struct RenderResult {
     bool Completed = false;  // false: a preview was abandoned after a quick pass
     CropRect Crop;           // FullSize: the part of the output to keep
+                             // (Completed false: empty, or a band was refused)
 };
 
 // The covered part of a preview's output, in output pixels.

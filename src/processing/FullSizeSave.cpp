@@ -47,6 +47,7 @@ SaveOutcome RenderAndSave(TLens& lens, RenderHost& host, const FullSizeJob& job)
     request.Source = photo.Pixels();
     request.Target = output.Pixels();
     request.Threads = job.Threads;
+    request.Exact = job.Exact;
     lens.TargetBits = request.Target.Bits;
     lens.TargetBytesPerPixel = request.Target.BytesPerPixel;
     lens.TargetPitch = request.Target.Pitch;

@@ -38,6 +38,7 @@ struct FullSizeJob {
     // Cropped results scaled back to the photo's own size (bicubic).
     bool RescaleToPhotoSize = false;
     int Threads = 0;  // 0: every core
+    bool Exact = false;  // RenderRequest::Exact
 };
 
 SaveOutcome RenderAndSave(TLens& lens, RenderHost& host, const FullSizeJob& job);
