@@ -7,6 +7,7 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libfreeimage-dev
+  libjpeg62-turbo-dev libtiff-dev   # streaming JPG and TIFF encoders, direct JPG decoding
   libimage-exiftool-perl
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth           # screenshots of the real window

@@ -48,7 +48,8 @@ bool RenderFullSize(RenderHost& host, const RenderRequest& request, const PixelM
     pixels.Quick = !request.Exact;
     RadialCurveTable curve;
     if (pixels.Quick) {
-        curve.Build(map.setup, LargestSquaredRadius(map, area));
+        // Over the whole output, so that a cropped result is exactly that part of the whole one.
+        curve.Build(map.setup, LargestSquaredRadius(map, whole));
         pixels.Curve = &curve;
         pixels.Weights = CatmullRomWeights().data();
     }
@@ -157,8 +158,10 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
     if (mode == RenderMode::FullSize) {
         host.BeginFullSize();
         host.ProcessPendingMessages();
-        size.W = request.Target.Width;
-        size.H = request.Target.Height;
+        // Bands of the output come at the photo's own size.
+        const ImageBuffer& output = request.Bands ? request.Source : request.Target;
+        size.W = output.Width;
+        size.H = output.Height;
         size.R0 = static_cast<float>(std::max(size.W, size.H)) / 2.0f;
     } else if (mode == RenderMode::QuickPass) {
         size.W = request.QuickWidth;

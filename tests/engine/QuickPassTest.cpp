@@ -88,6 +88,7 @@ TEST_F(QuickPass, StaysWithinALevelOfTheExactPass) {
                 if (corrected) {
                     host.values.PerspectiveV = 2.5;
                     host.values.Distortion = -4;
+                    host.values.RotationFinal = 2.5;
                     lens.RotationFinal = 250;
                 }
                 for (int destBytes : {3, 6}) {
@@ -101,7 +102,9 @@ TEST_F(QuickPass, StaysWithinALevelOfTheExactPass) {
                     EXPECT_LE(d.largest, destBytes == 6 ? 256 : 1) << where;
                     EXPECT_LE(d.differing, 0.05) << where;
                     // 16-bit output is always the exact pass.
-                    if (destBytes == 6) EXPECT_EQ(exact.bytes, quick.bytes) << where;
+                    if (destBytes == 6) {
+                        EXPECT_EQ(exact.bytes, quick.bytes) << where;
+                    }
                 }
             }
         }
