@@ -19,6 +19,7 @@
 #include <string>
 
 #include "imageio/DecodeReply.h"
+#include "imageio/JpegDirectDecode.h"
 #include "imageio/PhotoDecoder.h"
 
 namespace {
@@ -80,6 +81,20 @@ int main(int argc, char** argv) {
     const unsigned long long memoryLimit = std::strtoull(argv[1], &end, 10);
     if (end == argv[1] || *end != '\0') return Refuse(reply, "the memory limit is not a number");
     LimitThisProcess(memoryLimit);
+
+    // A colour JPG goes straight into the shared memory; everything else through FreeImage.
+    const kelvaro::DirectJpeg direct =
+        kelvaro::DecodeJpegInto(argv[2], kelvaro::kDecodeSharedMemoryDescriptor, memoryLimit);
+    if (direct.decoded) {
+        reply.Succeeded = 1;
+        reply.Width = direct.Width;
+        reply.Height = direct.Height;
+        reply.BitsPerPixel = 24;
+        reply.Pitch = direct.Pitch;
+        CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, "24-bit RGB");
+        CopyText(reply.Message, sizeof reply.Message, direct.warning);
+        std::_Exit(SendReply(reply));
+    }
 
     kelvaro::DecodedPhoto photo = kelvaro::DecodePhotoFile(argv[2], memoryLimit);
     CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, photo.decodedDepth);

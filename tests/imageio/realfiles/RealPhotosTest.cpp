@@ -5,7 +5,10 @@
 
 #include <sys/wait.h>
 
+#include <FreeImage.h>
+
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "TestImages.h"
@@ -30,13 +33,35 @@ protected:
 };
 
 TEST_F(RealPhotos, FilesThatCrashFreeImageAreReportedAndLoadingGoesOn) {
-    for (const char* name : {"exiftool/ExifTool.tif", "pillow/truncated_exif_dpi.jpg"}) {
-        const LoadedPhoto photo = LoadPhoto(File(name));
-        EXPECT_FALSE(photo.ok()) << name;
-        EXPECT_NE(photo.error.find("crashed"), std::string::npos) << photo.error;
-    }
+    const LoadedPhoto crashing = LoadPhoto(File("exiftool/ExifTool.tif"));
+    EXPECT_FALSE(crashing.ok());
+    EXPECT_NE(crashing.error.find("crashed"), std::string::npos) << crashing.error;
+    // FreeImage crashes in this JPG's EXIF block, which the direct JPG decoding never reads.
+    EXPECT_TRUE(LoadPhoto(File("pillow/truncated_exif_dpi.jpg")).ok());
     EXPECT_TRUE(LoadPhoto(File("libjpeg-turbo/testorig.jpg")).ok());
     EXPECT_TRUE(waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);
+}
+
+// The helper decodes colour JPGs itself, straight into the shared memory: pixel
+// for pixel what FreeImage's accurate load gives, warnings included.
+TEST_F(RealPhotos, ColourJpgsDecodeAsFreeImageDecodesThem) {
+    for (const char* name : {"hemispheR/fullframe_D90_Nikkor-10.5_beech.jpg", "libjpeg-turbo/testorig.jpg",
+                             "libjpeg-turbo/testimgari.jpg", "exiftool/Canon1DmkIII.jpg", "pillow/truncated_jpeg.jpg",
+                             "pillow/junk_jpeg_header.jpg", "libvips/truncated.jpg"}) {
+        SCOPED_TRACE(name);
+        const LoadedPhoto photo = LoadPhoto(File(name));
+        ASSERT_TRUE(photo.ok()) << photo.error;
+        Bitmap reference(FreeImage_Load(FIF_JPEG, File(name).c_str(), JPEG_ACCURATE));
+        ASSERT_TRUE(reference);
+        FlipVertical(reference);  // FreeImage keeps the bottom row first
+        const ImageBuffer a = photo.image.Pixels(), b = reference.Pixels();
+        ASSERT_EQ(a.Width, b.Width);
+        ASSERT_EQ(a.Height, b.Height);
+        ASSERT_EQ(a.BytesPerPixel, b.BytesPerPixel);
+        for (int r = 0; r < a.Height; ++r)
+            ASSERT_EQ(0, std::memcmp(a.Pixel(0, r), b.Pixel(0, r), static_cast<std::size_t>(a.Width) * 3)) << "row " << r;
+        EXPECT_EQ(photo.decodedDepth, "24-bit RGB");
+    }
 }
 
 TEST_F(RealPhotos, EveryDepthLoadsAs24Or48BitsOrIsRefusedWithAReason) {
