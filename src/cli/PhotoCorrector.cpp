@@ -37,8 +37,8 @@ Status PhotoCorrector::CheckAgainstLens(const CliOptions& options) {
     return Status::Success();
 }
 
-PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads)
-    : options_(options), renderThreads_(renderThreads) {
+PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads, bool syncEachFile)
+    : options_(options), renderThreads_(renderThreads), syncEachFile_(syncEachFile) {
     Corrections v = options.values;
     StartEngine(lens_, v);
     const int lensNumber = v.LensPosition + 1;
@@ -98,6 +98,7 @@ Status PhotoCorrector::Correct(const FileTask& task, const std::function<void(in
     job.ShowProgress = static_cast<bool>(onProgress);
     job.Threads = renderThreads_;
     job.Exact = options_.exact;
+    job.SyncToDisk = syncEachFile_;
     const SaveOutcome outcome = RenderAndSave(lens_, host_, job);
     host_.onProgress = nullptr;
     lens_.SourceBits = nullptr;

@@ -22,7 +22,9 @@ public:
     // Fails when the options do not fit the chosen lens (its camera list).
     static Status CheckAgainstLens(const CliOptions& options);
 
-    PhotoCorrector(const CliOptions& options, int renderThreads);
+    // syncEachFile false: results are renamed into place without waiting for the
+    // disk; the caller syncs once after the last (SyncFileSystem).
+    PhotoCorrector(const CliOptions& options, int renderThreads, bool syncEachFile = true);
 
     // Loads, corrects and writes one photo; the error names the file and the reason.
     // Progress goes to onProgress (0..100).
@@ -31,6 +33,7 @@ public:
 private:
     const CliOptions& options_;
     int renderThreads_;
+    bool syncEachFile_;
     TLens lens_;
     HeadlessRenderHost host_;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -16,6 +17,7 @@
 #include "cli/PhotoCorrector.h"
 #include "cli/TaskPlan.h"
 #include "engine/EngineSetup.h"
+#include "imageio/AtomicFileWrite.h"
 #include "imageio/MetadataCopy.h"
 #include "lens/LensPreparation.h"
 
@@ -121,8 +123,11 @@ int main(int argc, char* argv[]) {
     std::atomic<int> done{0};
     std::atomic<int> failed{static_cast<int>(plan.refused.size())};
 
+    // A single photo is on disk when kelvaro-cli ends; a batch waits for the disk
+    // once, after its last photo, instead of after every one.
+    const bool batch = plan.tasks.size() > 1;
     auto worker = [&] {
-        PhotoCorrector corrector(options, renderThreads);
+        PhotoCorrector corrector(options, renderThreads, !batch);
         for (size_t i = next++; i < plan.tasks.size(); i = next++) {
             const FileTask& task = plan.tasks[i];
             const int number = done + 1;
@@ -149,6 +154,18 @@ int main(int argc, char* argv[]) {
     for (const MetadataCopyResult& copy : copier.WaitForAll())
         if (!copy.succeeded)
             progress.Line("kelvaro-cli: warning: " + copy.output + ": metadata not copied (" + copy.message + ")");
+    if (batch) {
+        std::vector<std::string> synced;
+        for (const FileTask& task : plan.tasks) {
+            const std::string folder = std::filesystem::absolute(task.output).parent_path().string();
+            if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
+            synced.push_back(folder);
+            if (const Status s = SyncFileSystem(folder); !s.ok()) {
+                progress.Line("kelvaro-cli: " + s.error);
+                ++failed;
+            }
+        }
+    }
     progress.Finish();
     return failed == 0 ? 0 : 1;
 }

@@ -66,12 +66,22 @@ Status AtomicFileWrite::Commit() {
     if (stream_ == nullptr) return Fail("the file was never opened", 0);
     if (writeError_ != 0) return Fail("", writeError_);
     if (std::fflush(stream_) != 0 || std::ferror(stream_)) return Fail("", errno ? errno : EIO);
-    if (fsync(fileno(stream_)) != 0) return Fail("", errno);
+    if (syncOnCommit_ && fsync(fileno(stream_)) != 0) return Fail("", errno);
     const int closed = std::fclose(stream_);
     stream_ = nullptr;
     if (closed != 0) return Fail("", errno);
     if (std::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) return Fail("", errno);
     committed_ = true;
+    return Status::Success();
+}
+
+Status SyncFileSystem(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Status::Failure("Cannot sync " + path + ": " + std::strerror(errno));
+    const int synced = syncfs(fd);
+    const int error = errno;
+    close(fd);
+    if (synced != 0) return Status::Failure("Cannot sync " + path + ": " + std::strerror(error));
     return Status::Success();
 }
 

@@ -24,7 +24,10 @@ public:
     // Remembers the first write error the stream's user saw (errno value).
     void NoteWriteError(int error);
     bool HasWriteError() const { return writeError_ != 0; }
-    // Flushes, syncs, closes and renames over the target.
+    // False: Commit renames without waiting for the disk; for the files of a batch,
+    // which SyncFileSystem makes durable together once the batch has ended.
+    void SetSyncOnCommit(bool sync) { syncOnCommit_ = sync; }
+    // Flushes, syncs (see above), closes and renames over the target.
     Status Commit();
     void Discard();
 
@@ -36,6 +39,10 @@ private:
     std::FILE* stream_ = nullptr;
     int writeError_ = 0;
     bool committed_ = false;
+    bool syncOnCommit_ = true;
 };
+
+// Everything written to the file system holding `path` reaches the disk (syncfs).
+Status SyncFileSystem(const std::string& path);
 
 }  // namespace kelvaro

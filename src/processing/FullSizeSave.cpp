@@ -44,6 +44,7 @@ RenderRequest FullSizeRequest(const FullSizeJob& job) {
 SaveOutcome RenderIntoFile(TLens& lens, RenderHost& host, const FullSizeJob& job) {
     SaveOutcome outcome;
     AtomicFileWrite file(job.OutputPath);
+    file.SetSyncOnCommit(job.SyncToDisk);
     outcome.status = file.Begin();
     if (!outcome.status.ok()) return outcome;
 

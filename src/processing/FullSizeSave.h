@@ -39,6 +39,9 @@ struct FullSizeJob {
     bool RescaleToPhotoSize = false;
     int Threads = 0;  // 0: every core
     bool Exact = false;  // RenderRequest::Exact
+    // False for the files of a batch: renamed into place without waiting for the
+    // disk; the batch syncs its file system once at the end (SyncFileSystem).
+    bool SyncToDisk = true;
 };
 
 SaveOutcome RenderAndSave(TLens& lens, RenderHost& host, const FullSizeJob& job);
