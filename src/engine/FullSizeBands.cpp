@@ -19,22 +19,12 @@ namespace {
 // waiting on each other through the sampler.
 constexpr int kMappingBatch = 64;
 
-constexpr float kEdgeMargin = 0.01f;
-
 enum class Sampler { Table8, Exact8, Exact16 };
 
 template <bool TabledCurve>
 [[gnu::always_inline]] inline SourceOffset MapOne(const FullSizePixels& p, int x, int y) {
     if constexpr (TabledCurve) {
-        float X, Y;
-        p.Map->Projected(x, y, X, Y);
-        const SourceOffset s = MapFromProjectionTabled(p.Map->setup, *p.Curve, X, Y);
-        // Within a hair of the photo's edge the table's thousandth of a pixel
-        // could turn a covered pixel black or the other way round.
-        if (std::fabs(std::fabs(s.Xs) - p.Geometry.halfSrcW) < kEdgeMargin ||
-            std::fabs(std::fabs(s.Ys) - p.Geometry.halfSrcH) < kEdgeMargin)
-            return (*p.Map)(x, y);
-        return s;
+        return MapWithCurveTable(*p.Map, *p.Curve, p.Geometry, x, y);
     } else {
         return (*p.Map)(x, y);
     }

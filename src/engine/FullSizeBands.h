@@ -4,6 +4,8 @@
 // previews' exact sampler does; the quick pass, for 8-bit output, reads the lens
 // curve and the bicubic weights from tables and stays within a level of it.
 
+#include <cmath>
+
 #include "engine/BandSink.h"
 #include "engine/CubicWeightTable.h"
 #include "engine/CurveTable.h"
@@ -13,6 +15,20 @@
 namespace kelvaro {
 
 constexpr int kFullSizeBandRows = 32;
+
+// One pixel mapped through the curve table. Within a hair of the photo's edge,
+// where the table's thousandth of a pixel could turn a covered pixel black or
+// the other way round, the exact mapping answers.
+[[gnu::always_inline]] inline SourceOffset MapWithCurveTable(const PixelMapper& map, const RadialCurveTable& curve,
+                                                             const PassGeometry& g, int x, int y) {
+    constexpr float kEdgeMargin = 0.01f;
+    float X, Y;
+    map.Projected(x, y, X, Y);
+    const SourceOffset s = MapFromProjectionTabled(map.setup, curve, X, Y);
+    if (std::fabs(std::fabs(s.Xs) - g.halfSrcW) < kEdgeMargin || std::fabs(std::fabs(s.Ys) - g.halfSrcH) < kEdgeMargin)
+        return map(x, y);
+    return s;
+}
 
 struct FullSizePixels {
     const PixelMapper* Map = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/MapPixel.h"
 #include "engine/MappingSetup.h"
 #include "engine/ParameterSignature.h"
+#include "engine/PreviewRows.h"
 #include "engine/Samplers.h"
 #include "engine/SeparableMapping.h"
 #include "lens/LensPreparation.h"
@@ -25,14 +26,12 @@ int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The order of these four tests is part of the result: each sees the bounds
 // as the previous ones left them.
-void UpdateCoveredArea(CoveredArea& a, const PassGeometry& g, const SourceOffset& p, int x, int y) {
+void UpdateCoveredArea(CoveredArea& a, std::uint8_t edges, int x, int y) {
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    if (p.Xs + g.halfSrcW >= static_cast<float>(g.srcW) && fx < a.right && a.top + 10 < fy && fy < a.bottom - 10)
-        a.right = fx;
-    if (p.Xs + g.halfSrcW <= 0.0f && fx > a.left && a.top + 10 < fy && fy < a.bottom - 10) a.left = fx;
-    if (p.Ys + g.halfSrcH >= static_cast<float>(g.srcH) && fy < a.bottom && a.left + 10 < fx && fx < a.right - 10)
-        a.bottom = fy;
-    if (p.Ys + g.halfSrcH <= 0.0f && fy > a.top && a.left + 10 < fx && fx < a.right - 10) a.top = fy;
+    if ((edges & PreviewRows::kPastRight) && fx < a.right && a.top + 10 < fy && fy < a.bottom - 10) a.right = fx;
+    if ((edges & PreviewRows::kPastLeft) && fx > a.left && a.top + 10 < fy && fy < a.bottom - 10) a.left = fx;
+    if ((edges & PreviewRows::kPastBottom) && fy < a.bottom && a.left + 10 < fx && fx < a.right - 10) a.bottom = fy;
+    if ((edges & PreviewRows::kPastTop) && fy > a.top && a.left + 10 < fx && fx < a.right - 10) a.top = fy;
 }
 
 // A sink of bands gets only the crop rectangle; an image of the output's size gets everything.
@@ -57,30 +56,6 @@ bool RenderFullSize(RenderHost& host, const RenderRequest& request, const PixelM
     ImageBandSink image(request.Target, whole);
     BandSink& sink = request.Bands ? *request.Bands : image;
     return RenderBands(host, request.ShowProgress, pixels, area, threads, sink);
-}
-
-// One column of a preview or quick pass: the whole column mapped first, then
-// sampled, then the covered-area bounds, which depend on the order of visits,
-// updated walking up from the bottom row. It stays on one core: a column is too
-// little work to share, and a helper thread that the system keeps waiting would
-// hold up every column of the preview.
-void PreviewColumn(const TLens& lens, const PixelMapper& map, const PassGeometry& g, const ImageBuffer& target,
-                   bool nearest, int x, std::vector<SourceOffset>& column, CoveredArea& area) {
-    const ImageBuffer engineSource{lens.SourceBits, lens.SourceWidth, lens.SourceHeight, lens.SourceBytesPerPixel,
-                                   lens.SourcePitch};
-    const bool source16 = lens.SourceBytesPerPixel == kBytesPerPixel16;
-    const int H = map.setup.H;
-    for (int y = 0; y < H; ++y) column[y] = map(x, y);
-    for (int y = 0; y < H; ++y) {
-        const SourceOffset& p = column[y];
-        if (!g.Covered(p)) continue;
-        std::uint8_t* dest = target.Pixel(x, y);
-        if (nearest) SampleNearest(lens, g.Column(p), g.Row(p), dest);
-        else if (source16) SampleBicubic16(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
-        else SampleBicubic8(engineSource, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
-    }
-    for (int y = H - 1; y >= 0; --y)
-        if (!g.Covered(column[y])) UpdateCoveredArea(area, g, column[y], x, y);
 }
 
 }  // namespace
@@ -229,9 +204,8 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
     }
 
     const bool nearest = mode == RenderMode::QuickPass || values.NearestPreview;
-    std::vector<SourceOffset> column(static_cast<size_t>(size.H));
-    CoveredArea area{0.0f, 0.0f, static_cast<float>(size.W - 1), static_cast<float>(size.H - 1)};
-    for (int x = 0; x < size.W; ++x) {
+    PreviewRows rows(map, g, size.W, size.H);
+    for (int y = 0; y < size.H; ++y) {
         if (mode == RenderMode::Preview) {
             host.ProcessPendingMessages();
             if (ParameterSignature(host.CurrentCorrections()) != signature0) {
@@ -242,9 +216,16 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
                 return result;
             }
         }
-        PreviewColumn(lens, map, g, target, nearest, x, column, area);
+        rows.Render(lens, target, nearest, y);
     }
     host.ClosePreviewTarget();
+
+    // The covered-area bounds depend on the order of visits: column by column,
+    // walking up from the bottom row.
+    CoveredArea area{0.0f, 0.0f, static_cast<float>(size.W - 1), static_cast<float>(size.H - 1)};
+    for (int x = 0; x < size.W; ++x)
+        for (int y = size.H - 1; y >= 0; --y)
+            if (rows.Edges(x, y) != PreviewRows::kCovered) UpdateCoveredArea(area, rows.Edges(x, y), x, y);
 
     const float sourceAspect = static_cast<float>(size.srcW) / static_cast<float>(size.srcH);
     area = FinishCoveredArea(area, size.W, size.H, values.AutoCrop && values.KeepProportions, sourceAspect);

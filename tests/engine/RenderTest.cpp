@@ -153,7 +153,7 @@ TEST_F(RenderFixture, PreviewCompletesOnceWhenNothingChanges) {
     host.onPendingMessages = [&] { ++calls; };
     RenderRequest request = PreviewRequest(photo.buffer, 150);
     EXPECT_TRUE(Render(lens, host, request).Completed);
-    EXPECT_EQ(calls, 150);  // once per column
+    EXPECT_EQ(calls, 100);  // once per row
     EXPECT_EQ(host.previewWidth, 150);
     EXPECT_EQ(host.previewHeight, 100);
     EXPECT_EQ(host.displayCount, 1);
