@@ -49,7 +49,7 @@ bool IsColourJpeg(const jpeg_decompress_struct& info) {
 }
 
 // Everything libjpeg may abandon with a jump; false for a file left to FreeImage.
-bool Decode(Decoder& d, int sharedMemory, std::uint64_t memoryLimitBytes, DirectJpeg& result) {
+bool Decode(Decoder& d, int sharedMemory, std::uint64_t memoryLimitBytes, DirectDecode& result) {
     if (setjmp(d.failed)) return false;
     jpeg_create_decompress(&d.info);
     jpeg_stdio_src(&d.info, d.file);
@@ -88,8 +88,8 @@ bool Decode(Decoder& d, int sharedMemory, std::uint64_t memoryLimitBytes, Direct
 
 }  // namespace
 
-DirectJpeg DecodeJpegInto(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes) {
-    DirectJpeg result;
+DirectDecode DecodeJpegInto(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes) {
+    DirectDecode result;
     Decoder d;
     d.info.err = jpeg_std_error(&d.errors);
     d.errors.error_exit = Decoder::ErrorExit;

@@ -11,15 +11,18 @@
 
 namespace kelvaro {
 
-struct DirectJpeg {
+// What a direct decoding into the shared memory gives the decode helper's reply.
+struct DirectDecode {
     bool decoded = false;  // false: not handled here, nothing to report
     std::uint32_t Width = 0;
     std::uint32_t Height = 0;
-    std::uint32_t Pitch = 0;  // bytes per row in the shared memory
-    std::string warning;      // libjpeg's first complaint about a file it still read
+    std::uint32_t Pitch = 0;          // bytes per row in the shared memory
+    std::uint32_t BitsPerPixel = 24;  // 24: blue, green, red; 48: 16-bit red, green, blue
+    std::string decodedDepth = "24-bit RGB";
+    std::string warning;  // the decoder's first complaint about a file it still read
 };
 
 // The shared memory file is sized and filled here; its earlier contents do not matter.
-DirectJpeg DecodeJpegInto(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes);
+DirectDecode DecodeJpegInto(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes);
 
 }  // namespace kelvaro

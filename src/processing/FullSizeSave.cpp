@@ -55,24 +55,22 @@ SaveOutcome RenderIntoFile(TLens& lens, RenderHost& host, const FullSizeJob& job
         TiffBandWriter writer(file, job.OutputPath, job.Format.SixteenBit, job.Format.Lzw);
         request.Bands = &writer;
         rendered = Render(lens, host, request);
-        if (rendered.Completed) finished = writer.Finish();
+        finished = writer.Finish();
     } else {
         JpegBandWriter writer(file, job.OutputPath, job.Format.Quality);
         request.Bands = &writer;
         rendered = Render(lens, host, request);
-        if (rendered.Completed) finished = writer.Finish();
+        finished = writer.Finish();
     }
     const CropRect& c = rendered.Crop;
     if (c.Right <= c.Left || c.Bottom <= c.Top) {
         outcome.status = Status::Failure(EmptyCropMessage(job));
         return outcome;
     }
-    if (!rendered.Completed && !file.HasWriteError()) {
-        outcome.status = Status::Failure("Cannot write " + job.OutputPath + ": the encoder refused the picture");
-        return outcome;
-    }
-    if (!file.HasWriteError() && !finished.ok()) {
-        outcome.status = finished;
+    // A write error is the reason whatever the encoder made of it; else the encoder's own.
+    if (!file.HasWriteError() && (!finished.ok() || !rendered.Completed)) {
+        outcome.status = finished.ok() ? Status::Failure("Cannot write " + job.OutputPath + ": the encoder refused a band")
+                                       : finished;
         return outcome;
     }
     outcome.status = file.Commit();  // reports a write error the encoder ran into

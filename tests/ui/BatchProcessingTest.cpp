@@ -482,11 +482,10 @@ private slots:
         QCOMPARE(FileBytes(PathOf("Kelvaro")), QByteArray("a file, not a folder"));
     }
 
-    // Real camera files, and one that crashes the decoder (a TIFF that crashes
-    // FreeImage, under a JPG name so that the batch takes it): the crash is that
-    // file's error and the run goes on. The JPG whose EXIF block crashes FreeImage
-    // is read without it and converted.
-    void realPhotosAndADecoderCrash() {
+    // Real camera files, and the two whose metadata blocks crash FreeImage (the
+    // TIFF under a JPG name, so that the batch takes it): the decode helper reads
+    // their pixels without those blocks and every file converts.
+    void realPhotosAndTheFilesThatCrashFreeImage() {
         const QString data = QStringLiteral(KELVARO_TESTDATA_DIR);
         const QStringList real{data + "/hemispheR/circular_coolpix4500+FC-E8_chestnut.jpg",
                                data + "/hemispheR/fullframe_D90_Nikkor-10.5_beech.jpg",
@@ -499,13 +498,12 @@ private slots:
         RunWith(true, [](TSaveForm& save) { save.RadioCrop->setChecked(true); });
 
         const QStringList messages = Messages();
-        QCOMPARE(messages.size(), 2);
-        QVERIFY2(messages[0].startsWith("File processing error.\n\n" + PathOf("crashing.jpg")), qPrintable(messages[0]));
-        QVERIFY2(messages[1].startsWith("Batch done, 4 files converted."), qPrintable(messages[1]));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith("Batch done, 4 files converted."), qPrintable(messages[0]));
         QCOMPARE(SizeOf(ResultOf("circular_coolpix4500+FC-E8_chestnut.jpg")), QSize(2272, 1704));
         QCOMPARE(SizeOf(ResultOf("fullframe_D90_Nikkor-10.5_beech.jpg")), QSize(2144, 1424));
         QVERIFY(QFile::exists(ResultOf("truncated_exif_dpi.jpg")));
-        QVERIFY(!QFile::exists(ResultOf("crashing.jpg")));
+        QVERIFY(QFile::exists(ResultOf("crashing.jpg")));
     }
 };
 

@@ -20,6 +20,7 @@
 
 #include "imageio/DecodeReply.h"
 #include "imageio/JpegDirectDecode.h"
+#include "imageio/TiffDirectDecode.h"
 #include "imageio/PhotoDecoder.h"
 
 namespace {
@@ -82,16 +83,18 @@ int main(int argc, char** argv) {
     if (end == argv[1] || *end != '\0') return Refuse(reply, "the memory limit is not a number");
     LimitThisProcess(memoryLimit);
 
-    // A colour JPG goes straight into the shared memory; everything else through FreeImage.
-    const kelvaro::DirectJpeg direct =
-        kelvaro::DecodeJpegInto(argv[2], kelvaro::kDecodeSharedMemoryDescriptor, memoryLimit);
+    // A colour JPG or a plain RGB TIFF goes straight into the shared memory;
+    // everything else through FreeImage.
+    const int shared = kelvaro::kDecodeSharedMemoryDescriptor;
+    kelvaro::DirectDecode direct = kelvaro::DecodeJpegInto(argv[2], shared, memoryLimit);
+    if (!direct.decoded) direct = kelvaro::DecodeTiffInto(argv[2], shared, memoryLimit);
     if (direct.decoded) {
         reply.Succeeded = 1;
         reply.Width = direct.Width;
         reply.Height = direct.Height;
-        reply.BitsPerPixel = 24;
+        reply.BitsPerPixel = direct.BitsPerPixel;
         reply.Pitch = direct.Pitch;
-        CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, "24-bit RGB");
+        CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, direct.decodedDepth);
         CopyText(reply.Message, sizeof reply.Message, direct.warning);
         std::_Exit(SendReply(reply));
     }
@@ -104,7 +107,6 @@ int main(int argc, char** argv) {
     const kelvaro::ImageBuffer pixels = photo.image.Pixels();
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.Pitch);
     const std::size_t byteCount = rowBytes * static_cast<std::size_t>(pixels.Height);
-    const int shared = kelvaro::kDecodeSharedMemoryDescriptor;
     if (ftruncate(shared, static_cast<off_t>(byteCount)) != 0) {
         return Refuse(reply, std::string("no shared memory for the pixels: ") + std::strerror(errno));
     }
