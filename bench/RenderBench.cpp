@@ -50,7 +50,7 @@ void BM_FullSize(benchmark::State& state) {
     const int sourceBytes = static_cast<int>(state.range(1));
     const int threads = static_cast<int>(state.range(2));
     const bool exact = state.range(3) != 0;
-    TLens lens;
+    LensModel lens;
     HeadlessRenderHost host;
     StartEngine(lens, host.values);
     host.values.Projection = projection;
@@ -78,23 +78,22 @@ void BM_Preview(benchmark::State& state) {
     const auto projection = static_cast<ProjectionKind>(state.range(0));
     const bool nearest = state.range(1) != 0;
     const int sourceBytes = static_cast<int>(state.range(2));
-    TLens lens;
+    LensModel lens;
     HeadlessRenderHost host;
     StartEngine(lens, host.values);
     host.values.Projection = projection;
     host.values.NearestPreview = nearest;
     const Photo& photo = SharedPhoto(sourceBytes);
-    lens.SourceBits = photo.buffer.Bits;
-    lens.SourceBytesPerPixel = sourceBytes;
-    lens.SourcePitch = photo.buffer.Pitch;
+    int width = 0, height = 0;
+    PreviewDimensions(kWidth, kHeight, 1024, width, height);
+    std::vector<std::uint8_t> preview(static_cast<size_t>(width) * height * 4);
     RenderRequest request;
     request.Mode = RenderMode::Preview;
     request.Source = photo.buffer;
+    request.Target = {preview.data(), width, height, 4, width * 4};
     request.PreviewSize = 1024;
-    PreviewDimensions(kWidth, kHeight, 1024, request.PreviewWidth, request.PreviewHeight);
-    PreviewDimensions(kWidth, kHeight, 300, request.QuickWidth, request.QuickHeight);
     for (auto _ : state) benchmark::DoNotOptimize(Render(lens, host, request));
-    const double pixels = static_cast<double>(request.PreviewWidth) * request.PreviewHeight;
+    const double pixels = static_cast<double>(width) * height;
     state.counters["ns_per_px"] = benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
                                                                         benchmark::Counter::kInvert);
     state.SetLabel(std::string(ProjectionName(projection)) + (nearest ? " nearest" : " bicubic") +

@@ -3,12 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/EngineSetup.h"
-#include "lens/LensPreparation.h"
+#include "engine/LensPreparation.h"
 
 namespace {
 
 void BM_SelectLens(benchmark::State& state) {
-    kelvaro::TLens lens;
+    kelvaro::LensModel lens;
     kelvaro::Corrections values;
     kelvaro::StartEngine(lens, values);
     const int number = static_cast<int>(state.range(0));

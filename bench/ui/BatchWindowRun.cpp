@@ -14,8 +14,8 @@
 
 #include "ui/ModalQuestions.h"
 #include "ui/ProgramWindows.h"
-#include "ui/TFormBatch.h"
-#include "ui/TSaveForm.h"
+#include "ui/BatchDialog.h"
+#include "ui/SaveChoicesDialog.h"
 
 namespace {
 
@@ -27,19 +27,19 @@ struct BatchAnswers : ModalQuestions {
     QString Final;
     int Errors = 0;
 
-    int ShowModal(QDialog& dialog) override {
-        if (auto* save = dynamic_cast<TSaveForm*>(&dialog)) {
-            save->RadioAll->setChecked(true);
-            return mrOk;
+    DialogAnswer ShowModal(QDialog& dialog) override {
+        if (auto* save = dynamic_cast<SaveChoicesDialog*>(&dialog)) {
+            save->EntireImageRadio->setChecked(true);
+            return DialogAnswer::Confirmed;
         }
-        auto* batch = dynamic_cast<TFormBatch*>(&dialog);
-        if (!batch) return mrCancel;
-        batch->CheckCopy->setChecked(false);
-        batch->CheckProcess->setChecked(true);
+        auto* batch = dynamic_cast<BatchDialog*>(&dialog);
+        if (!batch) return DialogAnswer::Cancelled;
+        batch->CopyMetadataCheck->setChecked(false);
+        batch->ProcessAllCheck->setChecked(true);
         dialog.show();
         Clock.start();
-        batch->ButtonOK->click();
-        return dialog.result();
+        batch->StartButton->click();
+        return batch->Answered();
     }
     QString AskOpenFileName(QWidget*, const QString&) override { return {}; }
     QString AskSaveFileName(QWidget*, const SaveFileQuestion&) override { return {}; }
@@ -71,13 +71,13 @@ int main(int argc, char** argv) {
     }
 
     BatchAnswers answers;
-    std::unique_ptr<TForm1> form = CreateProgramWindows(answers);
+    std::unique_ptr<MainWindow> form = CreateProgramWindows(answers);
     form->SettingsPath = folder.filePath(QStringLiteral("kelvaro.dat"));
     form->show();
     QApplication::processEvents();
     if (!form->LoadPhotoFile(folder.filePath(photos.first()))) return 1;
-    form->RadioConverted->click();
-    form->SpeedButton3Click();
+    form->AfterRadio->click();
+    form->OpenBatch();
     if (!answers.Final.startsWith(QStringLiteral("Batch done"))) {
         std::fprintf(stderr, "batch_window_run: the batch did not finish: %s\n", qPrintable(answers.Final));
         return 1;

@@ -18,7 +18,7 @@
 #include "imageio/ImageSaver.h"
 #include "ui/ModalQuestions.h"
 #include "ui/ProgramWindows.h"
-#include "ui/TFormOptions.h"
+#include "ui/OptionsDialog.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ const QString& PhotoPath() {
 
 struct Window {
     QuietQuestions questions;
-    std::unique_ptr<TForm1> form = CreateProgramWindows(questions);
+    std::unique_ptr<MainWindow> form = CreateProgramWindows(questions);
 
     Window() {
         form->show();
@@ -109,16 +109,16 @@ private:
 // Arg: 1 nearest neighbour, 0 bicubic. A refresh of "After" that must render.
 void BM_PreviewRefresh(benchmark::State& state) {
     Window window;
-    TForm1& form = *window.form;
+    MainWindow& form = *window.form;
     if (!form.LoadPhotoFile(PhotoPath())) state.SkipWithError("the photo did not load");
-    (state.range(0) ? form.FormOptions->RadioFast : form.FormOptions->RadioSlow)->setChecked(true);
-    form.RadioConverted->click();
+    (state.range(0) ? form.OptionsWindow->NearestRadio : form.OptionsWindow->BicubicRadio)->setChecked(true);
+    form.AfterRadio->click();
     InputTicker ticker;
     double longestGap = 0;
     for (auto _ : state) {
-        form.Lens->RenderPending = true;
+        form.Document->RenderPending = true;
         ticker.Start();
-        form.RadioOriginalChange();
+        form.RefreshPreview();
         ticker.Stop();
         longestGap = std::max(longestGap, ticker.LongestGapMs());
     }
@@ -133,21 +133,22 @@ BENCHMARK(BM_PreviewRefresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Use
 // with a full preview of it.
 void BM_ChangeDuringRefresh(benchmark::State& state) {
     Window window;
-    TForm1& form = *window.form;
+    MainWindow& form = *window.form;
     if (!form.LoadPhotoFile(PhotoPath())) state.SkipWithError("the photo did not load");
-    form.FormOptions->RadioSlow->setChecked(true);
-    form.RadioConverted->click();
+    form.OptionsWindow->BicubicRadio->setChecked(true);
+    form.AfterRadio->click();
     QObject context;
     QElapsedTimer sinceChange;
     qint64 quickShown = 0;
     qint64 keyBefore = 0;
     double quickTotal = 0;
     int scale = 0;
+    auto* scaleSlider = form.findChild<QSlider*>(QStringLiteral("ScaleSlider"));
     std::function<void()> tick = [&] {
         // Half-way through the columns of this iteration's render.
         if (!sinceChange.isValid() && form.AfterPreview.cacheKey() != keyBefore &&
             form.AfterPreview.pixel(form.AfterPreview.width() / 2, form.AfterPreview.height() / 2) != 0xff000000u) {
-            form.TrackScale->setValue(++scale % 40 + 1);
+            scaleSlider->setValue(++scale % 40 + 1);
             sinceChange.start();
         } else if (sinceChange.isValid() && quickShown == 0 && form.AfterPreview.size() == form.QuickPreviewSize) {
             quickShown = sinceChange.nsecsElapsed();
@@ -158,9 +159,9 @@ void BM_ChangeDuringRefresh(benchmark::State& state) {
         sinceChange.invalidate();
         quickShown = 0;
         keyBefore = form.AfterPreview.cacheKey();
-        form.Lens->RenderPending = true;
+        form.Document->RenderPending = true;
         QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
-        form.RadioOriginalChange();
+        form.RefreshPreview();
         if (!sinceChange.isValid() || quickShown == 0) {
             state.SkipWithError("the change did not arrive during the render");
             break;

@@ -10,8 +10,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
 
     kelvaro::QtModalQuestions questions;
-    std::unique_ptr<kelvaro::TForm1> form1 = kelvaro::CreateProgramWindows(questions);
-    form1->StartupPhoto = kelvaro::StartupPhotoFromArguments(QApplication::arguments());
-    form1->show();
+    std::unique_ptr<kelvaro::MainWindow> window = kelvaro::CreateProgramWindows(questions);
+    window->StartupPhoto = kelvaro::StartupPhotoFromArguments(QApplication::arguments());
+    window->show();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -83,12 +84,24 @@ Output:
   --compression lzw|none   TIFF compression (lzw)
   --crop entire|auto       keep the whole result, or the area the automatic crop frame covers (entire)
   --metadata on|off        copy EXIF data and ICC profile with exiftool (on)
-  --jobs N                 photos corrected at once (1: one at a time on every core)
+  --jobs N                 photos corrected at once (1: one at a time on every core); fewer
+                           when that many would not fit the memory limit (said once)
+  --memory-limit MB        memory a photo may need to decode, and all jobs together
+                           (half the machine's memory, at most 8192)
+  --strict                 refuse every damaged photo; without it, a damaged photo whose
+                           picture is whole is written with a warning, and one whose
+                           decoding stopped before the last rows is refused
   --exact                  exact lens curve and bicubic weights for 8-bit results too
                            (by default they come from tables, within one level)
   -o, --output PATH        the file or folder to write
 Information:
   --list-lenses, --list-cameras, --help, --version
+Exit status:
+  0  every result written (damaged photos written anyway are named on standard error)
+  1  at least one photo not written: unreadable, damaged beyond use, refused, or failed
+  2  the command line is wrong
+  3  every result written, but the metadata of at least one could not be copied
+  130, 143  stopped by Ctrl-C or SIGTERM: finished results stay, nothing partial is left
 )";
 }
 
@@ -127,6 +140,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         {"--move-y", {{-60, 60}, true, [&](double x) { v.ShiftY = static_cast<int>(x); }}},
         {"--quality", {{50, 100}, true, [&](double x) { o.quality = static_cast<int>(x); }}},
         {"--jobs", {{1, 64}, true, [&](double x) { o.jobs = static_cast<int>(x); }}},
+        {"--memory-limit", {{64, 1048576}, true, [&](double x) { o.memoryLimitMB = static_cast<std::uint64_t>(x); }}},
     };
 
     bool filesOnly = false;
@@ -144,6 +158,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (a == "--version") { o.version = true; continue; }
         if (a == "--list-lenses") { o.listLenses = true; continue; }
         if (a == "--list-cameras") { o.listCameras = true; continue; }
+        if (a == "--strict") { o.strict = true; continue; }
         if (a == "--exact") { o.exact = true; continue; }
 
         // Every other option takes a value, as "--name value" or "--name=value".
@@ -152,7 +167,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (equals != std::string::npos) {
             name = a.substr(0, equals);
             value = a.substr(equals + 1);
-        } else {
+        }
+        static const char* const kWordOptions[] = {"-o",        "--output",      "--projection", "--linear",
+                                                   "--fit-corners", "--metadata", "--bits",       "--compression",
+                                                   "--crop"};
+        const bool known = numeric.count(name) != 0 ||
+                           std::find(std::begin(kWordOptions), std::end(kWordOptions), name) != std::end(kWordOptions);
+        if (!known) return fail("unknown option " + name + " (see --help)");
+        if (equals == std::string::npos) {
             if (i + 1 >= arguments.size()) return fail("option " + a + " needs a value");
             value = arguments[++i];
         }

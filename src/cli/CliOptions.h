@@ -2,6 +2,7 @@
 // kelvaro-cli's command line: the corrections with the main window's start
 // values and ranges, the output choices, and the files.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct CliOptions {
     CropChoice crop = CropChoice::Entire;
     bool metadata = true;
     int jobs = 1;
+    bool strict = false;              // refuse every damaged photo, not only incomplete ones
+    std::uint64_t memoryLimitMB = 0;  // 0: the loader's default (DefaultDecodeMemoryLimit)
     bool exact = false;  // the exact pixel pass for 8-bit results as well
 
     bool listLenses = false;
@@ -41,5 +44,12 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
 
 std::string UsageText();
+
+// kelvaro-cli's exit codes, as --help lists them.
+constexpr int kExitSuccess = 0;
+constexpr int kExitPhotoNotWritten = 1;
+constexpr int kExitBadCommandLine = 2;
+constexpr int kExitMetadataNotCopied = 3;
+constexpr int kExitInterrupted = 130;  // 143 after SIGTERM
 
 }  // namespace kelvaro::cli

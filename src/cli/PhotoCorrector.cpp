@@ -1,12 +1,14 @@
 #include "cli/PhotoCorrector.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/EngineSetup.h"
 #include "engine/Render.h"
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
-#include "lens/LensPreparation.h"
+#include "engine/LensPreparation.h"
+#include "processing/DamagePolicy.h"
 #include "processing/FullSizeSave.h"
 
 namespace kelvaro::cli {
@@ -14,7 +16,6 @@ namespace kelvaro::cli {
 namespace {
 
 constexpr int kPreviewSize = 1024;
-constexpr int kQuickPassSize = 300;
 
 // The two generic fisheyes offer no camera choice.
 bool OffersCameras(int lensNumber) { return lensNumber >= 3; }
@@ -37,8 +38,8 @@ Status PhotoCorrector::CheckAgainstLens(const CliOptions& options) {
     return Status::Success();
 }
 
-PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads, bool syncEachFile)
-    : options_(options), renderThreads_(renderThreads), syncEachFile_(syncEachFile) {
+PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads, std::string exiftool, bool syncEachFile)
+    : options_(options), renderThreads_(renderThreads), exiftool_(std::move(exiftool)), syncEachFile_(syncEachFile) {
     Corrections v = options.values;
     StartEngine(lens_, v);
     const int lensNumber = v.LensPosition + 1;
@@ -48,61 +49,58 @@ PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads, boo
     v = ResolvedCorrections(options, profile.DefaultCamera, profile.FocalMin, profile.FocalMax, profile.LensType);
     SelectCamera(lens_, v.CameraPosition, v);
     UpdateRectilinearAngle(lens_, v);
-    lens_.RotationInitial = RotationHundredths(v.Rotation);
-    lens_.RotationFinal = RotationHundredths(v.RotationFinal);
-    lens_.ShiftX = v.ShiftX;
-    lens_.ShiftY = v.ShiftY;
     host_.values = v;
 }
 
-Status PhotoCorrector::Correct(const FileTask& task, const std::function<void(int)>& onProgress) {
-    LoadedPhoto loaded = LoadPhoto(task.input);
-    if (!loaded.ok()) return Status::Failure(loaded.error);
+CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::function<void(int)>& onProgress) {
+    CorrectionReport report;
+    LoadOptions loadOptions;
+    if (options_.memoryLimitMB > 0) loadOptions.memoryLimitBytes = options_.memoryLimitMB << 20;
+    LoadedPhoto loaded = LoadPhoto(task.input, loadOptions);
+    if (!loaded.ok()) {
+        report.status = Status::Failure(loaded.error);
+        return report;
+    }
+    const DamageJudgement damage = JudgeDamage(task.input, loaded, options_.strict);
+    if (damage.Verdict == DamageVerdict::Refused) {
+        report.status = Status::Failure(damage.Message);
+        return report;
+    }
+    if (damage.Verdict == DamageVerdict::WrittenWithWarning) report.damage = damage.Message;
 
     const ImageBuffer pixels = loaded.image.Pixels();
     const bool photoIsTiff = IsTiffName(task.input);
     const bool sixteen = options_.bits == OutputBits::Sixteen ||
                          (options_.bits == OutputBits::Original && photoIsTiff && pixels.BytesPerPixel == 6);
 
-    lens_.SourceBits = pixels.Bits;
-    lens_.SourceBytesPerPixel = pixels.BytesPerPixel;
-    lens_.SourcePitch = pixels.Pitch;
-    lens_.SourceFileName = task.input;
-    const ImageBuffer& source = pixels;
-
-    host_.cropToFrame = options_.crop == CropChoice::Auto;
-    host_.frameAvailable = false;
-    if (host_.cropToFrame) {
+    FullSizeJob job;
+    if (options_.crop == CropChoice::Auto) {
         // The frame the window would place automatically, found on a preview-sized pass.
-        RenderRequest preview;
-        preview.Mode = RenderMode::Preview;
-        preview.Source = source;
-        preview.PreviewSize = kPreviewSize;
-        PreviewDimensions(pixels.Width, pixels.Height, kPreviewSize, preview.PreviewWidth, preview.PreviewHeight);
-        PreviewDimensions(pixels.Width, pixels.Height, kQuickPassSize, preview.QuickWidth, preview.QuickHeight);
-        Corrections previewValues = host_.values;
-        previewValues.AutoCrop = true;
-        previewValues.NearestPreview = true;
-        const Corrections kept = host_.values;
-        host_.values = previewValues;
-        Render(lens_, host_, preview);
-        host_.values = kept;
+        HeadlessRenderHost previewHost;
+        previewHost.values = host_.values;
+        previewHost.values.AutoCrop = true;
+        previewHost.values.NearestPreview = true;
+        const HeadlessPreview preview = RenderHeadlessPreview(lens_, previewHost, pixels, kPreviewSize);
+        job.Crop = AutomaticCrop(preview.Result.Covered, preview.Target.Width, preview.Target.Height, pixels.Width,
+                                 pixels.Height);
     }
 
     host_.onProgress = onProgress;
-    FullSizeJob job;
     job.Photo = &loaded.image;
     job.PhotoPath = task.input;
     job.OutputPath = task.output;
     job.Format = OutputFormatFor(task.output, sixteen, options_.lzw, options_.quality);
     job.ShowProgress = static_cast<bool>(onProgress);
     job.Threads = renderThreads_;
+    job.CopyMetadata = options_.metadata && !exiftool_.empty();
+    job.ExifTool = exiftool_;
     job.Exact = options_.exact;
     job.SyncToDisk = syncEachFile_;
     const SaveOutcome outcome = RenderAndSave(lens_, host_, job);
     host_.onProgress = nullptr;
-    lens_.SourceBits = nullptr;
-    return outcome.status;
+    report.status = outcome.status;
+    report.metadataProblem = outcome.MetadataProblem;
+    return report;
 }
 
 }  // namespace kelvaro::cli

@@ -7,7 +7,7 @@
 
 #include "cli/CliOptions.h"
 #include "engine/HeadlessRenderHost.h"
-#include "engine/TLens.h"
+#include "engine/LensModel.h"
 #include "imageio/Status.h"
 
 namespace kelvaro::cli {
@@ -17,24 +17,32 @@ struct FileTask {
     std::string output;
 };
 
+struct CorrectionReport {
+    Status status;                // the result was not written: why, naming the file
+    std::string damage;           // the photo is damaged but its result was written anyway
+    std::string metadataProblem;  // the result was written without the photo's metadata
+};
+
 class PhotoCorrector {
 public:
     // Fails when the options do not fit the chosen lens (its camera list).
     static Status CheckAgainstLens(const CliOptions& options);
 
-    // syncEachFile false: results are renamed into place without waiting for the
-    // disk; the caller syncs once after the last (SyncFileSystem).
-    PhotoCorrector(const CliOptions& options, int renderThreads, bool syncEachFile = true);
+    // Metadata is copied with `exiftool` when the options ask for it and it is not empty.
+    // syncEachFile false: results are published without waiting for the disk; the
+    // caller syncs once after the last (SyncFileSystem).
+    PhotoCorrector(const CliOptions& options, int renderThreads, std::string exiftool, bool syncEachFile = true);
 
-    // Loads, corrects and writes one photo; the error names the file and the reason.
+    // Loads, corrects and writes one photo (with its metadata, published together).
     // Progress goes to onProgress (0..100).
-    Status Correct(const FileTask& task, const std::function<void(int)>& onProgress);
+    CorrectionReport Correct(const FileTask& task, const std::function<void(int)>& onProgress);
 
 private:
     const CliOptions& options_;
     int renderThreads_;
+    std::string exiftool_;
     bool syncEachFile_;
-    TLens lens_;
+    LensModel lens_;
     HeadlessRenderHost host_;
 };
 

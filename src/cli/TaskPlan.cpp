@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "processing/FullSizeSave.h"
+#include "processing/OutputPlan.h"
 
 namespace kelvaro::cli {
 
@@ -48,7 +49,8 @@ TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& ou
             plan.error = output + ": the output must end in .jpg, .jpeg, .tif or .tiff";
             return plan;
         }
-        if (SameFile(inputs[0], output)) {
+        const OutputPlan checked = PlanOutputs({{inputs[0], output}});
+        if (!checked.Refusals.empty()) {
             plan.error = output + ": the result would replace the photo itself";
             return plan;
         }
@@ -79,18 +81,13 @@ TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& ou
         }
     }
 
-    std::map<std::string, std::string> claimed;  // output path -> the photo writing it
-    for (const std::string& photo : photos) {
-        const std::string target = (fs::path(output) / fs::path(photo).filename()).string();
-        if (SameFile(photo, target)) {
-            plan.refused.push_back(photo + ": its result would replace the photo itself");
-        } else if (const auto it = claimed.find(target); it != claimed.end()) {
-            plan.refused.push_back(photo + ": same name as " + it->second + ", whose result goes to " + target);
-        } else {
-            claimed[target] = photo;
-            plan.tasks.push_back({photo, target});
-        }
-    }
+    // Every output is checked against every photo of the run before anything is written.
+    std::vector<PlannedWrite> wanted;
+    for (const std::string& photo : photos)
+        wanted.push_back({photo, (fs::path(output) / fs::path(photo).filename()).string()});
+    OutputPlan checked = PlanOutputs(wanted);
+    for (std::string& refusal : checked.Refusals) plan.refused.push_back(std::move(refusal));
+    for (const PlannedWrite& write : checked.Writes) plan.tasks.push_back({write.Input, write.Output});
     if (plan.tasks.empty() && plan.refused.empty()) plan.error = "no JPG or TIFF photo found in the input";
     return plan;
 }

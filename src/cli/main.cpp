@@ -14,12 +14,16 @@
 #include <omp.h>
 
 #include "cli/CliOptions.h"
+#include "cli/JobLimit.h"
 #include "cli/PhotoCorrector.h"
 #include "cli/TaskPlan.h"
+#include "cli/TerminalText.h"
 #include "engine/EngineSetup.h"
 #include "imageio/AtomicFileWrite.h"
+#include "imageio/InterruptCleanup.h"
 #include "imageio/MetadataCopy.h"
-#include "lens/LensPreparation.h"
+#include "engine/LensPreparation.h"
+#include "imageio/PhotoLoader.h"
 
 using namespace kelvaro;
 using namespace kelvaro::cli;
@@ -29,7 +33,7 @@ namespace {
 constexpr const char* kVersion = "1.2.10";
 
 void ListLenses() {
-    TLens lens;
+    LensModel lens;
     StartEngine(lens, Corrections{});
     for (int k = 1; k <= 23; ++k) std::printf("%2d  %s\n", k, lens.LensTable[k].Name.c_str());
 }
@@ -43,13 +47,14 @@ void ListCameras(const CliOptions& options) {
         void SetEnabled(bool) override {}
         void Select(int) override {}
     } printer;
-    TLens lens;
+    LensModel lens;
     StartEngine(lens, options.values);
     SelectLens(lens, options.values.LensPosition + 1, options.values);
     FillCameraTable(lens, &printer);
 }
 
 // One status line on a terminal, rewritten in place; nothing when the output is not a terminal.
+// Every text passes TerminalSafe: file names reach the terminal only as text.
 class ProgressLine {
 public:
     explicit ProgressLine(int total) : total_(total), terminal_(isatty(STDERR_FILENO) != 0) {}
@@ -57,14 +62,14 @@ public:
     void Show(int done, const std::string& name, int percent) {
         if (!terminal_) return;
         std::lock_guard<std::mutex> lock(mutex_);
-        std::fprintf(stderr, "\r\033[K[%d/%d] %s %d%%", done, total_, name.c_str(), percent);
+        std::fprintf(stderr, "\r\033[K[%d/%d] %s %d%%", done, total_, TerminalSafe(name).c_str(), percent);
         std::fflush(stderr);
     }
 
     void Line(const std::string& text) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (terminal_) std::fprintf(stderr, "\r\033[K");
-        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fprintf(stderr, "%s\n", TerminalSafe(text).c_str());
     }
 
     void Finish() {
@@ -82,13 +87,13 @@ private:
 int main(int argc, char* argv[]) {
     const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "kelvaro-cli: %s\n", parsed.error.c_str());
-        return 2;
+        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(parsed.error).c_str());
+        return kExitBadCommandLine;
     }
     const CliOptions& options = parsed.options;
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
-        return 0;
+        return kExitSuccess;
     }
     if (options.version) {
         std::printf("kelvaro-cli %s\n", kVersion);
@@ -100,49 +105,65 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (const Status fits = PhotoCorrector::CheckAgainstLens(options); !fits.ok()) {
-        std::fprintf(stderr, "kelvaro-cli: %s\n", fits.error.c_str());
-        return 2;
+        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(fits.error).c_str());
+        return kExitBadCommandLine;
     }
+    // Ctrl-C and SIGTERM remove the temporary file of a result in progress and end at once.
+    EndCleanlyOnInterrupt();
 
     const TaskPlan plan = PlanTasks(options.inputs, options.output);
     if (!plan.error.empty()) {
-        std::fprintf(stderr, "kelvaro-cli: %s\n", plan.error.c_str());
-        return 1;
+        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(plan.error).c_str());
+        return kExitPhotoNotWritten;
     }
 
     ProgressLine progress(static_cast<int>(plan.tasks.size()));
     for (const std::string& refused : plan.refused) progress.Line("kelvaro-cli: " + refused);
 
-    MetadataCopier copier;
-    if (options.metadata && !copier.Available())
+    const std::string exiftool = options.metadata ? FindExifTool() : std::string();
+    if (options.metadata && exiftool.empty())
         progress.Line("kelvaro-cli: warning: exiftool not found; results are written without metadata");
 
-    const int jobs = std::max(1, std::min<int>(options.jobs, static_cast<int>(plan.tasks.size())));
+    int jobs = std::max(1, std::min<int>(options.jobs, static_cast<int>(plan.tasks.size())));
+    if (jobs > 1) {
+        const std::uint64_t limit = options.memoryLimitMB > 0 ? options.memoryLimitMB << 20 : DefaultDecodeMemoryLimit();
+        std::uint64_t perJob = 0;
+        for (const FileTask& task : plan.tasks) perJob = std::max(perJob, JobMemoryNeed(task.input, limit));
+        const int fitting = JobsWithinMemory(jobs, perJob, limit);
+        if (fitting < jobs) {
+            progress.Line("kelvaro-cli: running " + std::to_string(fitting) + " jobs instead of " +
+                          std::to_string(jobs) + ": the largest photo may need " + std::to_string(perJob >> 20) +
+                          " MB per job and the memory limit is " + std::to_string(limit >> 20) + " MB");
+            jobs = fitting;
+        }
+    }
     const int renderThreads = std::max(1, omp_get_num_procs() / jobs);
     std::atomic<size_t> next{0};
     std::atomic<int> done{0};
     std::atomic<int> failed{static_cast<int>(plan.refused.size())};
+    std::atomic<int> withoutMetadata{0};
 
     // A single photo is on disk when kelvaro-cli ends; a batch waits for the disk
     // once, after its last photo, instead of after every one.
     const bool batch = plan.tasks.size() > 1;
     auto worker = [&] {
-        PhotoCorrector corrector(options, renderThreads, !batch);
+        PhotoCorrector corrector(options, renderThreads, exiftool, !batch);
         for (size_t i = next++; i < plan.tasks.size(); i = next++) {
             const FileTask& task = plan.tasks[i];
             const int number = done + 1;
-            const Status status = corrector.Correct(task, [&](int percent) {
+            const CorrectionReport report = corrector.Correct(task, [&](int percent) {
                 progress.Show(number, task.input, percent);
             });
             ++done;
-            if (!status.ok()) {
+            if (!report.status.ok()) {
                 ++failed;
-                progress.Line("kelvaro-cli: " + status.error);
+                progress.Line("kelvaro-cli: " + report.status.error);
                 continue;
             }
-            if (options.metadata && copier.Available()) {
-                const Status started = copier.Start(task.input, task.output);
-                if (!started.ok()) progress.Line("kelvaro-cli: warning: " + started.error);
+            if (!report.damage.empty()) progress.Line("kelvaro-cli: warning: " + report.damage);
+            if (!report.metadataProblem.empty()) {
+                ++withoutMetadata;
+                progress.Line("kelvaro-cli: " + report.metadataProblem);
             }
         }
     };
@@ -151,9 +172,6 @@ int main(int argc, char* argv[]) {
     worker();
     for (std::thread& t : workers) t.join();
 
-    for (const MetadataCopyResult& copy : copier.WaitForAll())
-        if (!copy.succeeded)
-            progress.Line("kelvaro-cli: warning: " + copy.output + ": metadata not copied (" + copy.message + ")");
     if (batch) {
         std::vector<std::string> synced;
         for (const FileTask& task : plan.tasks) {
@@ -167,5 +185,6 @@ int main(int argc, char* argv[]) {
         }
     }
     progress.Finish();
-    return failed == 0 ? 0 : 1;
+    if (failed > 0) return kExitPhotoNotWritten;
+    return withoutMetadata > 0 ? kExitMetadataNotCopied : kExitSuccess;
 }

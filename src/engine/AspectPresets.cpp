@@ -98,7 +98,7 @@ float BracketFitFactor(float k, double tolerance, double target, EdgeMiss miss) 
     return k;
 }
 
-double CurveGain(const TLens& lens, float r) {
+double CurveGain(const LensModel& lens, float r) {
     return r > 0.0f ? CurveForwardFirst(lens, r) / r : 1.0;
 }
 
@@ -116,8 +116,8 @@ struct FitAxis {
 // axis, after the axis mappings: the coordinate along, and the one across that
 // the factor scales.
 template <typename EdgePoint>
-void FillAlongAxis(TLens& lens, const MappingSetup& s, double tolerance, const FitAxis& axis, EdgePoint edgePoint) {
-    float* table = lens.FitTable.data();
+void FillAlongAxis(const LensModel& lens, const MappingSetup& s, double tolerance, const FitAxis& axis,
+                   EdgePoint edgePoint, float* table) {
     float k = 0.5f;  // carried from position to position, once per render
     int j = 0;
     for (int i = 0; i <= axis.lastPosition; ++i) {
@@ -151,7 +151,7 @@ AspectPresets ChooseAspectPresets(ProjectionKind projection, int W, int H, bool 
     return p;
 }
 
-void FillFitTable(TLens& lens, const MappingSetup& s, bool quickPass) {
+void FillFitTable(const LensModel& lens, const MappingSetup& s, bool quickPass, float* table) {
     if (!IsCylindrical(s.projection)) return;
     const double tolerance = quickPass ? 0.01 : 0.0001;
     const float E = s.S * s.halfLong;
@@ -169,7 +169,7 @@ void FillFitTable(TLens& lens, const MappingSetup& s, bool quickPass) {
                         PaniniAxisV(s, v, E, s.halfAngleV)};
             return {PaniniAxisH(s, u, E, s.halfAngleH),
                     s.linear ? CenterEdgesV(s, v, s.halfH) : PaniniAxisV(s, v, E, s.halfAngleV / F)};
-        });
+        }, table);
     } else {
         // The axis is vertical; the factor scales the left and right edge's width.
         const FitAxis axis{4 * (s.H - 1), (s.srcW / 2.0) / F, static_cast<double>(s.srcW) / s.W,
@@ -183,7 +183,7 @@ void FillFitTable(TLens& lens, const MappingSetup& s, bool quickPass) {
             // were tuned with it.
             return {s.linear ? CenterEdgesH(s, v, s.halfH) : PaniniAxisV(s, v, E, s.halfAngleV / bandScale),
                     PaniniAxisH(s, u, E, s.halfAngleH)};
-        });
+        }, table);
     }
 }
 

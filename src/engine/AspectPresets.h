@@ -5,7 +5,7 @@
 
 #include "engine/Corrections.h"
 #include "engine/MappingSetup.h"
-#include "engine/TLens.h"
+#include "engine/LensModel.h"
 
 namespace kelvaro {
 
@@ -19,9 +19,9 @@ struct AspectPresets {
 AspectPresets ChooseAspectPresets(ProjectionKind projection, int W, int H, bool fitCorners, bool linear,
                                   int lensType);
 
-// Rebuilds lens.FitTable for a cylindrical projection (nothing for the others).
-// A quick pass searches with the coarse tolerance.
-void FillFitTable(TLens& lens, const MappingSetup& setup, bool quickPass);
+// Fills the fit table (kFitTableLast + 1 entries) for a cylindrical projection;
+// the others leave it alone. A quick pass searches with the coarse tolerance.
+void FillFitTable(const LensModel& lens, const MappingSetup& setup, bool quickPass, float* table);
 
 // The bracketing walk gives up after this many steps at one position and keeps its last factor.
 constexpr int kFitSearchStepLimit = 200;

@@ -4,16 +4,16 @@
 #include <cmath>
 
 #include "lens/CameraTableData.h"
-#include "lens/LensPreparation.h"
+#include "engine/LensPreparation.h"
 #include "lens/LensTableData.h"
 
 namespace kelvaro {
 
-TLens::TLens() : FitTable(kFitTableLast + 1, 0.0f), CurveLookup(kCurveLookupLast + 1, 0.0f) {}
+LensModel::LensModel() : CurveLookup(kCurveLookupLast + 1, 0.0f) {}
 
 int RotationHundredths(double degrees) { return static_cast<int>(std::nearbyint(degrees * 100.0)); }
 
-void FillLensTable(TLens& lens, ChoiceList* lensList) {
+void FillLensTable(LensModel& lens, ChoiceList* lensList) {
     for (int k = 1; k <= kBuiltInLensCount; ++k) {
         const LensRow& row = kLensRows[k - 1];
         LensProfile& p = lens.LensTable[k];
@@ -46,7 +46,7 @@ void FillLensTable(TLens& lens, ChoiceList* lensList) {
     }
 }
 
-void FillCameraTable(TLens& lens, ChoiceList* cameraList) {
+void FillCameraTable(LensModel& lens, ChoiceList* cameraList) {
     for (int k = 1; k <= kCameraTableSize; ++k) lens.CameraTable[k] = CameraProfile{};
     for (int k = 1; k <= kBuiltInCameraCount; ++k) {
         const CameraRow& row = kCameraRows[k - 1];
@@ -77,16 +77,12 @@ void FillCameraTable(TLens& lens, ChoiceList* cameraList) {
     lens.CameraIndex = defaultCamera;
 }
 
-void StartEngine(TLens& lens, const Corrections& values, ChoiceList* lensList, ChoiceList* cameraList) {
+void StartEngine(LensModel& lens, const Corrections& values, ChoiceList* lensList, ChoiceList* cameraList) {
     FillLensTable(lens, lensList);
-    lens.FieldScale = 1.0f;
     SelectLens(lens, 1, values);
     SelectCamera(lens, 0, values);
     if (lensList) lensList->Select(0);
     FillCameraTable(lens, cameraList);
-    lens.RotationInitial = 0;
-    lens.RotationFinal = 0;
-    lens.SourceFileName.clear();
 }
 
 }  // namespace kelvaro

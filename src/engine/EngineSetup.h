@@ -3,21 +3,21 @@
 
 #include "engine/ChoiceList.h"
 #include "engine/Corrections.h"
-#include "engine/TLens.h"
+#include "engine/LensModel.h"
 
 namespace kelvaro {
 
 // Writes the lens profiles and zoom tables; when given a list, refills it with
 // the 23 lens names in table order without selecting any.
-void FillLensTable(TLens& lens, ChoiceList* lensList = nullptr);
+void FillLensTable(LensModel& lens, ChoiceList* lensList = nullptr);
 
 // Writes the camera table, then rebuilds the camera list for the current lens
 // and selects the lens's default camera, which also becomes CameraIndex.
-void FillCameraTable(TLens& lens, ChoiceList* cameraList = nullptr);
+void FillCameraTable(LensModel& lens, ChoiceList* cameraList = nullptr);
 
 // The state a freshly created main window leaves the engine in: tables filled,
 // lens 1 current with no camera, rotations at 0.
-void StartEngine(TLens& lens, const Corrections& values, ChoiceList* lensList = nullptr,
+void StartEngine(LensModel& lens, const Corrections& values, ChoiceList* lensList = nullptr,
                  ChoiceList* cameraList = nullptr);
 
 }  // namespace kelvaro

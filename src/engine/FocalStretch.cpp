@@ -21,7 +21,7 @@ constexpr int kDefaultCircularLens = 2;
 
 }  // namespace
 
-float FocalStretchFactor(const TLens& lens, float v) {
+float FocalStretchFactor(const LensModel& lens, float v) {
     if (lens.LensIndex != kDefaultCircularLens) return lens.LensStretch;
     const double c = 1.5 * static_cast<double>(v);
     if (c > kCircularStretch[0].c) return 1.0f;

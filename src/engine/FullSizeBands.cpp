@@ -152,8 +152,11 @@ bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixe
                     const int percent = schedule.written * 100 / std::max(bands, 1);
                     held.unlock();
                     host.ProcessPendingMessages();
-                    if (showProgress) host.SetProgress(percent);
+                    const bool stop = host.StopRequested();
+                    if (showProgress && !stop) host.SetProgress(percent);
                     held.lock();
+                    // A stop leaves the bands after those in hand unrendered.
+                    schedule.failed = schedule.failed || stop;
                 }
                 continue;
             }
@@ -161,7 +164,7 @@ bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixe
         }
         schedule.changed.notify_all();
     }
-    if (showProgress) host.SetProgress(100);
+    if (showProgress && !schedule.failed) host.SetProgress(100);
     return !schedule.failed;
 }
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "engine/BandSink.h"
+#include "pixels/BandSink.h"
 #include "engine/CubicWeightTable.h"
 #include "engine/CurveTable.h"
 #include "engine/PassGeometry.h"
@@ -44,9 +44,10 @@ struct FullSizePixels {
 float LargestSquaredRadius(const PixelMapper& map, const CropRect& area);
 
 // Renders `area` of the output in bands into the sink, with `threads` threads
-// (the calling one included). Only the calling thread talks to the host: input
-// and progress (0..100, if asked) between its pieces of work. False when the
-// sink refused a band; the bands after it are not rendered.
+// (the calling one included). Only the calling thread talks to the host: input,
+// stop requests and progress (0..100, if asked) between its pieces of work. False
+// when the host asked to stop or the sink refused a band; the bands after it are
+// not rendered.
 bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixels, const CropRect& area,
                  int threads, BandSink& sink);
 

@@ -2,28 +2,17 @@
 
 namespace kelvaro {
 
+namespace {
+
 constexpr int kPreviewBytesPerPixel = 3;
+// The preview sits this far inside its pretend control, so the frame's 8-pixel
+// minimum bars never cut into the picture.
+constexpr int kMargin = 8;
+
+}  // namespace
 
 void HeadlessRenderHost::ProcessPendingMessages() {
     if (onPendingMessages) onPendingMessages();
-}
-
-ImageBuffer HeadlessRenderHost::OpenPreviewTarget(int width, int height) {
-    previewWidth = width;
-    previewHeight = height;
-    preview.assign(static_cast<size_t>(width) * height * kPreviewBytesPerPixel, 0);
-    previewOpen = true;
-    return {preview.data(), width, height, kPreviewBytesPerPixel, width * kPreviewBytesPerPixel};
-}
-
-PixelRect HeadlessRenderHost::DisplayPreview() {
-    ++displayCount;
-    return {kMargin, kMargin, kMargin + previewWidth, kMargin + previewHeight};
-}
-
-void HeadlessRenderHost::PlaceCropFrame(const CropFramePlacement& placement) {
-    frame = placement;
-    frameAvailable = true;
 }
 
 void HeadlessRenderHost::SetProgress(int percent) {
@@ -31,24 +20,33 @@ void HeadlessRenderHost::SetProgress(int percent) {
     if (onProgress) onProgress(percent);
 }
 
-void HeadlessRenderHost::BeginFullSize() {
-    status = "Processing....";
-    progress.clear();
+HeadlessPreview RenderHeadlessPreview(LensModel& lens, RenderHost& host, const ImageBuffer& photo, int size,
+                                      RenderMode mode) {
+    HeadlessPreview preview;
+    int width = 0, height = 0;
+    PreviewDimensions(photo.Width, photo.Height, size, width, height);
+    preview.Pixels.assign(static_cast<size_t>(width) * height * kPreviewBytesPerPixel, 0);
+    preview.Target = {preview.Pixels.data(), width, height, kPreviewBytesPerPixel, width * kPreviewBytesPerPixel};
+    RenderRequest request;
+    request.Mode = mode;
+    request.Source = photo;
+    request.Target = preview.Target;
+    request.PreviewSize = size;
+    preview.Result = Render(lens, host, request);
+    return preview;
 }
 
-CropOpening HeadlessRenderHost::CurrentCropOpening() {
+CropRect AutomaticCrop(const CoveredArea& covered, int previewWidth, int previewHeight, int W, int H) {
+    const PixelRect display{kMargin, kMargin, kMargin + previewWidth, kMargin + previewHeight};
+    const int controlWidth = previewWidth + 2 * kMargin;
+    const CropFramePlacement frame = PlaceFrameOverCoveredArea(covered, previewHeight, display, controlWidth);
     CropOpening opening;
-    opening.ControlWidth = PreviewControlWidth();
-    if (!frameAvailable) {
-        // No frame placed yet: the bars lie around the whole control.
-        opening.PanelBottomTop = previewHeight + 2 * kMargin;
-        return opening;
-    }
+    opening.ControlWidth = controlWidth;
     opening.PanelLeftWidth = frame.PanelLeftWidth;
-    opening.PanelRightWidth = opening.ControlWidth - frame.PanelRightLeft;
+    opening.PanelRightWidth = controlWidth - frame.PanelRightLeft;
     opening.PanelTopHeight = frame.PanelTopHeight;
     opening.PanelBottomTop = frame.PanelBottomTop;
-    return opening;
+    return MapCropFrameToOutput(opening, display, W, H);
 }
 
 }  // namespace kelvaro

@@ -1,53 +1,45 @@
 #pragma once
-// A render host without windows, for kelvaro-cli and the tests: the preview is
-// a plain buffer shown at its own size with a margin around it, and the crop
-// frame is just the last placement a preview asked for.
+// Rendering without windows, for kelvaro-cli and the tests: a host whose values
+// are a plain snapshot, a preview into a buffer of its own, and the crop that
+// the window's automatic frame would give.
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
-#include "engine/RenderHost.h"
+#include "engine/Render.h"
 
 namespace kelvaro {
 
 class HeadlessRenderHost : public RenderHost {
 public:
-    // The preview sits this far inside the preview "control", so the frame's
-    // 8-pixel minimum bars never cut into the picture.
-    static constexpr int kMargin = 8;
-
     Corrections values;
-    bool cropToFrame = false;
     // Runs where a window would handle its input; tests change values here.
     std::function<void()> onPendingMessages;
     // Told every progress value of a full-size render.
     std::function<void(int)> onProgress;
-
-    // What the render left behind.
-    std::vector<std::uint8_t> preview;
-    int previewWidth = 0;
-    int previewHeight = 0;
-    bool previewOpen = false;
-    int displayCount = 0;
-    CropFramePlacement frame{};
-    bool frameAvailable = false;
     std::vector<int> progress;
-    std::string status;
+    bool stop = false;
 
     void ProcessPendingMessages() override;
     Corrections CurrentCorrections() override { return values; }
-    ImageBuffer OpenPreviewTarget(int width, int height) override;
-    void ClosePreviewTarget() override { previewOpen = false; }
-    PixelRect DisplayPreview() override;
-    int PreviewControlWidth() override { return previewWidth + 2 * kMargin; }
-    void PlaceCropFrame(const CropFramePlacement& placement) override;
-    void BeginFullSize() override;
     void SetProgress(int percent) override;
-    void EndFullSize() override { status = "Image saved"; }
-    bool CropToFrame() override { return cropToFrame; }
-    CropOpening CurrentCropOpening() override;
+    bool StopRequested() override { return stop; }
 };
+
+// A preview (or quick pass) of the photo at `size` on its long side, 3 bytes per pixel.
+struct HeadlessPreview {
+    std::vector<std::uint8_t> Pixels;
+    ImageBuffer Target;
+    RenderResult Result;
+};
+
+HeadlessPreview RenderHeadlessPreview(LensModel& lens, RenderHost& host, const ImageBuffer& photo, int size,
+                                      RenderMode mode = RenderMode::Preview);
+
+// The part of a W x H full-size result inside the frame that the window would
+// place automatically over this covered area of a previewWidth x previewHeight
+// preview (shown with room around it for the frame's bars).
+CropRect AutomaticCrop(const CoveredArea& covered, int previewWidth, int previewHeight, int W, int H);
 
 }  // namespace kelvaro

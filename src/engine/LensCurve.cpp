@@ -36,7 +36,7 @@ int LagrangeStart(const float* keys, int n, float x) {
 // A curve through points (keys, values), ascending, numbered 1..n: straight
 // lines outside them, the polynomial or the Lagrange cubic between. Beyond the
 // last point the line's slope is the last interval's times beyondSlope.
-float PointCurve(const TLens& lens, float x, const float* keys, const float* values,
+float PointCurve(const LensModel& lens, float x, const float* keys, const float* values,
                  const CurveCoefficients& polynomial, double beyondSlope) {
     const int n = lens.CurvePointCount;
     if (x < keys[1]) return static_cast<float>(static_cast<double>(x) * values[1] / keys[1]);
@@ -52,11 +52,11 @@ float PointCurve(const TLens& lens, float x, const float* keys, const float* val
 }  // namespace
 
 // Forward, the line beyond the last point rises at twice the last slope.
-float CurveEvaluate(const TLens& lens, float x) {
+float CurveEvaluate(const LensModel& lens, float x) {
     return PointCurve(lens, x, lens.CurveIdeal.data(), lens.CurveFisheye.data(), lens.CurveCoeffForward, 2.0);
 }
 
-float CurveInverse(const TLens& lens, float y) {
+float CurveInverse(const LensModel& lens, float y) {
     if (lens.CurveKind == kCurveArctangent) {
         const AtanSegment& first = lens.AtanCoeffs[1];
         return static_cast<float>(std::tan(y / first.S) / first.K);
@@ -64,7 +64,7 @@ float CurveInverse(const TLens& lens, float y) {
     return PointCurve(lens, y, lens.CurveFisheye.data(), lens.CurveIdeal.data(), lens.CurveCoeffInverse, 1.0);
 }
 
-double CurveForwardFirst(const TLens& lens, double r) {
+double CurveForwardFirst(const LensModel& lens, double r) {
     if (lens.CurveKind == kCurveLagrange || lens.CurveKind == kCurveArctangent)
         return AtanSegmentValue(lens.AtanCoeffs[1], r);
     return CurveForward(lens, r);

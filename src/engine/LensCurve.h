@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/TLens.h"
+#include "engine/LensModel.h"
 
 namespace kelvaro {
 
@@ -12,18 +12,18 @@ namespace kelvaro {
 float LagrangeCubic(float x, const float* xs, const float* ys);
 
 // From the points or polynomial, without the lookup table; curve kinds 1 and 2.
-float CurveEvaluate(const TLens& lens, float x);
+float CurveEvaluate(const LensModel& lens, float x);
 
 // Fisheye radius to ideal radius; for the arctangent kind the first segment only.
-float CurveInverse(const TLens& lens, float y);
+float CurveInverse(const LensModel& lens, float y);
 
 // Ideal to fisheye with the arctangent kind's first segment only (the fit search's curve).
-double CurveForwardFirst(const TLens& lens, double r);
+double CurveForwardFirst(const LensModel& lens, double r);
 
 inline double AtanSegmentValue(const AtanSegment& s, double r) { return s.S * std::atan(s.K * r); }
 
 // Arctangent curve with its blended segment changes and the slow rise beyond 6.
-inline double CurveForwardArctangent(const TLens& lens, double r) {
+inline double CurveForwardArctangent(const LensModel& lens, double r) {
     const auto& A = lens.CurveIdeal;
     const int s1 = lens.AtanSplit1;
     const int s2 = lens.AtanSplit2;
@@ -49,7 +49,7 @@ inline double CurveForwardArctangent(const TLens& lens, double r) {
 }
 
 // Runs once per output pixel: point-based curves answer from CurveLookup up to radius 2.
-inline double CurveForward(const TLens& lens, double r) {
+inline double CurveForward(const LensModel& lens, double r) {
     if (lens.CurveKind == kCurveArctangent) return CurveForwardArctangent(lens, r);
     if (r > 2.0) return CurveEvaluate(lens, static_cast<float>(r));
     long k = std::lrint(r * kCurveLookupSteps);

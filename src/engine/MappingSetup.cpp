@@ -4,10 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/AspectPresets.h"
 #include "engine/LensCurve.h"
+#include "engine/LensPreparation.h"
 #include "engine/MapPixel.h"
 #include "engine/Samplers.h"
 #include "lens/CameraTableData.h"
+#include "lens/LensTableData.h"
 
 namespace kelvaro {
 
@@ -42,9 +45,8 @@ PerspectiveStep MakePerspective(double control, float P, float half, int extent)
     return p;
 }
 
-}  // namespace
-
-MappingSetup BuildMappingSetup(const TLens& lens, const Corrections& values, const RenderSize& size) {
+// The constants that follow from the values and sizes alone.
+MappingSetup BaseSetup(const LensModel& lens, const Corrections& values, const RenderSize& size, float fieldScale) {
     MappingSetup s;
     s.W = size.W;
     s.H = size.H;
@@ -54,7 +56,7 @@ MappingSetup BuildMappingSetup(const TLens& lens, const Corrections& values, con
     s.halfH = static_cast<float>(size.H) / 2.0f;
     s.halfLong = std::max(s.halfW, s.halfH);
     s.R0 = size.R0;
-    s.F = lens.FieldScale;
+    s.F = fieldScale;
     s.S = s.F >= 1.0f ? 1.0f : CurveInverse(lens, s.F) / s.F;
     s.sx = static_cast<float>(size.srcW) / static_cast<float>(size.W);
     s.sy = static_cast<float>(size.srcH) / static_cast<float>(size.H);
@@ -62,10 +64,10 @@ MappingSetup BuildMappingSetup(const TLens& lens, const Corrections& values, con
     s.portrait = size.W < size.H;
     s.linear = values.Linear;
     s.fitCorners = values.FitCorners;
-    s.rotationInitial = lens.RotationInitial;
-    s.rotationFinal = lens.RotationFinal;
-    Rotation(lens.RotationInitial, s.cosI, s.sinI);
-    Rotation(lens.RotationFinal, s.cosF, s.sinF);
+    s.rotationInitial = RotationHundredths(values.Rotation);
+    s.rotationFinal = RotationHundredths(values.RotationFinal);
+    Rotation(s.rotationInitial, s.cosI, s.sinI);
+    Rotation(s.rotationFinal, s.cosF, s.sinF);
     s.dist = static_cast<float>(values.Distortion);
     const bool cylindrical = IsCylindrical(values.Projection);
     s.fiH = cylindrical ? 0 : values.CenterEdgesH;
@@ -73,10 +75,8 @@ MappingSetup BuildMappingSetup(const TLens& lens, const Corrections& values, con
     s.ceH = values.CenterEdgesH;
     s.ceV = values.CenterEdgesV;
     s.fat = values.SlimFat;
-    s.shiftX = lens.ShiftX;
-    s.shiftY = lens.ShiftY;
-    s.hv = static_cast<float>(values.HV);
-    s.scaleTotal = static_cast<float>(values.Scale);
+    s.shiftX = values.ShiftX;
+    s.shiftY = values.ShiftY;
 
     double focal = values.FocalLength;
     if (lens.CameraIndex > 0) focal = focal * kFullFrameSensorWidth / lens.CameraTable[lens.CameraIndex].SensorWidth;
@@ -91,13 +91,11 @@ MappingSetup BuildMappingSetup(const TLens& lens, const Corrections& values, con
 
     s.halfAngleH = lens.HalfAngleH;
     s.halfAngleV = lens.HalfAngleV;
-    s.paniniH = lens.PaniniH;
-    s.paniniV = lens.PaniniV;
     s.lens = &lens;
-    s.fitTable = lens.FitTable.data();
     return s;
 }
 
+// The Panini angles of the projection step, once the presets have chosen paniniH and paniniV.
 void AddProjectionAngles(MappingSetup& s) {
     const float F = s.F;
     float alphaH = s.halfAngleH;
@@ -110,10 +108,35 @@ void AddProjectionAngles(MappingSetup& s) {
     s.axisV = {alphaV, PaniniProfile(s.paniniV, alphaV)};
 }
 
-void AddPerspective(MappingSetup& s, const Corrections& values) {
+}  // namespace
+
+MappingSetup BuildMapping(LensModel& lens, const Corrections& values, const RenderSize& size, bool quickPass,
+                          std::vector<float>& fitTable) {
+    float fieldScale = PrepareFieldScale(lens, size.srcW, size.srcH, values);
+    if (lens.LensType == kLensTypeZoomFisheye)
+        fieldScale = static_cast<float>(static_cast<double>(fieldScale) *
+                                        lens.ZoomCircleTable[ZoomTableFocal(values.FocalLength)] / 2464.0);
+    MappingSetup s = BaseSetup(lens, values, size, fieldScale);
+
+    const AspectPresets presets =
+        ChooseAspectPresets(values.Projection, size.W, size.H, values.FitCorners, values.Linear, lens.LensType);
+    s.paniniH = presets.PaniniH;
+    s.paniniV = presets.PaniniV;
+    s.hv = static_cast<float>(values.HV + presets.hvOffset);
+    int scaleTotal = values.Scale + presets.scaleOffset;
+    if (lens.LensType == kLensTypeCircularFisheye && values.Projection == ProjectionKind::CylindricalV) scaleTotal -= 8;
+    if (lens.LensType == kLensTypeCircularFisheye && values.Projection == ProjectionKind::CylindricalH) scaleTotal += 8;
+    s.scaleTotal = static_cast<float>(scaleTotal);
+    AddProjectionAngles(s);
+
+    fitTable.assign(kFitTableLast + 1, 0.0f);
+    FillFitTable(lens, s, quickPass, fitTable.data());
+    s.fitTable = fitTable.data();
+
     s.P = static_cast<float>(s.W) * 0.23529412f;
     s.perspectiveV = MakePerspective(values.PerspectiveV, s.P, s.halfH, s.H);
     s.perspectiveH = MakePerspective(values.PerspectiveH, s.P, s.halfW, s.W);
+    return s;
 }
 
 }  // namespace kelvaro

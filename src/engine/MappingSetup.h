@@ -2,10 +2,14 @@
 // The per-render inputs of the geometric mapping, with every constant that
 // does not change from pixel to pixel worked out once.
 
+#include <vector>
+
 #include "engine/Corrections.h"
-#include "engine/TLens.h"
+#include "engine/LensModel.h"
 
 namespace kelvaro {
+
+constexpr int kFitTableLast = 200000;
 
 // The tangent remap's constants for one value v and divisor m.
 struct TangentRemap {
@@ -55,27 +59,25 @@ struct MappingSetup {
     float slimFatRadiusSquared = 0;  // H^2 + halfW^2
 
     // Engine data read while mapping; unchanged during the pixel pass.
-    const TLens* lens = nullptr;
+    const LensModel* lens = nullptr;
     float paniniH = 0, paniniV = 0;
     float halfAngleH = 0, halfAngleV = 0;
-    const float* fitTable = nullptr;
-    PaniniAxisAngle axisH, axisV;  // of the cylindrical projection step
+    const float* fitTable = nullptr;  // kFitTableLast + 1 entries
+    PaniniAxisAngle axisH, axisV;     // of the cylindrical projection step
 };
 
+// The sizes a render maps between, and the radius its curve is normalised to.
 struct RenderSize {
     int W = 0, H = 0;
     int srcW = 0, srcH = 0;
     float R0 = 0;
 };
 
-// Everything but the aspect presets' hv and scale offsets and the fit table,
-// which the render adds once the presets are chosen.
-MappingSetup BuildMappingSetup(const TLens& lens, const Corrections& values, const RenderSize& size);
-
-// The Panini angles of the projection step, once the presets have chosen PaniniH and PaniniV.
-void AddProjectionAngles(MappingSetup& setup);
-
-// The perspective constants; the render adds them last, after the fit search.
-void AddPerspective(MappingSetup& setup, const Corrections& values);
+// Every constant of one render's mapping, from the lens, the values, the sizes
+// and whether it is a quick pass. The lens is re-prepared for the values and
+// the photo's size; `fitTable` (kFitTableLast + 1 entries) receives the
+// cylindrical fit factors and must outlive the setup.
+MappingSetup BuildMapping(LensModel& lens, const Corrections& values, const RenderSize& size, bool quickPass,
+                          std::vector<float>& fitTable);
 
 }  // namespace kelvaro

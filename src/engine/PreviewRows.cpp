@@ -3,7 +3,6 @@
 #include "engine/FullSizeBands.h"
 #include "engine/Samplers.h"
 #include "engine/TableSampler.h"
-#include "engine/TLens.h"
 
 namespace kelvaro {
 
@@ -29,10 +28,8 @@ PreviewRows::PreviewRows(const PixelMapper& map, const PassGeometry& g, int widt
     curve_.Build(map.setup, LargestSquaredRadius(map, CropRect{0, 0, width, height}));
 }
 
-void PreviewRows::Render(const TLens& lens, const ImageBuffer& target, bool nearest, int y) {
-    const ImageBuffer source{lens.SourceBits, lens.SourceWidth, lens.SourceHeight, lens.SourceBytesPerPixel,
-                             lens.SourcePitch};
-    const bool source16 = lens.SourceBytesPerPixel == kBytesPerPixel16;
+void PreviewRows::Render(const ImageBuffer& source, const ImageBuffer& target, bool nearest, int y) {
+    const bool source16 = source.BytesPerPixel == kBytesPerPixel16;
     std::uint8_t* edges = edges_.get() + static_cast<std::size_t>(y) * width_;
     std::uint8_t* dest = target.Pixel(0, y);
     SourceOffset batch[kMappingBatch];
@@ -58,7 +55,7 @@ void PreviewRows::Render(const TLens& lens, const ImageBuffer& target, bool near
             const SourceOffset& p = batch[k];
             edges[x0 + k] = EdgesOf(g_, p);
             if (edges[x0 + k] != kCovered) continue;
-            if (nearest) SampleNearest(lens, g_.Column(p), g_.Row(p), dest);
+            if (nearest) SampleNearest(source, g_.Column(p), g_.Row(p), dest);
             else if (source16) SampleBicubic16(source, g_.Column(p), g_.Row(p), dest, target.BytesPerPixel);
             else if (target.BytesPerPixel == 3) SampleTable8(source, weights_, g_.Column(p), g_.Row(p), dest);
             else SampleBicubic8(source, g_.Column(p), g_.Row(p), dest, target.BytesPerPixel);

@@ -11,12 +11,10 @@
 
 #include "engine/CubicWeightTable.h"
 #include "engine/CurveTable.h"
-#include "engine/ImageBuffer.h"
+#include "pixels/ImageBuffer.h"
 #include "engine/PassGeometry.h"
 
 namespace kelvaro {
-
-struct TLens;
 
 class PreviewRows {
 public:
@@ -26,7 +24,7 @@ public:
     PreviewRows(const PixelMapper& map, const PassGeometry& g, int width, int height);
 
     // Row y mapped and sampled into the 8-bit target.
-    void Render(const TLens& lens, const ImageBuffer& target, bool nearest, int y);
+    void Render(const ImageBuffer& source, const ImageBuffer& target, bool nearest, int y);
 
     std::uint8_t Edges(int x, int y) const { return edges_[static_cast<std::size_t>(y) * width_ + x]; }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/AspectPresets.h"
 #include "engine/FullSizeBands.h"
 #include "engine/MapPixel.h"
 #include "engine/MappingSetup.h"
@@ -15,8 +14,6 @@
 #include "engine/PreviewRows.h"
 #include "engine/Samplers.h"
 #include "engine/SeparableMapping.h"
-#include "lens/LensPreparation.h"
-#include "lens/LensTableData.h"
 
 namespace kelvaro {
 
@@ -34,11 +31,11 @@ void UpdateCoveredArea(CoveredArea& a, std::uint8_t edges, int x, int y) {
     if ((edges & PreviewRows::kPastTop) && fy > a.top && a.left + 10 < fx && fx < a.right - 10) a.top = fy;
 }
 
-// A sink of bands gets only the crop rectangle; an image of the output's size gets everything.
-bool RenderFullSize(RenderHost& host, const RenderRequest& request, const PixelMapper& map, const PassGeometry& g,
-                    const CropRect& crop) {
+// A sink of bands gets only its rectangle; an image of the output's size gets everything.
+// False when the host asked to stop, or a band was refused.
+bool RenderFullSize(RenderHost& host, const RenderRequest& request, const PixelMapper& map, const PassGeometry& g) {
     const CropRect whole{0, 0, map.setup.W, map.setup.H};
-    const CropRect area = request.Bands ? crop : whole;
+    const CropRect area = request.Bands ? request.BandArea : whole;
     if (area.Right <= area.Left || area.Bottom <= area.Top) return false;
     FullSizePixels pixels;
     pixels.Map = &map;
@@ -57,6 +54,7 @@ bool RenderFullSize(RenderHost& host, const RenderRequest& request, const PixelM
     BandSink& sink = request.Bands ? *request.Bands : image;
     return RenderBands(host, request.ShowProgress, pixels, area, threads, sink);
 }
+
 
 }  // namespace
 
@@ -121,67 +119,26 @@ CropRect MapCropFrameToOutput(const CropOpening& f, const PixelRect& d, int W, i
     return c;
 }
 
-RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request) {
+RenderResult Render(LensModel& lens, RenderHost& host, const RenderRequest& request) {
     RenderResult result;
     const RenderMode mode = request.Mode;
-    const bool preview = mode != RenderMode::FullSize;
-    lens.PaniniH = 0.0f;
-    lens.PaniniV = 0.0f;
     const Corrections values = host.CurrentCorrections();
+    if (mode == RenderMode::FullSize) host.ProcessPendingMessages();
 
     RenderSize size;
-    if (mode == RenderMode::FullSize) {
-        host.BeginFullSize();
-        host.ProcessPendingMessages();
-        // Bands of the output come at the photo's own size.
-        const ImageBuffer& output = request.Bands ? request.Source : request.Target;
-        size.W = output.Width;
-        size.H = output.Height;
-        size.R0 = static_cast<float>(std::max(size.W, size.H)) / 2.0f;
-    } else if (mode == RenderMode::QuickPass) {
-        size.W = request.QuickWidth;
-        size.H = request.QuickHeight;
-        size.R0 = 150.0f;
-    } else {
-        size.W = request.PreviewWidth;
-        size.H = request.PreviewHeight;
-        size.R0 = static_cast<float>(request.PreviewSize / 2);
-    }
+    // Bands of the output come at the photo's own size.
+    const ImageBuffer& output = request.Bands ? request.Source : request.Target;
+    size.W = output.Width;
+    size.H = output.Height;
     size.srcW = request.Source.Width;
     size.srcH = request.Source.Height;
+    if (mode == RenderMode::FullSize) size.R0 = static_cast<float>(std::max(size.W, size.H)) / 2.0f;
+    else if (mode == RenderMode::QuickPass) size.R0 = 150.0f;
+    else size.R0 = static_cast<float>(request.PreviewSize / 2);
 
-    PrepareFieldScale(lens, size.srcW, size.srcH, values);
-    if (lens.LensType == kLensTypeZoomFisheye)
-        lens.FieldScale = static_cast<float>(static_cast<double>(lens.FieldScale) *
-                                             lens.ZoomCircleTable[ZoomTableFocal(values.FocalLength)] / 2464.0);
-    lens.SourceWidth = size.srcW;
-    lens.SourceHeight = size.srcH;
-
-    ImageBuffer target = request.Target;
-    if (preview) {
-        target = host.OpenPreviewTarget(size.W, size.H);
-        lens.TargetBits = target.Bits;
-        lens.TargetBytesPerPixel = target.BytesPerPixel;
-        lens.TargetPitch = target.Pitch;
-    }
-
-    MappingSetup setup = BuildMappingSetup(lens, values, size);
+    std::vector<float> fitTable;
+    const MappingSetup setup = BuildMapping(lens, values, size, mode == RenderMode::QuickPass, fitTable);
     if (mode == RenderMode::FullSize) host.SetProgress(0);
-
-    const AspectPresets presets =
-        ChooseAspectPresets(values.Projection, size.W, size.H, values.FitCorners, values.Linear, lens.LensType);
-    lens.PaniniH = setup.paniniH = presets.PaniniH;
-    lens.PaniniV = setup.paniniV = presets.PaniniV;
-    setup.hv = static_cast<float>(values.HV + presets.hvOffset);
-    int scaleTotal = values.Scale + presets.scaleOffset;
-    if (lens.LensType == kLensTypeCircularFisheye && values.Projection == ProjectionKind::CylindricalV) scaleTotal -= 8;
-    if (lens.LensType == kLensTypeCircularFisheye && values.Projection == ProjectionKind::CylindricalH) scaleTotal += 8;
-    setup.scaleTotal = static_cast<float>(scaleTotal);
-    AddProjectionAngles(setup);
-    FillFitTable(lens, setup, mode == RenderMode::QuickPass);
-
-    const std::string signature0 = ParameterSignature(host.CurrentCorrections());
-    AddPerspective(setup, values);
 
     PassGeometry g;
     g.srcW = size.srcW;
@@ -195,31 +152,20 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
     const PixelMapper map{setup, useSeparable ? &separable : nullptr};
 
     if (mode == RenderMode::FullSize) {
-        result.Crop = {0, 0, size.W, size.H};
-        if (host.CropToFrame())
-            result.Crop = MapCropFrameToOutput(host.CurrentCropOpening(), lens.DisplayRect, size.W, size.H);
-        result.Completed = RenderFullSize(host, request, map, g, result.Crop);
-        host.EndFullSize();
+        result.Completed = RenderFullSize(host, request, map, g);
         return result;
     }
 
+    const std::string signature = ParameterSignature(values);
     const bool nearest = mode == RenderMode::QuickPass || values.NearestPreview;
     PreviewRows rows(map, g, size.W, size.H);
     for (int y = 0; y < size.H; ++y) {
         if (mode == RenderMode::Preview) {
             host.ProcessPendingMessages();
-            if (ParameterSignature(host.CurrentCorrections()) != signature0) {
-                host.ClosePreviewTarget();
-                RenderRequest quick = request;
-                quick.Mode = RenderMode::QuickPass;
-                Render(lens, host, quick);
-                return result;
-            }
+            if (ParameterSignature(host.CurrentCorrections()) != signature) return result;
         }
-        rows.Render(lens, target, nearest, y);
+        rows.Render(request.Source, request.Target, nearest, y);
     }
-    host.ClosePreviewTarget();
-
     // The covered-area bounds depend on the order of visits: column by column,
     // walking up from the bottom row.
     CoveredArea area{0.0f, 0.0f, static_cast<float>(size.W - 1), static_cast<float>(size.H - 1)};
@@ -228,10 +174,8 @@ RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request)
             if (rows.Edges(x, y) != PreviewRows::kCovered) UpdateCoveredArea(area, rows.Edges(x, y), x, y);
 
     const float sourceAspect = static_cast<float>(size.srcW) / static_cast<float>(size.srcH);
-    area = FinishCoveredArea(area, size.W, size.H, values.AutoCrop && values.KeepProportions, sourceAspect);
-    lens.DisplayRect = host.DisplayPreview();
-    if (values.AutoCrop)
-        host.PlaceCropFrame(PlaceFrameOverCoveredArea(area, size.H, lens.DisplayRect, host.PreviewControlWidth()));
+    result.Covered = FinishCoveredArea(area, size.W, size.H, values.AutoCrop && values.KeepProportions, sourceAspect);
+    result.FrameFollowsCover = values.AutoCrop;
     result.Completed = true;
     return result;
 }

@@ -2,10 +2,10 @@
 // The render driver: every output pixel mapped back into the photo and sampled,
 // for the live preview, its quick low-resolution pass, or the full-size result.
 
-#include "engine/BandSink.h"
-#include "engine/ImageBuffer.h"
+#include "pixels/BandSink.h"
+#include "engine/LensModel.h"
 #include "engine/RenderHost.h"
-#include "engine/TLens.h"
+#include "pixels/ImageBuffer.h"
 
 namespace kelvaro {
 
@@ -14,27 +14,21 @@ enum class RenderMode { Preview, QuickPass, FullSize };
 struct RenderRequest {
     RenderMode Mode = RenderMode::Preview;
     bool ShowProgress = false;
-    // FullSize samples this buffer; the previews sample the photo the engine
-    // holds (SourceBits...). Its size is the photo's size in every mode.
-    ImageBuffer Source;
-    ImageBuffer Target;  // FullSize only, unless Bands is given
-    // FullSize: the crop rectangle's rows go here in bands, and Target is not used.
+    ImageBuffer Source;  // the photo, at its own size
+    // The output: the photo's size for FullSize; for the previews the caller's
+    // buffer at preview size, 8-bit, filled black beforehand.
+    ImageBuffer Target;
+    int PreviewSize = 1024;  // longer edge of a full preview; sets its curve's scale
+    // FullSize: when given, the rows of BandArea (a rectangle of the photo-sized
+    // output) go here in bands, and Target is not used.
     BandSink* Bands = nullptr;
+    CropRect BandArea;
     // FullSize: every pixel mapped with the exact lens curve and sampled with
     // exact bicubic weights. Otherwise 8-bit output reads both from tables
     // (within one level of the exact result); 16-bit output is always exact.
     bool Exact = false;
-    int PreviewWidth = 0, PreviewHeight = 0;  // the "Before" preview's size
-    int QuickWidth = 0, QuickHeight = 0;      // 300 on the long side
-    int PreviewSize = 1024;                    // longer edge of the preview bitmaps
     // Threads of the full-size pass; 0 uses every core. Results do not depend on it.
     int Threads = 0;
-};
-
-struct RenderResult {
-    bool Completed = false;  // false: a preview was abandoned after a quick pass
-    CropRect Crop;           // FullSize: the part of the output to keep
-                             // (Completed false: empty, or a band was refused)
 };
 
 // The covered part of a preview's output, in output pixels.
@@ -42,11 +36,38 @@ struct CoveredArea {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
-RenderResult Render(TLens& lens, RenderHost& host, const RenderRequest& request);
+struct RenderResult {
+    // False: a preview abandoned because the values changed, or a full-size
+    // render stopped at the host's request.
+    bool Completed = false;
+    // Previews: the covered area, limited and nudged for the crop frame, and
+    // whether the frame follows it ("Auto" in the values the render used).
+    CoveredArea Covered;
+    bool FrameFollowsCover = false;
+};
+
+RenderResult Render(LensModel& lens, RenderHost& host, const RenderRequest& request);
 
 // After the pass: limited to keep at least the middle fifth, nudged inwards,
 // and reduced about its centre to the photo's proportions when asked.
 CoveredArea FinishCoveredArea(CoveredArea area, int W, int H, bool keepProportions, float sourceAspect);
+
+// The crop frame as it stands over the preview control, in the control's pixels.
+struct CropOpening {
+    int PanelLeftWidth = 0;
+    int PanelRightWidth = 0;
+    int PanelTopHeight = 0;
+    int PanelBottomTop = 0;  // relative to the preview control's top
+    int ControlWidth = 0;
+};
+
+// Where the crop frame's bars go over a covered area, in the preview control's pixels.
+struct CropFramePlacement {
+    int PanelTopHeight = 0;
+    int PanelBottomTop = 0;  // relative to the preview control's top
+    int PanelLeftWidth = 0;
+    int PanelRightLeft = 0;
+};
 
 CropFramePlacement PlaceFrameOverCoveredArea(const CoveredArea& area, int H, const PixelRect& display,
                                              int controlWidth);

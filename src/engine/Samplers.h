@@ -13,8 +13,8 @@
 #include <smmintrin.h>
 #endif
 
-#include "engine/ImageBuffer.h"
-#include "engine/TLens.h"
+#include "pixels/ImageBuffer.h"
+#include "engine/LensModel.h"
 
 namespace kelvaro {
 
@@ -239,14 +239,13 @@ template <bool Source16>
 }
 
 // One read and a copy, always into an 8-bit pixel; 16-bit channels give their high byte.
-// Reads the photo the engine holds; outside it nothing is written.
-inline void SampleNearest(const TLens& lens, float x, float y, std::uint8_t* dest) {
+// Outside the photo nothing is written.
+inline void SampleNearest(const ImageBuffer& source, float x, float y, std::uint8_t* dest) {
     const int c = static_cast<int>(x);
     const int r = static_cast<int>(y);
-    if (c < 0 || r < 0 || c >= lens.SourceWidth || r >= lens.SourceHeight) return;
-    const std::uint8_t* p = lens.SourceBits + static_cast<std::ptrdiff_t>(r) * lens.SourcePitch +
-                            static_cast<std::ptrdiff_t>(c) * lens.SourceBytesPerPixel;
-    if (lens.SourceBytesPerPixel == kBytesPerPixel16) {
+    if (c < 0 || r < 0 || c >= source.Width || r >= source.Height) return;
+    const std::uint8_t* p = source.Pixel(c, r);
+    if (source.BytesPerPixel == kBytesPerPixel16) {
         dest[0] = p[5];
         dest[1] = p[3];
         dest[2] = p[1];
@@ -259,6 +258,6 @@ inline void SampleNearest(const TLens& lens, float x, float y, std::uint8_t* des
 
 // The default circular fisheye spreads one axis more at short focal lengths;
 // every other lens has a fixed stretch.
-float FocalStretchFactor(const TLens& lens, float v);
+float FocalStretchFactor(const LensModel& lens, float v);
 
 }  // namespace kelvaro

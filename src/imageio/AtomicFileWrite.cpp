@@ -10,21 +10,30 @@
 #include <filesystem>
 #include <random>
 
+#include "imageio/InterruptCleanup.h"
+
 namespace kelvaro {
 namespace {
 
-std::string TemporaryNameFor(const std::string& target, unsigned attempt) {
+std::atomic<bool> namedOnly{false};
+
+std::string FolderOf(const std::string& target) {
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+// Short whatever the target's name: a target of the longest name a folder allows still
+// gets a temporary file beside it.
+std::string TemporaryNameIn(const std::string& folder, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
     static const unsigned salt = std::random_device{}();
-    const std::filesystem::path path(target);
-    std::string name(1, '.');
-    name += path.filename().string();
-    name += ".kelvaro-" + std::to_string(getpid()) + "-" +
-            std::to_string(salt ^ (counter++ * 2654435761u) ^ attempt) + ".tmp";
-    return (path.parent_path() / name).string();
+    return folder + "/.kelvaro-" + std::to_string(getpid()) + "-" +
+           std::to_string(salt ^ (counter++ * 2654435761u) ^ attempt) + ".tmp";
 }
 
 }  // namespace
+
+void AtomicFileWrite::UseNamedTemporaryFiles(bool named) { namedOnly = named; }
 
 AtomicFileWrite::AtomicFileWrite(std::string targetPath) : targetPath_(std::move(targetPath)) {}
 
@@ -35,18 +44,55 @@ Status AtomicFileWrite::Fail(const std::string& what, int error) {
     return Status::Failure("Cannot write " + targetPath_ + ": " + what + (error ? std::string(std::strerror(error)) : ""));
 }
 
+int AtomicFileWrite::Descriptor() const { return stream_ ? fileno(stream_) : -1; }
+
 Status AtomicFileWrite::Begin() {
     struct stat existing {};
-    if (stat(targetPath_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
-        return Fail("a folder of that name exists", 0);
+    if (stat(targetPath_.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) return Fail("a folder of that name exists", 0);
+        // As cp would: a file the user may not write is not replaced behind its back. The
+        // owner's own write bit counts even for root, for whom cp would ignore it: a photo
+        // made read-only by its owner stays as it is.
+        const bool owner = geteuid() == existing.st_uid;
+        const bool writable = owner ? (existing.st_mode & S_IWUSR) != 0 : access(targetPath_.c_str(), W_OK) == 0;
+        if (!writable) {
+            return Fail(std::string("the existing file may not be written (") + std::strerror(EACCES) +
+                            "); it is left as it is",
+                        0);
+        }
+        replacing_ = S_ISREG(existing.st_mode);
+        replacedMode_ = existing.st_mode & 07777;
     }
+    const std::string folder = FolderOf(targetPath_);
+    if (namedOnly) return BeginNamed(folder);
+    // 0666 lets the user's umask decide, as for any file the user creates.
+    const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return BeginNamed(folder);
+        return Fail("", errno);
+    }
+    stream_ = fdopen(fd, "w+b");
+    if (stream_ == nullptr) {
+        const int error = errno;
+        close(fd);
+        return Fail("", error);
+    }
+    return Status::Success();
+}
+
+Status AtomicFileWrite::BeginNamed(const std::string& folder) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = TemporaryNameFor(targetPath_, attempt);
-        // 0666 lets the user's umask decide, as for any file the user creates.
+        const std::string candidate = TemporaryNameIn(folder, attempt);
+        const int ticket = RemoveOnInterrupt(candidate);
         const int fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return Fail("", errno);
+        if (fd < 0) {
+            const int error = errno;
+            ForgetOnInterrupt(ticket);
+            if (error == EEXIST) continue;
+            return Fail("", error);
+        }
         temporaryPath_ = candidate;
+        interruptTicket_ = ticket;
         stream_ = fdopen(fd, "w+b");
         if (stream_ == nullptr) {
             const int error = errno;
@@ -62,15 +108,44 @@ void AtomicFileWrite::NoteWriteError(int error) {
     if (writeError_ == 0) writeError_ = error ? error : EIO;
 }
 
-Status AtomicFileWrite::Commit() {
+Status AtomicFileWrite::Finish() {
     if (stream_ == nullptr) return Fail("the file was never opened", 0);
+    if (finished_) return Status::Success();
     if (writeError_ != 0) return Fail("", writeError_);
     if (std::fflush(stream_) != 0 || std::ferror(stream_)) return Fail("", errno ? errno : EIO);
+    if (replacing_ && fchmod(fileno(stream_), replacedMode_) != 0) return Fail("", errno);
     if (syncOnCommit_ && fsync(fileno(stream_)) != 0) return Fail("", errno);
+    finished_ = true;
+    return Status::Success();
+}
+
+Status AtomicFileWrite::Commit() {
+    Status finished = Finish();
+    if (!finished.ok()) return finished;
+    if (temporaryPath_.empty()) {
+        // The file gets a name only now, and only for the moment before the rename.
+        const std::string source = "/proc/self/fd/" + std::to_string(fileno(stream_));
+        const std::string folder = FolderOf(targetPath_);
+        for (unsigned attempt = 0; attempt < 100 && temporaryPath_.empty(); ++attempt) {
+            const std::string candidate = TemporaryNameIn(folder, attempt);
+            const int ticket = RemoveOnInterrupt(candidate);
+            if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                temporaryPath_ = candidate;
+                interruptTicket_ = ticket;
+                break;
+            }
+            const int error = errno;
+            ForgetOnInterrupt(ticket);
+            if (error != EEXIST) return Fail("", error);
+        }
+        if (temporaryPath_.empty()) return Fail("no free temporary name in its folder", 0);
+    }
     const int closed = std::fclose(stream_);
     stream_ = nullptr;
     if (closed != 0) return Fail("", errno);
     if (std::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) return Fail("", errno);
+    ForgetOnInterrupt(interruptTicket_);
+    interruptTicket_ = -1;
     committed_ = true;
     return Status::Success();
 }
@@ -89,6 +164,8 @@ void AtomicFileWrite::Discard() {
     if (stream_ != nullptr) std::fclose(stream_);
     stream_ = nullptr;
     if (!committed_ && !temporaryPath_.empty()) unlink(temporaryPath_.c_str());
+    ForgetOnInterrupt(interruptTicket_);
+    interruptTicket_ = -1;
     temporaryPath_.clear();
 }
 

@@ -1,7 +1,14 @@
 #pragma once
-// Writing a file so that it is either complete or not there at all: the bytes go to a
-// hidden temporary file in the same folder, which replaces the target by a rename only
-// once everything is written and on disk. A failure leaves any older file untouched.
+// Writing a file so that it is either complete or not there at all. The bytes go to a
+// temporary file in the target's folder that has no name (O_TMPFILE), so nothing is left
+// behind whatever ends the program, even kill -9. Only once everything is written and on
+// disk does it get a short name of its own and is renamed over the target, which
+// publishes it whole. Where the file system refuses unnamed files, a named temporary file
+// takes its place (removed on failure and, through InterruptCleanup.h, on Ctrl-C).
+//
+// A file that is replaced keeps its permission bits; a file the user may not write is
+// refused, as cp would refuse it, and left untouched. A failure leaves any older file as
+// it was.
 
 #include <cstdio>
 #include <string>
@@ -13,33 +20,49 @@ namespace kelvaro {
 class AtomicFileWrite {
 public:
     explicit AtomicFileWrite(std::string targetPath);
-    ~AtomicFileWrite();  // removes the temporary file unless committed
+    ~AtomicFileWrite();  // the temporary file goes unless committed
     AtomicFileWrite(const AtomicFileWrite&) = delete;
     AtomicFileWrite& operator=(const AtomicFileWrite&) = delete;
 
-    // Creates the temporary file; the stream is open for reading and writing.
+    // Checks that the target may be written or replaced and creates the temporary file;
+    // the stream is open for reading and writing.
     Status Begin();
     std::FILE* Stream() const { return stream_; }
+    int Descriptor() const;
+    // Empty while the temporary file has no name.
     const std::string& TemporaryPath() const { return temporaryPath_; }
+    const std::string& TargetPath() const { return targetPath_; }
     // Remembers the first write error the stream's user saw (errno value).
     void NoteWriteError(int error);
     bool HasWriteError() const { return writeError_ != 0; }
-    // False: Commit renames without waiting for the disk; for the files of a batch,
+    // False: Finish and Commit do not wait for the disk; for the files of a batch,
     // which SyncFileSystem makes durable together once the batch has ended.
     void SetSyncOnCommit(bool sync) { syncOnCommit_ = sync; }
-    // Flushes, syncs (see above), closes and renames over the target.
+    bool SyncOnCommit() const { return syncOnCommit_; }
+    // Flushes and syncs (see above); the file stays open and unpublished, e.g. for a program to read.
+    Status Finish();
+    // Finishes and then replaces the target.
     Status Commit();
     void Discard();
 
+    // Named temporary files only, for file systems whose unnamed files misbehave (and
+    // for the tests of that way). Affects files begun afterwards.
+    static void UseNamedTemporaryFiles(bool named);
+
 private:
     Status Fail(const std::string& what, int error);
+    Status BeginNamed(const std::string& folder);
 
     std::string targetPath_;
     std::string temporaryPath_;
+    int interruptTicket_ = -1;
     std::FILE* stream_ = nullptr;
     int writeError_ = 0;
+    bool finished_ = false;
     bool committed_ = false;
     bool syncOnCommit_ = true;
+    bool replacing_ = false;
+    unsigned replacedMode_ = 0;
 };
 
 // Everything written to the file system holding `path` reaches the disk (syncfs).

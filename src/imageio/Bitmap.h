@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/ImageBuffer.h"  // the pixel description the render works on
+#include "pixels/ImageBuffer.h"  // the pixel description the render works on
 #include "imageio/MappedMemory.h"
 
 struct FIBITMAP;

@@ -4,7 +4,7 @@
 // the same rows the engine works in. A result that FreeImage cannot make (no memory, a
 // depth it cannot convert) comes back empty.
 
-#include "engine/ImageBuffer.h"  // CropRect, shared with the render
+#include "pixels/ImageBuffer.h"  // CropRect, shared with the render
 #include "imageio/Bitmap.h"
 
 namespace kelvaro {

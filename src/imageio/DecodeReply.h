@@ -23,9 +23,9 @@ struct DecodeReply {
     std::uint32_t BitsPerPixel = 0;  // 24 or 48
     std::uint32_t Pitch = 0;
     std::uint32_t Converted = 0;
-    std::uint32_t Reserved = 0;
+    std::uint32_t MissingRows = 0;  // rows at the bottom the decoder never reached
     char DecodedDepth[48] = {};
-    char Message[384] = {};  // the error, or a warning about a file that still decoded
+    char Message[384] = {};  // the error, or the damage found in a file that still decoded
 };
 
 static_assert(sizeof(DecodeReply) <= 512, "the reply must fit one atomic pipe write");

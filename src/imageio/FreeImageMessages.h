@@ -1,7 +1,8 @@
 #pragma once
-// FreeImage tells why a load or save went wrong only through one global callback. While an
-// object of this class lives, the messages FreeImage sends on the same thread are kept
-// here, so an error can say why instead of just "failed".
+// FreeImage tells why a load or save went wrong only through one global callback, and
+// libtiff through its own handlers. While an object of this class lives, the messages both
+// send on the same thread are kept here (and nothing reaches standard error), so an error
+// can say why instead of just "failed".
 
 #include <string>
 #include <vector>

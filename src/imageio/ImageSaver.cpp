@@ -8,6 +8,7 @@
 #include "imageio/AtomicFileWrite.h"
 #include "imageio/BitmapOperations.h"
 #include "imageio/FreeImageMessages.h"
+#include "imageio/MetadataCopy.h"
 #include "imageio/RenderableDepth.h"
 #include "imageio/TiffName.h"
 
@@ -62,7 +63,10 @@ int SaveFlagsFor(const std::string& path, int jpegQuality, bool tiffLzw) {
     return IsTiffName(path) ? TiffSaveFlags(tiffLzw) : JpegSaveFlags(jpegQuality);
 }
 
-Status SaveImage(Bitmap& image, const std::string& path, int flags) {
+namespace {
+
+// Encodes into the begun, unpublished file.
+Status Encode(Bitmap& image, const std::string& path, int flags, AtomicFileWrite& file) {
     if (!image) return Status::Failure("Cannot write " + path + ": there is no image to save");
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
     if (format == FIF_UNKNOWN) {
@@ -71,7 +75,6 @@ Status SaveImage(Bitmap& image, const std::string& path, int flags) {
     const std::string refusal = FormatRefusal(image, format);
     if (!refusal.empty()) return Status::Failure("Cannot write " + path + ": " + refusal);
 
-    AtomicFileWrite file(path);
     Status opened = file.Begin();
     if (!opened.ok()) return opened;
 
@@ -84,10 +87,44 @@ Status SaveImage(Bitmap& image, const std::string& path, int flags) {
     }
     if (!encoded && !file.HasWriteError()) {
         const std::string why = messages.Summary();
+        file.Discard();
         return Status::Failure("Cannot write " + path + ": the " + FreeImage_GetFormatFromFIF(format) +
                                " encoder failed" + (why.empty() ? std::string() : " (" + why + ")"));
     }
-    return file.Commit();  // reports a write error the encoder ran into
+    return file.Finish();  // reports a write error the encoder ran into
+}
+
+}  // namespace
+
+Status SaveImage(Bitmap& image, const std::string& path, int flags) {
+    AtomicFileWrite file(path);
+    Status encoded = Encode(image, path, flags, file);
+    if (!encoded.ok()) return encoded;
+    return file.Commit();
+}
+
+Status SaveImageWithMetadata(Bitmap& image, const std::string& path, int flags, const MetadataSource& metadata,
+                             std::string& metadataProblem) {
+    metadataProblem.clear();
+    AtomicFileWrite file(path);
+    Status encoded = Encode(image, path, flags, file);
+    if (!encoded.ok()) return encoded;
+    return PublishWithMetadata(file, path, metadata, metadataProblem);
+}
+
+Status PublishWithMetadata(AtomicFileWrite& file, const std::string& path, const MetadataSource& metadata,
+                           std::string& metadataProblem) {
+    metadataProblem.clear();
+    AtomicFileWrite withMetadata(path);
+    withMetadata.SetSyncOnCommit(file.SyncOnCommit());
+    Status copied = withMetadata.Begin();
+    if (copied.ok()) copied = CopyMetadataBeforePublishing(metadata.ExifTool, metadata.PhotoPath, file, withMetadata);
+    if (copied.ok()) copied = withMetadata.Finish();
+    if (copied.ok()) return withMetadata.Commit();
+    withMetadata.Discard();
+    metadataProblem = copied.error.rfind("Metadata not copied", 0) == 0 ? copied.error
+                                                                         : "Metadata not copied to " + path + ": " + copied.error;
+    return file.Commit();
 }
 
 }  // namespace kelvaro

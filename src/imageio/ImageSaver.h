@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "imageio/AtomicFileWrite.h"
 #include "imageio/Bitmap.h"
 #include "imageio/Status.h"
 
@@ -23,5 +24,24 @@ int SaveFlagsFor(const std::string& path, int jpegQuality, bool tiffLzw);
 // encoded and turned back before this returns, so the caller's image is unchanged.
 // On failure the error names the file and the reason.
 Status SaveImage(Bitmap& image, const std::string& path, int flags);
+
+// The photo whose EXIF, IPTC, XMP and ICC profile a result takes on.
+struct MetadataSource {
+    std::string PhotoPath;
+    std::string ExifTool;  // FindExifTool() (MetadataCopy.h); empty: the copy fails
+};
+
+// SaveImage, with the photo's metadata copied into the file before it is published, so
+// the rename publishes pixels and metadata together (one ExifTool, waited for). When the
+// copy fails, the image is still published, without metadata, and `metadataProblem` says
+// why ("Metadata not copied to <path>: <reason>"); it is empty after a good copy.
+Status SaveImageWithMetadata(Bitmap& image, const std::string& path, int flags, const MetadataSource& metadata,
+                             std::string& metadataProblem);
+
+// The second half of SaveImageWithMetadata, for a file some other encoder has written
+// and finished (AtomicFileWrite::Finish): publishes it with the photo's metadata, or
+// without it and `metadataProblem` set.
+Status PublishWithMetadata(AtomicFileWrite& file, const std::string& path, const MetadataSource& metadata,
+                           std::string& metadataProblem);
 
 }  // namespace kelvaro

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/BandSink.h"
+#include "pixels/BandSink.h"
 #include "imageio/AtomicFileWrite.h"
 #include "imageio/Status.h"
 

@@ -9,6 +9,9 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include <FreeImage.h>
+
+#include "imageio/DecodeDamage.h"
 #include "imageio/PhotoDecoder.h"
 
 namespace kelvaro {
@@ -101,7 +104,19 @@ DirectDecode DecodeJpegInto(const std::string& path, int sharedMemory, std::uint
     if (std::fread(start, 1, 3, d.file) != 3 || start[0] != 0xFF || start[1] != 0xD8 || start[2] != 0xFF) return result;
     std::rewind(d.file);
     result.decoded = Decode(d, sharedMemory, memoryLimitBytes, result);
-    result.warning = d.warning;
+    if (!result.decoded) return result;
+    result.warning = d.warning.empty() ? std::string() : PixelDamage({d.warning});
+    if (!result.warning.empty()) {
+        // Past the end of its data libjpeg fills rows with its fill value (DecodeDamage.h).
+        const std::uint8_t fill = DecoderFillByte(FIF_JPEG);
+        const auto* bits = static_cast<const std::uint8_t*>(d.mapped);
+        std::uint32_t rows = 0;
+        for (std::uint32_t r = result.Height; r-- > 0; ++rows) {
+            const std::uint8_t* row = bits + static_cast<std::size_t>(r) * result.Pitch;
+            if (!std::all_of(row, row + std::size_t{result.Width} * 3, [fill](std::uint8_t b) { return b == fill; })) break;
+        }
+        result.missingRows = rows;
+    }
     return result;
 }
 

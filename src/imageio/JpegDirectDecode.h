@@ -19,7 +19,8 @@ struct DirectDecode {
     std::uint32_t Pitch = 0;          // bytes per row in the shared memory
     std::uint32_t BitsPerPixel = 24;  // 24: blue, green, red; 48: 16-bit red, green, blue
     std::string decodedDepth = "24-bit RGB";
-    std::string warning;  // the decoder's first complaint about a file it still read
+    std::string warning;           // damage to the pixels the decoder complained about (DecodeDamage.h)
+    std::uint32_t missingRows = 0;  // rows at the bottom it never reached
 };
 
 // The shared memory file is sized and filled here; its earlier contents do not matter.

@@ -1,5 +1,6 @@
 #include "imageio/JpegLayout.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace kelvaro {
@@ -38,6 +39,16 @@ std::optional<JpegFrame> ReadJpegFrame(const std::string& path) {
             frame.Height = static_cast<unsigned>((fields[1] << 8) | fields[2]);
             frame.Width = static_cast<unsigned>((fields[3] << 8) | fields[4]);
             frame.Components = fields[5];
+            frame.Progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+            frame.Arithmetic = marker >= 0xC9;
+            for (int component = 0; component < frame.Components; ++component) {
+                next();  // its identifier
+                const int sampling = next();
+                next();  // its quantisation table
+                if (sampling < 0) return std::nullopt;
+                frame.MostHorizontalSampling = std::max(frame.MostHorizontalSampling, std::clamp(sampling >> 4, 1, 4));
+                frame.MostVerticalSampling = std::max(frame.MostVerticalSampling, std::clamp(sampling & 15, 1, 4));
+            }
             return frame;
         }
         in.seekg(length - 2, std::ios::cur);

@@ -1,6 +1,8 @@
 #include "imageio/MetadataCopy.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,9 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
+#include "imageio/AtomicFileWrite.h"
 #include "imageio/ChildProcess.h"
 #include "imageio/ProgramLocation.h"
 
@@ -97,6 +101,61 @@ std::vector<std::string> MetadataCopyArguments(const std::string& source, const 
             "-ExifImageHeight<ImageHeight",
             "-overwrite_original",
             Absolute(output)};
+}
+
+std::vector<std::string> MetadataRewriteArguments(const std::string& source) {
+    // ExifTool opens the result anew through its descriptor, so the "@" copy can read it
+    // twice; "-o -" writes the rewritten file to standard output instead of beside it.
+    return {"-TagsFromFile",
+            Absolute(source),
+            "-all:all",
+            "-icc_profile",
+            "-ThumbnailImage=",
+            "-TagsFromFile",
+            "@",
+            "-ExifImageWidth<ImageWidth",
+            "-ExifImageHeight<ImageHeight",
+            "-o",
+            "-",
+            "/proc/self/fd/3"};
+}
+
+Status CopyMetadataBeforePublishing(const std::string& exiftool, const std::string& source,
+                                    const AtomicFileWrite& encoded, AtomicFileWrite& result) {
+    const std::string notCopied = "Metadata not copied to " + encoded.TargetPath() + ": ";
+    if (exiftool.empty()) return Status::Failure(notCopied + "exiftool was found neither beside the program nor on the PATH");
+    std::vector<std::string> arguments = MetadataRewriteArguments(source);
+    PlainSourceName plainSource(arguments[1]);
+    arguments[1] = plainSource.Path();
+
+    // Its complaints go to memory, read once it has ended: no pipe to drain while waiting.
+    const int complaints = memfd_create("kelvaro-exiftool-errors", MFD_CLOEXEC);
+    if (complaints < 0) return Status::Failure(notCopied + std::strerror(errno));
+    ChildDescriptors descriptors;
+    descriptors.Output = result.Descriptor();
+    descriptors.Error = complaints;
+    descriptors.Extra = {encoded.Descriptor()};
+    std::string startError;
+    const pid_t child = StartProcess(exiftool, arguments, descriptors, startError);
+    if (child < 0) {
+        close(complaints);
+        return Status::Failure(notCopied + startError);
+    }
+    constexpr auto kLongestCopy = std::chrono::seconds(120);
+    const std::optional<ExitStatus> ended = WaitForExitUntil(child, std::chrono::steady_clock::now() + kLongestCopy);
+    const ExitStatus status = ended ? *ended : KillAndCollect(child);
+    lseek(complaints, 0, SEEK_SET);
+    const std::string said = Trimmed(ReadAll(complaints, 2048));
+    close(complaints);
+    if (!ended) return Status::Failure(notCopied + "exiftool took longer than 120 s and was stopped");
+    if (!status.Succeeded()) {
+        return Status::Failure(notCopied + (said.empty() ? "exiftool ended with " + status.Describe() : said));
+    }
+    struct stat written {};
+    if (fstat(result.Descriptor(), &written) != 0 || written.st_size == 0) {
+        return Status::Failure(notCopied + "exiftool wrote nothing" + (said.empty() ? std::string() : " (" + said + ")"));
+    }
+    return Status::Success();
 }
 
 MetadataCopier::MetadataCopier(std::string exiftoolPath)

@@ -13,6 +13,8 @@
 
 namespace kelvaro {
 
+class AtomicFileWrite;
+
 // exiftool beside the program, else on the PATH; empty when there is none.
 std::string FindExifTool();
 
@@ -22,6 +24,19 @@ std::string FindExifTool();
 // Both paths are made absolute, so a name starting with '-' can never read as an option.
 std::vector<std::string> MetadataCopyArguments(const std::string& source, const std::string& output);
 
+// The arguments for a copy into a result not yet published: ExifTool reads the result
+// from its descriptor 3 and writes it, with the photo's metadata, to its standard output.
+std::vector<std::string> MetadataRewriteArguments(const std::string& source);
+
+// Runs one ExifTool and waits for it: it reads the finished `encoded` file and writes the
+// result with the photo's metadata into `result`, a second unpublished file. The caller
+// then publishes `result` (so the rename brings pixels and metadata together) or, after a
+// failure, `encoded` without metadata. The error says why, naming `encoded`'s target.
+Status CopyMetadataBeforePublishing(const std::string& exiftool, const std::string& source,
+                                    const AtomicFileWrite& encoded, AtomicFileWrite& result);
+
+// The copy after publishing, for callers that started it on a written file: the result is
+// rewritten in place while the program goes on.
 struct MetadataCopyResult {
     std::string source;
     std::string output;

@@ -3,73 +3,21 @@
 #include <FreeImage.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <optional>
 #include <utility>
 
+#include "imageio/DeclaredSizeGuard.h"
+#include "imageio/DecodeDamage.h"
 #include "imageio/FreeImageMessages.h"
-#include "imageio/JpegLayout.h"
 #include "imageio/RenderableDepth.h"
 #include "imageio/TiffLayout.h"
 
 namespace kelvaro {
 namespace {
 
-std::string Megabytes(std::uint64_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f MB", static_cast<double>(bytes) / 1e6);
-    return text;
-}
-
 int LoadFlags(FREE_IMAGE_FORMAT format) {
     // A TIFF is asked for its raw inks: FreeImage's own CMYK conversion garbles tiled
     // files, so RenderableDepth converts every CMYK TIFF the same way instead.
     return format == FIF_TIFF ? (JPEG_ACCURATE | TIFF_CMYK) : JPEG_ACCURATE;
-}
-
-struct DeclaredImage {
-    std::uint64_t width = 0;
-    std::uint64_t height = 0;
-    int bitsPerPixel = 0;
-    int renderableBitsPerPixel = 0;
-};
-
-std::optional<DeclaredImage> ReadDeclaredImage(FREE_IMAGE_FORMAT format, const std::string& path) {
-    if (format == FIF_JPEG) {
-        const std::optional<JpegFrame> frame = ReadJpegFrame(path);
-        if (!frame) return std::nullopt;
-        // FreeImage decodes grey to 8 bits and colour, CMYK included, to 24.
-        const int bits = frame->Components == 1 ? 8 : 24;
-        return DeclaredImage{frame->Width, frame->Height, bits, 24};
-    }
-    if (format == FIF_TIFF) {
-        const std::optional<TiffHeader> tiff = ReadTiffHeader(path);
-        if (!tiff) return std::nullopt;
-        const int sampleBits = std::max(tiff->BitsPerSample, 1);
-        const int bits = sampleBits * std::max(tiff->SamplesPerPixel, 1);
-        return DeclaredImage{tiff->Width, tiff->Height, bits, sampleBits <= 8 ? 24 : 48};
-    }
-    if (!FreeImage_FIFSupportsNoPixels(format)) return std::nullopt;
-    const Bitmap header(FreeImage_Load(format, path.c_str(), LoadFlags(format) | FIF_LOAD_NOPIXELS));
-    if (!header) return std::nullopt;
-    const int bits = header.BitsPerPixel();
-    return DeclaredImage{FreeImage_GetWidth(header.Handle()), FreeImage_GetHeight(header.Handle()), bits,
-                         RenderableBitsPerPixel(FreeImage_GetImageType(header.Handle()), bits)};
-}
-
-// Empty when the declared size fits, else the reason for refusing the file. A file whose
-// header cannot be read ahead is left to the full load, which reports what is wrong and
-// stays within the helper's address-space limit.
-std::string CheckDeclaredSize(FREE_IMAGE_FORMAT format, const std::string& path, std::uint64_t memoryLimitBytes) {
-    const std::optional<DeclaredImage> declared = ReadDeclaredImage(format, path);
-    if (!declared) return {};
-    if (declared->width == 0 || declared->height == 0) return "the image declares no pixels";
-    const std::uint64_t need =
-        DecodingMemoryNeed(declared->width, declared->height, declared->bitsPerPixel, declared->renderableBitsPerPixel);
-    if (need <= memoryLimitBytes) return {};
-    return "the image declares " + std::to_string(declared->width) + " x " + std::to_string(declared->height) +
-           " pixels, which would need " + Megabytes(need) + " of memory to decode, more than the limit of " +
-           Megabytes(memoryLimitBytes);
 }
 
 // Puts the inks of a tiled 8-bit CMYK TIFF where a striped file has them (cyan first):
@@ -104,7 +52,7 @@ DecodedPhoto DecodePhotoFile(const std::string& path, std::uint64_t memoryLimitB
         return result;
     }
 
-    result.error = CheckDeclaredSize(format, path, memoryLimitBytes);
+    result.error = GuardDeclaredSize(path, memoryLimitBytes);
     if (!result.error.empty()) return result;
 
     Bitmap decoded(FreeImage_Load(format, path.c_str(), LoadFlags(format)));
@@ -131,7 +79,8 @@ DecodedPhoto DecodePhotoFile(const std::string& path, std::uint64_t memoryLimitB
         return result;
     }
     result.image = std::move(renderable.image);
-    result.warning = messages.Summary();
+    result.warning = PixelDamage(messages.Collected());
+    if (!result.warning.empty()) result.missingRows = RowsOfFillAtBottom(result.image, DecoderFillByte(format));
     return result;
 }
 

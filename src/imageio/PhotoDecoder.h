@@ -14,7 +14,8 @@ struct DecodedPhoto {
     Bitmap image;  // 24-bit or 48-bit, in FreeImage's own row order (bottom row first)
     std::string decodedDepth;
     bool converted = false;
-    std::string warning;  // the decoder's complaint about a file it still decoded
+    std::string warning;  // the decoder's complaints about the pixels of a file it still decoded
+    int missingRows = 0;  // rows at the bottom the decoder never reached (DecodeDamage.h)
     std::string error;    // why there is no image; empty on success
 };
 
@@ -22,8 +23,8 @@ struct DecodedPhoto {
 std::uint64_t DecodingMemoryNeed(std::uint64_t width, std::uint64_t height, int decodedBitsPerPixel,
                                  int renderableBitsPerPixel);
 
-// The size declared in the file's header is checked against memoryLimitBytes before any
-// pixel is decoded, so a small file declaring a huge picture is refused at once.
+// The file passes GuardDeclaredSize (DeclaredSizeGuard.h) before any pixel is decoded, so
+// a small file declaring a huge picture is refused at once.
 DecodedPhoto DecodePhotoFile(const std::string& path, std::uint64_t memoryLimitBytes);
 
 }  // namespace kelvaro

@@ -197,6 +197,7 @@ LoadedPhoto LoadPhoto(const std::string& path, const LoadOptions& options) {
     result.image = WrapSharedPixels(reply, shared.Get(), mapError);
     if (!result.image) return Failure(path, mapError);
     result.warning = Terminated(reply.Message, sizeof reply.Message);
+    result.missingRows = static_cast<int>(std::min<std::uint32_t>(reply.MissingRows, reply.Height));
     result.decodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
     result.converted = reply.Converted != 0;
     return result;

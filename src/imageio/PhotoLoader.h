@@ -28,11 +28,17 @@ struct LoadedPhoto {
     // empty after a failure.
     Bitmap image;
     std::string error;         // "<path>: <reason>"; empty on success
-    std::string warning;       // the decoder's complaint about a file it still read, e.g. cut short
+    // The decoder's complaints about the pixels of a file it still read (e.g. "Premature
+    // end of JPEG file"); complaints about metadata alone are left out. Empty for a sound file.
+    std::string warning;
+    // Rows at the bottom of the picture the decoder never reached (filled with one colour):
+    // more than none means a large part of the picture is missing.
+    int missingRows = 0;
     std::string decodedDepth;  // the file's own depth, e.g. "16-bit grey"
     bool converted = false;    // the depth was changed to 24 or 48 bits
 
     bool ok() const { return static_cast<bool>(image); }
+    bool Damaged() const { return !warning.empty(); }
 };
 
 LoadedPhoto LoadPhoto(const std::string& path, const LoadOptions& options = {});

@@ -10,8 +10,12 @@ enum Tag : std::uint16_t {
     kImageWidth = 256,
     kImageLength = 257,
     kBitsPerSample = 258,
+    kCompression = 259,
+    kPhotometric = 262,
     kSamplesPerPixel = 277,
+    kRowsPerStrip = 278,
     kTileWidth = 322,
+    kTileLength = 323,
 };
 enum FieldType : std::uint16_t { kShort = 3, kLong = 4, kLong8 = 16 };
 constexpr std::uint64_t kMostEntries = 4096;  // a damaged count must not make us read forever
@@ -100,7 +104,14 @@ std::optional<TiffHeader> ReadTiffHeader(const std::string& path) {
         case kImageLength: header.Height = reader.FirstValue(type, count); break;
         case kBitsPerSample: header.BitsPerSample = static_cast<int>(reader.FirstValue(type, count)); break;
         case kSamplesPerPixel: header.SamplesPerPixel = static_cast<int>(reader.FirstValue(type, count)); break;
-        case kTileWidth: header.Tiled = true; break;
+        case kCompression: header.Compression = static_cast<int>(reader.FirstValue(type, count)); break;
+        case kPhotometric: header.Photometric = static_cast<int>(reader.FirstValue(type, count)); break;
+        case kRowsPerStrip: header.RowsPerStrip = reader.FirstValue(type, count); break;
+        case kTileWidth:
+            header.Tiled = true;
+            header.TileWidth = reader.FirstValue(type, count);
+            break;
+        case kTileLength: header.TileLength = reader.FirstValue(type, count); break;
         default: break;
         }
     }

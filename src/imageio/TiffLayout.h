@@ -17,6 +17,12 @@ struct TiffHeader {
     int BitsPerSample = 1;  // the first sample's, as the format allows them to differ
     int SamplesPerPixel = 1;
     bool Tiled = false;
+    // What the decoder sets its buffers up by (0 where the file leaves a tag out).
+    std::uint64_t TileWidth = 0;
+    std::uint64_t TileLength = 0;
+    std::uint64_t RowsPerStrip = 0;  // 0: the whole picture is one strip
+    int Compression = 1;             // 1 none, 5 LZW, 7 JPEG, 8 Deflate, 32773 PackBits, ...
+    int Photometric = -1;
 };
 
 // nullopt when the file is not a TIFF (classic or BigTIFF) with a readable first directory.

@@ -21,10 +21,15 @@ std::string EmptyCropMessage(const FullSizeJob& job) {
     return job.OutputPath + ": the crop frame holds no part of the picture";
 }
 
+bool IsWhole(const CropRect& c, int width, int height) {
+    return c.Left == 0 && c.Top == 0 && c.Right == width && c.Bottom == height;
+}
+
 // A rescale to the photo's size needs the whole cropped result at once; a file
 // name of another format than JPG or TIFF goes to FreeImage as it always did.
-bool NeedsWholeImage(RenderHost& host, const FullSizeJob& job) {
-    if (job.RescaleToPhotoSize && host.CropToFrame()) return true;
+bool NeedsWholeImage(const FullSizeJob& job) {
+    const Bitmap& photo = *job.Photo;
+    if (job.RescaleToPhotoSize && job.Crop && !IsWhole(*job.Crop, photo.Width(), photo.Height())) return true;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(job.OutputPath.c_str());
     return !(job.Format.Tiff ? format == FIF_TIFF : format == FIF_JPEG);
 }
@@ -39,48 +44,60 @@ RenderRequest FullSizeRequest(const FullSizeJob& job) {
     return request;
 }
 
+std::string StoppedMessage(const FullSizeJob& job) { return job.OutputPath + ": stopped before the result was complete"; }
+
 // The rendered rows go straight into the encoder, band by band, and only the
 // crop rectangle is rendered.
-SaveOutcome RenderIntoFile(TLens& lens, RenderHost& host, const FullSizeJob& job) {
+SaveOutcome RenderIntoFile(LensModel& lens, RenderHost& host, const FullSizeJob& job) {
     SaveOutcome outcome;
+    const Bitmap& photo = *job.Photo;
+    const CropRect c = job.Crop.value_or(CropRect{0, 0, photo.Width(), photo.Height()});
+    if (c.Right <= c.Left || c.Bottom <= c.Top) {
+        outcome.status = Status::Failure(EmptyCropMessage(job));
+        return outcome;
+    }
     AtomicFileWrite file(job.OutputPath);
     file.SetSyncOnCommit(job.SyncToDisk);
     outcome.status = file.Begin();
     if (!outcome.status.ok()) return outcome;
 
     RenderRequest request = FullSizeRequest(job);
-    RenderResult rendered;
+    request.BandArea = c;
+    bool completed = false;
     Status finished;
     if (job.Format.Tiff) {
         TiffBandWriter writer(file, job.OutputPath, job.Format.SixteenBit, job.Format.Lzw);
         request.Bands = &writer;
-        rendered = Render(lens, host, request);
+        completed = Render(lens, host, request).Completed;
         finished = writer.Finish();
     } else {
         JpegBandWriter writer(file, job.OutputPath, job.Format.Quality);
         request.Bands = &writer;
-        rendered = Render(lens, host, request);
+        completed = Render(lens, host, request).Completed;
         finished = writer.Finish();
     }
-    const CropRect& c = rendered.Crop;
-    if (c.Right <= c.Left || c.Bottom <= c.Top) {
-        outcome.status = Status::Failure(EmptyCropMessage(job));
+    // A write error is the reason whatever the encoder made of it; else the encoder's own,
+    // else the host's stop.
+    if (!file.HasWriteError() && !finished.ok()) {
+        outcome.status = finished;
         return outcome;
     }
-    // A write error is the reason whatever the encoder made of it; else the encoder's own.
-    if (!file.HasWriteError() && (!finished.ok() || !rendered.Completed)) {
-        outcome.status = finished.ok() ? Status::Failure("Cannot write " + job.OutputPath + ": the encoder refused a band")
-                                       : finished;
+    if (!file.HasWriteError() && !completed) {
+        outcome.status = Status::Failure(StoppedMessage(job));
         return outcome;
     }
-    outcome.status = file.Commit();  // reports a write error the encoder ran into
+    outcome.status = file.Finish();  // reports a write error the encoder ran into
+    if (!outcome.status.ok()) return outcome;
+    outcome.status = job.CopyMetadata
+                         ? PublishWithMetadata(file, job.OutputPath, {job.PhotoPath, job.ExifTool}, outcome.MetadataProblem)
+                         : file.Commit();
     outcome.Width = c.Right - c.Left;
     outcome.Height = c.Bottom - c.Top;
     return outcome;
 }
 
 // The whole result as one image: rendered, cropped, rescaled and saved with FreeImage.
-SaveOutcome RenderWholeImage(TLens& lens, RenderHost& host, const FullSizeJob& job) {
+SaveOutcome RenderWholeImage(LensModel& lens, RenderHost& host, const FullSizeJob& job) {
     SaveOutcome outcome;
     const Bitmap& photo = *job.Photo;
     // Every pixel is written by the render, so a fresh image of the output's depth will do.
@@ -95,16 +112,13 @@ SaveOutcome RenderWholeImage(TLens& lens, RenderHost& host, const FullSizeJob& j
 
     RenderRequest request = FullSizeRequest(job);
     request.Target = output.Pixels();
-    lens.TargetBits = request.Target.Bits;
-    lens.TargetBytesPerPixel = request.Target.BytesPerPixel;
-    lens.TargetPitch = request.Target.Pitch;
-    const RenderResult rendered = Render(lens, host, request);
-    // The output image is this function's own and goes away with it.
-    lens.TargetBits = nullptr;
+    if (!Render(lens, host, request).Completed) {
+        outcome.status = Status::Failure(StoppedMessage(job));
+        return outcome;
+    }
 
-    const CropRect& c = rendered.Crop;
-    const bool whole = c.Left == 0 && c.Top == 0 && c.Right == output.Width() && c.Bottom == output.Height();
-    if (!whole) {
+    const CropRect c = job.Crop.value_or(CropRect{0, 0, output.Width(), output.Height()});
+    if (!IsWhole(c, output.Width(), output.Height())) {
         Bitmap cropped = CropBitmap(output, c);
         if (!cropped) {
             outcome.status = Status::Failure(EmptyCropMessage(job));
@@ -121,7 +135,12 @@ SaveOutcome RenderWholeImage(TLens& lens, RenderHost& host, const FullSizeJob& j
         output = std::move(rescaled);
     }
     const int flags = job.Format.Tiff ? TiffSaveFlags(job.Format.Lzw) : JpegSaveFlags(job.Format.Quality);
-    outcome.status = SaveImage(output, job.OutputPath, flags);
+    if (job.CopyMetadata) {
+        outcome.status = SaveImageWithMetadata(output, job.OutputPath, flags, {job.PhotoPath, job.ExifTool},
+                                               outcome.MetadataProblem);
+    } else {
+        outcome.status = SaveImage(output, job.OutputPath, flags);
+    }
     outcome.Width = output.Width();
     outcome.Height = output.Height();
     return outcome;
@@ -143,13 +162,13 @@ bool SameFile(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
-SaveOutcome RenderAndSave(TLens& lens, RenderHost& host, const FullSizeJob& job) {
+SaveOutcome RenderAndSave(LensModel& lens, RenderHost& host, const FullSizeJob& job) {
     if (SameFile(job.OutputPath, job.PhotoPath)) {
         SaveOutcome outcome;
         outcome.status = Status::Failure(job.OutputPath + ": the result would replace the photo itself");
         return outcome;
     }
-    return NeedsWholeImage(host, job) ? RenderWholeImage(lens, host, job) : RenderIntoFile(lens, host, job);
+    return NeedsWholeImage(job) ? RenderWholeImage(lens, host, job) : RenderIntoFile(lens, host, job);
 }
 
 }  // namespace kelvaro

@@ -4,10 +4,11 @@
 // completely or not at all. The single save, the batch and kelvaro-cli all go
 // through here.
 
+#include <optional>
 #include <string>
 
 #include "engine/RenderHost.h"
-#include "engine/TLens.h"
+#include "engine/LensModel.h"
 #include "imageio/Bitmap.h"
 #include "imageio/Status.h"
 
@@ -25,6 +26,9 @@ OutputFormat OutputFormatFor(const std::string& outputPath, bool sixteenBit, boo
 
 struct SaveOutcome {
     Status status;
+    // Set when the result was written but the photo's metadata could not be copied into
+    // it ("Metadata not copied to <path>: <reason>"); empty otherwise.
+    std::string MetadataProblem;
     int Width = 0;   // of the written image
     int Height = 0;
 };
@@ -35,16 +39,22 @@ struct FullSizeJob {
     std::string OutputPath;
     OutputFormat Format;
     bool ShowProgress = false;
+    // The part of the photo-sized result to keep; none keeps all of it.
+    std::optional<CropRect> Crop;
     // Cropped results scaled back to the photo's own size (bicubic).
     bool RescaleToPhotoSize = false;
     int Threads = 0;  // 0: every core
     bool Exact = false;  // RenderRequest::Exact
-    // False for the files of a batch: renamed into place without waiting for the
-    // disk; the batch syncs its file system once at the end (SyncFileSystem).
+    // False for the files of a batch: written without waiting for the disk; the
+    // batch syncs its file system once at the end (SyncFileSystem).
     bool SyncToDisk = true;
+    // The photo's EXIF, IPTC, XMP and ICC profile go into the result before it is
+    // published, with this ExifTool (FindExifTool()); see SaveImageWithMetadata.
+    bool CopyMetadata = false;
+    std::string ExifTool;
 };
 
-SaveOutcome RenderAndSave(TLens& lens, RenderHost& host, const FullSizeJob& job);
+SaveOutcome RenderAndSave(LensModel& lens, RenderHost& host, const FullSizeJob& job);
 
 // True when both names lead to the same file (only for an existing file).
 bool SameFile(const std::string& a, const std::string& b);

@@ -5,7 +5,6 @@
 #include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QToolButton>
-#include <cmath>
 
 namespace kelvaro {
 
@@ -21,8 +20,6 @@ void SetGroupStates(QButtonGroup* group, std::initializer_list<std::pair<QRadioB
     for (auto [button, checked] : states) button->setChecked(checked);
     group->setExclusive(true);
 }
-
-int SliderPosition(double value) { return static_cast<int>(std::nearbyint(value * 100.0)); }
 
 void SetBoxValue(QDoubleSpinBox* box, double value) {
     if (box->value() != value) box->setValue(value);

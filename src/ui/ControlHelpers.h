@@ -20,9 +20,6 @@ inline const QColor kNonZeroBoxColour{208, 255, 208};
 
 void PaintBoxColour(QAbstractSpinBox* box, bool nonZero);
 
-// A slider holds a fractional box's value times 100, rounded half to even.
-int SliderPosition(double value);
-
 // Leaves the box alone when it already holds the value, so a box the user is
 // typing into keeps the text as typed while the chain settles back into it.
 void SetBoxValue(QDoubleSpinBox* box, double value);

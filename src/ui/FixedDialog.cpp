@@ -10,6 +10,6 @@ FixedDialog::FixedDialog(QWidget* parent, const QString& caption) : QDialog(pare
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
-void FixedDialog::reject() { done(mrCancel); }
+void FixedDialog::reject() { Answer(DialogAnswer::Cancelled); }
 
 }  // namespace kelvaro

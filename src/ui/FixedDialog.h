@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "ui/ModalQuestions.h"
+
 namespace kelvaro {
 
 class FixedDialog : public QDialog {
@@ -11,6 +13,10 @@ public:
     FixedDialog(QWidget* parent, const QString& caption);
 
     void reject() override;
+
+    // Ends the dialog with this answer as its result code.
+    void Answer(DialogAnswer answer) { done(static_cast<int>(answer)); }
+    DialogAnswer Answered() const { return static_cast<DialogAnswer>(result()); }
 };
 
 }  // namespace kelvaro

@@ -1,6 +1,11 @@
 #include "ui/FullSizeRenderHost.h"
 
+#include "ui/MainWindow.h"
+
 #include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
 #include <exception>
 #include <new>
 
@@ -11,9 +16,14 @@ void FullSizeRenderHost::ProcessPendingMessages() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-QString RenderAndSaveFromWindow(TLens& lens, RenderHost& host, const FullSizeJob& job, const QString& subject) {
+QString RenderAndSaveFromWindow(MainWindow& window, RenderHost& host, FullSizeJob job, bool cropToFrame,
+                                const QString& subject) {
+    if (cropToFrame) job.Crop = window.FrameCropFor(job.Photo->Width(), job.Photo->Height());
+    window.StatusLabel->setText(QStringLiteral("Processing...."));
+    window.ProgressBar->show();
+    window.StatusFrame->hide();
     try {
-        const SaveOutcome outcome = RenderAndSave(lens, host, job);
+        const SaveOutcome outcome = RenderAndSave(*window.Lens, host, job);
         return outcome.status.ok() ? QString() : QString::fromStdString(outcome.status.error);
     } catch (const std::bad_alloc&) {
         return subject + QStringLiteral(": not enough memory for the full-size result");

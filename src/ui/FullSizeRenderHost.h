@@ -15,13 +15,9 @@ namespace kelvaro {
 
 class FullSizeRenderHost : public PreviewRenderHost {
 public:
-    FullSizeRenderHost(TForm1& form, bool cropToFrame) : PreviewRenderHost(form), CropChosen(cropToFrame) {}
+    using PreviewRenderHost::PreviewRenderHost;
 
     void ProcessPendingMessages() override;
-    bool CropToFrame() override { return CropChosen; }
-
-private:
-    bool CropChosen;
 };
 
 // While full-size work runs, no preview refresh and no second save or batch may
@@ -41,9 +37,11 @@ private:
     std::vector<bool*> Flags;
 };
 
-// The shared full-size step run from a window: the reason it failed, naming
-// the file (`subject` when the failure is not the step's own), or empty when
-// the result was written.
-QString RenderAndSaveFromWindow(TLens& lens, RenderHost& host, const FullSizeJob& job, const QString& subject);
+// The shared full-size step run from a window, cut to the crop frame when
+// asked, with "Processing...." and the progress bar shown meanwhile: the reason
+// it failed, naming the file (`subject` when the failure is not the step's
+// own), or empty when the result was written.
+QString RenderAndSaveFromWindow(MainWindow& window, RenderHost& host, FullSizeJob job, bool cropToFrame,
+                                const QString& subject);
 
 }  // namespace kelvaro

@@ -10,11 +10,8 @@ class QWidget;
 
 namespace kelvaro {
 
-// Modal results as the dialogs report them.
-constexpr int mrNone = 0;
-constexpr int mrOk = 1;  // also "Save"
-constexpr int mrCancel = 2;
-constexpr int mrDiscard = 5;
+// What a modal dialog was answered with; the numbers are its result codes.
+enum class DialogAnswer { None = 0, Confirmed = 1 /* OK, Save */, Cancelled = 2, Discarded = 5 };
 
 struct SaveFileQuestion {
     QString ProposedName;   // full path
@@ -27,7 +24,7 @@ public:
     virtual ~ModalQuestions() = default;
 
     // Shows one of the program's own dialogs modally; gives back its modal result.
-    virtual int ShowModal(QDialog& dialog) = 0;
+    virtual DialogAnswer ShowModal(QDialog& dialog) = 0;
 
     // The chosen path, or an empty text when the user cancels.
     virtual QString AskOpenFileName(QWidget* parent, const QString& filter) = 0;
@@ -43,7 +40,7 @@ void PrepareSaveFileDialog(QFileDialog& dialog, const SaveFileQuestion& question
 // The production answers: real dialogs, real file choosers, real message boxes.
 class QtModalQuestions : public ModalQuestions {
 public:
-    int ShowModal(QDialog& dialog) override;
+    DialogAnswer ShowModal(QDialog& dialog) override;
     QString AskOpenFileName(QWidget* parent, const QString& filter) override;
     QString AskSaveFileName(QWidget* parent, const SaveFileQuestion& question) override;
     void ShowMessage(QWidget* parent, const QString& text) override;

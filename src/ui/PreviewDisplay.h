@@ -4,7 +4,7 @@
 #include <QSize>
 #include <vector>
 
-#include "engine/TLens.h"
+#include "pixels/ImageBuffer.h"
 
 namespace kelvaro {
 

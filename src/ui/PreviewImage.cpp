@@ -5,7 +5,7 @@
 namespace kelvaro {
 
 PreviewImage::PreviewImage(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Image1"));
+    setObjectName(QStringLiteral("PreviewCanvas"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 

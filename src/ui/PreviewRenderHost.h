@@ -1,34 +1,24 @@
 #pragma once
 // What a render asks of the main window, answered with its widgets: the
 // window's input is handled between columns, the values come from the
-// controls, the preview is drawn into AfterPreview and shown on the canvas.
+// controls, full-size progress goes to the progress bar.
 
 #include "engine/RenderHost.h"
 
 namespace kelvaro {
 
-class TForm1;
+class MainWindow;
 
 class PreviewRenderHost : public RenderHost {
 public:
-    explicit PreviewRenderHost(TForm1& form) : Form(form) {}
+    explicit PreviewRenderHost(MainWindow& form) : Form(form) {}
 
     void ProcessPendingMessages() override;
     Corrections CurrentCorrections() override;
-    ImageBuffer OpenPreviewTarget(int width, int height) override;
-    void ClosePreviewTarget() override {}
-    PixelRect DisplayPreview() override;
-    int PreviewControlWidth() override;
-    void PlaceCropFrame(const CropFramePlacement& placement) override;
-
-    void BeginFullSize() override;
     void SetProgress(int percent) override;
-    void EndFullSize() override;
-    bool CropToFrame() override;
-    CropOpening CurrentCropOpening() override;
 
-private:
-    TForm1& Form;
+protected:
+    MainWindow& Form;
 };
 
 }  // namespace kelvaro

@@ -2,24 +2,24 @@
 
 #include <QFileInfo>
 
-#include "ui/TFormAbout.h"
-#include "ui/TFormBatch.h"
-#include "ui/TFormOptions.h"
-#include "ui/TFormSQ.h"
-#include "ui/TSaveForm.h"
+#include "ui/AboutDialog.h"
+#include "ui/BatchDialog.h"
+#include "ui/OptionsDialog.h"
+#include "ui/UnsavedWorkDialog.h"
+#include "ui/SaveChoicesDialog.h"
 
 namespace kelvaro {
 
-std::unique_ptr<TForm1> CreateProgramWindows(ModalQuestions& questions) {
-    auto form1 = std::make_unique<TForm1>(questions);
-    form1->FormAbout = new TFormAbout(form1.get());
-    form1->FormOptions = new TFormOptions(form1.get());
-    form1->SaveForm = new TSaveForm(form1.get());
-    form1->FormSQ = new TFormSQ(form1.get());
-    form1->FormBatch = new TFormBatch(form1.get());
-    TForm1* window = form1.get();
-    form1->FormOptions->ReadLensChoices = [window] { return window->CurrentLensChoices(); };
-    return form1;
+std::unique_ptr<MainWindow> CreateProgramWindows(ModalQuestions& questions) {
+    auto window = std::make_unique<MainWindow>(questions);
+    window->AboutWindow = new AboutDialog(window.get());
+    window->OptionsWindow = new OptionsDialog(window.get());
+    window->SaveChoicesWindow = new SaveChoicesDialog(window.get());
+    window->UnsavedWorkQuestion = new UnsavedWorkDialog(window.get());
+    window->BatchWindow = new BatchDialog(window.get());
+    MainWindow* lensSource = window.get();
+    window->OptionsWindow->ReadLensChoices = [lensSource] { return lensSource->CurrentLensChoices(); };
+    return window;
 }
 
 QString StartupPhotoFromArguments(const QStringList& arguments) {

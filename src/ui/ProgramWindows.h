@@ -6,12 +6,12 @@
 #include <QStringList>
 #include <memory>
 
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 namespace kelvaro {
 
 // The main window owns the dialogs (they are its children) and the engine.
-std::unique_ptr<TForm1> CreateProgramWindows(ModalQuestions& questions);
+std::unique_ptr<MainWindow> CreateProgramWindows(ModalQuestions& questions);
 
 // "kelvaro PHOTO": the photo's absolute path, or an empty text when none is named.
 QString StartupPhotoFromArguments(const QStringList& arguments);

@@ -7,7 +7,7 @@
 
 namespace kelvaro {
 
-int QtModalQuestions::ShowModal(QDialog& dialog) { return dialog.exec(); }
+DialogAnswer QtModalQuestions::ShowModal(QDialog& dialog) { return static_cast<DialogAnswer>(dialog.exec()); }
 
 QString QtModalQuestions::AskOpenFileName(QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);

@@ -63,7 +63,8 @@ TEST(CliOptions, ErrorsNameTheOption) {
         {{"--projection", "fisheye", "a.jpg", "-o", "b.jpg"}, "--projection"},
         {{"--bits", "12", "a.jpg", "-o", "b.jpg"}, "--bits"},
         {{"--linear", "yes", "a.jpg", "-o", "b.jpg"}, "--linear"},
-        {{"--frobnicate", "1", "a.jpg", "-o", "b.jpg"}, "--frobnicate"},
+        {{"--frobnicate", "1", "a.jpg", "-o", "b.jpg"}, "unknown option --frobnicate"},
+        {{"a.jpg", "-o", "b.jpg", "-x"}, "unknown option -x"},  // last, where a value would be missing
         {{"a.jpg", "-o"}, "-o"},
         {{"a.jpg"}, "-o OUTPUT"},
         {{"-o", "b.jpg"}, "no photo"},

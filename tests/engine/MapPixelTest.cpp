@@ -5,24 +5,22 @@
 #include "engine/AspectPresets.h"
 #include "engine/EngineSetup.h"
 #include "engine/MapPixel.h"
-#include "lens/LensPreparation.h"
+#include "engine/MappingSetup.h"
+#include "engine/LensPreparation.h"
 
 namespace kelvaro {
 namespace {
 
 struct Mapping : ::testing::Test {
-    TLens lens;
+    LensModel lens;
     Corrections values;
+    std::vector<float> fitTable;
     void SetUp() override {
         StartEngine(lens, values);
         values.Projection = ProjectionKind::NoChange;
     }
-    MappingSetup Setup(int W, int H, int srcW, int srcH) {
-        PrepareFieldScale(lens, srcW, srcH, values);
-        MappingSetup s = BuildMappingSetup(lens, values, {W, H, srcW, srcH, std::max(W, H) / 2.0f});
-        AddProjectionAngles(s);
-        AddPerspective(s, values);
-        return s;
+    MappingSetup Setup(int W, int H, int srcW, int srcH, bool quick = false) {
+        return BuildMapping(lens, values, {W, H, srcW, srcH, std::max(W, H) / 2.0f}, quick, fitTable);
     }
 };
 
@@ -112,13 +110,13 @@ TEST_F(Mapping, SlimFatChangesTheMiddleMostAndNotTheSides) {
 
 TEST_F(Mapping, MovesAndRatioAndScale) {
     values.HV = 0;
-    lens.ShiftX = 2;  // 2 steps of W / 80
-    lens.ShiftY = -1;
+    values.ShiftX = 2;  // 2 steps of W / 80
+    values.ShiftY = -1;
     MappingSetup s = Setup(800, 400, 800, 400);
     SourceOffset p = MapPixel(s, 400, 200);
     EXPECT_NEAR(p.Xs, 0.5f - 20.0f, 1e-3);
     EXPECT_NEAR(p.Ys, 0.5f + 5.0f, 1e-3);
-    lens.ShiftX = lens.ShiftY = 0;
+    values.ShiftX = values.ShiftY = 0;
     values.HV = 50;
     values.Scale = 20;
     s = Setup(800, 400, 800, 400);
@@ -186,35 +184,28 @@ TEST(AspectPresets, TableOfCases) {
 struct FitTableFixture : Mapping {
     MappingSetup CylindricalSetup(int W, int H, bool quick) {
         values.Projection = ProjectionKind::CylindricalV;
-        MappingSetup s = Setup(W, H, W, H);
-        const AspectPresets p = ChooseAspectPresets(values.Projection, W, H, true, true, lens.LensType);
-        s.paniniH = p.PaniniH;
-        s.paniniV = p.PaniniV;
-        AddProjectionAngles(s);
-        FillFitTable(lens, s, quick);
-        return s;
+        return Setup(W, H, W, H, quick);
     }
 };
 
 TEST_F(FitTableFixture, BringsThePhotoEdgeToTheOutputEdge) {
-    lens.FitTable.assign(lens.FitTable.size(), -7.0f);
     const MappingSetup s = CylindricalSetup(600, 400, false);
     // Every quarter pixel along the axis is written, nothing beyond.
-    EXPECT_NE(lens.FitTable[4 * 599], -7.0f);
-    EXPECT_EQ(lens.FitTable[4 * 599 + 1], -7.0f);
-    // The top edge of each column lands just inside the source's top edge.
-    for (int x : {0, 150, 299, 450, 599}) {
-        const SourceOffset p = MapPixel(s, x, 0);
-        EXPECT_NEAR(-p.Ys, 200.0f * 0.997f, 2.0f) << x;
-    }
+    EXPECT_NE(fitTable[4 * 599], 0.0f);
+    EXPECT_EQ(fitTable[4 * 599 + 1], 0.0f);
+    // The top edge of each column lands at one height just inside the source's top
+    // edge; the aspect presets' own scale keeps it a little further in.
+    const float middle = -MapPixel(s, 299, 0).Ys;
+    EXPECT_NEAR(middle, 200.0f * 0.997f, 3.0f);
+    for (int x : {0, 150, 450, 599}) EXPECT_NEAR(-MapPixel(s, x, 0).Ys, middle, 0.5f) << x;
 }
 
 TEST_F(FitTableFixture, QuickPassSearchesCoarser) {
     CylindricalSetup(600, 400, false);
-    const float fine = lens.FitTable[1000];
+    const float fine = fitTable[1000];
     CylindricalSetup(600, 400, true);
-    EXPECT_NE(lens.FitTable[1000], fine);
-    EXPECT_NEAR(lens.FitTable[1000], fine, 0.02 * fine);
+    EXPECT_NE(fitTable[1000], fine);
+    EXPECT_NEAR(fitTable[1000], fine, 0.02 * fine);
 }
 
 }  // namespace

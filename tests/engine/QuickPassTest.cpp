@@ -89,7 +89,6 @@ TEST_F(QuickPass, StaysWithinALevelOfTheExactPass) {
                     host.values.PerspectiveV = 2.5;
                     host.values.Distortion = -4;
                     host.values.RotationFinal = 2.5;
-                    lens.RotationFinal = 250;
                 }
                 for (int destBytes : {3, 6}) {
                     TestImage exact(W, H, destBytes), quick(W, H, destBytes);

@@ -27,7 +27,6 @@ TEST_F(RenderFixture, NoChangeFullSizeSamplesHalfAPixelUpAndLeft) {
         SampleBicubic8(photo.buffer, x - 0.5f, y - 0.5f, expected.At(0, 0), 3);
         EXPECT_EQ(0, std::memcmp(out.At(x, y), expected.At(0, 0), 3)) << x << "," << y;
     }
-    EXPECT_EQ(host.status, "Image saved");
     EXPECT_EQ(host.progress.front(), 0);
     EXPECT_EQ(host.progress.back(), 100);
 }
@@ -63,7 +62,6 @@ TEST_F(RenderFixture, EveryProjectionRendersSixteenBitsIntoBothDepths) {
 
 TEST_F(RenderFixture, ThreadCountDoesNotChangeABit) {
     host.values.Rotation = 3.5;
-    lens.RotationInitial = 350;
     host.values.PerspectiveV = 2;
     host.values.Distortion = 4;
     TestImage photo = PatternPhoto(301, 199, 3);
@@ -76,25 +74,31 @@ TEST_F(RenderFixture, ThreadCountDoesNotChangeABit) {
     }
 }
 
-TEST_F(RenderFixture, CropRectangleForTheWholeImageAndForAFrame) {
+TEST_F(RenderFixture, AutomaticCropOfAFullyCoveredPreview) {
+    host.values.Projection = ProjectionKind::NoChange;
     TestImage photo = PatternPhoto(400, 300, 3);
-    TestImage out(400, 300, 3);
-    host.cropToFrame = false;
-    RenderResult r = FullSize(photo.buffer, out.buffer);
-    EXPECT_EQ(r.Crop.Left, 0);
-    EXPECT_EQ(r.Crop.Right, 400);
-    EXPECT_EQ(r.Crop.Bottom, 300);
+    const HeadlessPreview preview = Preview(photo.buffer, 200);
+    ASSERT_TRUE(preview.Result.Completed);
+    ASSERT_TRUE(preview.Result.FrameFollowsCover);
+    // Covered 1, 1, 198.5, 148.5 of 200 x 150: the bars at 9 and 206 / 9 and 156, twice as far in the output.
+    const CropRect c = AutomaticCrop(preview.Result.Covered, 200, 150, 400, 300);
+    EXPECT_EQ(c.Left, 2);
+    EXPECT_EQ(c.Top, 2);
+    EXPECT_EQ(c.Right, 396);
+    EXPECT_EQ(c.Bottom, 296);
+}
 
+TEST(CropFrame, MapsOntoTheOutput) {
     // A 200 x 150 preview displayed at (8, 8); bars leaving columns 58..158 and rows 38..108 open.
-    lens.DisplayRect = {8, 8, 208, 158};
+    const PixelRect display{8, 8, 208, 158};
     const CropOpening opening{58, 216 - 158, 38, 108, 216};
-    const CropRect c = MapCropFrameToOutput(opening, lens.DisplayRect, 400, 300);
+    const CropRect c = MapCropFrameToOutput(opening, display, 400, 300);
     EXPECT_EQ(c.Left, 100);
     EXPECT_EQ(c.Right, 300);
     EXPECT_EQ(c.Top, 60);
     EXPECT_EQ(c.Bottom, 200);
     // Bars that do not reach the picture keep its edges.
-    const CropRect all = MapCropFrameToOutput({4, 4, 2, 190, 216}, lens.DisplayRect, 400, 300);
+    const CropRect all = MapCropFrameToOutput({4, 4, 2, 190, 216}, display, 400, 300);
     EXPECT_EQ(all.Left, 0);
     EXPECT_EQ(all.Right, 400);
     EXPECT_EQ(all.Top, 0);
@@ -131,51 +135,49 @@ TEST(CoveredArea, FrameBarsKeepTheirMinimumWidth) {
 TEST_F(RenderFixture, PreviewPlacesTheFrameOverTheCoveredArea) {
     host.values.Projection = ProjectionKind::NoChange;
     TestImage photo = PatternPhoto(400, 300, 3);
-    RenderRequest request = PreviewRequest(photo.buffer, 400);
-    ASSERT_TRUE(Render(lens, host, request).Completed);
+    const auto frameOver = [](const HeadlessPreview& p) {
+        EXPECT_TRUE(p.Result.Completed);
+        const PixelRect display{8, 8, 8 + p.Target.Width, 8 + p.Target.Height};
+        return PlaceFrameOverCoveredArea(p.Result.Covered, p.Target.Height, display, p.Target.Width + 16);
+    };
     // Everything covered: 1, 1, W - 1.5, H - 1.5 shown 8 pixels in.
-    EXPECT_EQ(host.frame.PanelLeftWidth, 9);
-    EXPECT_EQ(host.frame.PanelTopHeight, 9);
-    EXPECT_EQ(host.frame.PanelRightLeft, 406);  // 398.5 + 8, half to even
-    EXPECT_EQ(host.frame.PanelBottomTop, 306);
+    CropFramePlacement frame = frameOver(Preview(photo.buffer, 400));
+    EXPECT_EQ(frame.PanelLeftWidth, 9);
+    EXPECT_EQ(frame.PanelTopHeight, 9);
+    EXPECT_EQ(frame.PanelRightLeft, 406);  // 398.5 + 8, half to even
+    EXPECT_EQ(frame.PanelBottomTop, 306);
 
     // Moved left by 10 steps: columns from 350 on are uncovered.
-    lens.ShiftX = -10;
     host.values.ShiftX = -10;
-    ASSERT_TRUE(Render(lens, host, request).Completed);
-    EXPECT_EQ(host.frame.PanelRightLeft, 358);  // 349.5 + 8
-    EXPECT_EQ(host.frame.PanelLeftWidth, 9);
+    frame = frameOver(Preview(photo.buffer, 400));
+    EXPECT_EQ(frame.PanelRightLeft, 358);  // 349.5 + 8
+    EXPECT_EQ(frame.PanelLeftWidth, 9);
 }
 
 TEST_F(RenderFixture, PreviewCompletesOnceWhenNothingChanges) {
     TestImage photo = PatternPhoto(300, 200, 3);
     int calls = 0;
     host.onPendingMessages = [&] { ++calls; };
-    RenderRequest request = PreviewRequest(photo.buffer, 150);
-    EXPECT_TRUE(Render(lens, host, request).Completed);
+    const HeadlessPreview preview = Preview(photo.buffer, 150);
+    EXPECT_TRUE(preview.Result.Completed);
     EXPECT_EQ(calls, 100);  // once per row
-    EXPECT_EQ(host.previewWidth, 150);
-    EXPECT_EQ(host.previewHeight, 100);
-    EXPECT_EQ(host.displayCount, 1);
-    EXPECT_FALSE(host.previewOpen);
+    EXPECT_EQ(preview.Target.Width, 150);
+    EXPECT_EQ(preview.Target.Height, 100);
 }
 
-TEST_F(RenderFixture, AChangeDuringAPreviewEndsItWithAQuickPass) {
+TEST_F(RenderFixture, AChangeDuringAPreviewEndsIt) {
     TestImage photo = PatternPhoto(300, 200, 3);
     int calls = 0;
     host.onPendingMessages = [&] {
         if (++calls == 20) host.values.Scale = 10;  // the user drags "Scale"
     };
-    RenderRequest request = PreviewRequest(photo.buffer, 150);
-    EXPECT_FALSE(Render(lens, host, request).Completed);
-    EXPECT_EQ(calls, 20);  // the quick pass never lets input through
-    EXPECT_EQ(host.previewWidth, request.QuickWidth);
-    EXPECT_EQ(host.previewHeight, request.QuickHeight);
-    EXPECT_EQ(host.displayCount, 1);
-    EXPECT_FALSE(host.previewOpen);
-    // The next call renders the new values at full preview size.
-    EXPECT_TRUE(Render(lens, host, request).Completed);
-    EXPECT_EQ(host.previewWidth, 150);
+    EXPECT_FALSE(Preview(photo.buffer, 150).Result.Completed);
+    EXPECT_EQ(calls, 20);
+    // The quick pass that shows the new values at once never lets input through.
+    EXPECT_TRUE(Preview(photo.buffer, 60, RenderMode::QuickPass).Result.Completed);
+    EXPECT_EQ(calls, 20);
+    // The next full preview renders the new values.
+    EXPECT_TRUE(Preview(photo.buffer, 150).Result.Completed);
 }
 
 TEST(PreviewDimensions, LongSideAndEvenShortSide) {

@@ -2,7 +2,7 @@
 
 #include "engine/EngineSetup.h"
 #include "engine/Samplers.h"
-#include "lens/LensPreparation.h"
+#include "engine/LensPreparation.h"
 #include "support/TestImage.h"
 
 #include <algorithm>
@@ -109,33 +109,27 @@ TEST(Samplers, ChannelsLandInTheirOwnPlaces) {
 }
 
 struct NearestFixture : ::testing::Test {
-    TLens lens;
     TestImage src{4, 3, 6};
     void SetUp() override {
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 4; ++c) src.Set16(c, r, 0x1234 + c, 0x12FF, 0xAB00 + r);
-        lens.SourceBits = src.buffer.Bits;
-        lens.SourceBytesPerPixel = 6;
-        lens.SourcePitch = src.buffer.Pitch;
-        lens.SourceWidth = 4;
-        lens.SourceHeight = 3;
     }
 };
 
 TEST_F(NearestFixture, HighBytesAndTheEdges) {
     TestImage dst(1, 1, 3, 7);
-    SampleNearest(lens, 4.0f, 1.0f, dst.At(0, 0));  // x = width: nothing written
+    SampleNearest(src.buffer, 4.0f, 1.0f, dst.At(0, 0));  // x = width: nothing written
     EXPECT_EQ(dst.At(0, 0)[0], 7);
-    SampleNearest(lens, 1.0f, 3.0f, dst.At(0, 0));  // y = height
+    SampleNearest(src.buffer, 1.0f, 3.0f, dst.At(0, 0));  // y = height
     EXPECT_EQ(dst.At(0, 0)[0], 7);
-    SampleNearest(lens, -0.9f, 2.7f, dst.At(0, 0));  // truncation: column 0, row 2
+    SampleNearest(src.buffer, -0.9f, 2.7f, dst.At(0, 0));  // truncation: column 0, row 2
     EXPECT_EQ(dst.At(0, 0)[0], 0xAB);
     EXPECT_EQ(dst.At(0, 0)[1], 0x12);  // 4863 gives 18 by its high byte
     EXPECT_EQ(dst.At(0, 0)[2], 0x12);
 }
 
 TEST(FocalStretchFactor, CircularFisheyeTableAndOtherLenses) {
-    TLens lens;
+    LensModel lens;
     Corrections values;
     StartEngine(lens, values);
     SelectLens(lens, 2, values);

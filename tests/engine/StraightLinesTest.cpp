@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/LensCurve.h"
-#include "lens/LensPreparation.h"
+#include "engine/LensPreparation.h"
 #include "support/EngineFixture.h"
 
 namespace kelvaro {
@@ -31,9 +31,8 @@ float GridInk(float X, float Y) {
 // Photographs the grid through the lens: every point of the photo is pushed back
 // to the scene through the inverse of the lens curve, as the engine's render maps
 // it, and each pixel averages 4 x 4 such points so that thin lines do not alias.
-TestImage FisheyeOfGrid(const TLens& lens, float R0) {
+TestImage FisheyeOfGrid(const LensModel& lens, float F, float R0) {
     TestImage photo(kWidth, kHeight, 3);
-    const float F = lens.FieldScale;
     for (int r = 0; r < kHeight; ++r)
         for (int c = 0; c < kWidth; ++c) {
             float ink = 0.0f;
@@ -55,8 +54,8 @@ struct StraightLines : EngineFixture {};
 
 TEST_F(StraightLines, RectilinearOutputStraightensTheFisheyeGrid) {
     host.values.Projection = ProjectionKind::Rectilinear;
-    PrepareFieldScale(lens, kWidth, kHeight, host.values);
-    TestImage photo = FisheyeOfGrid(lens, kWidth / 2.0f);
+    const float F = PrepareFieldScale(lens, kWidth, kHeight, host.values);
+    TestImage photo = FisheyeOfGrid(lens, F, kWidth / 2.0f);
     TestImage out(kWidth, kHeight, 3);
     ASSERT_TRUE(FullSize(photo.buffer, out.buffer).Completed);
 

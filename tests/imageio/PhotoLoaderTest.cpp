@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -70,6 +71,46 @@ std::vector<char> TiffWithDeclaredSize(std::vector<char> tiff, std::uint32_t wid
     return tiff;
 }
 
+// A little-endian 8-bit grey TIFF whose directory declares this layout, followed by
+// `dataBytes` zero bytes of pixel data.
+struct DeclaredTiff {
+    std::uint32_t width = 0, height = 0;
+    std::uint32_t tileWidth = 0, tileLength = 0;  // 0: strips
+    std::uint32_t rowsPerStrip = 0;
+    std::uint16_t compression = 1;
+    std::size_t dataBytes = 0;
+};
+
+std::vector<char> MakeTiff(const DeclaredTiff& d) {
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> entries = {
+        {256, d.width}, {257, d.height}, {258, 8}, {259, d.compression}, {262, 1}, {277, 1}};
+    const bool tiled = d.tileWidth != 0;
+    const std::uint32_t dataAt = 8 + 2 + 12 * (tiled ? 10 : 9) + 4;
+    entries.push_back({tiled ? 324 : 273, dataAt});
+    if (!tiled) entries.push_back({278, d.rowsPerStrip});
+    entries.push_back({tiled ? 325 : 279, static_cast<std::uint32_t>(d.dataBytes)});
+    if (tiled) {
+        entries.push_back({322, d.tileWidth});
+        entries.push_back({323, d.tileLength});
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<char> bytes = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    put(static_cast<std::uint32_t>(entries.size()), 2);
+    for (const auto& [tag, value] : entries) {
+        const bool shortValue = tag == 258 || tag == 259 || tag == 262 || tag == 277;
+        put(tag, 2);
+        put(shortValue ? 3 : 4, 2);
+        put(1, 4);
+        put(value, 4);
+    }
+    put(0, 4);
+    bytes.resize(dataAt + d.dataBytes, 0);
+    return bytes;
+}
+
 int OpenDescriptors() {
     int count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
@@ -107,6 +148,11 @@ TEST(LoadPhoto, BadFilesComeBackAsErrorsNamingTheFile) {
         {"bomb.tif", TiffWithDeclaredSize(tiff, 100000, 90000), "declares 100000 x 90000 pixels"},
         {"progressive-bomb.jpg", WithDeclaredSize(JpegBytes(64, 48, folder, JPEG_PROGRESSIVE), 65000, 60000),
          "declares 65000 x 60000 pixels"},
+        // Sizes that fit the memory limit, in files that cannot hold them.
+        {"frame-bomb.jpg", WithDeclaredSize(jpeg, 32767, 30000), "declares 32767 x 30000 pixels but the file holds only"},
+        {"tile-bomb.tif", MakeTiff({1000, 1000, 65536, 65536, 0, 1, 300}), "declares 1000 x 1000 pixels but the file holds only"},
+        {"strip-bomb.tif", MakeTiff({20000, 20000, 0, 0, 20000, 1, 300}), "but the file holds only"},
+        {"lzw-strip-bomb.tif", MakeTiff({20000, 20000, 0, 0, 20000, 5, 300}), "but the file holds only"},
     };
     for (const auto& c : cases) {
         const std::string path = folder.File(c.name);
@@ -140,6 +186,26 @@ TEST(LoadPhoto, MemoryLimitIsCheckedBeforeDecoding) {
     EXPECT_TRUE(LoadPhoto(path, enough).ok());
 }
 
+// Buffers the decoder sets up besides the picture count against the limit as well.
+TEST(LoadPhoto, TileAndStripBuffersCountAgainstTheMemoryLimit) {
+    ScratchFolder folder;
+    LoadOptions options;
+    options.memoryLimitBytes = 50'000'000;
+    const struct {
+        const char* name;
+        DeclaredTiff layout;
+        const char* because;
+    } cases[] = {
+        {"big-tiles.tif", {1000, 1000, 8192, 8192, 0, 5, 100000}, "with its tiles of 8192 x 8192 pixels"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.File(c.name);
+        test::WriteBytes(path, MakeTiff(c.layout));
+        const LoadedPhoto photo = LoadPhoto(path, options);
+        EXPECT_NE(photo.error.find(c.because), std::string::npos) << photo.error;
+    }
+}
+
 TEST(LoadPhoto, AFileCutShortStillLoadsWithTheDecodersWarning) {
     ScratchFolder folder;
     const std::vector<char> jpeg = JpegBytes(200, 160, folder);
@@ -149,6 +215,8 @@ TEST(LoadPhoto, AFileCutShortStillLoadsWithTheDecodersWarning) {
     ASSERT_TRUE(photo.ok()) << photo.error;
     EXPECT_EQ(photo.image.Width(), 200);
     EXPECT_NE(photo.warning.find("Premature end of JPEG file"), std::string::npos) << photo.warning;
+    EXPECT_GT(photo.missingRows, 20) << "the bottom third was never decoded";
+    EXPECT_LT(photo.missingRows, 80);
 }
 
 TEST(LoadPhoto, HelperThatHangsCrashesOrSaysNothingBecomesTheError) {

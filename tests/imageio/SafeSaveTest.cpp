@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <FreeImage.h>
 
@@ -11,33 +12,15 @@
 #include <filesystem>
 
 #include "TestImages.h"
+#include "imageio/ChildProcess.h"
 #include "imageio/ImageSaver.h"
 
 namespace kelvaro {
 namespace {
 
+using test::FileSizeLimit;
 using test::MakePattern24;
 using test::ScratchFolder;
-
-// Makes every write past `bytes` fail with "File too large", as a full disk would,
-// for as long as it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 TEST(SafeSave, FailedWriteKeepsTheOlderFileAndLeavesNothingBehind) {
     for (const char* name : {"result.tif", "result.jpg"}) {
@@ -51,7 +34,7 @@ TEST(SafeSave, FailedWriteKeepsTheOlderFileAndLeavesNothingBehind) {
         Bitmap bigger = MakePattern24(400, 300);  // far more than the limit below
         Status status;
         {
-            FileSizeLimit limit(static_cast<rlim_t>(before.size()) + 100);
+            FileSizeLimit limit(before.size() + 100);
             status = SaveImage(bigger, path, flags);
         }
         ASSERT_FALSE(status.ok()) << name;
@@ -91,6 +74,54 @@ TEST(SafeSave, ReportsAMissingFolderOrAFolderInTheWay) {
         EXPECT_NE(status.error.find(c.because), std::string::npos) << status.error;
     }
     EXPECT_EQ(folder.Listing(), std::vector<std::string>{"taken.jpg"});
+}
+
+}  // namespace
+}  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+// Real signals to a process in the middle of a write: the unnamed temporary file cannot
+// outlive it at all, and the named one is removed before the process ends with 128 + signal.
+TEST(SafeSave, NothingOutlivesAWriteStoppedByASignal) {
+    const struct {
+        const char* kind;
+        int signal;
+        int exitCode;  // -1: ended by the signal itself
+    } cases[] = {
+        {"named", SIGINT, 130},
+        {"named", SIGTERM, 143},
+        {"unnamed", SIGTERM, 143},
+        {"unnamed", SIGKILL, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.signal));
+        ScratchFolder folder;
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        ChildDescriptors descriptors;
+        descriptors.Output = ends[1];
+        std::string error;
+        const pid_t child =
+            StartProcess(KELVARO_INTERRUPTED_WRITE_HELPER, {folder.File("result.jpg"), c.kind}, descriptors, error);
+        close(ends[1]);
+        ASSERT_GT(child, 0) << error;
+        char ready[6] = {};
+        ASSERT_EQ(read(ends[0], ready, sizeof ready), 6);
+        close(ends[0]);
+        // The named temporary file is there while the write goes on; the unnamed one never is.
+        EXPECT_EQ(folder.Listing().size(), std::string(c.kind) == "named" ? 1u : 0u);
+        kill(child, c.signal);
+        const ExitStatus status = WaitForExit(child);
+        if (c.exitCode < 0) {
+            EXPECT_EQ(status.Signal, c.signal) << status.Describe();
+        } else {
+            EXPECT_TRUE(status.Exited) << status.Describe();
+            EXPECT_EQ(status.Code, c.exitCode);
+        }
+        EXPECT_EQ(folder.Listing(), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "TestImages.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -124,6 +126,22 @@ std::vector<std::string> ExifToolTags(const std::string& file, const std::vector
     }
     values.resize(tags.size());
     return values;
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    savedCurrent_ = saved.rlim_cur;
+    savedMost_ = saved.rlim_max;
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(bytes), saved.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    const rlimit saved{static_cast<rlim_t>(savedCurrent_), static_cast<rlim_t>(savedMost_)};
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler_);
 }
 
 std::string TestDataFolder() {

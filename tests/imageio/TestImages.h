@@ -55,6 +55,21 @@ std::string RunAndRead(const std::string& program, const std::vector<std::string
 // Binary tags read "(Binary data N bytes, ...)", so their sizes can be compared.
 std::vector<std::string> ExifToolTags(const std::string& file, const std::vector<std::string>& tags);
 
+// Makes every write past `bytes` fail with "File too large", as a full disk would, for as
+// long as it lives; programs started meanwhile inherit the limit (and ignore SIGXFSZ).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    std::uint64_t savedCurrent_ = 0;
+    std::uint64_t savedMost_ = 0;
+    void (*previousHandler_)(int) = nullptr;
+};
+
 // The folder of real photos, or empty when it is not beside the checkout.
 std::string TestDataFolder();
 

@@ -6,13 +6,13 @@
 #include "engine/EngineSetup.h"
 #include "engine/LensCurve.h"
 #include "lens/CurveFit.h"
-#include "lens/LensPreparation.h"
+#include "engine/LensPreparation.h"
 
 namespace kelvaro {
 namespace {
 
 struct LensCurve : ::testing::Test {
-    TLens lens;
+    LensModel lens;
     Corrections values;
     void SetUp() override { StartEngine(lens, values); }
     void Choose(int number) { SelectLens(lens, number, values); }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineSetup.h"
-#include "lens/LensPreparation.h"
+#include "engine/LensPreparation.h"
 #include "support/RecordingChoiceList.h"
 
 namespace kelvaro {
@@ -10,7 +10,7 @@ namespace {
 using testing::RecordingChoiceList;
 
 struct StartedEngine : ::testing::Test {
-    TLens lens;
+    LensModel lens;
     Corrections values;
     RecordingChoiceList lenses;
     RecordingChoiceList cameras;
@@ -30,7 +30,7 @@ TEST_F(StartedEngine, LensListShowsTheTableInOrder) {
     EXPECT_EQ(lenses.selected, 0);
     EXPECT_EQ(lens.LensIndex, 1);
     EXPECT_EQ(lens.CameraIndex, 0);
-    EXPECT_FLOAT_EQ(lens.FieldScale, 1.0f);
+    EXPECT_FLOAT_EQ(PrepareFieldScale(lens, 6000, 4000, values), 1.0f);
 }
 
 TEST_F(StartedEngine, ZoomTablesHoldOnlyTenToSeventeen) {
@@ -162,8 +162,7 @@ TEST_F(StartedEngine, FieldScaleTiesTheCurveToThePhoto) {
         SelectLens(lens, c.lensNumber, values);
         lens.CameraIndex = c.camera;
         values.Warp = c.warp;
-        PrepareFieldScale(lens, c.width, c.height, values);
-        EXPECT_NEAR(lens.FieldScale, c.expected, 1e-6)
+        EXPECT_NEAR(PrepareFieldScale(lens, c.width, c.height, values), c.expected, 1e-6)
             << "lens " << c.lensNumber << " camera " << c.camera << " warp " << c.warp;
         EXPECT_EQ(lens.LensIndex, c.lensNumber);
     }

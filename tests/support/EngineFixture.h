@@ -11,26 +11,13 @@
 namespace kelvaro::testing {
 
 struct EngineFixture : ::testing::Test {
-    TLens lens;
+    LensModel lens;
     HeadlessRenderHost host;
 
     void SetUp() override { StartEngine(lens, host.values); }
 
-    void AttachPhoto(const ImageBuffer& photo) {
-        lens.SourceBits = photo.Bits;
-        lens.SourceBytesPerPixel = photo.BytesPerPixel;
-        lens.SourcePitch = photo.Pitch;
-    }
-
-    RenderRequest PreviewRequest(const ImageBuffer& photo, int previewSize = 200) {
-        AttachPhoto(photo);
-        RenderRequest r;
-        r.Mode = RenderMode::Preview;
-        r.Source = photo;
-        r.PreviewSize = previewSize;
-        PreviewDimensions(photo.Width, photo.Height, previewSize, r.PreviewWidth, r.PreviewHeight);
-        PreviewDimensions(photo.Width, photo.Height, 60, r.QuickWidth, r.QuickHeight);
-        return r;
+    HeadlessPreview Preview(const ImageBuffer& photo, int size = 200, RenderMode mode = RenderMode::Preview) {
+        return RenderHeadlessPreview(lens, host, photo, size, mode);
     }
 
     RenderResult FullSize(const ImageBuffer& photo, const ImageBuffer& target, int threads = 0) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/ImageBuffer.h"
+#include "pixels/ImageBuffer.h"
 
 namespace kelvaro::testing {
 

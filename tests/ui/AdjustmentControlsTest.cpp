@@ -1,6 +1,6 @@
-// The correction rows of the main window: slider, exact box, stepping box and
-// zero button kept in step, rotations handed to the engine in hundredths, box
-// colours, the refresh each change asks for, and "Default".
+// The correction rows as the main window builds and uses them: each row's
+// range, rotations handed to the engine in hundredths, the refresh each change
+// asks for, the projection choices, and "Default".
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,130 +17,88 @@
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
 #include "ui/ControlHelpers.h"
-#include "ui/TForm1.h"
+#include "ui/CorrectionRow.h"
+#include "ui/MainWindow.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
 
-namespace {
-
-struct FractionalRow {
-    QSlider* Track;
-    QDoubleSpinBox* Exact;
-    QDoubleSpinBox* Stepping;
-    QToolButton* Zero;
-    int TLens::*EngineField;  // null where the engine keeps no copy
-};
-
-FractionalRow FractionalRowNamed(TForm1& f, const QString& name) {
-    if (name == "Rotation")
-        return {f.RotationTrack, f.RotateEdit, f.RotateEdit100, f.RotateZeroButton, &TLens::RotationInitial};
-    if (name == "Perspective V")
-        return {f.PerspectiveTrack, f.PerspectiveEdit, f.PerspectiveEdit100, f.PerspectiveZeroButton3, nullptr};
-    if (name == "Perspective H")
-        return {f.PerspectiveTrackH, f.PerspectiveEditH, f.PerspectiveEditH100, f.PerspectiveZeroButton, nullptr};
-    if (name == "Final rotation")
-        return {f.RotationTrackF, f.RotateEditF, f.RotateEdit100F, f.RotateZeroButton1, &TLens::RotationFinal};
-    return {f.DistortionTrack, f.DistortionEdit100, f.DistortionEdit, f.RotateZeroButton2, nullptr};
-}
-
-struct IntegerRow {
-    QSlider* Track;
-    QSpinBox* Box;
-    QToolButton* Zero;
-};
-
-IntegerRow IntegerRowNamed(TForm1& f, const QString& name) {
-    if (name == "Center/edges V") return {f.TrackFiV, f.SpinFiV, f.RotateZeroButton9};
-    if (name == "Center/edges H") return {f.TrackFiH, f.SpinFiH, f.RotateZeroButton5};
-    if (name == "Slim/Fat") return {f.TrackFat, f.SpinFat, f.RotateZeroButton8};
-    if (name == "H/V ratio") return {f.TrackHV, f.SpinHV, f.RotateZeroButton4};
-    return {f.TrackScale, f.SpinScale, f.RotateZeroButton6};
-}
-
-}  // namespace
+Q_DECLARE_METATYPE(double kelvaro::Corrections::*)
 
 class AdjustmentControlsTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void init() {
-        Form = std::make_unique<TForm1>(Questions);
+        Form = std::make_unique<MainWindow>(Questions);
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
 
     void cleanup() { Form.reset(); }
 
-    void fractionalRowKeepsItsThreeControlsInStep_data() {
+    // Each row of the window as it is built: its range, and each change of its
+    // value asks for one refresh, the rotations reaching the engine first.
+    void everyRowHasItsRangeAndRefreshesOnceAChange_data() {
         QTest::addColumn<QString>("row");
-        QTest::addColumn<int>("position");
         QTest::addColumn<int>("trackLimit");
         QTest::addColumn<double>("boxLimit");
-        QTest::newRow("rotation") << "Rotation" << 4537 << 9000 << 90.0;
-        QTest::newRow("perspective V") << "Perspective V" << 735 << 1000 << 10.0;
-        QTest::newRow("perspective H") << "Perspective H" << -250 << 1000 << 10.0;
-        QTest::newRow("final rotation") << "Final rotation" << -5 << 9000 << 90.0;
-        QTest::newRow("distortion") << "Distortion" << 1234 << 1500 << 15.0;
+        QTest::addColumn<bool>("stepping");
+        QTest::addColumn<double Corrections::*>("rotation");  // the rotations reach the engine in hundredths
+        QTest::newRow("rotation") << "InitialRotation" << 9000 << 90.0 << true << &Corrections::Rotation;
+        QTest::newRow("perspective V") << "PerspectiveV" << 1000 << 10.0 << true << (double Corrections::*){};
+        QTest::newRow("perspective H") << "PerspectiveH" << 1000 << 10.0 << true << (double Corrections::*){};
+        QTest::newRow("center/edges V") << "CenterEdgesV" << 15 << 15.0 << false << (double Corrections::*){};
+        QTest::newRow("center/edges H") << "CenterEdgesH" << 15 << 15.0 << false << (double Corrections::*){};
+        QTest::newRow("slim/fat") << "SlimFat" << 10 << 10.0 << false << (double Corrections::*){};
+        QTest::newRow("final rotation") << "FinalRotation" << 9000 << 90.0 << true << &Corrections::RotationFinal;
+        QTest::newRow("distortion") << "Distortion" << 1500 << 15.0 << true << (double Corrections::*){};
+        QTest::newRow("H/V ratio") << "HVRatio" << 50 << 50.0 << false << (double Corrections::*){};
+        QTest::newRow("scale") << "Scale" << 80 << 80.0 << false << (double Corrections::*){};
     }
 
-    void fractionalRowKeepsItsThreeControlsInStep() {
+    void everyRowHasItsRangeAndRefreshesOnceAChange() {
         QFETCH(QString, row);
-        QFETCH(int, position);
         QFETCH(int, trackLimit);
         QFETCH(double, boxLimit);
-        const FractionalRow r = FractionalRowNamed(*Form, row);
-        QCOMPARE(r.Track->maximum(), trackLimit);
-        QCOMPARE(r.Track->minimum(), -trackLimit);
-        QCOMPARE(r.Exact->maximum(), boxLimit);
-        QCOMPARE(r.Stepping->minimum(), -boxLimit);
-        QCOMPARE(r.Stepping->singleStep(), 1.0);
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        QFETCH(bool, stepping);
+        QFETCH(double Corrections::*, rotation);
+                auto* track = Named<QSlider>(*Form, row + "Slider");
+        auto* exact = Named<QAbstractSpinBox>(*Form, row + "Box");
+        auto* zero = Named<QToolButton>(*Form, row + "ZeroButton");
+        QCOMPARE(track->minimum(), -trackLimit);
+        QCOMPARE(track->maximum(), trackLimit);
+        QCOMPARE(exact->property("maximum").toDouble(), boxLimit);
+        QCOMPARE(exact->property("minimum").toDouble(), -boxLimit);
+        auto* steppingBox = Form->findChild<QDoubleSpinBox*>(row + "StepBox");
+        QCOMPARE(steppingBox != nullptr, stepping);
+        if (steppingBox) QCOMPARE(steppingBox->maximum(), boxLimit);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
 
-        // The slider moves the exact box, which sets the rest and asks for one refresh.
-        r.Track->setValue(position);
-        QCOMPARE(r.Exact->value(), position / 100.0);
-        QCOMPARE(r.Stepping->value(), position / 100.0);
-        QCOMPARE(BoxColour(r.Exact), kNonZeroBoxColour);
+        track->setValue(trackLimit - 3);
         QCOMPARE(refreshes.count(), 1);
-        if (r.EngineField) QCOMPARE((*Form->Lens).*r.EngineField, position);
+        if (rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*rotation), trackLimit - 3);
+        if (steppingBox) {
+            ClickUpArrow(steppingBox);
+            QCOMPARE(track->value(), trackLimit);
+            QCOMPARE(refreshes.count(), 2);
+            if (rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*rotation), trackLimit);
+        } else {
+            track->setValue(trackLimit);
+            QCOMPARE(refreshes.count(), 2);
+        }
 
-        // The stepping arrow moves the value by one whole unit.
-        ClickUpArrow(r.Stepping);
-        QCOMPARE(r.Exact->value(), position / 100.0 + 1);
-        QCOMPARE(r.Stepping->value(), position / 100.0 + 1);
-        QCOMPARE(r.Track->value(), position + 100);
-        QCOMPARE(refreshes.count(), 2);
-        if (r.EngineField) QCOMPARE((*Form->Lens).*r.EngineField, position + 100);
-
-        QTest::mouseClick(r.Zero, Qt::LeftButton);
-        QCOMPARE(r.Exact->value(), 0.0);
-        QCOMPARE(r.Stepping->value(), 0.0);
-        QCOMPARE(r.Track->value(), 0);
-        QCOMPARE(BoxColour(r.Exact), DefaultBoxColour(r.Exact));
+        QTest::mouseClick(zero, Qt::LeftButton);
+        QCOMPARE(track->value(), 0);
         QCOMPARE(refreshes.count(), 3);
-        if (r.EngineField) QCOMPARE((*Form->Lens).*r.EngineField, 0);
-
-        // Zeroing what already is zero changes nothing and refreshes nothing.
-        QTest::mouseClick(r.Zero, Qt::LeftButton);
+        if (rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*rotation), 0);
+        QTest::mouseClick(zero, Qt::LeftButton);
         QCOMPARE(refreshes.count(), 3);
-    }
-
-    void typedValueThenSteppingArrow() {
-        TypeInto(Form->PerspectiveEdit, "2.5");
-        QCOMPARE(Form->PerspectiveEdit->value(), 2.5);
-        QCOMPARE(Form->PerspectiveTrack->value(), 250);
-        QCOMPARE(Form->PerspectiveEdit->text(), QString("2.5"));  // the chain leaves the typing alone
-
-        ClickUpArrow(Form->PerspectiveEdit100);
-        QCOMPARE(Form->PerspectiveEdit100->value(), 3.5);
-        QCOMPARE(Form->PerspectiveEdit->value(), 3.5);
-        QCOMPARE(Form->PerspectiveTrack->value(), 350);
     }
 
     void rotationsReachTheEngineInHundredths_data() {
@@ -155,173 +113,119 @@ private slots:
     void rotationsReachTheEngineInHundredths() {
         QFETCH(QString, typed);
         QFETCH(int, hundredths);
-        TypeInto(Form->RotateEdit, typed);
-        TypeInto(Form->RotateEditF, typed);
-        QCOMPARE(Form->Lens->RotationInitial, hundredths);
-        QCOMPARE(Form->Lens->RotationFinal, hundredths);
-        QCOMPARE(Form->RotationTrack->value(), hundredths);
-        QCOMPARE(Form->RotationTrackF->value(), hundredths);
-    }
-
-    // The stepping box must not pull a distortion beyond 10 back to 10.
-    void distortionReachesFifteenInAllThreeControls() {
-        Form->DistortionEdit100->setValue(14.5);
-        QCOMPARE(Form->DistortionEdit->value(), 14.5);
-        QCOMPARE(Form->DistortionTrack->value(), 1450);
-
-        ClickUpArrow(Form->DistortionEdit);
-        QCOMPARE(Form->DistortionEdit100->value(), 15.0);
-        QCOMPARE(Form->DistortionTrack->value(), 1500);
-
-        Form->DistortionTrack->setValue(-1500);
-        QCOMPARE(Form->DistortionEdit100->value(), -15.0);
-        QCOMPARE(Form->DistortionEdit->value(), -15.0);
-        QCOMPARE(Form->CurrentCorrections().Distortion, -15.0);
-    }
-
-    void integerRowKeepsSliderAndBoxInStep_data() {
-        QTest::addColumn<QString>("row");
-        QTest::addColumn<int>("limit");
-        QTest::newRow("center/edges V") << "Center/edges V" << 15;
-        QTest::newRow("center/edges H") << "Center/edges H" << 15;
-        QTest::newRow("slim/fat") << "Slim/Fat" << 10;
-        QTest::newRow("H/V ratio") << "H/V ratio" << 50;
-        QTest::newRow("scale") << "Scale" << 80;
-    }
-
-    void integerRowKeepsSliderAndBoxInStep() {
-        QFETCH(QString, row);
-        QFETCH(int, limit);
-        const IntegerRow r = IntegerRowNamed(*Form, row);
-        QCOMPARE(r.Track->minimum(), -limit);
-        QCOMPARE(r.Track->maximum(), limit);
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
-
-        r.Track->setValue(limit);
-        QCOMPARE(r.Box->value(), limit);
-        QCOMPARE(BoxColour(r.Box), kNonZeroBoxColour);
-        QCOMPARE(refreshes.count(), 1);
-
-        r.Box->setValue(limit + 5);  // held at the range's end: no change, no refresh
-        QCOMPARE(r.Box->value(), limit);
-        QCOMPARE(refreshes.count(), 1);
-
-        r.Box->setValue(-limit);
-        QCOMPARE(r.Track->value(), -limit);
-        QCOMPARE(refreshes.count(), 2);
-
-        QTest::mouseClick(r.Zero, Qt::LeftButton);
-        QCOMPARE(r.Box->value(), 0);
-        QCOMPARE(r.Track->value(), 0);
-        QCOMPARE(BoxColour(r.Box), DefaultBoxColour(r.Box));
-        QCOMPARE(refreshes.count(), 3);
-        QTest::mouseClick(r.Zero, Qt::LeftButton);
-        QCOMPARE(refreshes.count(), 3);
+        TypeInto(Named<QDoubleSpinBox>(*Form, "InitialRotationBox"), typed);
+        TypeInto(Named<QDoubleSpinBox>(*Form, "FinalRotationBox"), typed);
+        QCOMPARE(RotationHundredths(Form->CurrentCorrections().Rotation), hundredths);
+        QCOMPARE(RotationHundredths(Form->CurrentCorrections().RotationFinal), hundredths);
+        QCOMPARE(Named<QSlider>(*Form, "InitialRotationSlider")->value(), hundredths);
+        QCOMPARE(Named<QSlider>(*Form, "FinalRotationSlider")->value(), hundredths);
     }
 
     void updatingControlsHoldsBackTheRefreshButNotTheSyncing() {
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
         Form->UpdatingControls = true;
-        Form->RotationTrack->setValue(100);
-        Form->TrackScale->setValue(-20);
+        Named<QSlider>(*Form, "InitialRotationSlider")->setValue(100);
+        Named<QSlider>(*Form, "ScaleSlider")->setValue(-20);
         QCOMPARE(refreshes.count(), 0);
-        QCOMPARE(Form->RotateEdit->value(), 1.0);
-        QCOMPARE(Form->Lens->RotationInitial, 100);
-        QCOMPARE(Form->SpinScale->value(), -20);
-        QCOMPARE(BoxColour(Form->SpinScale), kNonZeroBoxColour);
+        QCOMPARE(Form->InitialRotationRow->Value(), 1.0);
+        QCOMPARE(RotationHundredths(Form->CurrentCorrections().Rotation), 100);
+        QCOMPARE(Form->ScaleRow->Value(), -20.0);
+        QCOMPARE(BoxColour(Named<QSpinBox>(*Form, "ScaleBox")), kNonZeroBoxColour);
     }
 
     void projectionChoicesRefreshAndGateLinearAndFitCorners() {
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
-        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
+        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
         QCOMPARE(refreshes.count(), 1);
-        QVERIFY(!Form->CheckLinear->isEnabled());
-        QVERIFY(!Form->CheckCorners->isEnabled());
-        QVERIFY(Form->CheckLinear->isChecked());  // the marks stay
-        QVERIFY(Form->CheckCorners->isChecked());
+        QVERIFY(!Form->LinearCheck->isEnabled());
+        QVERIFY(!Form->FitCornersCheck->isEnabled());
+        QVERIFY(Form->LinearCheck->isChecked());  // the marks stay
+        QVERIFY(Form->FitCornersCheck->isChecked());
 
-        QTest::mouseClick(Form->RadioNo, Qt::LeftButton);
-        QVERIFY(!Form->CheckLinear->isEnabled());
-        QTest::mouseClick(Form->RadioCyliH, Qt::LeftButton);
-        QVERIFY(Form->CheckLinear->isEnabled());
-        QVERIFY(Form->CheckCorners->isEnabled());
+        QTest::mouseClick(Form->NoChangeRadio, Qt::LeftButton);
+        QVERIFY(!Form->LinearCheck->isEnabled());
+        QTest::mouseClick(Form->CylindricalHRadio, Qt::LeftButton);
+        QVERIFY(Form->LinearCheck->isEnabled());
+        QVERIFY(Form->FitCornersCheck->isEnabled());
         QCOMPARE(refreshes.count(), 3);
 
-        QTest::mouseClick(Form->CheckLinear, Qt::LeftButton);
-        QVERIFY(!Form->CheckLinear->isChecked());
+        QTest::mouseClick(Form->LinearCheck, Qt::LeftButton);
+        QVERIFY(!Form->LinearCheck->isChecked());
         QCOMPARE(refreshes.count(), 4);
         QCOMPARE(Form->SelectedProjection(), ProjectionKind::CylindricalH);
     }
 
     void defaultWithNothingChangedRefreshesOnce() {
         const std::string before = Form->CurrentParameterSignature();
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
-        QTest::mouseClick(Form->RotateZeroButton7, Qt::LeftButton);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
+        QTest::mouseClick(Form->DefaultsButton, Qt::LeftButton);
         QCOMPARE(refreshes.count(), 1);
         QCOMPARE(Form->CurrentParameterSignature(), before);
     }
 
     void defaultRestoresEveryCorrectionAndKeepsTheLensChoices() {
-        Form->ComboBox1->setCurrentIndex(Form->ComboBox1->findText("Samyang 8mm f/2.8 UMC"));
-        Form->ComboBox2->setCurrentIndex(7);
-        Form->SpinWarp->setValue(50);
+        Form->LensCombo->setCurrentIndex(Form->LensCombo->findText("Samyang 8mm f/2.8 UMC"));
+        Form->CameraCombo->setCurrentIndex(7);
+        Form->WarpBox->setValue(50);
         const std::string untouched = Form->CurrentParameterSignature();
 
-        Form->RotationTrack->setValue(4537);
-        Form->PerspectiveEdit->setValue(2.5);
-        Form->PerspectiveEditH->setValue(-1);
-        Form->SpinFiH->setValue(3);
-        Form->SpinFiV->setValue(-2);
-        Form->RotateEditF->setValue(10);
-        Form->DistortionEdit100->setValue(5);
-        Form->SpinHV->setValue(20);
-        Form->SpinScale->setValue(-30);
-        Form->SpinFat->setValue(4);
-        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
-        Form->CheckLinear->setChecked(false);
-        Form->Lens->ShiftX = 3;
-        Form->Lens->ShiftY = -2;
+        Named<QSlider>(*Form, "InitialRotationSlider")->setValue(4537);
+        Form->PerspectiveVRow->SetValue(2.5);
+        Form->PerspectiveHRow->SetValue(-1);
+        Form->CenterEdgesHRow->SetValue(3);
+        Form->CenterEdgesVRow->SetValue(-2);
+        Form->FinalRotationRow->SetValue(10);
+        Form->DistortionRow->SetValue(5);
+        Form->HVRatioRow->SetValue(20);
+        Form->ScaleRow->SetValue(-30);
+        Form->SlimFatRow->SetValue(4);
+        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
+        Form->LinearCheck->setChecked(false);
+        Form->Document->ShiftX = 3;
+        Form->Document->ShiftY = -2;
 
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
-        QTest::mouseClick(Form->RotateZeroButton7, Qt::LeftButton);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
+        QTest::mouseClick(Form->DefaultsButton, Qt::LeftButton);
 
         // The projection and "Linear" refresh as they change, then the final refresh.
         QCOMPARE(refreshes.count(), 3);
         QCOMPARE(Form->CurrentParameterSignature(), untouched);
-        QCOMPARE(Form->Lens->RotationInitial, 0);
-        QCOMPARE(Form->Lens->RotationFinal, 0);
-        QCOMPARE(Form->RotationTrack->value(), 0);
-        QCOMPARE(Form->DistortionEdit->value(), 0.0);
-        QCOMPARE(BoxColour(Form->RotateEdit), DefaultBoxColour(Form->RotateEdit));
-        QCOMPARE(BoxColour(Form->SpinScale), DefaultBoxColour(Form->SpinScale));
-        QVERIFY(Form->CheckLinear->isEnabled());
-        QCOMPARE(Form->SpinWarp->value(), 50);
-        QCOMPARE(Form->ComboBox2->currentIndex(), 7);
+        QCOMPARE(RotationHundredths(Form->CurrentCorrections().Rotation), 0);
+        QCOMPARE(RotationHundredths(Form->CurrentCorrections().RotationFinal), 0);
+        QCOMPARE(Named<QSlider>(*Form, "InitialRotationSlider")->value(), 0);
+        QCOMPARE(Named<QDoubleSpinBox>(*Form, "DistortionStepBox")->value(), 0.0);
+        auto* rotationBox = Named<QDoubleSpinBox>(*Form, "InitialRotationBox");
+        auto* scaleBox = Named<QSpinBox>(*Form, "ScaleBox");
+        QCOMPARE(BoxColour(rotationBox), DefaultBoxColour(rotationBox));
+        QCOMPARE(BoxColour(scaleBox), DefaultBoxColour(scaleBox));
+        QVERIFY(Form->LinearCheck->isEnabled());
+        QCOMPARE(Form->WarpBox->value(), 50);
+        QCOMPARE(Form->CameraCombo->currentIndex(), 7);
         QVERIFY(!Form->UpdatingControls);
     }
 
     // The one place the controls become values: every control lands in its own field.
     void currentCorrectionsReadsEveryControl() {
-        Form->RotateEdit->setValue(1.25);
-        Form->PerspectiveEdit->setValue(2.5);
-        Form->PerspectiveEditH->setValue(-3.5);
-        Form->SpinFiH->setValue(4);
-        Form->SpinFiV->setValue(-5);
-        Form->SpinFat->setValue(6);
-        Form->RotateEditF->setValue(7.75);
-        Form->DistortionEdit100->setValue(-8.5);
-        Form->SpinHV->setValue(9);
-        Form->SpinScale->setValue(-10);
-        Form->RadioCyliH->setChecked(true);
-        Form->CheckLinear->setChecked(false);
-        Form->CheckAuto->setChecked(false);
-        Form->CheckOriginal->setChecked(true);
-        Form->ComboBox1->setCurrentIndex(16);
-        Form->ComboBox2->setCurrentIndex(7);
-        Form->FocalEdit->setValue(44);
-        Form->SpinWarp->setValue(-11);
-        Form->Lens->ShiftX = 12;
-        Form->Lens->ShiftY = -13;
+        Form->InitialRotationRow->SetValue(1.25);
+        Form->PerspectiveVRow->SetValue(2.5);
+        Form->PerspectiveHRow->SetValue(-3.5);
+        Form->CenterEdgesHRow->SetValue(4);
+        Form->CenterEdgesVRow->SetValue(-5);
+        Form->SlimFatRow->SetValue(6);
+        Form->FinalRotationRow->SetValue(7.75);
+        Form->DistortionRow->SetValue(-8.5);
+        Form->HVRatioRow->SetValue(9);
+        Form->ScaleRow->SetValue(-10);
+        Form->CylindricalHRadio->setChecked(true);
+        Form->LinearCheck->setChecked(false);
+        Form->AutoCropCheck->setChecked(false);
+        Form->KeepProportionsCheck->setChecked(true);
+        Form->LensCombo->setCurrentIndex(16);
+        Form->CameraCombo->setCurrentIndex(7);
+        Form->FocalBox->setValue(44);
+        Form->WarpBox->setValue(-11);
+        Form->Document->ShiftX = 12;
+        Form->Document->ShiftY = -13;
 
         const Corrections v = Form->CurrentCorrections();
         QCOMPARE(v.Rotation, 1.25);

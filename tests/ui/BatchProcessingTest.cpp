@@ -32,7 +32,7 @@
 #include "ui/BatchFolderScan.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
-#include "ui/TFormBatch.h"
+#include "ui/BatchDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -68,21 +68,19 @@ QString ExifMake(const QString& file) {
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
-// What the engine knows of the loaded photo, and what a render leaves behind in it.
+// What the window knows of the loaded photo and its lens, which a batch must leave alone.
 struct EngineView {
-    std::uint8_t* SourceBits;
-    int SourceBytesPerPixel, SourcePitch, SourceWidth, SourceHeight;
-    std::uint8_t* TargetBits;
-    float FieldScale, PaniniH, PaniniV;
-    std::vector<float> FitTable;
+    const std::uint8_t* PhotoBits;
+    int PhotoWidth, PhotoHeight, LensIndex, CameraIndex;
+    float HalfAngleH, HalfAngleV;
     int DisplayLeft, DisplayTop, DisplayRight, DisplayBottom;
 
-    explicit EngineView(const TLens& l)
-        : SourceBits(l.SourceBits), SourceBytesPerPixel(l.SourceBytesPerPixel), SourcePitch(l.SourcePitch),
-          SourceWidth(l.SourceWidth), SourceHeight(l.SourceHeight), TargetBits(l.TargetBits),
-          FieldScale(l.FieldScale), PaniniH(l.PaniniH), PaniniV(l.PaniniV), FitTable(l.FitTable),
-          DisplayLeft(l.DisplayRect.Left), DisplayTop(l.DisplayRect.Top), DisplayRight(l.DisplayRect.Right),
-          DisplayBottom(l.DisplayRect.Bottom) {}
+    explicit EngineView(const MainWindow& f)
+        : PhotoBits(f.Document->Pixels().Bits), PhotoWidth(f.Document->Width()), PhotoHeight(f.Document->Height()),
+          LensIndex(f.Lens->LensIndex), CameraIndex(f.Lens->CameraIndex), HalfAngleH(f.Lens->HalfAngleH),
+          HalfAngleV(f.Lens->HalfAngleV), DisplayLeft(f.Document->DisplayRect.Left),
+          DisplayTop(f.Document->DisplayRect.Top), DisplayRight(f.Document->DisplayRect.Right),
+          DisplayBottom(f.Document->DisplayRect.Bottom) {}
 
     bool operator==(const EngineView&) const = default;
 };
@@ -93,7 +91,7 @@ class BatchProcessingTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
     std::unique_ptr<QTemporaryDir> Folder;
 
     QString PathOf(const QString& name) const { return Folder->filePath(name); }
@@ -101,8 +99,8 @@ class BatchProcessingTest : public QObject {
 
     void OpenAfter(const QString& name) {
         QVERIFY(Form->LoadPhotoFile(PathOf(name)));
-        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
-        QVERIFY(Form->SpeedButton3->isEnabled());
+        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+        QVERIFY(Form->BatchButton->isEnabled());
     }
 
     QStringList Messages() const {
@@ -115,24 +113,24 @@ class BatchProcessingTest : public QObject {
     // Presses the batch button; `inDialog` sees the dialog as the scan left it,
     // may change its choices, and says whether to go on with "Process all
     // files" and OK, whose save dialog `choose` answers.
-    void RunBatch(std::function<bool(TFormBatch&)> inDialog, std::function<void(TSaveForm&)> choose = {}) {
+    void RunBatch(std::function<bool(BatchDialog&)> inDialog, std::function<void(SaveChoicesDialog&)> choose = {}) {
         Questions.DialogAnswers.push_back([this, inDialog, choose](QDialog& dialog) {
-            auto& batch = static_cast<TFormBatch&>(dialog);
+            auto& batch = static_cast<BatchDialog&>(dialog);
             if (!inDialog(batch)) return batch.result();
-            ClickCheck(batch.CheckProcess);
+            ClickCheck(batch.ProcessAllCheck);
             Questions.DialogAnswers.push_front(SaveWith(choose));
-            QTest::mouseClick(batch.ButtonOK, Qt::LeftButton);
+            QTest::mouseClick(batch.StartButton, Qt::LeftButton);
             return batch.result();
         });
-        QTest::mouseClick(Form->SpeedButton3, Qt::LeftButton);
+        QTest::mouseClick(Form->BatchButton, Qt::LeftButton);
     }
 
     // A run with the metadata copy off and the choices given.
-    void RunWith(bool rescale, std::function<void(TSaveForm&)> choose) {
+    void RunWith(bool rescale, std::function<void(SaveChoicesDialog&)> choose) {
         RunBatch(
-            [rescale](TFormBatch& batch) {
-                batch.CheckCopy->setChecked(false);
-                batch.CheckRescale->setChecked(rescale);
+            [rescale](BatchDialog& batch) {
+                batch.CopyMetadataCheck->setChecked(false);
+                batch.RescaleCheck->setChecked(rescale);
                 return true;
             },
             std::move(choose));
@@ -200,37 +198,37 @@ private slots:
 
         bool okAtStart = true, okChecked = false, okUnchecked = true;
         QString files, folder, output;
-        RunBatch([&](TFormBatch& batch) {
-            files = batch.LabelFiles->text();
-            folder = batch.LabelDir->toolTip();
-            output = batch.LabelOut->toolTip();
-            okAtStart = batch.ButtonOK->isEnabled();
-            ClickCheck(batch.CheckProcess);
-            okChecked = batch.ButtonOK->isEnabled();
-            ClickCheck(batch.CheckProcess);
-            okUnchecked = batch.ButtonOK->isEnabled();
-            QTest::mouseClick(batch.BitBtn2, Qt::LeftButton);
+        RunBatch([&](BatchDialog& batch) {
+            files = batch.FileCountLabel->text();
+            folder = batch.InputFolderLabel->toolTip();
+            output = batch.OutputFolderLabel->toolTip();
+            okAtStart = batch.StartButton->isEnabled();
+            ClickCheck(batch.ProcessAllCheck);
+            okChecked = batch.StartButton->isEnabled();
+            ClickCheck(batch.ProcessAllCheck);
+            okUnchecked = batch.StartButton->isEnabled();
+            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
             return false;
         });
         QCOMPARE(files, QString("2 image files found in folder"));
         QCOMPARE(folder, Folder->path() + "/");
         QCOMPARE(output, Folder->path() + "/Kelvaro/");
         QVERIFY(!okAtStart && okChecked && !okUnchecked);
-        QVERIFY(Form->FormBatch->isHidden());
-        QCOMPARE(Form->FormBatch->result(), mrCancel);
-        QVERIFY(Form->FormBatch->FileList.isEmpty());
+        QVERIFY(Form->BatchWindow->isHidden());
+        QCOMPARE(Form->BatchWindow->Answered(), DialogAnswer::Cancelled);
+        QVERIFY(Form->BatchWindow->FileList.isEmpty());
 
         // Cancel in the save dialog: the batch dialog stays, nothing is made.
         bool stillOpen = false;
-        RunBatch([&](TFormBatch& batch) {
-            ClickCheck(batch.CheckProcess);
+        RunBatch([&](BatchDialog& batch) {
+            ClickCheck(batch.ProcessAllCheck);
             Questions.DialogAnswers.push_front([](QDialog& save) {
-                QTest::mouseClick(static_cast<TSaveForm&>(save).BitBtn2, Qt::LeftButton);
+                QTest::mouseClick(static_cast<SaveChoicesDialog&>(save).CancelButton, Qt::LeftButton);
                 return save.result();
             });
-            QTest::mouseClick(batch.ButtonOK, Qt::LeftButton);
-            stillOpen = batch.isVisible() && batch.ButtonOK->isEnabled();
-            QTest::mouseClick(batch.BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(batch.StartButton, Qt::LeftButton);
+            stillOpen = batch.isVisible() && batch.StartButton->isEnabled();
+            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
             return false;
         });
         QVERIFY(stillOpen);
@@ -246,11 +244,11 @@ private slots:
         OpenAfter("mixed.Jpg");
         QString files;
         bool canAgree = true;
-        RunBatch([&](TFormBatch& batch) {
-            files = batch.LabelFiles->text();
-            canAgree = batch.CheckProcess->isEnabled();
-            batch.ButtonOKClick();
-            QTest::mouseClick(batch.BitBtn2, Qt::LeftButton);
+        RunBatch([&](BatchDialog& batch) {
+            files = batch.FileCountLabel->text();
+            canAgree = batch.ProcessAllCheck->isEnabled();
+            batch.RunBatch();
+            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
             return false;
         });
         QCOMPARE(files, QString("0 image files found in folder"));
@@ -272,11 +270,11 @@ private slots:
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) inputs[name] = FileBytes(PathOf(name));
         OpenAfter("a.jpg");
         const QImage preview = Form->AfterPreview.copy();
-        const QByteArray photo = PixelHash(Form->SourceImage);
-        const EngineView engine(*Form->Lens);
-        const std::string saved = Form->Lens->SavedSignature;
+        const QByteArray photo = PixelHash(Form->Document->Photo);
+        const EngineView engine(*Form);
+        const std::string saved = Form->Document->SavedSignature;
 
-        RunWith(true, [](TSaveForm& save) { save.RadioAll->setChecked(true); });
+        RunWith(true, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
 
         const QStringList messages = Messages();
         QCOMPARE(messages.size(), 2);
@@ -288,17 +286,17 @@ private slots:
         QCOMPARE(SizeOf(ResultOf("c.jpg")), QSize(300, 450));
         for (auto it = inputs.cbegin(); it != inputs.cend(); ++it) QCOMPARE(FileBytes(PathOf(it.key())), it.value());
 
-        QVERIFY(Form->FormBatch->isHidden());
-        QCOMPARE(Form->Label1->text(), QString("Batch done"));
-        QVERIFY(Form->ProgressBar1->isHidden());
-        QVERIFY(!Form->RefreshBlocked && !Form->SaveRunning && !Form->FormBatch->Running());
+        QVERIFY(Form->BatchWindow->isHidden());
+        QCOMPARE(Form->StatusLabel->text(), QString("Batch done"));
+        QVERIFY(Form->ProgressBar->isHidden());
+        QVERIFY(!Form->RefreshBlocked && !Form->SaveRunning && !Form->BatchWindow->Running());
         QCOMPARE(Form->AfterPreview, preview);
-        QCOMPARE(PixelHash(Form->SourceImage), photo);
-        QVERIFY(EngineView(*Form->Lens) == engine);
-        QCOMPARE(Form->Lens->SavedSignature, saved);
+        QCOMPARE(PixelHash(Form->Document->Photo), photo);
+        QVERIFY(EngineView(*Form) == engine);
+        QCOMPARE(Form->Document->SavedSignature, saved);
         // The preview rendered again from the engine as the run left it is the same picture.
-        Form->Lens->RenderPending = true;
-        Form->RadioOriginalChange();
+        Form->Document->RenderPending = true;
+        Form->RefreshPreview();
         QCOMPARE(Form->AfterPreview, preview);
     }
 
@@ -326,20 +324,20 @@ private slots:
         bool clicked = false;
         const QString during = QString("Processing file %1 of 3").arg(cancelDuring);
         connect(&watch, &QTimer::timeout, this, [&] {
-            TFormBatch& batch = *Form->FormBatch;
-            if (clicked || batch.LabelProc->text() != during || Form->Label1->text() != "Processing....") return;
+            BatchDialog& batch = *Form->BatchWindow;
+            if (clicked || batch.StatusLabel->text() != during || Form->StatusLabel->text() != "Processing....") return;
             clicked = true;
-            QTest::mouseClick(batch.BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
         });
         watch.start();
-        RunWith(false, [](TSaveForm& save) { save.RadioAll->setChecked(true); });
+        RunWith(false, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
         watch.stop();
 
         QVERIFY(clicked);
         QCOMPARE(Messages(), QStringList{message});
         QCOMPARE(Results(), written);
-        QVERIFY(Form->FormBatch->isHidden());
-        QVERIFY(!Form->FormBatch->Running());
+        QVERIFY(Form->BatchWindow->isHidden());
+        QVERIFY(!Form->BatchWindow->Running());
     }
 
     // Files of other sizes and shapes than the loaded photo: the crop frame is
@@ -358,33 +356,33 @@ private slots:
         const QMap<QString, QSize> sizes{{"a.jpg", {600, 400}}, {"p.jpg", {300, 450}}, {"s.jpg", {450, 300}}};
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
             QVERIFY(WriteJpg(PathOf(it.key()), it.value().width(), it.value().height()));
-        QTest::mouseClick(Form->CheckAuto, Qt::LeftButton);  // the frame stays where the test puts it
+        QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);  // the frame stays where the test puts it
         OpenAfter("a.jpg");
-        Drag(Form->PanelLeft, QPoint(4, 100), QPoint(150, 0));
-        Drag(Form->PanelTop, QPoint(100, 4), QPoint(0, 80));
-        Drag(Form->PanelRight, QPoint(4, 100), QPoint(-100, 0));
+        Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(150, 0));
+        Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 80));
+        Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-100, 0));
         CropOpening frame;
-        frame.PanelLeftWidth = Form->PanelLeft->width();
-        frame.PanelRightWidth = Form->PanelRight->width();
-        frame.PanelTopHeight = Form->PanelTop->height();
-        frame.PanelBottomTop = Form->PanelBottom->y() - Form->Image1->y();
-        frame.ControlWidth = Form->Image1->width();
+        frame.PanelLeftWidth = CropBar(*Form, "Left")->width();
+        frame.PanelRightWidth = CropBar(*Form, "Right")->width();
+        frame.PanelTopHeight = CropBar(*Form, "Top")->height();
+        frame.PanelBottomTop = CropBar(*Form, "Bottom")->y() - Form->PreviewCanvas->y();
+        frame.ControlWidth = Form->PreviewCanvas->width();
 
         // The single save of the loaded photo with the same choices: the same
         // pixels under the same quality make the same JPG.
         QTemporaryDir elsewhere;
         const QString single = elsewhere.filePath("single.jpg");
         Form->MetadataCopies = std::make_unique<MetadataCopier>("");
-        ProcessAndSaveAs(Questions, *Form, single, [crop](TSaveForm& save) {
-            (crop ? save.RadioCrop : save.RadioAll)->setChecked(true);
+        ProcessAndSaveAs(Questions, *Form, single, [crop](SaveChoicesDialog& save) {
+            (crop ? save.CroppedAreaRadio : save.EntireImageRadio)->setChecked(true);
         });
         Questions.Asked.clear();
 
-        RunWith(rescale, [crop](TSaveForm& save) { (crop ? save.RadioCrop : save.RadioAll)->setChecked(true); });
+        RunWith(rescale, [crop](SaveChoicesDialog& save) { (crop ? save.CroppedAreaRadio : save.EntireImageRadio)->setChecked(true); });
         QCOMPARE(Messages(), QStringList{"Batch done, 3 files converted."});
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
             const QSize own = it.value();
-            const CropRect c = MapCropFrameToOutput(frame, Form->Lens->DisplayRect, own.width(), own.height());
+            const CropRect c = MapCropFrameToOutput(frame, Form->Document->DisplayRect, own.width(), own.height());
             const QSize expected = !crop || rescale ? own : QSize(c.Right - c.Left, c.Bottom - c.Top);
             QCOMPARE(SizeOf(ResultOf(it.key())), expected);
             if (crop) QVERIFY(c.Right - c.Left < own.width() * 3 / 4);  // the frame really cuts
@@ -412,11 +410,11 @@ private slots:
         QVERIFY(WriteJpg(PathOf("other.jpg"), 400, 300));
         OpenAfter("t1.tif");
         bool tiffShown = false;
-        RunWith(true, [&](TSaveForm& save) {
-            tiffShown = save.PanelTiff->isVisible();
-            save.RadioAll->setChecked(true);
-            (sixteen ? save.Radio16 : save.Radio8)->setChecked(true);
-            (lzw ? save.RadioLZW : save.RadioNone)->setChecked(true);
+        RunWith(true, [&](SaveChoicesDialog& save) {
+            tiffShown = save.TiffPanel->isVisible();
+            save.EntireImageRadio->setChecked(true);
+            (sixteen ? save.Bits16Radio : save.Bits8Radio)->setChecked(true);
+            (lzw ? save.LzwRadio : save.NoCompressionRadio)->setChecked(true);
         });
         QVERIFY(tiffShown);
         QCOMPARE(Messages(), QStringList{"Batch done, 2 files converted."});
@@ -447,8 +445,8 @@ private slots:
                      0);
         }
         OpenAfter("m1.jpg");
-        RunBatch([copy](TFormBatch& batch) {
-            batch.CheckCopy->setChecked(copy);
+        RunBatch([copy](BatchDialog& batch) {
+            batch.CopyMetadataCheck->setChecked(copy);
             return true;
         });
         const std::vector<MetadataCopyResult> copies = Form->MetadataCopies->WaitForAll();
@@ -465,13 +463,13 @@ private slots:
         QVERIFY(WriteBytes(PathOf("Kelvaro"), "a file, not a folder"));
         OpenAfter("a.jpg");
         bool stillOpen = false;
-        RunBatch([&](TFormBatch& batch) {
-            batch.CheckCopy->setChecked(false);
-            ClickCheck(batch.CheckProcess);
+        RunBatch([&](BatchDialog& batch) {
+            batch.CopyMetadataCheck->setChecked(false);
+            ClickCheck(batch.ProcessAllCheck);
             Questions.DialogAnswers.push_front(SaveWith());
-            QTest::mouseClick(batch.ButtonOK, Qt::LeftButton);
+            QTest::mouseClick(batch.StartButton, Qt::LeftButton);
             stillOpen = batch.isVisible() && !batch.Running();
-            QTest::mouseClick(batch.BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
             return false;
         });
         QVERIFY(stillOpen);
@@ -495,7 +493,7 @@ private slots:
         for (const QString& file : real.mid(0, 3)) QVERIFY(QFile::copy(file, PathOf(QFileInfo(file).fileName())));
         QVERIFY(QFile::copy(real[3], PathOf("crashing.jpg")));
         OpenAfter("fullframe_D90_Nikkor-10.5_beech.jpg");
-        RunWith(true, [](TSaveForm& save) { save.RadioCrop->setChecked(true); });
+        RunWith(true, [](SaveChoicesDialog& save) { save.CroppedAreaRadio->setChecked(true); });
 
         const QStringList messages = Messages();
         QCOMPARE(messages.size(), 1);

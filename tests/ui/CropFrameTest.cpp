@@ -1,11 +1,13 @@
 // The crop frame driven with the mouse: each bar's limits, moving the whole
-// frame inside the preview, the ratio colours and label, the reset button,
-// the automatic placement after a preview, and the "Move" buttons.
+// frame inside the preview, the overlay on a host of its own, the ratio
+// colours and label, the reset button, the automatic placement after a
+// preview, and the "Move" buttons.
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,9 +17,11 @@
 #include "ScriptedQuestions.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
+#include "ui/CorrectionRow.h"
+#include "ui/CropFrameOverlay.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
-#include "ui/TFormOptions.h"
+#include "ui/OptionsDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -36,10 +40,10 @@ class CropFrameTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
     QTemporaryDir Folder;
 
-    QRect Preview() const { return Form->Image1->geometry(); }
+    QRect Preview() const { return Form->PreviewCanvas->geometry(); }
 
 private slots:
     void initTestCase() {
@@ -53,7 +57,7 @@ private slots:
         Form->SettingsPath = Folder.filePath("kelvaro.dat");
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-        Form->SpeedButton1Click();
+        Form->ResetFrame();
     }
 
     void cleanup() { Form.reset(); }
@@ -63,10 +67,10 @@ private slots:
     void eachBarStopsAtItsLimits_data() {
         QTest::addColumn<QString>("bar");
         QTest::addColumn<QPoint>("inwards");
-        QTest::newRow("left") << "PanelLeft" << QPoint(kFar, 0);
-        QTest::newRow("right") << "PanelRight" << QPoint(-kFar, 0);
-        QTest::newRow("top") << "PanelTop" << QPoint(0, kFar);
-        QTest::newRow("bottom") << "PanelBottom" << QPoint(0, -kFar);
+        QTest::newRow("left") << "CropBarLeft" << QPoint(kFar, 0);
+        QTest::newRow("right") << "CropBarRight" << QPoint(-kFar, 0);
+        QTest::newRow("top") << "CropBarTop" << QPoint(0, kFar);
+        QTest::newRow("bottom") << "CropBarBottom" << QPoint(0, -kFar);
     }
 
     void eachBarStopsAtItsLimits() {
@@ -87,38 +91,65 @@ private slots:
         const CropMargins m = Form->CurrentCropMargins();
         QCOMPARE(QList<int>({m.PanelLeftWidth, m.PanelRightWidth, m.PanelTopHeight, m.PanelBottomHeight}),
                  QList<int>({8, 8, 8, 8}));
-        QCOMPARE(Form->PanelRight->geometry().right(), Preview().right());
-        QCOMPARE(Form->PanelBottom->geometry().bottom(), Preview().bottom());
-        QCOMPARE(Form->PanelTop->y(), Preview().top());
+        QCOMPARE(CropBar(*Form, "Right")->geometry().right(), Preview().right());
+        QCOMPARE(CropBar(*Form, "Bottom")->geometry().bottom(), Preview().bottom());
+        QCOMPARE(CropBar(*Form, "Top")->y(), Preview().top());
     }
 
     // The opening keeps its size and stops at a side when that bar is 8 pixels.
     void draggingInsideThePreviewMovesTheWholeFrame() {
-        Drag(Form->PanelLeft, QPoint(4, 100), QPoint(150, 0));
-        Drag(Form->PanelTop, QPoint(100, 4), QPoint(0, 120));
+        Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(150, 0));
+        Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 120));
         DragOpeningTo(*Form, 300, 200);
         const QRect before = OpeningOnScreen(*Form);
-        const QPoint inside = Form->Image1->mapFrom(Form.get(), before.center());
+        const QPoint inside = Form->PreviewCanvas->mapFrom(Form.get(), before.center());
 
-        Drag(Form->Image1, inside, QPoint(-40, 30));
+        Drag(Form->PreviewCanvas, inside, QPoint(-40, 30));
         QCOMPARE(OpeningOnScreen(*Form), before.translated(-40, 30));
 
-        Drag(Form->Image1, inside, QPoint(-kFar, -kFar));
+        Drag(Form->PreviewCanvas, inside, QPoint(-kFar, -kFar));
         const QRect stopped = OpeningOnScreen(*Form);
         QCOMPARE(stopped.size(), before.size());
-        QCOMPARE(Form->PanelLeft->width(), 8);
-        QCOMPARE(Form->PanelTop->height(), 8);
+        QCOMPARE(CropBar(*Form, "Left")->width(), 8);
+        QCOMPARE(CropBar(*Form, "Top")->height(), 8);
 
-        Drag(Form->Image1, inside, QPoint(kFar, kFar));
+        Drag(Form->PreviewCanvas, inside, QPoint(kFar, kFar));
         QCOMPARE(OpeningOnScreen(*Form).size(), before.size());
-        QCOMPARE(Form->PanelRight->width(), 8);
-        QCOMPARE(Form->PanelBottom->height(), 8);
-        QCOMPARE(Form->PanelRight->geometry().right(), Preview().right());
+        QCOMPARE(CropBar(*Form, "Right")->width(), 8);
+        QCOMPARE(CropBar(*Form, "Bottom")->height(), 8);
+        QCOMPARE(CropBar(*Form, "Right")->geometry().right(), Preview().right());
 
         // Without a button down the mouse moves nothing.
-        SendMouse(Form->Image1, QEvent::MouseMove, inside + QPoint(-100, -100), Qt::NoButton);
+        SendMouse(Form->PreviewCanvas, QEvent::MouseMove, inside + QPoint(-100, -100), Qt::NoButton);
         QCOMPARE(OpeningOnScreen(*Form).size(), before.size());
-        QCOMPARE(Form->PanelRight->width(), 8);
+        QCOMPARE(CropBar(*Form, "Right")->width(), 8);
+    }
+
+    // The overlay on a plain host: a placement in the preview's pixels, the
+    // opening it reports back, a report for each step of a drag and none for
+    // a mouse moved without a button.
+    void overlayOnItsOwnPlacesAndReportsTheFrame() {
+        QWidget host;
+        host.resize(500, 400);
+        auto* preview = new QWidget(&host);
+        preview->setGeometry(10, 40, 400, 300);
+        auto* frame = new CropFrameOverlay(&host, preview);
+        host.show();
+        frame->LayAroundPreview();
+        frame->Reset();
+        frame->Place({30, 250, 20, 350});
+        const CropOpening placed = frame->Opening();
+        QCOMPARE(QList<int>({placed.PanelLeftWidth, placed.PanelRightWidth, placed.PanelTopHeight,
+                             placed.PanelBottomTop, placed.ControlWidth}),
+                 QList<int>({20, 50, 30, 250, 400}));
+        QCOMPARE(frame->Margins().PanelBottomHeight, 400 - 40 - 250);  // down to the host's bottom edge
+
+        QSignalSpy drags(frame, &CropFrameOverlay::FrameDragged);
+        SendMouse(CropBar(host, "Left"), QEvent::MouseMove, QPoint(4, 100), Qt::NoButton);
+        QCOMPARE(drags.count(), 0);
+        Drag(CropBar(host, "Left"), QPoint(4, 100), QPoint(12, 0), 3);
+        QCOMPARE(drags.count(), 3);
+        QCOMPARE(frame->Opening().PanelLeftWidth, 32);
     }
 
     void ratioColoursAndLabel_data() {
@@ -144,14 +175,14 @@ private slots:
         QFETCH(int, barGrey);
         QFETCH(QString, label);
         QFETCH(QColor, labelColour);
-        Form->FormOptions->Check3v2->setChecked(threeTwoChosen);
+        Form->OptionsWindow->Ratio3x2Check->setChecked(threeTwoChosen);
 
         DragOpeningTo(*Form, opening.width(), opening.height());
         QCOMPARE(OpeningOnScreen(*Form).size(), opening);
-        for (QFrame* bar : {Form->PanelLeft, Form->PanelRight, Form->PanelTop, Form->PanelBottom})
+        for (QFrame* bar : {CropBar(*Form, "Left"), CropBar(*Form, "Right"), CropBar(*Form, "Top"), CropBar(*Form, "Bottom")})
             QCOMPARE(BarColour(bar), QColor(barGrey, barGrey, barGrey));
-        QCOMPARE(Form->LabelCrop->text(), label);
-        QCOMPARE(LabelColour(Form->LabelCrop), labelColour);
+        QCOMPARE(Form->CropRatioLabel->text(), label);
+        QCOMPARE(LabelColour(Form->CropRatioLabel), labelColour);
     }
 
     // The label keeps the colour of its last match while nothing matches, and
@@ -159,74 +190,74 @@ private slots:
     void labelColourAndChoicesFollowTheOptions() {
         DragOpeningTo(*Form, 603, 400);
         DragOpeningTo(*Form, 523, 400);
-        QCOMPARE(LabelColour(Form->LabelCrop), QColor(136, 136, 136));
-        QCOMPARE(BarColour(Form->PanelTop), QColor(102, 102, 102));
+        QCOMPARE(LabelColour(Form->CropRatioLabel), QColor(136, 136, 136));
+        QCOMPARE(BarColour(CropBar(*Form, "Top")), QColor(102, 102, 102));
 
         DragOpeningTo(*Form, 640, 360);
-        QCOMPARE(Form->LabelCrop->text(), QString());
-        Form->FormOptions->Check16v9->setChecked(true);
+        QCOMPARE(Form->CropRatioLabel->text(), QString());
+        Form->OptionsWindow->Ratio16x9Check->setChecked(true);
         DragOpeningTo(*Form, 640, 360);
-        QCOMPARE(Form->LabelCrop->text(), QString("16:9"));
-        QCOMPARE(BarColour(Form->PanelLeft), QColor(Qt::black));
+        QCOMPARE(Form->CropRatioLabel->text(), QString("16:9"));
+        QCOMPARE(BarColour(CropBar(*Form, "Left")), QColor(Qt::black));
     }
 
     void resetButtonPutsTheFrameAroundThePreview() {
         DragOpeningTo(*Form, 400, 300);
-        QCOMPARE(Form->LabelCrop->text(), QString("4:3"));
-        QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(Form->CropRatioLabel->text(), QString("4:3"));
+        QTest::mouseClick(Form->ResetFrameButton, Qt::LeftButton);
         const CropMargins m = Form->CurrentCropMargins();
         QCOMPARE(QList<int>({m.PanelLeftWidth, m.PanelRightWidth, m.PanelTopHeight, m.PanelBottomHeight}),
                  QList<int>({8, 8, 8, 8}));
         QCOMPARE(OpeningOnScreen(*Form), Preview().adjusted(8, 8, -8, -8));
-        QCOMPARE(Form->LabelCrop->text(), QString());
+        QCOMPARE(Form->CropRatioLabel->text(), QString());
     }
 
     // With "Auto" every preview places the frame over the covered picture and
     // names its ratio; "Keep proportions" keeps the photo's 3:2.
     void autoPlacesTheFrameAfterEveryPreview() {
         QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
-        QVERIFY(Form->CheckOriginal->isEnabled());
-        QTest::mouseClick(Form->CheckOriginal, Qt::LeftButton);
-        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
-        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        QVERIFY(Form->KeepProportionsCheck->isEnabled());
+        QTest::mouseClick(Form->KeepProportionsCheck, Qt::LeftButton);
+        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
         const CropMargins placed = Form->CurrentCropMargins();
         QVERIFY(placed.PanelTopHeight > 8 && placed.PanelLeftWidth > 8);
-        QCOMPARE(Form->LabelCrop->text(), QString("3:2"));
+        QCOMPARE(Form->CropRatioLabel->text(), QString("3:2"));
 
         // Without "Auto" a render leaves the user's frame alone.
-        QTest::mouseClick(Form->CheckAuto, Qt::LeftButton);
-        QVERIFY(!Form->CheckOriginal->isEnabled());
-        QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
-        Form->SpinScale->setValue(-20);
-        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
-        QCOMPARE(Form->PanelLeft->width(), 8);
+        QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);
+        QVERIFY(!Form->KeepProportionsCheck->isEnabled());
+        QTest::mouseClick(Form->ResetFrameButton, Qt::LeftButton);
+        Form->ScaleRow->SetValue(-20);
+        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
+        QCOMPARE(CropBar(*Form, "Left")->width(), 8);
 
-        QTest::mouseClick(Form->CheckAuto, Qt::LeftButton);
-        QVERIFY(Form->CheckOriginal->isEnabled());
-        QVERIFY(Form->PanelLeft->width() > 8);  // checking "Auto" renders and places again
+        QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);
+        QVERIFY(Form->KeepProportionsCheck->isEnabled());
+        QVERIFY(CropBar(*Form, "Left")->width() > 8);  // checking "Auto" renders and places again
     }
 
     void moveButtonsStepWithinSixty() {
         QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
-        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
+        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
         const qint64 centred = Form->AfterPreview.cacheKey();
-        QTest::mouseClick(Form->ButtonRight, Qt::LeftButton);
-        QCOMPARE(Form->Lens->ShiftX, 1);
+        QTest::mouseClick(Form->MoveRightButton, Qt::LeftButton);
+        QCOMPARE(Form->Document->ShiftX, 1);
         QVERIFY(Form->AfterPreview.cacheKey() != centred);  // each step renders the preview again
-        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
 
-        Form->RadioOriginal->click();  // "Before": no renders while the buttons are clicked
-        for (int i = 0; i < 62; ++i) QTest::mouseClick(Form->ButtonLeft, Qt::LeftButton);
-        for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->ButtonDown, Qt::LeftButton);
-        QCOMPARE(Form->Lens->ShiftX, -60);
-        QCOMPARE(Form->Lens->ShiftY, 60);
-        for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->ButtonUp, Qt::LeftButton);
-        for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->ButtonRight, Qt::LeftButton);
-        QCOMPARE(Form->Lens->ShiftX, 60);
-        QCOMPARE(Form->Lens->ShiftY, -60);
-        QTest::mouseClick(Form->ButtonCenter, Qt::LeftButton);
-        QCOMPARE(Form->Lens->ShiftX, 0);
-        QCOMPARE(Form->Lens->ShiftY, 0);
+        Form->BeforeRadio->click();  // "Before": no renders while the buttons are clicked
+        for (int i = 0; i < 62; ++i) QTest::mouseClick(Form->MoveLeftButton, Qt::LeftButton);
+        for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->MoveDownButton, Qt::LeftButton);
+        QCOMPARE(Form->Document->ShiftX, -60);
+        QCOMPARE(Form->Document->ShiftY, 60);
+        for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->MoveUpButton, Qt::LeftButton);
+        for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->MoveRightButton, Qt::LeftButton);
+        QCOMPARE(Form->Document->ShiftX, 60);
+        QCOMPARE(Form->Document->ShiftY, -60);
+        QTest::mouseClick(Form->MoveCenterButton, Qt::LeftButton);
+        QCOMPARE(Form->Document->ShiftX, 0);
+        QCOMPARE(Form->Document->ShiftY, 0);
     }
 };
 

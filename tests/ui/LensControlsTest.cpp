@@ -14,7 +14,7 @@
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
 #include "ui/ControlHelpers.h"
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -23,25 +23,25 @@ class LensControlsTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
 
     void PickLens(const QString& name) {
-        const int position = Form->ComboBox1->findText(name);
+        const int position = Form->LensCombo->findText(name);
         QVERIFY2(position >= 0, qPrintable(name));
-        Form->ComboBox1->setCurrentIndex(position);
+        Form->LensCombo->setCurrentIndex(position);
     }
 
     void PickCamera(const QString& name) {
-        const int position = Form->ComboBox2->findText(name);
+        const int position = Form->CameraCombo->findText(name);
         QVERIFY2(position >= 0, qPrintable(name));
-        Form->ComboBox2->setCurrentIndex(position);
+        Form->CameraCombo->setCurrentIndex(position);
     }
 
     double RectilinearHalfAngle() const { return Form->Lens->LensTable[Form->Lens->LensIndex].HalfAngle; }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init() { Form = std::make_unique<TForm1>(Questions); }
+    void init() { Form = std::make_unique<MainWindow>(Questions); }
     void cleanup() { Form.reset(); }
 
     void lensDecidesTheFocalLengthBox_data() {
@@ -67,115 +67,115 @@ private slots:
         QFETCH(int, focal);
         // Start from the opposite state so the change is visible.
         if (!shown) PickLens("Default rectilinear lens");
-        QCOMPARE(Form->FocalEdit->isHidden(), shown);
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        QCOMPARE(Form->FocalBox->isHidden(), shown);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
 
         PickLens(lens);
-        QCOMPARE(!Form->FocalEdit->isHidden(), shown);
-        QCOMPARE(!Form->FocalLabel->isHidden(), shown);
-        QCOMPARE(Form->FocalEdit->minimum(), minimum);
-        QCOMPARE(Form->FocalEdit->maximum(), maximum);
-        QCOMPARE(Form->FocalEdit->value(), focal);
+        QCOMPARE(!Form->FocalBox->isHidden(), shown);
+        QCOMPARE(!Form->FocalUnitLabel->isHidden(), shown);
+        QCOMPARE(Form->FocalBox->minimum(), minimum);
+        QCOMPARE(Form->FocalBox->maximum(), maximum);
+        QCOMPARE(Form->FocalBox->value(), focal);
         QVERIFY(refreshes.count() >= 1);
-        QCOMPARE(Form->Lens->LensIndex, Form->ComboBox1->currentIndex() + 1);
+        QCOMPARE(Form->Lens->LensIndex, Form->LensCombo->currentIndex() + 1);
     }
 
     void zoomRangeIsLiftedAgainForTheRectilinearLens() {
         PickLens("Tokina AF 10-17mm f/3.5-4.5 AT-X DX Fisheye");
-        QCOMPARE(Form->FocalEdit->maximum(), 17);
+        QCOMPARE(Form->FocalBox->maximum(), 17);
         PickLens("Default rectilinear lens");
-        QCOMPARE(Form->FocalEdit->minimum(), 5);
-        QCOMPARE(Form->FocalEdit->maximum(), 1000);
-        Form->FocalEdit->setValue(300);
-        QCOMPARE(Form->FocalEdit->value(), 300);
+        QCOMPARE(Form->FocalBox->minimum(), 5);
+        QCOMPARE(Form->FocalBox->maximum(), 1000);
+        Form->FocalBox->setValue(300);
+        QCOMPARE(Form->FocalBox->value(), 300);
     }
 
     void lensRebuildsTheCameraList() {
         PickLens("Samyang 8mm f/2.8 UMC");
-        QVERIFY(Form->ComboBox2->isEnabled());
-        QCOMPARE(Form->ComboBox2->count(), 119);
-        QCOMPARE(Form->ComboBox2->currentText(), QString("Default DX camera - Nikon, Pentax, Sony"));
-        QCOMPARE(Form->Lens->CameraIndex, Form->ComboBox2->currentIndex());
+        QVERIFY(Form->CameraCombo->isEnabled());
+        QCOMPARE(Form->CameraCombo->count(), 119);
+        QCOMPARE(Form->CameraCombo->currentText(), QString("Default DX camera - Nikon, Pentax, Sony"));
+        QCOMPARE(Form->Lens->CameraIndex, Form->CameraCombo->currentIndex());
 
         PickLens("Default full-frame (diagonal) fisheye");
-        QVERIFY(!Form->ComboBox2->isEnabled());
-        QCOMPARE(Form->ComboBox2->count(), 1);
-        QCOMPARE(Form->ComboBox2->currentText(), QString("--- Any camera ---"));
+        QVERIFY(!Form->CameraCombo->isEnabled());
+        QCOMPARE(Form->CameraCombo->count(), 1);
+        QCOMPARE(Form->CameraCombo->currentText(), QString("--- Any camera ---"));
         QCOMPARE(Form->Lens->CameraIndex, 0);
     }
 
     void cameraChoiceLastsUntilTheNextLensChange() {
         PickLens("Samyang 8mm f/2.8 UMC");
-        const int lensDefault = Form->ComboBox2->currentIndex();
+        const int lensDefault = Form->CameraCombo->currentIndex();
         PickCamera("Default DX camera - Canon");
         QCOMPARE(Form->Lens->CameraIndex, 1);
-        QCOMPARE(Form->Lens->LensIndex, Form->ComboBox1->currentIndex() + 1);
+        QCOMPARE(Form->Lens->LensIndex, Form->LensCombo->currentIndex() + 1);
 
         // Warp and focal length keep both lens and camera.
-        Form->SpinWarp->setValue(30);
-        Form->FocalEdit->setValue(24);
-        QCOMPARE(Form->ComboBox2->currentIndex(), 1);
+        Form->WarpBox->setValue(30);
+        Form->FocalBox->setValue(24);
+        QCOMPARE(Form->CameraCombo->currentIndex(), 1);
         QCOMPARE(Form->Lens->CameraIndex, 1);
 
         PickLens("Samyang 8mm f/3.5 UMC CS II");
         PickLens("Samyang 8mm f/2.8 UMC");
-        QCOMPARE(Form->ComboBox2->currentIndex(), lensDefault);
+        QCOMPARE(Form->CameraCombo->currentIndex(), lensDefault);
     }
 
     void rectilinearAngleFollowsFocalLengthAndCamera() {
         PickLens("Default rectilinear lens");
-        QCOMPARE(Form->FocalEdit->value(), 18);
+        QCOMPARE(Form->FocalBox->value(), 18);
         QVERIFY(std::fabs(RectilinearHalfAngle() - 45.0) < 1e-4);
 
         PickCamera("Default DX camera - Canon");
         const double canon = std::atan(11.15 / 18.0) * 180.0 / M_PI;
         QVERIFY2(std::fabs(RectilinearHalfAngle() - canon) < 1e-3, qPrintable(QString::number(RectilinearHalfAngle())));
 
-        Form->FocalEdit->setValue(36);
+        Form->FocalBox->setValue(36);
         const double longer = std::atan(11.15 / 36.0) * 180.0 / M_PI;
         QVERIFY(std::fabs(RectilinearHalfAngle() - longer) < 1e-3);
     }
 
     void focalLengthCountsWhileHidden() {
-        QVERIFY(Form->FocalEdit->isHidden());
+        QVERIFY(Form->FocalBox->isHidden());
         const std::string before = Form->CurrentParameterSignature();
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
-        Form->FocalEdit->setValue(30);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
+        Form->FocalBox->setValue(30);
         QCOMPARE(refreshes.count(), 1);
         QVERIFY(Form->CurrentParameterSignature() != before);
         QCOMPARE(Form->CurrentCorrections().FocalLength, 30);
     }
 
     void warpBoxAndSliderStayInStep() {
-        QCOMPARE(Form->TrackWarp->minimum(), -240);
-        QCOMPARE(Form->SpinWarp->maximum(), 240);
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        QCOMPARE(Form->WarpSlider->minimum(), -240);
+        QCOMPARE(Form->WarpBox->maximum(), 240);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
 
-        TypeInto(Form->SpinWarp, "120");
-        QCOMPARE(Form->TrackWarp->value(), 120);
-        QCOMPARE(BoxColour(Form->SpinWarp), kNonZeroBoxColour);
+        TypeInto(Form->WarpBox, "120");
+        QCOMPARE(Form->WarpSlider->value(), 120);
+        QCOMPARE(BoxColour(Form->WarpBox), kNonZeroBoxColour);
         const int afterTyping = refreshes.count();
         QVERIFY(afterTyping >= 1);
 
-        Form->TrackWarp->setValue(-240);
-        QCOMPARE(Form->SpinWarp->value(), -240);
+        Form->WarpSlider->setValue(-240);
+        QCOMPARE(Form->WarpBox->value(), -240);
         QCOMPARE(refreshes.count(), afterTyping + 1);
 
-        QTest::mouseClick(Form->ZeroWarp, Qt::LeftButton);
-        QCOMPARE(Form->SpinWarp->value(), 0);
-        QCOMPARE(Form->TrackWarp->value(), 0);
-        QCOMPARE(BoxColour(Form->SpinWarp), DefaultBoxColour(Form->SpinWarp));
+        QTest::mouseClick(Form->WarpZeroButton, Qt::LeftButton);
+        QCOMPARE(Form->WarpBox->value(), 0);
+        QCOMPARE(Form->WarpSlider->value(), 0);
+        QCOMPARE(BoxColour(Form->WarpBox), DefaultBoxColour(Form->WarpBox));
         QCOMPARE(refreshes.count(), afterTyping + 2);
     }
 
     void warpHoldsBackWhileProgramCodeSetsControls() {
         PickLens("Samyang 8mm f/2.8 UMC");
         PickCamera("Default DX camera - Canon");
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
         Form->UpdatingControls = true;
-        Form->TrackWarp->setValue(60);
-        QCOMPARE(Form->SpinWarp->value(), 60);
-        QCOMPARE(BoxColour(Form->SpinWarp), kNonZeroBoxColour);
+        Form->WarpSlider->setValue(60);
+        QCOMPARE(Form->WarpBox->value(), 60);
+        QCOMPARE(BoxColour(Form->WarpBox), kNonZeroBoxColour);
         QCOMPARE(refreshes.count(), 0);
 
         // Lens handlers refresh whatever the flag says.

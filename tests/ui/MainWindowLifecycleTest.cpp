@@ -18,13 +18,16 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "UiTestSupport.h"
+#include "engine/LensPreparation.h"
+#include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
-#include "ui/TFormAbout.h"
-#include "ui/TFormBatch.h"
-#include "ui/TFormOptions.h"
-#include "ui/TFormSQ.h"
-#include "ui/TSaveForm.h"
+#include "ui/AboutDialog.h"
+#include "ui/BatchDialog.h"
+#include "ui/OptionsDialog.h"
+#include "ui/UnsavedWorkDialog.h"
+#include "ui/SaveChoicesDialog.h"
 #include "ui/WindowGeometry.h"
 
 using namespace kelvaro;
@@ -44,9 +47,9 @@ class MainWindowLifecycleTest : public QObject {
 
     ScriptedQuestions Questions;
 
-    std::unique_ptr<TForm1> ShowWithRecord(const std::map<std::size_t, std::uint8_t>& bytes) {
+    std::unique_ptr<MainWindow> ShowWithRecord(const std::map<std::size_t, std::uint8_t>& bytes) {
         auto form = CreateProgramWindows(Questions);
-        for (auto [offset, value] : bytes) form->FormOptions->Record.Bytes[offset] = value;
+        for (auto [offset, value] : bytes) form->OptionsWindow->Record.Bytes[offset] = value;
         form->show();
         return form;
     }
@@ -55,48 +58,48 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void createdWindowStartsFromItsDefaults() {
-        TForm1 form(Questions);
+        MainWindow form(Questions);
         QCOMPARE(form.CurrentParameterSignature(), std::string("0000000001011001000180000"));
         QCOMPARE(form.windowTitle(), QString("Kelvaro"));
-        QCOMPARE(form.Label1->text(), QString("No image"));
-        QVERIFY(!form.BitBtn2->isEnabled());
-        QVERIFY(!form.SpeedButton3->isEnabled());
-        QVERIFY(form.RadioOriginal->isChecked());
-        QVERIFY(form.FocalEdit->isHidden());
-        QVERIFY(form.FocalLabel->isHidden());
-        QCOMPARE(form.ComboBox1->count(), 23);
-        QCOMPARE(form.ComboBox1->currentIndex(), 0);
-        QVERIFY(!form.ComboBox2->isEnabled());
-        QCOMPARE(form.ComboBox2->currentText(), QString("--- Any camera ---"));
-        QVERIFY(form.LabelCrop->text().isEmpty());
-        QVERIFY(form.ProgressBar1->isHidden());
+        QCOMPARE(form.StatusLabel->text(), QString("No image"));
+        QVERIFY(!form.ProcessSaveButton->isEnabled());
+        QVERIFY(!form.BatchButton->isEnabled());
+        QVERIFY(form.BeforeRadio->isChecked());
+        QVERIFY(form.FocalBox->isHidden());
+        QVERIFY(form.FocalUnitLabel->isHidden());
+        QCOMPARE(form.LensCombo->count(), 23);
+        QCOMPARE(form.LensCombo->currentIndex(), 0);
+        QVERIFY(!form.CameraCombo->isEnabled());
+        QCOMPARE(form.CameraCombo->currentText(), QString("--- Any camera ---"));
+        QVERIFY(form.CropRatioLabel->text().isEmpty());
+        QVERIFY(form.ProgressBar->isHidden());
         QVERIFY(form.BeforePreview.isNull());
         QVERIFY(!form.GridButton->isChecked());
         QVERIFY(form.GridButton->isCheckable());
         QCOMPARE(form.Lens->LensIndex, 1);
         QCOMPARE(form.Lens->CameraIndex, 0);
-        QCOMPARE(form.Lens->FieldScale, 1.0f);
+        QCOMPARE(PrepareFieldScale(*form.Lens, 6000, 4000, form.CurrentCorrections()), 1.0f);
         QVERIFY(form.FirstShow);
         QVERIFY(form.ProgramFolder.endsWith(QDir::separator()));
-        QCOMPARE(form.RotateZeroButton7->toolTip(), QString("Default settings"));
+        QCOMPARE(form.DefaultsButton->toolTip(), QString("Default settings"));
         QCOMPARE(form.GridButton->toolTip(), QString("Show/hide grid"));
-        QCOMPARE(form.SpeedButton2->toolTip(), QString("Options"));
-        QCOMPARE(form.SpeedButton3->toolTip(), QString("Batch processing"));
-        QCOMPARE(form.ButtonAbout->toolTip(), QString("About Kelvaro"));
+        QCOMPARE(form.OptionsButton->toolTip(), QString("Options"));
+        QCOMPARE(form.BatchButton->toolTip(), QString("Batch processing"));
+        QCOMPARE(form.AboutButton->toolTip(), QString("About Kelvaro"));
     }
 
     void programCreatesAllSixWindows() {
         auto form = CreateProgramWindows(Questions);
-        QCOMPARE(form->FormAbout->windowTitle(), QString("About"));
-        QCOMPARE(form->FormOptions->windowTitle(), QString("Options"));
-        QCOMPARE(form->SaveForm->windowTitle(), QString("Process and save image"));
-        QCOMPARE(form->FormSQ->windowTitle(), QString("Kelvaro"));
-        QCOMPARE(form->FormBatch->windowTitle(), QString("Batch processing"));
-        QCOMPARE(form->FormOptions->size(), QSize(478, 268));
+        QCOMPARE(form->AboutWindow->windowTitle(), QString("About"));
+        QCOMPARE(form->OptionsWindow->windowTitle(), QString("Options"));
+        QCOMPARE(form->SaveChoicesWindow->windowTitle(), QString("Process and save image"));
+        QCOMPARE(form->UnsavedWorkQuestion->windowTitle(), QString("Kelvaro"));
+        QCOMPARE(form->BatchWindow->windowTitle(), QString("Batch processing"));
+        QCOMPARE(form->OptionsWindow->size(), QSize(478, 268));
 
         // The preview sampler is the options window's choice.
         QVERIFY(form->CurrentCorrections().NearestPreview);
-        form->FormOptions->RadioSlow->setChecked(true);
+        form->OptionsWindow->BicubicRadio->setChecked(true);
         QVERIFY(!form->CurrentCorrections().NearestPreview);
     }
 
@@ -107,41 +110,41 @@ private slots:
                                     {SettingsOffset::FocalLength, 300 & 0xFF},
                                     {SettingsOffset::FocalLength + 1, 300 >> 8}});
         QVERIFY(!form->FirstShow);
-        QCOMPARE(form->FocalEdit->value(), 300);
-        QVERIFY(!form->FocalEdit->isHidden());
-        QCOMPARE(form->ComboBox1->currentIndex(), 2);
+        QCOMPARE(form->FocalBox->value(), 300);
+        QVERIFY(!form->FocalBox->isHidden());
+        QCOMPARE(form->LensCombo->currentIndex(), 2);
         QCOMPARE(form->Lens->LensIndex, 3);
-        QCOMPARE(form->ComboBox2->currentIndex(), 5);  // the stored camera beats the lens's default
+        QCOMPARE(form->CameraCombo->currentIndex(), 5);  // the stored camera beats the lens's default
         QCOMPARE(form->Lens->CameraIndex, 5);
-        QCOMPARE(form->Lens->SavedSignature, form->CurrentSavedState());
+        QCOMPARE(form->Document->SavedSignature, form->CurrentSavedState());
     }
 
     void firstShowWithoutSettingsRaisesFocalToItsMinimum() {
         auto form = ShowWithRecord({});
-        QCOMPARE(form->FocalEdit->value(), 5);
-        QCOMPARE(form->ComboBox1->currentIndex(), 0);
-        QCOMPARE(form->ComboBox2->currentIndex(), 0);
+        QCOMPARE(form->FocalBox->value(), 5);
+        QCOMPARE(form->LensCombo->currentIndex(), 0);
+        QCOMPARE(form->CameraCombo->currentIndex(), 0);
         QCOMPARE(form->CurrentParameterSignature(), std::string("000000000101100100050000"));
     }
 
     void positionsTheListsDoNotHaveFallBack() {
         auto form = ShowWithRecord({{SettingsOffset::Lens, 255}, {SettingsOffset::Camera, 255}});
-        QCOMPARE(form->ComboBox1->currentIndex(), 0);
+        QCOMPARE(form->LensCombo->currentIndex(), 0);
         QCOMPARE(form->Lens->LensIndex, 1);
-        QCOMPARE(form->ComboBox2->currentIndex(), 0);
+        QCOMPARE(form->CameraCombo->currentIndex(), 0);
 
         auto samyang = ShowWithRecord({{SettingsOffset::Lens, 15}, {SettingsOffset::Camera, 200}});
-        QCOMPARE(samyang->ComboBox2->currentText(), QString("Default DX camera - Nikon, Pentax, Sony"));
+        QCOMPARE(samyang->CameraCombo->currentText(), QString("Default DX camera - Nikon, Pentax, Sony"));
     }
 
     void restoringRunsOnlyAtTheFirstShow() {
         auto form = ShowWithRecord({{SettingsOffset::Lens, 15}});
-        form->ComboBox1->setCurrentIndex(4);
-        form->SpinScale->setValue(10);
+        form->LensCombo->setCurrentIndex(4);
+        form->ScaleRow->SetValue(10);
         form->hide();
         form->show();
-        QCOMPARE(form->ComboBox1->currentIndex(), 4);
-        QCOMPARE(form->Lens->SavedSignature, form->CurrentSavedState());  // recorded on every show
+        QCOMPARE(form->LensCombo->currentIndex(), 4);
+        QCOMPARE(form->Document->SavedSignature, form->CurrentSavedState());  // recorded on every show
     }
 
     void screenSizeChoosesTheWindowSize_data() {
@@ -176,7 +179,7 @@ private slots:
 
     void layoutFitsBothWindowSizes() {
         QFETCH(QSize, screen);
-        TForm1 form(Questions);
+        MainWindow form(Questions);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.SizeToScreen(QRect(QPoint(0, 0), screen));
@@ -185,31 +188,31 @@ private slots:
         QCOMPARE(form.size(), client);
 
         const QRect preview(0, 40, client.width() - 254, client.height() - 40);
-        QCOMPARE(form.Image1->geometry(), preview);
+        QCOMPARE(form.PreviewCanvas->geometry(), preview);
         QCOMPARE(form.RightColumn->geometry(), QRect(preview.right() + 1, 40, 254, preview.height()));
         for (QWidget* child : form.RightColumn->findChildren<QWidget*>()) {
             if (child->isHidden()) continue;
             const QRect inColumn(child->mapTo(form.RightColumn, QPoint(0, 0)), child->size());
             QVERIFY2(form.RightColumn->rect().contains(inColumn), qPrintable(child->objectName()));
         }
-        QVERIFY(form.Panel4->geometry().bottom() < form.RightColumn->height());
+        QVERIFY(form.StatusFrame->geometry().bottom() < form.RightColumn->height());
 
-        QCOMPARE(form.PanelLeft->geometry().topLeft(), preview.topLeft());
-        QCOMPARE(form.PanelRight->geometry().right(), preview.right());
-        QCOMPARE(form.PanelBottom->geometry().bottom(), preview.bottom());
-        QCOMPARE(form.PanelTop->width(), preview.width());
-        QCOMPARE(form.PanelLeft->height(), preview.height());
+        QCOMPARE(CropBar(form, "Left")->geometry().topLeft(), preview.topLeft());
+        QCOMPARE(CropBar(form, "Right")->geometry().right(), preview.right());
+        QCOMPARE(CropBar(form, "Bottom")->geometry().bottom(), preview.bottom());
+        QCOMPARE(CropBar(form, "Top")->width(), preview.width());
+        QCOMPARE(CropBar(form, "Left")->height(), preview.height());
         const CropMargins margins = form.CurrentCropMargins();
         QCOMPARE(margins.PanelLeftWidth, 8);
         QCOMPARE(margins.PanelBottomHeight, 8);
     }
 
     void firstShowFillsThePreviewCanvas() {
-        TForm1 form(Questions);
+        MainWindow form(Questions);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.Image1->Canvas.size(), form.Image1->size());
-        QCOMPARE(form.Image1->Canvas.pixelColor(10, 10).rgb(), form.palette().color(QPalette::Dark).rgb());
+        QCOMPARE(form.PreviewCanvas->Canvas.size(), form.PreviewCanvas->size());
+        QCOMPARE(form.PreviewCanvas->Canvas.pixelColor(10, 10).rgb(), form.palette().color(QPalette::Dark).rgb());
         QVERIFY(form.PreviewSize == 800 || form.PreviewSize == 1024);
     }
 
@@ -219,35 +222,35 @@ private slots:
         QDesktopServices::setUrlHandler("https", &catcher, "Open");
         QString version;
         Questions.DialogAnswers.push_back([&](QDialog& dialog) {
-            auto& about = static_cast<TFormAbout&>(dialog);
-            version = about.Label4->text();
-            QTest::mouseClick(about.Label7, Qt::LeftButton);
-            QTest::mouseClick(about.BitBtn1, Qt::LeftButton);
+            auto& about = static_cast<AboutDialog&>(dialog);
+            version = about.VersionLabel->text();
+            QTest::mouseClick(about.WebAddressLabel, Qt::LeftButton);
+            QTest::mouseClick(about.OkButton, Qt::LeftButton);
             return about.result();
         });
         Questions.Asked.clear();
-        QTest::mouseClick(form->ButtonAbout, Qt::LeftButton);
+        QTest::mouseClick(form->AboutButton, Qt::LeftButton);
         QDesktopServices::unsetUrlHandler("https");
 
         QCOMPARE(Questions.Asked, QStringList{"dialog About"});
         QCOMPARE(version, QString("v " KELVARO_VERSION));
         QCOMPARE(catcher.Opened, QList<QUrl>{QUrl(kProductWebAddress)});
-        QVERIFY(form->FormAbout->isHidden());
+        QVERIFY(form->AboutWindow->isHidden());
     }
 
     void unsavedWorkQuestionGivesItsThreeAnswers() {
-        TFormSQ question(nullptr);
-        QCOMPARE(question.Label1->text(), QString("Current image was not saved."));
-        const std::pair<QPushButton*, int> answers[] = {
-            {question.Button1, mrOk}, {question.Button2, mrDiscard}, {question.Button3, mrCancel}};
+        UnsavedWorkDialog question(nullptr);
+        QCOMPARE(question.QuestionLabel->text(), QString("Current image was not saved."));
+        const std::pair<QPushButton*, DialogAnswer> answers[] = {
+            {question.SaveButton, DialogAnswer::Confirmed}, {question.DiscardButton, DialogAnswer::Discarded}, {question.CancelButton, DialogAnswer::Cancelled}};
         for (auto [button, result] : answers) {
             question.show();
             QTest::mouseClick(button, Qt::LeftButton);
-            QCOMPARE(question.result(), result);
+            QCOMPARE(question.Answered(), result);
         }
         question.show();
         QTest::keyClick(&question, Qt::Key_Escape);
-        QCOMPARE(question.result(), mrCancel);
+        QCOMPARE(question.Answered(), DialogAnswer::Cancelled);
     }
 
     void photoOnTheCommandLineIsKept() {

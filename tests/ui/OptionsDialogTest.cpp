@@ -13,7 +13,7 @@
 
 #include "ScriptedQuestions.h"
 #include "ui/ProgramWindows.h"
-#include "ui/TFormOptions.h"
+#include "ui/OptionsDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -22,16 +22,16 @@ namespace {
 
 // Opens the options through the main window's button, changes the grid and
 // answers with the given button; returns the dialog's modal result.
-int ChangeGridAndAnswer(ScriptedQuestions& questions, TForm1& form, int grid, bool ok) {
-    int result = mrNone;
+DialogAnswer ChangeGridAndAnswer(ScriptedQuestions& questions, MainWindow& form, int grid, bool ok) {
+    DialogAnswer result = DialogAnswer::None;
     questions.DialogAnswers.push_back([&](QDialog& dialog) {
-        auto& options = static_cast<TFormOptions&>(dialog);
-        options.SpinGrid->setValue(grid);
-        QTest::mouseClick(ok ? options.BitBtn1 : options.BitBtn2, Qt::LeftButton);
-        result = options.result();
-        return result;
+        auto& options = static_cast<OptionsDialog&>(dialog);
+        options.GridSpacingBox->setValue(grid);
+        QTest::mouseClick(ok ? options.OkButton : options.CancelButton, Qt::LeftButton);
+        result = options.Answered();
+        return static_cast<int>(result);
     });
-    QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(form.OptionsButton, Qt::LeftButton);
     return result;
 }
 
@@ -41,68 +41,68 @@ class OptionsDialogTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<TForm1> Form;
-    TFormOptions* Options = nullptr;
+    std::unique_ptr<MainWindow> Form;
+    OptionsDialog* Options = nullptr;
 
 private slots:
     void init() {
         Form = CreateProgramWindows(Questions);
-        Options = Form->FormOptions;
+        Options = Form->OptionsWindow;
     }
     void cleanup() { Form.reset(); }
 
     void startValues() {
-        QCOMPARE(Options->SpinGrid->value(), 20);
-        QCOMPARE(Options->SpinGrid->minimum(), 3);
-        QCOMPARE(Options->SpinGrid->maximum(), 100);
-        QVERIFY(Options->Check1v1->isChecked() && Options->Check3v2->isChecked() && Options->Check4v3->isChecked());
-        QVERIFY(!Options->Check16v9->isChecked() && !Options->Check7v5->isChecked() && !Options->Check5v4->isChecked());
-        QCOMPARE(Options->QualityTrack->value(), 90);
-        QCOMPARE(Options->QualitySpin->value(), 90);
-        QCOMPARE(Options->QualitySpin->minimum(), 80);
-        QVERIFY(Options->RadioOriginal->isChecked());
-        QVERIFY(Options->RadioLZW->isChecked());
-        QVERIFY(Options->RadioFast->isChecked());
+        QCOMPARE(Options->GridSpacingBox->value(), 20);
+        QCOMPARE(Options->GridSpacingBox->minimum(), 3);
+        QCOMPARE(Options->GridSpacingBox->maximum(), 100);
+        QVERIFY(Options->Ratio1x1Check->isChecked() && Options->Ratio3x2Check->isChecked() && Options->Ratio4x3Check->isChecked());
+        QVERIFY(!Options->Ratio16x9Check->isChecked() && !Options->Ratio7x5Check->isChecked() && !Options->Ratio5x4Check->isChecked());
+        QCOMPARE(Options->QualitySlider->value(), 90);
+        QCOMPARE(Options->QualityBox->value(), 90);
+        QCOMPARE(Options->QualityBox->minimum(), 80);
+        QVERIFY(Options->AsOriginalRadio->isChecked());
+        QVERIFY(Options->LzwRadio->isChecked());
+        QVERIFY(Options->NearestRadio->isChecked());
         QVERIFY(!Options->Record.CarriesMagic());
     }
 
     void cancelBringsBackTheStoredGrid() {
-        QCOMPARE(ChangeGridAndAnswer(Questions, *Form, 30, true), mrOk);
-        QCOMPARE(ChangeGridAndAnswer(Questions, *Form, 50, false), mrCancel);
-        QCOMPARE(Options->SpinGrid->value(), 30);
+        QCOMPARE(ChangeGridAndAnswer(Questions, *Form, 30, true), DialogAnswer::Confirmed);
+        QCOMPARE(ChangeGridAndAnswer(Questions, *Form, 50, false), DialogAnswer::Cancelled);
+        QCOMPARE(Options->GridSpacingBox->value(), 30);
         QVERIFY(Options->isHidden());
     }
 
     void cancelWithoutAStoredRecordKeepsTheEdits() {
-        QCOMPARE(ChangeGridAndAnswer(Questions, *Form, 50, false), mrCancel);
-        QCOMPARE(Options->SpinGrid->value(), 50);
+        QCOMPARE(ChangeGridAndAnswer(Questions, *Form, 50, false), DialogAnswer::Cancelled);
+        QCOMPARE(Options->GridSpacingBox->value(), 50);
         QVERIFY(!Options->Record.CarriesMagic());
     }
 
     void escapeAnswersLikeCancel() {
         Options->CollectSettings();
         Options->show();
-        Options->SpinGrid->setValue(77);
+        Options->GridSpacingBox->setValue(77);
         QTest::keyClick(Options, Qt::Key_Escape);
-        QCOMPARE(Options->result(), mrCancel);
-        QCOMPARE(Options->SpinGrid->value(), 20);
+        QCOMPARE(Options->Answered(), DialogAnswer::Cancelled);
+        QCOMPARE(Options->GridSpacingBox->value(), 20);
     }
 
     void okRebuildsTheRecordFromControlsAndMainWindow() {
         auto& b = Options->Record.Bytes;
         std::fill(b.begin(), b.end(), std::uint8_t{0xAB});  // stale bytes everywhere
-        Form->ComboBox1->setCurrentIndex(15);
-        Form->ComboBox2->setCurrentIndex(7);
-        Form->FocalEdit->setValue(1000);
-        Form->SpinWarp->setValue(-1);
-        Options->Check3v2->setChecked(false);
-        Options->Check5v4->setChecked(true);
-        Options->Radio16->setChecked(true);
-        Options->RadioNone->setChecked(true);
-        Options->RadioSlow->setChecked(true);
-        Options->QualityTrack->setValue(95);
+        Form->LensCombo->setCurrentIndex(15);
+        Form->CameraCombo->setCurrentIndex(7);
+        Form->FocalBox->setValue(1000);
+        Form->WarpBox->setValue(-1);
+        Options->Ratio3x2Check->setChecked(false);
+        Options->Ratio5x4Check->setChecked(true);
+        Options->Bits16Radio->setChecked(true);
+        Options->NoCompressionRadio->setChecked(true);
+        Options->BicubicRadio->setChecked(true);
+        Options->QualitySlider->setValue(95);
 
-        QCOMPARE(ChangeGridAndAnswer(Questions, *Form, 42, true), mrOk);
+        QCOMPARE(ChangeGridAndAnswer(Questions, *Form, 42, true), DialogAnswer::Confirmed);
 
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(b.data()), 6), QByteArray("KV1010"));
         const std::pair<std::size_t, int> expected[] = {
@@ -147,9 +147,9 @@ private slots:
         b[SettingsOffset::JpgQuality] = 90;
         b[offset] = static_cast<std::uint8_t>(value);
         Options->ApplySettings();
-        QCOMPARE(Options->SpinGrid->value(), grid);
-        QCOMPARE(Options->QualitySpin->value(), quality);
-        QCOMPARE(Options->QualityTrack->value(), quality);
+        QCOMPARE(Options->GridSpacingBox->value(), grid);
+        QCOMPARE(Options->QualityBox->value(), quality);
+        QCOMPARE(Options->QualitySlider->value(), quality);
     }
 
     void applySettingsSetsEachChoiceGroup_data() {
@@ -178,29 +178,29 @@ private slots:
 
         QStringList seen;
         const std::pair<QRadioButton*, const char*> buttons[] = {
-            {Options->Radio8, "8"},      {Options->Radio16, "16"},     {Options->RadioOriginal, "original"},
-            {Options->RadioLZW, "LZW"},  {Options->RadioNone, "None"}, {Options->RadioFast, "fast"},
-            {Options->RadioSlow, "slow"}};
+            {Options->Bits8Radio, "8"},      {Options->Bits16Radio, "16"},     {Options->AsOriginalRadio, "original"},
+            {Options->LzwRadio, "LZW"},  {Options->NoCompressionRadio, "None"}, {Options->NearestRadio, "fast"},
+            {Options->BicubicRadio, "slow"}};
         for (auto [button, name] : buttons)
             if (button->isChecked()) seen << name;
         QCOMPARE(seen.join(' '), checked);
-        QVERIFY(Options->Check16v9->isChecked());
-        QVERIFY(!Options->Check1v1->isChecked());  // a ratio byte of 0 unchecks
+        QVERIFY(Options->Ratio16x9Check->isChecked());
+        QVERIFY(!Options->Ratio1x1Check->isChecked());  // a ratio byte of 0 unchecks
     }
 
     void recordWithoutMagicChangesNothing() {
         Options->Record.Bytes[SettingsOffset::GridLines] = 50;
         Options->Record.Bytes[SettingsOffset::TiffBits] = 8;
         Options->ApplySettings();
-        QCOMPARE(Options->SpinGrid->value(), 20);
-        QVERIFY(Options->RadioOriginal->isChecked());
+        QCOMPARE(Options->GridSpacingBox->value(), 20);
+        QVERIFY(Options->AsOriginalRadio->isChecked());
     }
 
     void qualityTrackAndSpinFollowEachOther() {
-        Options->QualityTrack->setValue(95);
-        QCOMPARE(Options->QualitySpin->value(), 95);
-        Options->QualitySpin->setValue(82);
-        QCOMPARE(Options->QualityTrack->value(), 82);
+        Options->QualitySlider->setValue(95);
+        QCOMPARE(Options->QualityBox->value(), 95);
+        Options->QualityBox->setValue(82);
+        QCOMPARE(Options->QualitySlider->value(), 82);
     }
 };
 

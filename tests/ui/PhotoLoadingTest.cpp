@@ -14,10 +14,11 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "UiTestSupport.h"
 #include "TestPhotos.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
-#include "ui/TFormSQ.h"
+#include "ui/UnsavedWorkDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -26,22 +27,22 @@ class PhotoLoadingTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
     QTemporaryDir Folder;
 
     QString PathOf(const QString& name) const { return Folder.filePath(name); }
 
     void Load(const QString& path) {
         Questions.FileAnswers.push_back(path);
-        QTest::mouseClick(Form->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);
     }
 
     // The colour the canvas shows a little inside the displayed picture's top or bottom edge.
     QColor CanvasColourNear(bool top) const {
-        const PixelRect r = Form->Lens->DisplayRect;
+        const PixelRect r = Form->Document->DisplayRect;
         const int x = (r.Left + r.Right) / 2;
         const int y = top ? r.Top + (r.Bottom - r.Top) / 8 : r.Bottom - (r.Bottom - r.Top) / 8;
-        return Form->Image1->Canvas.pixelColor(x, y);
+        return Form->PreviewCanvas->Canvas.pixelColor(x, y);
     }
 
 private slots:
@@ -96,11 +97,11 @@ private slots:
         QFETCH(bool, sixteenBit);
         Form->PreviewSize = previewSize;
         // State left over from an earlier photo, all of which a load starts afresh.
-        Form->RadioConverted->setChecked(true);
-        Form->Lens->ShiftX = 3;
-        Form->Lens->ShiftY = -2;
-        Form->Lens->RenderedSignature = "earlier";
-        Form->PanelLeft->resize(60, Form->PanelLeft->height());
+        Form->AfterRadio->setChecked(true);
+        Form->Document->ShiftX = 3;
+        Form->Document->ShiftY = -2;
+        Form->Document->RenderedSignature = "earlier";
+        CropBar(*Form, "Left")->resize(60, CropBar(*Form, "Left")->height());
 
         Load(PathOf(name));
 
@@ -110,39 +111,39 @@ private slots:
         QVERIFY(Form->PhotoLoaded());
         QCOMPARE(Form->BeforePreview.size(), before);
         QCOMPARE(Form->QuickPreviewSize, quick);
-        QCOMPARE(Form->Lens->SourceBytesPerPixel, bytesPerPixel);
-        QVERIFY(Form->Lens->SourceBits != nullptr);
-        QCOMPARE(Form->SourceIsTiff, tiff);
-        QCOMPARE(Form->Source16Bit, sixteenBit);
-        QCOMPARE(Form->SourceAspect, float(Form->SourceImage.Width()) / float(Form->SourceImage.Height()));
-        QCOMPARE(QString::fromStdString(Form->Lens->SourceFileName), PathOf(name));
+        QCOMPARE(Form->Document->Pixels().BytesPerPixel, bytesPerPixel);
+        QVERIFY(Form->Document->Pixels().Bits != nullptr);
+        QCOMPARE(Form->Document->IsTiff, tiff);
+        QCOMPARE(Form->Document->SixteenBitTiff(), sixteenBit);
+        QCOMPARE(Form->Document->Aspect(), float(Form->Document->Photo.Width()) / float(Form->Document->Photo.Height()));
+        QCOMPARE(Form->Document->Path, PathOf(name));
 
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf(name));
-        QCOMPARE(Form->Label1->text(), QString("Image loaded"));
-        QVERIFY(Form->RadioOriginal->isChecked());
-        QVERIFY(!Form->BitBtn2->isEnabled());
-        QVERIFY(!Form->SpeedButton3->isEnabled());
-        QVERIFY(Form->Lens->RenderPending);
-        QVERIFY(Form->Lens->RenderedSignature.empty());
-        QCOMPARE(Form->Lens->ShiftX, 0);
-        QCOMPARE(Form->Lens->ShiftY, 0);
-        QCOMPARE(Form->PanelLeft->width(), 8);
-        QCOMPARE(Form->Lens->SavedSignature, Form->CurrentSavedState());
+        QCOMPARE(Form->StatusLabel->text(), QString("Image loaded"));
+        QVERIFY(Form->BeforeRadio->isChecked());
+        QVERIFY(!Form->ProcessSaveButton->isEnabled());
+        QVERIFY(!Form->BatchButton->isEnabled());
+        QVERIFY(Form->Document->RenderPending);
+        QVERIFY(Form->Document->RenderedSignature.empty());
+        QCOMPARE(Form->Document->ShiftX, 0);
+        QCOMPARE(Form->Document->ShiftY, 0);
+        QCOMPARE(CropBar(*Form, "Left")->width(), 8);
+        QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
 
         // Shown the right way up, centred in the preview area.
-        const PixelRect r = Form->Lens->DisplayRect;
-        QCOMPARE((r.Left + r.Right) / 2, Form->Image1->width() / 2);
+        const PixelRect r = Form->Document->DisplayRect;
+        QCOMPARE((r.Left + r.Right) / 2, Form->PreviewCanvas->width() / 2);
         QVERIFY2(CloseColour(CanvasColourNear(true), kPhotoTop), qPrintable(CanvasColourNear(true).name()));
         QVERIFY2(CloseColour(CanvasColourNear(false), kPhotoBottom), qPrintable(CanvasColourNear(false).name()));
     }
 
     void fileThatCannotBeLoadedLeavesNoPhotoAndAUsableWindow() {
         Load(PathOf("square.jpeg"));
-        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
-        QVERIFY(Form->BitBtn2->isEnabled());
+        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+        QVERIFY(Form->ProcessSaveButton->isEnabled());
         // "After" placed the crop frame, which counts as unsaved work: discarded.
         Questions.DialogAnswers.push_back([](QDialog& question) {
-            QTest::mouseClick(static_cast<TFormSQ&>(question).Button2, Qt::LeftButton);
+            QTest::mouseClick(static_cast<UnsavedWorkDialog&>(question).DiscardButton, Qt::LeftButton);
             return question.result();
         });
 
@@ -153,20 +154,20 @@ private slots:
             const QString message = Questions.Asked.constLast();
             QVERIFY2(message.startsWith("message File loading error: -0-0\n\n" + PathOf(name)), qPrintable(message));
             QVERIFY(!Form->PhotoLoaded());
-            QVERIFY(!Form->SourceImage);
-            QVERIFY(Form->Lens->SourceBits == nullptr);
+            QVERIFY(!Form->Document->Photo);
+            QVERIFY(Form->Document->Path.isEmpty());
             QVERIFY(Form->AfterPreview.isNull());
-            QCOMPARE(Form->Label1->text(), QString("No image"));
+            QCOMPARE(Form->StatusLabel->text(), QString("No image"));
             QCOMPARE(Form->windowTitle(), QString("Kelvaro"));
-            QVERIFY(Form->RadioOriginal->isChecked());
-            QVERIFY(!Form->BitBtn2->isEnabled());
-            QCOMPARE(Form->Image1->Canvas.pixel(Form->Image1->width() / 2, Form->Image1->height() / 2),
+            QVERIFY(Form->BeforeRadio->isChecked());
+            QVERIFY(!Form->ProcessSaveButton->isEnabled());
+            QCOMPARE(Form->PreviewCanvas->Canvas.pixel(Form->PreviewCanvas->width() / 2, Form->PreviewCanvas->height() / 2),
                      Form->PreviewBackground().rgb());
 
             // "After" has nothing to render and offers nothing to save.
-            QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
-            QVERIFY(!Form->BitBtn2->isEnabled());
-            QVERIFY(!Form->SpeedButton3->isEnabled());
+            QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+            QVERIFY(!Form->ProcessSaveButton->isEnabled());
+            QVERIFY(!Form->BatchButton->isEnabled());
             QVERIFY(Form->AfterPreview.isNull());
             QTest::mouseClick(Form->GridButton, Qt::LeftButton);
             QTest::mouseClick(Form->GridButton, Qt::LeftButton);
@@ -174,22 +175,22 @@ private slots:
 
         Load(PathOf("three-two.JPG"));
         QVERIFY(Form->PhotoLoaded());
-        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
+        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
         QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
-        QVERIFY(Form->BitBtn2->isEnabled());
+        QVERIFY(Form->ProcessSaveButton->isEnabled());
     }
 
     void cancelledDialogChangesNothing() {
         Load(PathOf("square.jpeg"));
         const qint64 before = Form->BeforePreview.cacheKey();
-        const std::string saved = Form->Lens->SavedSignature;
-        QTest::mouseClick(Form->BitBtn1, Qt::LeftButton);  // the dialog answers with no file
+        const std::string saved = Form->Document->SavedSignature;
+        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);  // the dialog answers with no file
         QCOMPARE(Questions.Asked.size(), 2);
         QCOMPARE(Form->BeforePreview.cacheKey(), before);
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("square.jpeg"));
-        QCOMPARE(Form->Label1->text(), QString("Image loaded"));
-        QCOMPARE(Form->Lens->SavedSignature, saved);
-        QVERIFY(Form->Lens->SourceBits != nullptr);
+        QCOMPARE(Form->StatusLabel->text(), QString("Image loaded"));
+        QCOMPARE(Form->Document->SavedSignature, saved);
+        QVERIFY(Form->Document->Pixels().Bits != nullptr);
     }
 
     void photoNamedAtStartOpensAfterTheFirstShow() {
@@ -198,7 +199,7 @@ private slots:
         form->show();
         QTRY_VERIFY(form->PhotoLoaded());
         QCOMPARE(form->windowTitle(), "Kelvaro - " + PathOf("three-two.JPG"));
-        QVERIFY(form->RadioOriginal->isChecked());
+        QVERIFY(form->BeforeRadio->isChecked());
         QVERIFY(form->StartupPhoto.isEmpty());
     }
 };

@@ -12,7 +12,7 @@
 #include "ui/PreviewDisplay.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
-#include "ui/TFormOptions.h"
+#include "ui/OptionsDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -73,8 +73,8 @@ private slots:
         auto form = CreateProgramWindows(Questions);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->FormOptions->SpinGrid->setValue(9);
-        const QImage& canvas = form->Image1->Canvas;
+        form->OptionsWindow->GridSpacingBox->setValue(9);
+        const QImage& canvas = form->PreviewCanvas->Canvas;
         QCOMPARE(canvas.width(), 826);
         const int step = 83;  // 826 / 10 = 82.6, the first vertical line
         const int y = canvas.height() / 2 + 7;  // between two horizontal lines
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(!IsBlack(canvas, step + 2, y));
 
         // So does a refresh after rendering "After".
-        QTest::mouseClick(form->RadioConverted, Qt::LeftButton);
+        QTest::mouseClick(form->AfterRadio, Qt::LeftButton);
         QVERIFY(IsBlack(canvas, step, y));
 
         // Off again: the picture without lines.
@@ -109,9 +109,9 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QVERIFY(form->LoadPhotoFile(folder.filePath("photo.jpg")));
-        form->RadioConverted->setChecked(true);  // chosen without a render yet
-        form->GridButtonClick();
-        const QImage& canvas = form->Image1->Canvas;
+        form->AfterRadio->setChecked(true);  // chosen without a render yet
+        form->DrawGridIfChosen();
+        const QImage& canvas = form->PreviewCanvas->Canvas;
         QCOMPARE(canvas.pixel(canvas.width() / 2, canvas.height() / 2), form->PreviewBackground().rgb());
     }
 };

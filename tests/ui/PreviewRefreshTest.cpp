@@ -20,10 +20,12 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "UiTestSupport.h"
 #include "TestPhotos.h"
+#include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
-#include "ui/TFormSQ.h"
+#include "ui/UnsavedWorkDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -90,16 +92,16 @@ class PreviewRefreshTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
     QTemporaryDir Folder;
 
-    void ShowAfter() { QTest::mouseClick(Form->RadioConverted, Qt::LeftButton); }
-    void ShowBefore() { QTest::mouseClick(Form->RadioOriginal, Qt::LeftButton); }
+    void ShowAfter() { QTest::mouseClick(Form->AfterRadio, Qt::LeftButton); }
+    void ShowBefore() { QTest::mouseClick(Form->BeforeRadio, Qt::LeftButton); }
 
     // The preview as a fresh render with the values in force now draws it.
     QImage RenderedAgain() {
-        Form->Lens->RenderPending = true;
-        Form->RadioOriginalChange();
+        Form->Document->RenderPending = true;
+        Form->RefreshPreview();
         return Form->AfterPreview.copy();
     }
 
@@ -123,33 +125,33 @@ private slots:
         QVERIFY(Form->AfterPreview.isNull());
         ShowAfter();
         QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
-        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
-        QVERIFY(!Form->Lens->RenderPending);
+        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
+        QVERIFY(!Form->Document->RenderPending);
         const qint64 rendered = Form->AfterPreview.cacheKey();
 
         ShowAfter();
-        Form->RadioOriginalChange();
+        Form->RefreshPreview();
         QCOMPARE(Form->AfterPreview.cacheKey(), rendered);
 
         // Back and forth without a change re-shows the stored preview.
         ShowBefore();
-        QVERIFY(Form->Lens->RenderPending);
+        QVERIFY(Form->Document->RenderPending);
         ShowAfter();
         QCOMPARE(Form->AfterPreview.cacheKey(), rendered);
-        QVERIFY(!Form->Lens->RenderPending);
+        QVERIFY(!Form->Document->RenderPending);
     }
 
     void projectionChangedUnderBeforeRendersAtAfter() {
         ShowAfter();
         const qint64 first = Form->AfterPreview.cacheKey();
         ShowBefore();
-        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
+        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
         QCOMPARE(Form->AfterPreview.cacheKey(), first);  // "Before" never renders
-        QVERIFY(Form->Lens->RenderedSignature != Form->CurrentParameterSignature());
+        QVERIFY(Form->Document->RenderedSignature != Form->CurrentParameterSignature());
 
         ShowAfter();
         QVERIFY(Form->AfterPreview.cacheKey() != first);
-        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
         QCOMPARE(Form->AfterPreview, RenderedAgain());
     }
 
@@ -158,7 +160,7 @@ private slots:
     // and the preview that stays is that of the last position.
     void sliderDraggedDuringARenderEndsAtItsLastValue() {
         ShowAfter();
-        QSlider* slider = Form->TrackScale;
+        auto* slider = Named<QSlider>(*Form, "ScaleSlider");
         const QPoint start = SliderHandleCentre(slider);
         QList<QSize> seen;
         InputDuringRender input(Form->AfterPreview);
@@ -175,27 +177,27 @@ private slots:
 
         // A change starts the refresh; the drag happens inside it.
         input.Start();
-        Form->SpinHV->setValue(5);
+        Form->HVRatioRow->SetValue(5);
         QVERIFY(input.Finished());
 
         QVERIFY(slider->value() > 0);
-        QCOMPARE(Form->SpinScale->value(), slider->value());
+        QCOMPARE(Form->ScaleRow->Value(), double(slider->value()));
         QVERIFY2(seen.contains(Form->QuickPreviewSize), "no quick pass was shown during the drag");
         QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
-        QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
         QVERIFY(!Form->RefreshBusy);
         QCOMPARE(Form->AfterPreview, RenderedAgain());
     }
 
     void quickPassIsShownAsLargeAsAFullPreview() {
         ShowAfter();
-        const PixelRect full = Form->Lens->DisplayRect;
+        const PixelRect full = Form->Document->DisplayRect;
         PixelRect quick;
         InputDuringRender input(Form->AfterPreview);
-        input.Then([&] { Form->SpinScale->setValue(20); });
-        input.Then([&] { quick = Form->Lens->DisplayRect; });
+        input.Then([&] { Form->ScaleRow->SetValue(20); });
+        input.Then([&] { quick = Form->Document->DisplayRect; });
         input.Start();
-        Form->SpinScale->setValue(10);
+        Form->ScaleRow->SetValue(10);
         QVERIFY(input.Finished());
         // 300 x 200 shown at round(300 x 800 / 300) x round(200 x 800 / 300) = 800 x 533.
         QCOMPARE(Form->PreviewSize, 800);
@@ -210,17 +212,17 @@ private slots:
     void beforeChosenDuringARenderShowsThePhoto() {
         QTest::mouseClick(Form->GridButton, Qt::LeftButton);
         InputDuringRender input(Form->AfterPreview);
-        input.Then([&] { QTest::mouseClick(Form->RadioOriginal, Qt::LeftButton); });
+        input.Then([&] { QTest::mouseClick(Form->BeforeRadio, Qt::LeftButton); });
         input.Start();
         ShowAfter();
         QVERIFY(input.Finished());
-        QVERIFY(Form->RadioOriginal->isChecked());
-        QVERIFY(!Form->BitBtn2->isEnabled());
-        QVERIFY(Form->Lens->RenderPending);
+        QVERIFY(Form->BeforeRadio->isChecked());
+        QVERIFY(!Form->ProcessSaveButton->isEnabled());
+        QVERIFY(Form->Document->RenderPending);
         // The canvas is what "Before" with the grid shows when nothing else runs.
-        const QImage shown = Form->Image1->Canvas.copy();
+        const QImage shown = Form->PreviewCanvas->Canvas.copy();
         ShowBefore();
-        QCOMPARE(Form->Image1->Canvas, shown);
+        QCOMPARE(Form->PreviewCanvas->Canvas, shown);
     }
 
     void loadPressedDuringARenderWaitsForIt() {
@@ -228,72 +230,72 @@ private slots:
         Questions.FileAnswers.push_back(Folder.filePath("second.jpg"));
         // The frame "After" places counts as unsaved work: discarded.
         Questions.DialogAnswers.push_back([](QDialog& question) {
-            QTest::mouseClick(static_cast<TFormSQ&>(question).Button2, Qt::LeftButton);
+            QTest::mouseClick(static_cast<UnsavedWorkDialog&>(question).DiscardButton, Qt::LeftButton);
             return question.result();
         });
         InputDuringRender input(Form->AfterPreview);
-        input.Then([&] { QTest::mouseClick(Form->BitBtn1, Qt::LeftButton); });
+        input.Then([&] { QTest::mouseClick(Form->LoadButton, Qt::LeftButton); });
         input.Start();
         ShowAfter();
         QVERIFY(input.Finished());
         QCOMPARE(Form->AfterPreview.size(), QSize(800, 534));  // the render finished on the first photo
         QTRY_COMPARE(Form->BeforePreview.size(), QSize(800, 800));
-        QVERIFY(Form->RadioOriginal->isChecked());
+        QVERIFY(Form->BeforeRadio->isChecked());
     }
 
     void cylindricalOptionsFollowTheProjection_data() {
         QTest::addColumn<QString>("projection");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("no change") << "RadioNo" << false;
-        QTest::newRow("rectilinear") << "RadioRecti" << false;
-        QTest::newRow("cylindrical H") << "RadioCyliH" << true;
-        QTest::newRow("cylindrical V") << "RadioCyliV" << true;
+        QTest::newRow("no change") << "NoChangeRadio" << false;
+        QTest::newRow("rectilinear") << "RectilinearRadio" << false;
+        QTest::newRow("cylindrical H") << "CylindricalHRadio" << true;
+        QTest::newRow("cylindrical V") << "CylindricalVRadio" << true;
     }
 
     void cylindricalOptionsFollowTheProjection() {
         QFETCH(QString, projection);
         QFETCH(bool, enabled);
-        QTest::mouseClick(Form->CheckCorners, Qt::LeftButton);  // unchecked
-        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
+        QTest::mouseClick(Form->FitCornersCheck, Qt::LeftButton);  // unchecked
+        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
         QTest::mouseClick(Form->findChild<QRadioButton*>(projection), Qt::LeftButton);
-        QCOMPARE(Form->CheckLinear->isEnabled(), enabled);
-        QCOMPARE(Form->CheckCorners->isEnabled(), enabled);
-        QVERIFY(Form->CheckLinear->isChecked());
-        QVERIFY(!Form->CheckCorners->isChecked());
+        QCOMPARE(Form->LinearCheck->isEnabled(), enabled);
+        QCOMPARE(Form->FitCornersCheck->isEnabled(), enabled);
+        QVERIFY(Form->LinearCheck->isChecked());
+        QVERIFY(!Form->FitCornersCheck->isChecked());
     }
 
     void processButtonsNeedAfter() {
         ShowAfter();
-        QVERIFY(Form->BitBtn2->isEnabled());
-        QVERIFY(Form->SpeedButton3->isEnabled());
+        QVERIFY(Form->ProcessSaveButton->isEnabled());
+        QVERIFY(Form->BatchButton->isEnabled());
         ShowBefore();
-        QVERIFY(!Form->BitBtn2->isEnabled());
-        QVERIFY(!Form->SpeedButton3->isEnabled());
+        QVERIFY(!Form->ProcessSaveButton->isEnabled());
+        QVERIFY(!Form->BatchButton->isEnabled());
     }
 
     void blockedRefreshDrawsNothing() {
         ShowAfter();
         const qint64 rendered = Form->AfterPreview.cacheKey();
-        const QImage canvas = Form->Image1->Canvas.copy();
-        QSignalSpy refreshes(Form.get(), &TForm1::RefreshRan);
+        const QImage canvas = Form->PreviewCanvas->Canvas.copy();
+        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
         Form->RefreshBlocked = true;
-        Form->SpinScale->setValue(30);
-        QTest::mouseClick(Form->RadioRecti, Qt::LeftButton);
+        Form->ScaleRow->SetValue(30);
+        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
         QCOMPARE(refreshes.count(), 0);
         QCOMPARE(Form->AfterPreview.cacheKey(), rendered);
-        QCOMPARE(Form->Image1->Canvas, canvas);
+        QCOMPARE(Form->PreviewCanvas->Canvas, canvas);
     }
 
     void autoFramePlacedOverTheCoveredPicture() {
-        Form->SpinScale->setValue(-40);  // shrinks the picture well inside the output
+        Form->ScaleRow->SetValue(-40);  // shrinks the picture well inside the output
         ShowAfter();
-        const PixelRect shown = Form->Lens->DisplayRect;
-        QVERIFY(Form->PanelLeft->width() > shown.Left + 20);
-        QVERIFY(Form->PanelRight->x() < Form->Image1->x() + shown.Right - 20);
-        QVERIFY(Form->PanelTop->height() > shown.Top + 20);
-        QVERIFY(Form->PanelBottom->y() < Form->Image1->y() + shown.Bottom - 20);
-        QCOMPARE(Form->PanelBottom->y() + Form->PanelBottom->height(), Form->height());
-        QCOMPARE(Form->PanelRight->x() + Form->PanelRight->width(), Form->Image1->width());
+        const PixelRect shown = Form->Document->DisplayRect;
+        QVERIFY(CropBar(*Form, "Left")->width() > shown.Left + 20);
+        QVERIFY(CropBar(*Form, "Right")->x() < Form->PreviewCanvas->x() + shown.Right - 20);
+        QVERIFY(CropBar(*Form, "Top")->height() > shown.Top + 20);
+        QVERIFY(CropBar(*Form, "Bottom")->y() < Form->PreviewCanvas->y() + shown.Bottom - 20);
+        QCOMPARE(CropBar(*Form, "Bottom")->y() + CropBar(*Form, "Bottom")->height(), Form->height());
+        QCOMPARE(CropBar(*Form, "Right")->x() + CropBar(*Form, "Right")->width(), Form->PreviewCanvas->width());
     }
 };
 

@@ -27,10 +27,11 @@
 #include "WrittenFiles.h"
 #include "engine/Render.h"
 #include "imageio/PhotoLoader.h"
+#include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SaveNaming.h"
-#include "ui/TFormOptions.h"
+#include "ui/OptionsDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -82,15 +83,15 @@ class ProcessAndSaveTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
     QTemporaryDir Folder;
 
     QString PathOf(const QString& name) const { return Folder.filePath(name); }
 
     void OpenAfter(const QString& name) {
         QVERIFY(Form->LoadPhotoFile(PathOf(name)));
-        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
-        QVERIFY(Form->BitBtn2->isEnabled());
+        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+        QVERIFY(Form->ProcessSaveButton->isEnabled());
     }
 
     void WaitForMetadata() {
@@ -182,22 +183,22 @@ private slots:
         QFETCH(bool, proposes16);
         QFETCH(int, format);
         QFETCH(int, bitsPerPixel);
-        TFormOptions* options = Form->FormOptions;
-        (optionBits == "8" ? options->Radio8 : optionBits == "16" ? options->Radio16 : options->RadioOriginal)
+        OptionsDialog* options = Form->OptionsWindow;
+        (optionBits == "8" ? options->Bits8Radio : optionBits == "16" ? options->Bits16Radio : options->AsOriginalRadio)
             ->setChecked(true);
-        (optionNone ? options->RadioNone : options->RadioLZW)->setChecked(true);
-        options->QualityTrack->setValue(95);
+        (optionNone ? options->NoCompressionRadio : options->LzwRadio)->setChecked(true);
+        options->QualitySlider->setValue(95);
         OpenAfter(photo);
 
         bool offered16 = false, tiffShown = false, jpgShown = false, noneOffered = false;
         int quality = 0;
-        ProcessAndSaveAs(Questions, *Form, PathOf(output), [&](TSaveForm& save) {
-            offered16 = save.Radio16->isChecked();
-            noneOffered = save.RadioNone->isChecked();
-            tiffShown = save.PanelTiff->isVisible();
-            jpgShown = save.PanelJpg->isVisible();
-            quality = save.QualitySpin->value();
-            save.RadioAll->setChecked(true);
+        ProcessAndSaveAs(Questions, *Form, PathOf(output), [&](SaveChoicesDialog& save) {
+            offered16 = save.Bits16Radio->isChecked();
+            noneOffered = save.NoCompressionRadio->isChecked();
+            tiffShown = save.TiffPanel->isVisible();
+            jpgShown = save.JpgPanel->isVisible();
+            quality = save.QualityBox->value();
+            save.EntireImageRadio->setChecked(true);
         });
         QCOMPARE(offered16, proposes16);
         QCOMPARE(noneOffered, optionNone);
@@ -210,7 +211,7 @@ private slots:
         const WrittenImage written = ReadBack(PathOf(output));
         QCOMPARE(int(written.Format), format);
         QCOMPARE(written.BitsPerPixel, bitsPerPixel);
-        QCOMPARE(QSize(written.Width, written.Height), Form->SourceImage.Pixels().Width == 1200 ? QSize(1200, 800)
+        QCOMPARE(QSize(written.Width, written.Height), Form->Document->Photo.Pixels().Width == 1200 ? QSize(1200, 800)
                                                                                                : QSize(600, 400));
         if (format == FIF_TIFF) {
             // This picture packs well: LZW writes much less than its raw pixels, "None" all of them.
@@ -218,11 +219,11 @@ private slots:
             QVERIFY2(optionNone ? written.Bytes >= raw : written.Bytes < raw * 3 / 4,
                      qPrintable(QString::number(written.Bytes)));
         }
-        QVERIFY(Form->Label1->text().startsWith("Image saved"));
-        QVERIFY(Form->ProgressBar1->isHidden());
-        QCOMPARE(Form->ProgressBar1->value(), 0);
-        QVERIFY(Form->Panel4->isVisible());
-        QCOMPARE(Form->Lens->SavedSignature, Form->CurrentSavedState());
+        QVERIFY(Form->StatusLabel->text().startsWith("Image saved"));
+        QVERIFY(Form->ProgressBar->isHidden());
+        QCOMPARE(Form->ProgressBar->value(), 0);
+        QVERIFY(Form->StatusFrame->isVisible());
+        QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
         QVERIFY(!Form->RefreshBlocked);
     }
 
@@ -230,15 +231,15 @@ private slots:
     void jpgQualityComesFromTheSpin() {
         OpenAfter("photo.jpg");
         int track = 0;
-        ProcessAndSaveAs(Questions, *Form, PathOf("q60.jpg"), [&](TSaveForm& save) {
-            save.RadioAll->setChecked(true);
-            save.QualitySpin->setValue(60);
-            track = save.QualityTrack->value();
+        ProcessAndSaveAs(Questions, *Form, PathOf("q60.jpg"), [&](SaveChoicesDialog& save) {
+            save.EntireImageRadio->setChecked(true);
+            save.QualityBox->setValue(60);
+            track = save.QualitySlider->value();
         });
         QCOMPARE(track, 80);
-        QCOMPARE(Form->SaveForm->QualitySpin->value(), 60);
-        ProcessAndSaveAs(Questions, *Form, PathOf("q100.jpg"), [](TSaveForm& save) {
-            save.QualityTrack->setValue(100);
+        QCOMPARE(Form->SaveChoicesWindow->QualityBox->value(), 60);
+        ProcessAndSaveAs(Questions, *Form, PathOf("q100.jpg"), [](SaveChoicesDialog& save) {
+            save.QualitySlider->setValue(100);
         });
         QVERIFY(ReadBack(PathOf("q60.jpg")).Bytes < ReadBack(PathOf("q100.jpg")).Bytes);
     }
@@ -246,23 +247,23 @@ private slots:
     // "Cropped area" writes exactly the part of the full-size result under the
     // frame's opening; "Entire image" the whole of it.
     void croppedAreaIsTheFramesPartOfTheWholeResult() {
-        QTest::mouseClick(Form->CheckAuto, Qt::LeftButton);  // the frame stays where the user puts it
+        QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);  // the frame stays where the user puts it
         OpenAfter("photo.jpg");
-        Drag(Form->PanelLeft, QPoint(4, 100), QPoint(200, 0));
-        Drag(Form->PanelTop, QPoint(100, 4), QPoint(0, 100));
-        Drag(Form->PanelRight, QPoint(4, 100), QPoint(-150, 0));
-        Drag(Form->PanelBottom, QPoint(100, 4), QPoint(0, -120));
+        Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(200, 0));
+        Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 100));
+        Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-150, 0));
+        Drag(CropBar(*Form, "Bottom"), QPoint(100, 4), QPoint(0, -120));
         CropOpening frame;
-        frame.PanelLeftWidth = Form->PanelLeft->width();
-        frame.PanelRightWidth = Form->PanelRight->width();
-        frame.PanelTopHeight = Form->PanelTop->height();
-        frame.PanelBottomTop = Form->PanelBottom->y() - Form->Image1->y();
-        frame.ControlWidth = Form->Image1->width();
-        const CropRect expected = MapCropFrameToOutput(frame, Form->Lens->DisplayRect, 1200, 800);
+        frame.PanelLeftWidth = CropBar(*Form, "Left")->width();
+        frame.PanelRightWidth = CropBar(*Form, "Right")->width();
+        frame.PanelTopHeight = CropBar(*Form, "Top")->height();
+        frame.PanelBottomTop = CropBar(*Form, "Bottom")->y() - Form->PreviewCanvas->y();
+        frame.ControlWidth = Form->PreviewCanvas->width();
+        const CropRect expected = MapCropFrameToOutput(frame, Form->Document->DisplayRect, 1200, 800);
         QVERIFY(expected.Left > 200 && expected.Right < 1000);  // well inside the picture
 
-        ProcessAndSaveAs(Questions, *Form, PathOf("whole.tif"), [](TSaveForm& save) { save.RadioAll->setChecked(true); });
-        ProcessAndSaveAs(Questions, *Form, PathOf("cropped.tif"), [](TSaveForm& save) { save.RadioCrop->setChecked(true); });
+        ProcessAndSaveAs(Questions, *Form, PathOf("whole.tif"), [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
+        ProcessAndSaveAs(Questions, *Form, PathOf("cropped.tif"), [](SaveChoicesDialog& save) { save.CroppedAreaRadio->setChecked(true); });
         WaitForMetadata();
         const LoadedPhoto whole = LoadPhoto(PathOf("whole.tif").toStdString());
         const LoadedPhoto cropped = LoadPhoto(PathOf("cropped.tif").toStdString());
@@ -278,24 +279,24 @@ private slots:
             QVERIFY2(std::equal(rowB, rowB + b.Width * 3, rowA), qPrintable(QString("row %1").arg(r)));
         }
         // The dialog keeps its last choice of area for the next save.
-        QVERIFY(Form->SaveForm->RadioCrop->isChecked());
+        QVERIFY(Form->SaveChoicesWindow->CroppedAreaRadio->isChecked());
     }
 
     void cancellingWritesNothing() {
         OpenAfter("photo.jpg");
-        Form->SpinScale->setValue(10);
-        const std::string saved = Form->Lens->SavedSignature;
-        QTest::mouseClick(Form->BitBtn2, Qt::LeftButton);  // the chooser answers with no name
+        Form->ScaleRow->SetValue(10);
+        const std::string saved = Form->Document->SavedSignature;
+        QTest::mouseClick(Form->ProcessSaveButton, Qt::LeftButton);  // the chooser answers with no name
         Questions.FileAnswers.push_back(PathOf("never.jpg"));
         Questions.DialogAnswers.push_back([](QDialog& dialog) {
-            QTest::mouseClick(static_cast<TSaveForm&>(dialog).BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(static_cast<SaveChoicesDialog&>(dialog).CancelButton, Qt::LeftButton);
             return dialog.result();
         });
-        QTest::mouseClick(Form->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(Form->ProcessSaveButton, Qt::LeftButton);
         QCOMPARE(Questions.Asked.size(), 3);
         QVERIFY(!QFile::exists(PathOf("never.jpg")));
-        QCOMPARE(Form->Lens->SavedSignature, saved);
-        QCOMPARE(Form->Label1->text(), QString("Image loaded"));
+        QCOMPARE(Form->Document->SavedSignature, saved);
+        QCOMPARE(Form->StatusLabel->text(), QString("Image loaded"));
     }
 
     // The render hands out its columns in blocks; between them the window
@@ -303,13 +304,13 @@ private slots:
     void progressMovesWhileTheWindowKeepsPainting() {
         QVERIFY(WriteJpg(PathOf("large.jpg"), 3000, 2000));
         OpenAfter("large.jpg");
-        ProgressWatch watch(Form->ProgressBar1);
+        ProgressWatch watch(Form->ProgressBar);
         QString shownDuring;
-        ProcessAndSaveAs(Questions, *Form, PathOf("large_kv.jpg"), [&](TSaveForm& save) {
-            save.RadioAll->setChecked(true);
+        ProcessAndSaveAs(Questions, *Form, PathOf("large_kv.jpg"), [&](SaveChoicesDialog& save) {
+            save.EntireImageRadio->setChecked(true);
             // Runs at the render's first look at the window's events.
             QMetaObject::invokeMethod(
-                Form.get(), [&] { shownDuring = Form->Label1->text(); }, Qt::QueuedConnection);
+                Form.get(), [&] { shownDuring = Form->StatusLabel->text(); }, Qt::QueuedConnection);
         });
         QCOMPARE(shownDuring, QString("Processing...."));
         // From 0 (where it stands already, so no change is seen) up to 100, then back to 0.
@@ -337,8 +338,8 @@ private slots:
         old.close();
         const QByteArray before = FileBytes(target);
         OpenAfter("photo.jpg");
-        Form->SpinScale->setValue(10);
-        const std::string saved = Form->Lens->SavedSignature;
+        Form->ScaleRow->SetValue(10);
+        const std::string saved = Form->Document->SavedSignature;
 
         std::unique_ptr<FileSizeLimit> fullDisk;
         QFile::Permissions folderPermissions = QFile::permissions(PathOf("out"));
@@ -362,10 +363,10 @@ private slots:
         QVERIFY2(message.contains(readOnlyFolder ? "Permission denied" : "too large"), qPrintable(message));
         QCOMPARE(FileBytes(target), before);
         QCOMPARE(QDir(PathOf("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"photo_kv.jpg"});
-        QCOMPARE(Form->Label1->text(), QString("Image not saved"));
-        QCOMPARE(Form->Lens->SavedSignature, saved);  // the work is still unsaved
+        QCOMPARE(Form->StatusLabel->text(), QString("Image not saved"));
+        QCOMPARE(Form->Document->SavedSignature, saved);  // the work is still unsaved
         QCOMPARE(Form->MetadataCopies->Running(), 0);
-        QVERIFY(Form->ProgressBar1->isHidden());
+        QVERIFY(Form->ProgressBar->isHidden());
         QVERIFY(!Form->RefreshBlocked);
     }
 

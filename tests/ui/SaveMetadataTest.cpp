@@ -74,14 +74,14 @@ class SaveMetadataTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
     QTemporaryDir Scratch;
     QString Folder;  // blanks and both kinds of quote in its name
     QString Photo;
 
     void OpenAfter(const QString& photo) {
         QVERIFY(Form->LoadPhotoFile(photo));
-        QTest::mouseClick(Form->RadioConverted, Qt::LeftButton);
+        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
     }
 
 private slots:
@@ -112,7 +112,7 @@ private slots:
         Form->SettingsPath = Scratch.filePath("kelvaro.dat");
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-        QTest::mouseClick(Form->CheckAuto, Qt::LeftButton);  // the frame stays where the test puts it
+        QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);  // the frame stays where the test puts it
     }
 
     void cleanup() {
@@ -131,9 +131,9 @@ private slots:
         QFETCH(QString, output);
         const QString result = Folder + "/" + output;
         OpenAfter(Photo);
-        Drag(Form->PanelRight, QPoint(4, 100), QPoint(-250, 0));
+        Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-250, 0));
         ProcessAndSaveAs(Questions, *Form, result);
-        QCOMPARE(Form->Label1->text(), QString("Image saved"));
+        QCOMPARE(Form->StatusLabel->text(), QString("Image saved"));
         QTRY_COMPARE(Form->MetadataCopies->Running(), 0);
 
         const WrittenImage written = ReadBack(result);
@@ -143,7 +143,7 @@ private slots:
                  QStringList({"KelvaroCam", "Fisheye One", "8.0 mm", "Kelvaro Test RGB", "-",
                               QString::number(written.Width), QString::number(written.Height)}));
         QVERIFY(!QFile::exists(result + "_original"));
-        QCOMPARE(Form->Label1->text(), QString("Image saved"));
+        QCOMPARE(Form->StatusLabel->text(), QString("Image saved"));
     }
 
     void withoutExifToolTheImageIsStillSaved() {
@@ -152,9 +152,9 @@ private slots:
         const QString result = Scratch.filePath("no metadata.jpg");
         ProcessAndSaveAs(Questions, *Form, result);
         QCOMPARE(ReadBack(result).Width, 900);
-        QCOMPARE(Form->Label1->text(), QString("Image saved, metadata not copied"));
-        QVERIFY2(Form->Label1->toolTip().contains("exiftool"), qPrintable(Form->Label1->toolTip()));
-        QCOMPARE(Form->Lens->SavedSignature, Form->CurrentSavedState());
+        QCOMPARE(Form->StatusLabel->text(), QString("Image saved, metadata not copied"));
+        QVERIFY2(Form->StatusLabel->toolTip().contains("exiftool"), qPrintable(Form->StatusLabel->toolTip()));
+        QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
         QVERIFY(Questions.Asked.filter("message").isEmpty());
     }
 
@@ -168,8 +168,8 @@ private slots:
         const QString result = Scratch.filePath("gone_kv.jpg");
         ProcessAndSaveAs(Questions, *Form, result);
         QCOMPARE(ReadBack(result).Width, 900);
-        QTRY_COMPARE(Form->Label1->text(), QString("Image saved, metadata not copied"));
-        QVERIFY(!Form->Label1->toolTip().isEmpty());
+        QTRY_COMPARE(Form->StatusLabel->text(), QString("Image saved, metadata not copied"));
+        QVERIFY(!Form->StatusLabel->toolTip().isEmpty());
     }
 
     void realCameraPhotoKeepsItsMetadata() {
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(QFile::copy(real, photo));
         OpenAfter(photo);
         const QString result = Scratch.filePath("board_kv.tif");
-        ProcessAndSaveAs(Questions, *Form, result, [](TSaveForm& save) { save.RadioAll->setChecked(true); });
+        ProcessAndSaveAs(Questions, *Form, result, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
         QTRY_COMPARE(Form->MetadataCopies->Running(), 0);
         QCOMPARE(Tags(result, {"Make", "Model", "ProfileDescription", "ExifImageWidth"}),
                  QStringList({"OLYMPUS OPTICAL CO.,LTD", "C2000Z", "sRGB IEC61966-2.1", "640"}));

@@ -13,20 +13,20 @@
 namespace kelvaro::testing {
 
 struct ScriptedQuestions : ModalQuestions {
-    using DialogAnswer = std::function<int(QDialog&)>;
+    using ScriptedAnswer = std::function<int(QDialog&)>;
 
-    std::deque<DialogAnswer> DialogAnswers;
+    std::deque<ScriptedAnswer> DialogAnswers;
     std::deque<QString> FileAnswers;
     QStringList Asked;  // every question in order, e.g. "dialog Options"
 
-    int ShowModal(QDialog& dialog) override {
+    DialogAnswer ShowModal(QDialog& dialog) override {
         Asked << QStringLiteral("dialog ") + dialog.windowTitle();
-        if (DialogAnswers.empty()) return mrCancel;
-        DialogAnswer answer = std::move(DialogAnswers.front());
+        if (DialogAnswers.empty()) return DialogAnswer::Cancelled;
+        ScriptedAnswer answer = std::move(DialogAnswers.front());
         DialogAnswers.pop_front();
-        dialog.setResult(mrNone);
+        dialog.setResult(0);
         dialog.show();
-        return answer(dialog);
+        return static_cast<DialogAnswer>(answer(dialog));
     }
 
     QString AskOpenFileName(QWidget*, const QString& filter) override {

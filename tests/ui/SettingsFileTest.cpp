@@ -23,7 +23,7 @@
 #include "WrittenFiles.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SettingsFile.h"
-#include "ui/TFormOptions.h"
+#include "ui/OptionsDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -43,11 +43,11 @@ QByteArray MakeRecord(const Bytes& bytes, bool magic = true, int size = 1024) {
     return record;
 }
 
-QString BitsChecked(const TFormOptions* options) {
+QString BitsChecked(const OptionsDialog* options) {
     QStringList checked;
-    if (options->Radio8->isChecked()) checked << "8";
-    if (options->Radio16->isChecked()) checked << "16";
-    if (options->RadioOriginal->isChecked()) checked << "original";
+    if (options->Bits8Radio->isChecked()) checked << "8";
+    if (options->Bits16Radio->isChecked()) checked << "16";
+    if (options->AsOriginalRadio->isChecked()) checked << "original";
     return checked.isEmpty() ? "none" : checked.join(',');
 }
 
@@ -67,7 +67,7 @@ class SettingsFileTest : public QObject {
         file.write(bytes);
     }
 
-    std::unique_ptr<TForm1> Start() {
+    std::unique_ptr<MainWindow> Start() {
         auto form = CreateProgramWindows(Questions);
         form->SettingsPath = Dat();
         form->show();
@@ -75,14 +75,14 @@ class SettingsFileTest : public QObject {
     }
 
     // The options dialog opened from the window, changed, and closed with OK.
-    void ChangeOptions(TForm1& form, std::function<void(TFormOptions&)> change) {
+    void ChangeOptions(MainWindow& form, std::function<void(OptionsDialog&)> change) {
         Questions.DialogAnswers.push_back([change](QDialog& dialog) {
-            auto& options = static_cast<TFormOptions&>(dialog);
+            auto& options = static_cast<OptionsDialog&>(dialog);
             change(options);
-            QTest::mouseClick(options.BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(options.OkButton, Qt::LeftButton);
             return options.result();
         });
-        QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(form.OptionsButton, Qt::LeftButton);
     }
 
 private slots:
@@ -108,31 +108,31 @@ private slots:
         QFETCH(int, size);
         WriteDat(MakeRecord({{30, 50}, {100, 2}, {102, 44}}, true, size));
         auto form = Start();
-        QCOMPARE(form->FormOptions->SpinGrid->value(), 20);
-        QCOMPARE(form->ComboBox1->currentIndex(), 0);
-        QCOMPARE(form->FocalEdit->value(), 5);  // focal 0 raised to the box's minimum
-        QVERIFY(!form->FormOptions->Record.CarriesMagic());
+        QCOMPARE(form->OptionsWindow->GridSpacingBox->value(), 20);
+        QCOMPARE(form->LensCombo->currentIndex(), 0);
+        QCOMPARE(form->FocalBox->value(), 5);  // focal 0 raised to the box's minimum
+        QVERIFY(!form->OptionsWindow->Record.CarriesMagic());
     }
 
     // Without the magic no option is applied, but lens, camera and focal length are.
     void recordWithoutMagicRestoresOnlyTheLensChoices() {
         WriteDat(MakeRecord({{30, 50}, {50, 1}, {100, 2}, {101, 3}, {102, 300 & 0xFF}, {103, 300 >> 8}}, false));
         auto form = Start();
-        QCOMPARE(form->FormOptions->SpinGrid->value(), 20);
-        QVERIFY(form->FormOptions->RadioFast->isChecked());
-        QCOMPARE(form->ComboBox1->currentIndex(), 2);
-        QCOMPARE(form->ComboBox2->currentIndex(), 3);
-        QCOMPARE(form->FocalEdit->value(), 300);
+        QCOMPARE(form->OptionsWindow->GridSpacingBox->value(), 20);
+        QVERIFY(form->OptionsWindow->NearestRadio->isChecked());
+        QCOMPARE(form->LensCombo->currentIndex(), 2);
+        QCOMPARE(form->CameraCombo->currentIndex(), 3);
+        QCOMPARE(form->FocalBox->value(), 300);
 
         // Cancel in the options puts back nothing either.
         Questions.DialogAnswers.push_back([](QDialog& dialog) {
-            auto& options = static_cast<TFormOptions&>(dialog);
-            options.SpinGrid->setValue(50);
-            QTest::mouseClick(options.BitBtn2, Qt::LeftButton);
+            auto& options = static_cast<OptionsDialog&>(dialog);
+            options.GridSpacingBox->setValue(50);
+            QTest::mouseClick(options.CancelButton, Qt::LeftButton);
             return options.result();
         });
-        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
-        QCOMPARE(form->FormOptions->SpinGrid->value(), 50);
+        QTest::mouseClick(form->OptionsButton, Qt::LeftButton);
+        QCOMPARE(form->OptionsWindow->GridSpacingBox->value(), 50);
     }
 
     void bytesOutOfRangeLeaveTheirControls_data() {
@@ -162,13 +162,13 @@ private slots:
         QFETCH(int, value);
         WriteDat(MakeRecord({{offset, value}}));
         auto form = Start();
-        const TFormOptions* options = form->FormOptions;
-        QTEST(options->SpinGrid->value(), "grid");
-        QTEST(options->QualitySpin->value(), "quality");
-        QTEST(options->QualityTrack->value(), "track");
+        const OptionsDialog* options = form->OptionsWindow;
+        QTEST(options->GridSpacingBox->value(), "grid");
+        QTEST(options->QualityBox->value(), "quality");
+        QTEST(options->QualitySlider->value(), "track");
         QTEST(BitsChecked(options), "bits");
-        QTEST(options->RadioLZW->isChecked(), "lzw");
-        QTEST(options->RadioNone->isChecked(), "none");
+        QTEST(options->LzwRadio->isChecked(), "lzw");
+        QTEST(options->NoCompressionRadio->isChecked(), "none");
     }
 
     // Options take effect after OK; closing writes them with lens, camera and
@@ -176,18 +176,18 @@ private slots:
     void optionsAndLensChoicesSurviveARestart() {
         {
             auto form = Start();
-            form->ComboBox1->setCurrentIndex(2);
-            form->FocalEdit->setValue(1000);
-            form->ComboBox2->setCurrentIndex(4);
-            form->SpinWarp->setValue(-1);
-            ChangeOptions(*form, [](TFormOptions& options) {
-                options.SpinGrid->setValue(50);
-                options.Check16v9->setChecked(true);
-                options.Check1v1->setChecked(false);
-                options.QualityTrack->setValue(95);
-                options.Radio16->setChecked(true);
-                options.RadioNone->setChecked(true);
-                options.RadioSlow->setChecked(true);
+            form->LensCombo->setCurrentIndex(2);
+            form->FocalBox->setValue(1000);
+            form->CameraCombo->setCurrentIndex(4);
+            form->WarpBox->setValue(-1);
+            ChangeOptions(*form, [](OptionsDialog& options) {
+                options.GridSpacingBox->setValue(50);
+                options.Ratio16x9Check->setChecked(true);
+                options.Ratio1x1Check->setChecked(false);
+                options.QualitySlider->setValue(95);
+                options.Bits16Radio->setChecked(true);
+                options.NoCompressionRadio->setChecked(true);
+                options.BicubicRadio->setChecked(true);
             });
             QVERIFY(form->close());
         }
@@ -201,17 +201,17 @@ private slots:
         QCOMPARE(file.mid(105, 395).count('\0'), 395);  // nothing else below 500
 
         auto form = Start();
-        const TFormOptions* options = form->FormOptions;
-        QCOMPARE(options->SpinGrid->value(), 50);
-        QVERIFY(options->Check16v9->isChecked() && !options->Check1v1->isChecked());
-        QCOMPARE(options->QualitySpin->value(), 95);
-        QCOMPARE(options->QualityTrack->value(), 95);
+        const OptionsDialog* options = form->OptionsWindow;
+        QCOMPARE(options->GridSpacingBox->value(), 50);
+        QVERIFY(options->Ratio16x9Check->isChecked() && !options->Ratio1x1Check->isChecked());
+        QCOMPARE(options->QualityBox->value(), 95);
+        QCOMPARE(options->QualitySlider->value(), 95);
         QCOMPARE(BitsChecked(options), QString("16"));
-        QVERIFY(options->RadioNone->isChecked() && options->RadioSlow->isChecked());
-        QCOMPARE(form->ComboBox1->currentIndex(), 2);
-        QCOMPARE(form->FocalEdit->value(), 1000);
-        QCOMPARE(form->ComboBox2->currentIndex(), 4);
-        QCOMPARE(form->SpinWarp->value(), 0);
+        QVERIFY(options->NoCompressionRadio->isChecked() && options->BicubicRadio->isChecked());
+        QCOMPARE(form->LensCombo->currentIndex(), 2);
+        QCOMPARE(form->FocalBox->value(), 1000);
+        QCOMPARE(form->CameraCombo->currentIndex(), 4);
+        QCOMPARE(form->WarpBox->value(), 0);
     }
 
     // Until the first OK a file written at closing has no magic: the next
@@ -219,9 +219,9 @@ private slots:
     void closingWithoutOkWritesOnlyTheLensChoices() {
         {
             auto form = Start();
-            form->ComboBox1->setCurrentIndex(2);
-            form->FocalEdit->setValue(35);
-            form->FormOptions->SpinGrid->setValue(60);
+            form->LensCombo->setCurrentIndex(2);
+            form->FocalBox->setValue(35);
+            form->OptionsWindow->GridSpacingBox->setValue(60);
             QVERIFY(form->close());
         }
         const QByteArray file = FileBytes(Dat());
@@ -232,9 +232,9 @@ private slots:
         QCOMPARE(quint8(file[102]), quint8(35));
 
         auto form = Start();
-        QCOMPARE(form->FocalEdit->value(), 35);
-        QCOMPARE(form->ComboBox1->currentIndex(), 2);
-        QCOMPARE(form->FormOptions->SpinGrid->value(), 20);
+        QCOMPARE(form->FocalBox->value(), 35);
+        QCOMPARE(form->LensCombo->currentIndex(), 2);
+        QCOMPARE(form->OptionsWindow->GridSpacingBox->value(), 20);
     }
 
     void bytesFrom500OnPassThroughUnchanged() {
@@ -243,8 +243,8 @@ private slots:
         WriteDat(original);
         for (int run = 0; run < 3; ++run) {
             auto form = Start();
-            if (run == 1) ChangeOptions(*form, [](TFormOptions& options) { options.SpinGrid->setValue(40); });
-            form->ComboBox1->setCurrentIndex(run);
+            if (run == 1) ChangeOptions(*form, [](OptionsDialog& options) { options.GridSpacingBox->setValue(40); });
+            form->LensCombo->setCurrentIndex(run);
             QVERIFY(form->close());
             QCOMPARE(FileBytes(Dat()).mid(500), original.mid(500));
         }
@@ -265,7 +265,7 @@ private slots:
             QCOMPARE(SettingsFilePath(locked + "/"), userConfig);
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-        TForm1 form(Questions);
+        MainWindow form(Questions);
         QCOMPARE(form.SettingsPath, SettingsFilePath(form.ProgramFolder));
     }
 

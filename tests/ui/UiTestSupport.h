@@ -3,6 +3,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QFrame>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
@@ -21,6 +22,19 @@ inline void ClickSpinArrow(QAbstractSpinBox* box, QStyle::SubControl arrow) {
     option.frame = box->hasFrame();
     const QRect where = box->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, box);
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, where.center());
+}
+
+// A control found by its object name, as a user's script or the screenshot tool finds it.
+template <typename T>
+T* Named(const QObject& parent, const QString& name) {
+    T* found = parent.findChild<T*>(name);
+    if (!found) qFatal("no control named %s", qPrintable(name));
+    return found;
+}
+
+// One bar of the crop frame: side is "Left", "Right", "Top" or "Bottom".
+inline QFrame* CropBar(const QObject& window, const char* side) {
+    return Named<QFrame>(window, QStringLiteral("CropBar") + QString::fromLatin1(side));
 }
 
 inline void ClickUpArrow(QAbstractSpinBox* box) { ClickSpinArrow(box, QStyle::SC_SpinBoxUp); }

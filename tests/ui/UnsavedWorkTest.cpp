@@ -16,6 +16,7 @@
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "WrittenFiles.h"
+#include "ui/CorrectionRow.h"
 #include "ui/ProgramWindows.h"
 
 using namespace kelvaro;
@@ -25,7 +26,7 @@ class UnsavedWorkTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
     QTemporaryDir Folder;
 
     QString PathOf(const QString& name) const { return Folder.filePath(name); }
@@ -33,7 +34,7 @@ class UnsavedWorkTest : public QObject {
 
     void Load(const QString& name) {
         Questions.FileAnswers.push_back(PathOf(name));
-        QTest::mouseClick(Form->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);
     }
 
 private slots:
@@ -106,11 +107,11 @@ private slots:
         QFETCH(bool, moveFrame);
         QFETCH(QStringList, asked);
         QFETCH(QString, shown);
-        if (moveFrame) Drag(Form->PanelLeft, QPoint(4, 50), QPoint(30, 0));
-        else Form->SpinScale->setValue(10);
-        Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&TFormSQ::Button1)
-                                          : answer == "Discard" ? Answer(&TFormSQ::Button2)
-                                                                : Answer(&TFormSQ::Button3));
+        if (moveFrame) Drag(CropBar(*Form, "Left"), QPoint(4, 50), QPoint(30, 0));
+        else Form->ScaleRow->SetValue(10);
+        Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&UnsavedWorkDialog::SaveButton)
+                                          : answer == "Discard" ? Answer(&UnsavedWorkDialog::DiscardButton)
+                                                                : Answer(&UnsavedWorkDialog::CancelButton));
         if (answer == "Save") {
             Questions.FileAnswers.push_back(PathOf("first_kv.jpg"));
             Questions.DialogAnswers.push_back(SaveWith());
@@ -121,8 +122,8 @@ private slots:
         QCOMPARE(QFile::exists(PathOf("first_kv.jpg")), answer == "Save");
         if (answer == "Save") {
             // The save ran on "After", and the saved work no longer counts as unsaved.
-            QVERIFY(Form->RadioConverted->isChecked());
-            QCOMPARE(Form->Lens->SavedSignature, Form->CurrentSavedState());
+            QVERIFY(Form->AfterRadio->isChecked());
+            QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
         }
     }
 
@@ -142,12 +143,12 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, saveDialogCancelled);
         QFETCH(bool, closes);
-        Form->SpinScale->setValue(-15);
-        Form->ComboBox1->setCurrentIndex(2);
-        QVERIFY(Form->RadioOriginal->isChecked());
-        Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&TFormSQ::Button1)
-                                          : answer == "Discard" ? Answer(&TFormSQ::Button2)
-                                                                : Answer(&TFormSQ::Button3));
+        Form->ScaleRow->SetValue(-15);
+        Form->LensCombo->setCurrentIndex(2);
+        QVERIFY(Form->BeforeRadio->isChecked());
+        Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&UnsavedWorkDialog::SaveButton)
+                                          : answer == "Discard" ? Answer(&UnsavedWorkDialog::DiscardButton)
+                                                                : Answer(&UnsavedWorkDialog::CancelButton));
         if (answer == "Save" && !saveDialogCancelled) {
             Questions.FileAnswers.push_back(PathOf("first_kv.jpg"));
             Questions.DialogAnswers.push_back(SaveWith());
@@ -160,8 +161,8 @@ private slots:
         QCOMPARE(QFile::exists(Dat()), closes);
         if (closes) QCOMPARE(quint8(FileBytes(Dat())[100]), quint8(2));
         if (answer == "Save") {
-            QVERIFY(Form->RadioConverted->isChecked());
-            QCOMPARE(Form->Lens->RenderedSignature, Form->CurrentParameterSignature());
+            QVERIFY(Form->AfterRadio->isChecked());
+            QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
         }
     }
 };

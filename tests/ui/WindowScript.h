@@ -10,9 +10,10 @@
 #include <functional>
 
 #include "ScriptedQuestions.h"
-#include "ui/TForm1.h"
-#include "ui/TFormSQ.h"
-#include "ui/TSaveForm.h"
+#include "UiTestSupport.h"
+#include "ui/MainWindow.h"
+#include "ui/UnsavedWorkDialog.h"
+#include "ui/SaveChoicesDialog.h"
 
 namespace kelvaro::testing {
 
@@ -37,47 +38,48 @@ inline void Drag(QWidget* widget, QPoint at, QPoint by, int steps = 4) {
 }
 
 // The crop opening in window pixels.
-inline QRect OpeningOnScreen(const TForm1& form) {
-    const int left = form.PanelLeft->x() + form.PanelLeft->width();
-    const int top = form.PanelTop->y() + form.PanelTop->height();
-    return QRect(QPoint(left, top), QPoint(form.PanelRight->x() - 1, form.PanelBottom->y() - 1));
+inline QRect OpeningOnScreen(const MainWindow& form) {
+    const QRect left = CropBar(form, "Left")->geometry();
+    const QRect top = CropBar(form, "Top")->geometry();
+    return QRect(QPoint(left.right() + 1, top.bottom() + 1),
+                 QPoint(CropBar(form, "Right")->x() - 1, CropBar(form, "Bottom")->y() - 1));
 }
 
 // Drags the right and bottom bars until the opening is width x height, its
 // top-left corner where it was.
-inline void DragOpeningTo(TForm1& form, int width, int height) {
+inline void DragOpeningTo(MainWindow& form, int width, int height) {
     const QRect opening = OpeningOnScreen(form);
-    Drag(form.PanelRight, QPoint(4, 20), QPoint(width - opening.width(), 0));
-    Drag(form.PanelBottom, QPoint(20, 4), QPoint(0, height - opening.height()));
+    Drag(CropBar(form, "Right"), QPoint(4, 20), QPoint(width - opening.width(), 0));
+    Drag(CropBar(form, "Bottom"), QPoint(20, 4), QPoint(0, height - opening.height()));
 }
 
 // Answers the unsaved-work question with one of its buttons.
-inline ScriptedQuestions::DialogAnswer Answer(QPushButton* TFormSQ::*button) {
+inline ScriptedQuestions::ScriptedAnswer Answer(QPushButton* UnsavedWorkDialog::*button) {
     return [button](QDialog& dialog) {
-        auto& question = static_cast<TFormSQ&>(dialog);
+        auto& question = static_cast<UnsavedWorkDialog&>(dialog);
         QTest::mouseClick(question.*button, Qt::LeftButton);
         return question.result();
     };
 }
 
-inline ScriptedQuestions::DialogAnswer Discard() { return Answer(&TFormSQ::Button2); }
+inline ScriptedQuestions::ScriptedAnswer Discard() { return Answer(&UnsavedWorkDialog::DiscardButton); }
 
 // Makes the choices in the save dialog and presses OK.
-inline ScriptedQuestions::DialogAnswer SaveWith(std::function<void(TSaveForm&)> choose = {}) {
+inline ScriptedQuestions::ScriptedAnswer SaveWith(std::function<void(SaveChoicesDialog&)> choose = {}) {
     return [choose](QDialog& dialog) {
-        auto& form = static_cast<TSaveForm&>(dialog);
-        if (choose) choose(form);
-        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-        return form.result();
+        auto& choices = static_cast<SaveChoicesDialog&>(dialog);
+        if (choose) choose(choices);
+        QTest::mouseClick(choices.OkButton, Qt::LeftButton);
+        return choices.result();
     };
 }
 
 // "Process && save" under the given name with the given choices.
-inline void ProcessAndSaveAs(ScriptedQuestions& questions, TForm1& form, const QString& path,
-                             std::function<void(TSaveForm&)> choose = {}) {
+inline void ProcessAndSaveAs(ScriptedQuestions& questions, MainWindow& form, const QString& path,
+                             std::function<void(SaveChoicesDialog&)> choose = {}) {
     questions.FileAnswers.push_back(path);
     questions.DialogAnswers.push_back(SaveWith(std::move(choose)));
-    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(form.ProcessSaveButton, Qt::LeftButton);
 }
 
 }  // namespace kelvaro::testing

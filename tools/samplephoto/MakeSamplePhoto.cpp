@@ -16,7 +16,7 @@
 #include "engine/LensCurve.h"
 #include "imageio/BitmapOperations.h"
 #include "imageio/ImageSaver.h"
-#include "lens/LensPreparation.h"
+#include "engine/LensPreparation.h"
 
 namespace kelvaro {
 namespace {
@@ -113,11 +113,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.jpg\n", argv[0]);
         return 2;
     }
-    TLens lens;
+    LensModel lens;
     const Corrections values;
     StartEngine(lens, values);
-    PrepareFieldScale(lens, kWidth, kHeight, values);
-    const float F = lens.FieldScale;
+    const float F = PrepareFieldScale(lens, kWidth, kHeight, values);
     const float R0 = kWidth / 2.0f;
 
     Bitmap photo = AllocateBitmap24(kWidth, kHeight);

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "imageio/DeclaredSizeGuard.h"
 #include "imageio/DecodeReply.h"
 #include "imageio/JpegDirectDecode.h"
 #include "imageio/TiffDirectDecode.h"
@@ -85,9 +86,14 @@ int main(int argc, char** argv) {
 
     // A colour JPG or a plain RGB TIFF goes straight into the shared memory;
     // everything else through FreeImage.
+    // A photo the declared-size guard refuses goes the FreeImage way, which refuses it
+    // with the guard's reason.
     const int shared = kelvaro::kDecodeSharedMemoryDescriptor;
-    kelvaro::DirectDecode direct = kelvaro::DecodeJpegInto(argv[2], shared, memoryLimit);
-    if (!direct.decoded) direct = kelvaro::DecodeTiffInto(argv[2], shared, memoryLimit);
+    kelvaro::DirectDecode direct;
+    if (kelvaro::GuardDeclaredSize(argv[2], memoryLimit).empty()) {
+        direct = kelvaro::DecodeJpegInto(argv[2], shared, memoryLimit);
+        if (!direct.decoded) direct = kelvaro::DecodeTiffInto(argv[2], shared, memoryLimit);
+    }
     if (direct.decoded) {
         reply.Succeeded = 1;
         reply.Width = direct.Width;
@@ -95,6 +101,7 @@ int main(int argc, char** argv) {
         reply.BitsPerPixel = direct.BitsPerPixel;
         reply.Pitch = direct.Pitch;
         CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, direct.decodedDepth);
+        reply.MissingRows = direct.missingRows;
         CopyText(reply.Message, sizeof reply.Message, direct.warning);
         std::_Exit(SendReply(reply));
     }
@@ -128,6 +135,7 @@ int main(int argc, char** argv) {
     reply.Height = static_cast<std::uint32_t>(pixels.Height);
     reply.BitsPerPixel = static_cast<std::uint32_t>(photo.image.BitsPerPixel());
     reply.Pitch = static_cast<std::uint32_t>(pixels.Pitch);
+    reply.MissingRows = static_cast<std::uint32_t>(photo.missingRows);
     CopyText(reply.Message, sizeof reply.Message, photo.warning);
     // Freeing the decoded bitmap would only delay the program, which is waiting for this
     // process to end; the kernel takes everything back at once.

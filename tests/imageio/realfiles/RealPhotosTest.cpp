@@ -13,6 +13,7 @@
 
 #include "TestImages.h"
 #include "imageio/BitmapOperations.h"
+#include "imageio/DeclaredSizeGuard.h"
 #include "imageio/ImageSaver.h"
 #include "imageio/MetadataCopy.h"
 #include "imageio/PhotoLoader.h"
@@ -148,14 +149,22 @@ TEST_F(RealPhotos, OddButReadableFilesLoad) {
         const char* name;
         int width, height;
         bool warns;
+        bool rowsMissing;
     } cases[] = {
-        {"libvips/truncated.jpg", 290, 442, true},  // cut short: the bottom is missing
-        {"pillow/junk_jpeg_header.jpg", 1024, 768, true},
-        {"debian-opencv-doc/opencv4/html/board.jpg", 560, 780, false},  // PNG data under a .jpg name
-        {"pillow/hopper_bigtiff.tif", 128, 128, false},
-        {"libtiff/quad-tile.jpg.tiff", 512, 384, false},
-        {"libvips/ojpeg-strip.tif", 160, 160, false},
-        {"hemispheR/circular_downward_D90-8-15.jpg", 4288, 2848, false},
+        {"libvips/truncated.jpg", 290, 442, true, true},  // cut short: the bottom is missing
+        {"pillow/truncated_jpeg.jpg", 100, 100, true, false},  // progressive, cut short: whole but coarse
+        {"pillow/junk_jpeg_header.jpg", 1024, 768, true, false},
+        // libtiff's fax decoder stumbles on its data; the reason reaches the warning.
+        {"pillow/crash-0da013a13571cc8eb457a39fee8db18f8a3c7127.tif", 218, 84, true, false},
+        {"libvips/ojpeg-strip.tif", 160, 160, false, false},  // libtiff only calls its coding old
+        {"debian-opencv-doc/opencv4/html/board.jpg", 560, 780, false, false},  // PNG data under a .jpg name
+        {"pillow/hopper_bigtiff.tif", 128, 128, false, false},
+        {"libtiff/quad-tile.jpg.tiff", 512, 384, false, false},
+        {"hemispheR/circular_downward_D90-8-15.jpg", 4288, 2848, false, false},
+        // FreeImage complains about their EXIF thumbnails, which are not JPEGs: no damage.
+        {"exiftool/Apple.jpg", 8, 8, false, false},
+        {"exiftool/NikonD70.jpg", 71, 47, false, false},
+        {"exiftool/ExifTool.jpg", 8, 8, false, false},
     };
     for (const auto& c : cases) {
         const LoadedPhoto photo = LoadPhoto(File(c.name));
@@ -163,7 +172,20 @@ TEST_F(RealPhotos, OddButReadableFilesLoad) {
         EXPECT_EQ(photo.image.Width(), c.width) << c.name;
         EXPECT_EQ(photo.image.Height(), c.height) << c.name;
         EXPECT_EQ(!photo.warning.empty(), c.warns) << c.name << ": " << photo.warning;
+        EXPECT_EQ(photo.missingRows > 0, c.rowsMissing) << c.name << ": " << photo.missingRows;
     }
+}
+
+// The bounds of the declared-size guard leave every real photo room to spare.
+TEST_F(RealPhotos, EveryPhotoPassesTheDeclaredSizeGuardEvenWithALowMemoryLimit) {
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".jpg" && extension != ".tif" && extension != ".tiff") continue;
+        EXPECT_EQ(GuardDeclaredSize(entry.path().string(), std::uint64_t{256} << 20), "") << entry.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 60);
 }
 
 TEST_F(RealPhotos, MetadataAndIccProfileArriveInJpgAndTiffResults) {

@@ -1,0 +1,25 @@
+#pragma once
+// What happens to a photo the decoder complained about (LoadedPhoto::warning):
+//   - decoding stopped before the last rows (LoadedPhoto::missingRows): refused, nothing
+//     is written: a large part of the picture is filler;
+//   - otherwise the picture is whole but damaged (corrupt data the decoder got past):
+//     written, and the complaint is reported; with `strict`, refused instead.
+// A sound photo gets the verdict Sound and no message. kelvaro-cli, the batch and the
+// windows' status line all judge through here.
+
+#include <string>
+
+#include "imageio/PhotoLoader.h"
+
+namespace kelvaro {
+
+enum class DamageVerdict { Sound, WrittenWithWarning, Refused };
+
+struct DamageJudgement {
+    DamageVerdict Verdict = DamageVerdict::Sound;
+    std::string Message;  // one sentence naming the file and the complaint; empty when sound
+};
+
+DamageJudgement JudgeDamage(const std::string& path, const LoadedPhoto& photo, bool strict);
+
+}  // namespace kelvaro

@@ -1,0 +1,102 @@
+#include "processing/OutputPlan.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+#include <utility>
+
+namespace kelvaro {
+namespace {
+
+// The file a path names: its device and inode when it exists, and its spelled-out name
+// (symbolic links of the folders resolved) for a file still to be made.
+struct FileKey {
+    bool Exists = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    std::string Name;
+};
+
+FileKey KeyOf(const std::string& path) {
+    FileKey key;
+    std::error_code error;
+    std::filesystem::path name = std::filesystem::weakly_canonical(path, error);
+    if (error) name = std::filesystem::absolute(path, error).lexically_normal();
+    key.Name = error ? path : name.string();
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) {
+        key.Exists = true;
+        key.Device = info.st_dev;
+        key.Inode = info.st_ino;
+    }
+    return key;
+}
+
+class InputSet {
+public:
+    void Add(const std::string& path) {
+        const FileKey key = KeyOf(path);
+        names_.emplace(key.Name, path);
+        if (key.Exists) files_.emplace(std::make_pair(key.Device, key.Inode), path);
+    }
+    // The input the key names, or nullptr.
+    const std::string* Find(const FileKey& key) const {
+        if (key.Exists) {
+            if (const auto it = files_.find({key.Device, key.Inode}); it != files_.end()) return &it->second;
+        }
+        if (const auto it = names_.find(key.Name); it != names_.end()) return &it->second;
+        return nullptr;
+    }
+
+private:
+    std::map<std::string, std::string> names_;
+    std::map<std::pair<dev_t, ino_t>, std::string> files_;
+};
+
+}  // namespace
+
+OutputPlan PlanOutputs(const std::vector<PlannedWrite>& wanted, const std::vector<std::string>& otherInputs) {
+    InputSet inputs;
+    for (const PlannedWrite& write : wanted) inputs.Add(write.Input);
+    for (const std::string& input : otherInputs) inputs.Add(input);
+
+    OutputPlan plan;
+    std::map<std::string, std::string> claimed;  // output's name -> the photo writing it
+    std::map<std::pair<dev_t, ino_t>, std::string> claimedFiles;
+    for (const PlannedWrite& write : wanted) {
+        const FileKey target = KeyOf(write.Output);
+        const FileKey photo = KeyOf(write.Input);
+        const bool ownPhoto = (target.Exists && photo.Exists && target.Device == photo.Device &&
+                               target.Inode == photo.Inode) ||
+                              target.Name == photo.Name;
+        if (ownPhoto) {
+            plan.Refusals.push_back(write.Input + ": its result would replace the photo itself");
+            continue;
+        }
+        if (const std::string* input = inputs.Find(target)) {
+            plan.Refusals.push_back(write.Input + ": its result would replace " + *input +
+                                    ", a photo of this run; nothing is written to " + write.Output);
+            continue;
+        }
+        const std::string* first = nullptr;
+        if (const auto it = claimed.find(target.Name); it != claimed.end()) first = &it->second;
+        if (target.Exists) {
+            if (const auto it = claimedFiles.find({target.Device, target.Inode}); it != claimedFiles.end())
+                first = &it->second;
+        }
+        if (first != nullptr) {
+            plan.Refusals.push_back(write.Input + ": same name as " + *first + ", whose result goes to " +
+                                    write.Output);
+            continue;
+        }
+        claimed.emplace(target.Name, write.Input);
+        if (target.Exists) claimedFiles.emplace(std::make_pair(target.Device, target.Inode), write.Input);
+        plan.Writes.push_back(write);
+    }
+    return plan;
+}
+
+}  // namespace kelvaro

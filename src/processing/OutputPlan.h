@@ -1,0 +1,31 @@
+#pragma once
+// Where each result of a run goes, decided before anything is written. A result may never
+// land on a photo of the same run: not on its own photo, and not on another photo the run
+// still has to read (or has read) under another name. Files are compared by name and by
+// device and inode, so hard links, symbolic links and "./" spellings of one file are one
+// file. An output that is any input of the run is refused for every photo that would
+// write it, so no order of work can overwrite a photo. Two photos wanting one output: the
+// first keeps it, the others are refused.
+//
+// kelvaro-cli, the windowed batch and the single save all plan through here.
+
+#include <string>
+#include <vector>
+
+namespace kelvaro {
+
+struct PlannedWrite {
+    std::string Input;   // the photo read
+    std::string Output;  // the file written from it
+};
+
+struct OutputPlan {
+    std::vector<PlannedWrite> Writes;   // safe to carry out, in the order asked
+    std::vector<std::string> Refusals;  // one sentence per refused write, naming the photo
+};
+
+// `wanted` in the order the run would carry them out; every Input of it counts as an input
+// of the run, and so does every path in `otherInputs` (photos read but not written).
+OutputPlan PlanOutputs(const std::vector<PlannedWrite>& wanted, const std::vector<std::string>& otherInputs = {});
+
+}  // namespace kelvaro

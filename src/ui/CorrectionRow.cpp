@@ -1,0 +1,115 @@
+#include "ui/CorrectionRow.h"
+
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <cmath>
+
+#include "ui/ControlHelpers.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr int kBoxWidth = 56;
+constexpr int kSteppingBoxWidth = 18;
+
+// Ten to the power of the decimals, exactly: the slider's steps per unit.
+double StepsPerUnit(int decimals) {
+    double steps = 1.0;
+    for (int i = 0; i < decimals; ++i) steps *= 10.0;
+    return steps;
+}
+
+QString ControlName(const char* stem, const char* part) {
+    return QString::fromLatin1(stem) + QString::fromLatin1(part);
+}
+
+QDoubleSpinBox* MakeFractionBox(QWidget* parent, const QString& name, const CorrectionRowDescription& d, double step,
+                                int width) {
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(name);
+    box->setDecimals(d.Decimals);
+    box->setRange(-d.Limit, d.Limit);
+    box->setSingleStep(step);
+    box->setValue(0);
+    box->setFixedWidth(width);
+    return box;
+}
+
+}  // namespace
+
+CorrectionRow::CorrectionRow(const CorrectionRowDescription& d, QWidget* parent)
+    : QWidget(parent), Zero(d.Zero), SliderScale(StepsPerUnit(d.Decimals)) {
+    setObjectName(ControlName(d.Name, "Row"));
+    Caption = new QLabel(QString::fromLatin1(d.Caption), this);
+    Slider = new QSlider(Qt::Horizontal, this);
+    Slider->setObjectName(ControlName(d.Name, "Slider"));
+    const int sliderLimit = static_cast<int>(std::lround(d.Limit * SliderScale));
+    Slider->setRange(-sliderLimit, sliderLimit);
+    Slider->setValue(0);
+    QWidget* exactBox = nullptr;
+    if (d.Decimals > 0) {
+        FractionBox = MakeFractionBox(this, ControlName(d.Name, "Box"), d, d.BoxStep, kBoxWidth);
+        exactBox = FractionBox;
+        connect(FractionBox, &QDoubleSpinBox::valueChanged, this, [this] { ExactBoxChanged(); });
+    } else {
+        WholeBox = new QSpinBox(this);
+        WholeBox->setObjectName(ControlName(d.Name, "Box"));
+        WholeBox->setRange(-static_cast<int>(d.Limit), static_cast<int>(d.Limit));
+        WholeBox->setValue(0);
+        WholeBox->setFixedWidth(kBoxWidth);
+        exactBox = WholeBox;
+        connect(WholeBox, &QSpinBox::valueChanged, this, [this] { ExactBoxChanged(); });
+    }
+    if (d.SteppingBox) {
+        Stepper = MakeFractionBox(this, ControlName(d.Name, "StepBox"), d, 1.0, kSteppingBoxWidth);
+        connect(Stepper, &QDoubleSpinBox::valueChanged, this, [this] { SetValue(Stepper->value()); });
+    }
+    ZeroButton = MakeZeroButton(this, ControlName(d.Name, "ZeroButton"));
+    connect(Slider, &QSlider::valueChanged, this, [this](int position) { SetValue(position / SliderScale); });
+    connect(ZeroButton, &QToolButton::clicked, this, [this] { ZeroClicked(); });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(Caption);
+    row->addWidget(Slider, 1);
+    row->addWidget(exactBox);
+    // Boxes and zero buttons line up across groups even where a row has no
+    // stepping box: its place keeps the box's width and the gap after it.
+    if (Stepper) row->addWidget(Stepper);
+    else row->addSpacing(kSteppingBoxWidth + row->spacing());
+    row->addWidget(ZeroButton);
+}
+
+double CorrectionRow::Value() const { return FractionBox ? FractionBox->value() : WholeBox->value(); }
+
+void CorrectionRow::SetValue(double value) {
+    if (FractionBox) SetBoxValue(FractionBox, value);
+    else WholeBox->setValue(static_cast<int>(value));
+}
+
+void CorrectionRow::Reset() { SetValue(0); }
+
+int CorrectionRow::CaptionWidth() const { return Caption->sizeHint().width(); }
+
+void CorrectionRow::SetCaptionWidth(int width) { Caption->setMinimumWidth(width); }
+
+void CorrectionRow::ExactBoxChanged() {
+    const double value = Value();
+    Slider->setValue(static_cast<int>(std::nearbyint(value * SliderScale)));
+    if (Stepper) SetBoxValue(Stepper, value);
+    PaintBoxColour(FractionBox ? static_cast<QAbstractSpinBox*>(FractionBox) : WholeBox, value != 0);
+    emit ValueChanged(value);
+}
+
+void CorrectionRow::ZeroClicked() {
+    if (Zero == ZeroClears::SteppingBox && Stepper) SetBoxValue(Stepper, 0);
+    else Reset();
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,193 @@
+#include "ui/MainWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "engine/EngineSetup.h"
+#include "ui/ModalQuestions.h"
+#include "ui/PreviewImage.h"
+#include "ui/SettingsFile.h"
+#include "ui/AboutDialog.h"
+#include "ui/CorrectionRow.h"
+#include "ui/CropFrameOverlay.h"
+#include "ui/OptionsDialog.h"
+#include "ui/WindowGeometry.h"
+
+namespace kelvaro {
+
+MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(parent), Questions(questions) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Kelvaro"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kDesignedClientSize);
+    Document = new PhotoDocument(this);
+
+    auto* topBar = new QWidget(this);
+    topBar->setFixedHeight(kTopBarHeight);
+    BuildTopBar(topBar);
+    BuildPreviewArea();
+    BuildRightColumn();
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(PreviewCanvas, 1);
+    body->addWidget(RightColumn);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(topBar);
+    layout->addLayout(body, 1);
+
+    LensList = std::make_unique<ComboChoiceList>(LensCombo);
+    CameraList = std::make_unique<ComboChoiceList>(CameraCombo);
+    ConnectLensControls();
+    ConnectAdjustments();
+    ConnectPreviewControls();
+    ConnectCropFrame();
+    ConnectSaving();
+    ConnectBatch();
+    InitialiseWindow();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::InitialiseWindow() {
+    BeforePreview = QImage();
+    QuickPreviewSize = QSize();
+    AfterPreview = QImage();
+    ProgramFolder = FolderWithSeparator(QCoreApplication::applicationDirPath());
+    SettingsPath = SettingsFilePath(ProgramFolder);
+    Lens = std::make_unique<LensModel>();
+    StartEngine(*Lens, CurrentCorrections(), LensList.get(), CameraList.get());
+    FirstShow = true;
+    UpdatingControls = false;
+    RefreshBlocked = false;
+    CropRatioLabel->clear();
+}
+
+// Qt also reports a window coming back from the task bar as a show; only the
+// program's own showing counts, or restoring would forget unsaved work.
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) OnFirstShow();
+}
+
+void MainWindow::OnFirstShow() {
+    if (FirstShow) {
+        FirstShow = false;
+        if (OptionsWindow) OptionsWindow->LoadSettings(SettingsPath);
+        const QScreen* display = screen();
+        SizeToScreen(display ? display->geometry() : QRect(QPoint(0, 0), kDesignedClientSize));
+        LayCropFrameAroundPreview();
+
+        // The focal length comes first so that the lens handler sees it.
+        const SettingsRecord record = OptionsWindow ? OptionsWindow->Record : SettingsRecord{};
+        FocalBox->setValue(record.StoredFocalLength());
+        // A position the list does not have (a damaged record) keeps the list's
+        // own choice rather than selecting nothing.
+        const int lens = record.Bytes[SettingsOffset::Lens];
+        LensList->Select(lens < LensCombo->count() ? lens : 0);
+        LensChosen();
+        const int camera = record.Bytes[SettingsOffset::Camera];
+        if (camera < CameraCombo->count()) CameraList->Select(camera);
+        CameraChosen();
+    }
+    PreviewCanvas->FillCanvas(PreviewBackground());
+    Document->MarkSaved(CurrentSavedState());
+    if (!StartupPhoto.isEmpty()) {
+        // After the show, so the window is on screen while the photo loads.
+        const QString photo = std::exchange(StartupPhoto, QString());
+        QTimer::singleShot(0, this, [this, photo] { LoadPhotoFile(photo); });
+    }
+}
+
+void MainWindow::SizeToScreen(const QRect& screen) {
+    const MainWindowSize size = ChooseMainWindowSize(screen.size());
+    PreviewSize = size.PreviewSize;
+    setFixedSize(size.ClientSize);
+    move(MainWindowPosition(screen, size));
+    layout()->activate();
+}
+
+void MainWindow::LayCropFrameAroundPreview() {
+    CropFrame->LayAroundPreview();
+}
+
+ProjectionKind MainWindow::SelectedProjection() const {
+    if (NoChangeRadio->isChecked()) return ProjectionKind::NoChange;
+    if (RectilinearRadio->isChecked()) return ProjectionKind::Rectilinear;
+    if (CylindricalHRadio->isChecked()) return ProjectionKind::CylindricalH;
+    return ProjectionKind::CylindricalV;
+}
+
+Corrections MainWindow::CurrentCorrections() const {
+    Corrections v;
+    v.Rotation = InitialRotationRow->Value();
+    v.PerspectiveV = PerspectiveVRow->Value();
+    v.PerspectiveH = PerspectiveHRow->Value();
+    v.Projection = SelectedProjection();
+    v.Linear = LinearCheck->isChecked();
+    v.FitCorners = FitCornersCheck->isChecked();
+    v.CenterEdgesH = static_cast<int>(CenterEdgesHRow->Value());
+    v.CenterEdgesV = static_cast<int>(CenterEdgesVRow->Value());
+    v.SlimFat = static_cast<int>(SlimFatRow->Value());
+    v.RotationFinal = FinalRotationRow->Value();
+    v.Distortion = DistortionRow->Value();
+    v.HV = static_cast<int>(HVRatioRow->Value());
+    v.Scale = static_cast<int>(ScaleRow->Value());
+    v.AutoCrop = AutoCropCheck->isChecked();
+    v.KeepProportions = KeepProportionsCheck->isChecked();
+    v.LensPosition = LensCombo->currentIndex();
+    v.CameraPosition = CameraCombo->currentIndex();
+    v.FocalLength = FocalBox->value();
+    v.Warp = WarpBox->value();
+    if (Document) {
+        v.ShiftX = Document->ShiftX;
+        v.ShiftY = Document->ShiftY;
+    }
+    // The options window is created after this one; until then its start value holds.
+    v.NearestPreview = OptionsWindow ? OptionsWindow->NearestRadio->isChecked() : true;
+    return v;
+}
+
+CropMargins MainWindow::CurrentCropMargins() const {
+    return CropFrame->Margins();
+}
+
+std::string MainWindow::CurrentParameterSignature() const { return ParameterSignature(CurrentCorrections()); }
+
+std::string MainWindow::CurrentSavedState() const { return SavedState(CurrentCorrections(), CurrentCropMargins()); }
+
+LensChoices MainWindow::CurrentLensChoices() const {
+    return {LensCombo->currentIndex(), CameraCombo->currentIndex(), FocalBox->value(), WarpBox->value()};
+}
+
+void MainWindow::RequestRefresh() {
+    if (!UpdatingControls) RefreshPreview();
+}
+
+void MainWindow::OpenOptions() {
+    if (OptionsWindow) Questions.ShowModal(*OptionsWindow);
+}
+
+void MainWindow::OpenAbout() {
+    if (!AboutWindow) return;
+    AboutWindow->VersionLabel->setText(QStringLiteral("v " KELVARO_VERSION));
+    Questions.ShowModal(*AboutWindow);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,281 @@
+#pragma once
+// The main window. Its controls are the correction settings: nothing copies
+// them into a structure of their own except CurrentCorrections(), which takes
+// a snapshot for whoever needs one (the signatures, the lens model, a render).
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Corrections.h"
+#include "engine/ParameterSignature.h"
+#include "engine/Render.h"
+#include "engine/RenderHost.h"
+#include "engine/LensModel.h"
+#include "imageio/Bitmap.h"
+#include "imageio/MetadataCopy.h"
+#include "ui/ComboChoiceList.h"
+#include "ui/ModalQuestions.h"
+#include "ui/PhotoDocument.h"
+#include "ui/SettingsRecord.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+
+namespace kelvaro {
+
+class CorrectionRow;
+class CropFrameOverlay;
+struct CorrectionRowPlace;
+class PreviewImage;
+class AboutDialog;
+class BatchDialog;
+class OptionsDialog;
+class UnsavedWorkDialog;
+class SaveChoicesDialog;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(ModalQuestions& questions, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The snapshot of every value a render reads, taken from the controls now.
+    Corrections CurrentCorrections() const;
+    CropMargins CurrentCropMargins() const;
+    std::string CurrentParameterSignature() const;
+    std::string CurrentSavedState() const;
+    LensChoices CurrentLensChoices() const;
+    ProjectionKind SelectedProjection() const;
+
+    // Life of the window.
+    void InitialiseWindow();
+    void OnFirstShow();
+    void SizeToScreen(const QRect& screen);
+    void LayCropFrameAroundPreview();
+
+    // Every change that can alter the picture ends here.
+    void RefreshPreview();
+    void ShowAfter();
+
+    // Closing: asks about unsaved work and writes the settings; false keeps the window open.
+    bool ConfirmClose();
+
+    // The photo.
+    void ChooseAndLoadPhoto();
+    // Loads without asking: "Load image" after its dialog, and a photo named at start.
+    bool LoadPhotoFile(const QString& path);
+    bool PhotoLoaded() const { return !BeforePreview.isNull(); }
+    // The full-size part of a width x height result inside the crop frame.
+    CropRect FrameCropFor(int width, int height) const;
+
+    // The preview area.
+    PixelRect DisplayPreview(const QImage& picture);
+    void DrawGridIfChosen();
+    QColor PreviewBackground() const;
+
+    // The crop frame.
+    void ResetFrame();  // the frame around the whole preview
+    void PlaceCropFrame(const CropFramePlacement& placement);
+    void AutoCropToggled();
+
+    // "Move": the corrected picture inside the output, 1/80 of its size a step.
+    void MoveLeft();
+    void MoveRight();
+    void MoveUp();
+    void MoveDown();
+    void MoveToCenter();
+
+    void ProcessAndSave();
+    // The save itself; true when the file was written.
+    bool WriteFullSizeResult();
+    void PrepareSaveChoices(bool source16Bit, bool tiffOutput);
+    // The status strip as it stands between saves: progress bar hidden, status text shown.
+    void EndSaveDisplay();
+
+    // "Batch processing": lists the photo's folder and shows the batch dialog.
+    void OpenBatch();
+
+    // Lens, camera, focal length and warp.
+    void LensChosen();
+    void CameraChosen();
+    void FocalLengthChanged();
+    void WarpSliderMoved();
+    void WarpChanged();
+    void ResetWarp();
+
+    void ResetToDefaults();
+
+    // Tool buttons.
+    void OpenOptions();
+    void OpenAbout();
+
+    // The other windows, created after this one.
+    AboutDialog* AboutWindow = nullptr;
+    OptionsDialog* OptionsWindow = nullptr;
+    SaveChoicesDialog* SaveChoicesWindow = nullptr;
+    UnsavedWorkDialog* UnsavedWorkQuestion = nullptr;
+    BatchDialog* BatchWindow = nullptr;
+
+    // The one engine.
+    std::unique_ptr<LensModel> Lens;
+
+    ModalQuestions& Questions;
+    // Starts ExifTool after every save; nothing waits for it.
+    std::unique_ptr<MetadataCopier> MetadataCopies;
+
+    // Window state.
+    QString ProgramFolder;
+    QString SettingsPath;  // kelvaro.dat, read at the first show and written on closing
+    QString StartupPhoto;  // a photo named on the command line, opened after the first show
+    int PreviewSize = 0;   // fixed at the first show
+    bool FirstShow = true;
+    bool UpdatingControls = false;
+    bool RefreshBusy = false;
+    bool RefreshBlocked = false;
+    bool SaveRunning = false;
+    // The loaded photo and its state; a child of the window.
+    PhotoDocument* Document = nullptr;
+    QImage BeforePreview;  // null while no photo is loaded
+    QImage AfterPreview;   // what the preview render draws into
+    QSize QuickPreviewSize;  // the quick pass draws into AfterPreview at this size
+
+    // Top bar.
+    QComboBox* LensCombo;
+    QSpinBox* FocalBox;
+    QLabel* FocalUnitLabel;
+    QComboBox* CameraCombo;
+    QLabel* WarpLabel;
+    QSlider* WarpSlider;
+    QSpinBox* WarpBox;
+    QToolButton* WarpZeroButton;
+    QToolButton* GridButton;
+    QToolButton* OptionsButton;
+    QToolButton* BatchButton;
+    QToolButton* AboutButton;
+
+    // Preview and crop frame.
+    PreviewImage* PreviewCanvas;
+    CropFrameOverlay* CropFrame;
+
+    // Right column.
+    QWidget* RightColumn;
+    QPushButton* LoadButton;
+    QPushButton* ProcessSaveButton;
+    QRadioButton* BeforeRadio;
+    QRadioButton* AfterRadio;
+    QPushButton* DefaultsButton;
+
+    CorrectionRow* InitialRotationRow;
+    CorrectionRow* PerspectiveVRow;
+    CorrectionRow* PerspectiveHRow;
+
+    QRadioButton* NoChangeRadio;
+    QRadioButton* RectilinearRadio;
+    QRadioButton* CylindricalVRadio;
+    QRadioButton* CylindricalHRadio;
+    QCheckBox* LinearCheck;
+    QCheckBox* FitCornersCheck;
+    CorrectionRow* CenterEdgesVRow;
+    CorrectionRow* CenterEdgesHRow;
+    CorrectionRow* SlimFatRow;
+
+    CorrectionRow* FinalRotationRow;
+    CorrectionRow* DistortionRow;
+    CorrectionRow* HVRatioRow;
+    CorrectionRow* ScaleRow;
+
+    QLabel* CropRatioLabel;
+    QCheckBox* AutoCropCheck;
+    QCheckBox* KeepProportionsCheck;
+    QToolButton* ResetFrameButton;
+
+    QToolButton* MoveLeftButton;
+    QToolButton* MoveRightButton;
+    QToolButton* MoveUpButton;
+    QToolButton* MoveDownButton;
+    QToolButton* MoveCenterButton;
+
+    QProgressBar* ProgressBar;
+    QFrame* StatusFrame;
+    QLabel* StatusLabel;
+
+signals:
+    // A refresh got past RefreshBlocked; the preview may be redrawn.
+    void RefreshRan();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildTopBar(QWidget* bar);
+    void BuildPreviewArea();
+    void BuildRightColumn();
+    QGroupBox* BuildPreviewGroup();
+    QGroupBox* BuildInitialCorrections();
+    QGroupBox* BuildProjection();
+    QGroupBox* BuildFinalCorrections();
+    void AddCorrectionRows(QGroupBox* group, QGridLayout* stack, std::span<const CorrectionRowPlace> rows);
+    QWidget* BuildCropAndMove();
+    QWidget* BuildStatusStrip();
+    void ConnectLensControls();
+    void ConnectAdjustments();
+
+    void ConnectPreviewControls();
+    void ConnectCropFrame();
+    void ConnectSaving();
+    void ConnectBatch();
+
+    // Runs the refresh unless program code is setting the controls.
+    void RequestRefresh();
+    // Shows "Before", or renders "After" until a render completes; true when done.
+    bool ShowOrRenderPreview();
+    // One pass of the preview render into AfterPreview, shown with its crop
+    // frame when it completes; false when the values changed meanwhile.
+    bool RenderPreview(RenderMode mode);
+    // "Process && save" and the batch need "After" and a photo.
+    void UpdateProcessButtons();
+    void ForgetPhoto();
+    void ShowLoadingError(int width, int height, const QString& reason);
+    // The camera is re-prepared with the list's own position: warp and focal
+    // changes keep the user's camera.
+    void ReselectCamera();
+
+    bool UnsavedWork() const;
+    DialogAnswer AskAboutUnsavedWork();
+    // "Save" to the unsaved-work question: the save runs on the "After" view.
+    bool SaveAfterQuestion();
+    void StartMetadataCopy(const QString& photo, const QString& output);
+    void CollectMetadataCopies();
+    void ShowMetadataNotCopied(const QString& reason);
+
+    // The ten correction rows in the order they stand: "Default" resets them all.
+    std::vector<CorrectionRow*> CorrectionRows;
+
+    std::unique_ptr<ComboChoiceList> LensList;
+    std::unique_ptr<ComboChoiceList> CameraList;
+    // "Load image" pressed while a preview render runs: the render reads the
+    // photo, so the load waits until the refresh has finished.
+    bool LoadRequested = false;
+
+    QTimer* MetadataWatch = nullptr;
+    QString LastSavedPath;  // whose metadata copy the status line waits for
+};
+
+}  // namespace kelvaro

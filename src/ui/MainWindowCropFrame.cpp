@@ -1,0 +1,77 @@
+// The crop frame's buttons and the "Move" buttons: the picture moves inside
+// the output 1/80 of its size a step.
+
+#include <QCheckBox>
+#include <QToolButton>
+
+#include "ui/CropFrameOverlay.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr int kMoveLimit = 60;
+
+}  // namespace
+
+void MainWindow::ConnectCropFrame() {
+    // The options are read each time, so a ratio switched on there shows at
+    // the frame's next change; the options window is created after this one.
+    CropFrame->ChooseRatiosWith([this] {
+        if (!OptionsWindow) return RatioChoices{true, true, true, false, false, false};
+        return RatioChoices{OptionsWindow->Ratio1x1Check->isChecked(),  OptionsWindow->Ratio3x2Check->isChecked(),
+                            OptionsWindow->Ratio4x3Check->isChecked(),  OptionsWindow->Ratio16x9Check->isChecked(),
+                            OptionsWindow->Ratio5x4Check->isChecked(),  OptionsWindow->Ratio7x5Check->isChecked()};
+    });
+    connect(ResetFrameButton, &QToolButton::clicked, this, [this] { ResetFrame(); });
+    connect(AutoCropCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });
+    connect(KeepProportionsCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });
+    connect(MoveLeftButton, &QToolButton::clicked, this, [this] { MoveLeft(); });
+    connect(MoveRightButton, &QToolButton::clicked, this, [this] { MoveRight(); });
+    connect(MoveUpButton, &QToolButton::clicked, this, [this] { MoveUp(); });
+    connect(MoveDownButton, &QToolButton::clicked, this, [this] { MoveDown(); });
+    connect(MoveCenterButton, &QToolButton::clicked, this, [this] { MoveToCenter(); });
+}
+
+void MainWindow::ResetFrame() { CropFrame->Reset(); }
+
+void MainWindow::PlaceCropFrame(const CropFramePlacement& placement) { CropFrame->Place(placement); }
+
+void MainWindow::AutoCropToggled() {
+    KeepProportionsCheck->setEnabled(AutoCropCheck->isChecked());
+    RefreshPreview();
+}
+
+void MainWindow::MoveLeft() {
+    if (Document->ShiftX > -kMoveLimit) --Document->ShiftX;
+    RequestRefresh();
+}
+
+void MainWindow::MoveRight() {
+    if (Document->ShiftX < kMoveLimit) ++Document->ShiftX;
+    RequestRefresh();
+}
+
+void MainWindow::MoveUp() {
+    if (Document->ShiftY > -kMoveLimit) --Document->ShiftY;
+    RequestRefresh();
+}
+
+void MainWindow::MoveDown() {
+    if (Document->ShiftY < kMoveLimit) ++Document->ShiftY;
+    RequestRefresh();
+}
+
+void MainWindow::MoveToCenter() {
+    Document->ShiftX = 0;
+    Document->ShiftY = 0;
+    RequestRefresh();
+}
+
+CropRect MainWindow::FrameCropFor(int width, int height) const {
+    return MapCropFrameToOutput(CropFrame->Opening(), Document->DisplayRect, width, height);
+}
+
+}  // namespace kelvaro

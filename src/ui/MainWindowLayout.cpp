@@ -1,0 +1,337 @@
+// Building the main window's controls: the 40-pixel top bar, the preview with
+// its crop frame bars, and the 254-pixel column of corrections.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <span>
+
+#include "ui/ControlHelpers.h"
+#include "ui/CorrectionRow.h"
+#include "ui/CropFrameOverlay.h"
+#include "ui/PreviewImage.h"
+#include "ui/MainWindow.h"
+#include "ui/ToolIcons.h"
+#include "ui/WindowGeometry.h"
+
+namespace kelvaro {
+
+// Where a correction row's value lives in the window.
+struct CorrectionRowPlace {
+    CorrectionRowDescription Description;
+    CorrectionRow* MainWindow::*Row;
+};
+
+namespace {
+
+constexpr int kBoxWidth = 56;
+
+constexpr CorrectionRowPlace kInitialCorrectionRows[] = {
+    {{"InitialRotation", "Rotation", 2, 90, 0.05, true, ZeroClears::ExactBox}, &MainWindow::InitialRotationRow},
+    {{"PerspectiveV", "Perspective V", 2, 10, 0.05, true, ZeroClears::ExactBox}, &MainWindow::PerspectiveVRow},
+    {{"PerspectiveH", "Perspective H", 2, 10, 0.05, true, ZeroClears::SteppingBox}, &MainWindow::PerspectiveHRow},
+};
+
+constexpr CorrectionRowPlace kProjectionRows[] = {
+    {{"CenterEdgesV", "Center/edges V", 0, 15, 1, false, ZeroClears::ExactBox}, &MainWindow::CenterEdgesVRow},
+    {{"CenterEdgesH", "Center/edges H", 0, 15, 1, false, ZeroClears::ExactBox}, &MainWindow::CenterEdgesHRow},
+    {{"SlimFat", "Slim/Fat", 0, 10, 1, false, ZeroClears::ExactBox}, &MainWindow::SlimFatRow},
+};
+
+// All three distortion controls reach 15, so a value never gets pulled back
+// to a narrower range by one of them; its box steps by tenths.
+constexpr CorrectionRowPlace kFinalCorrectionRows[] = {
+    {{"FinalRotation", "Rotation", 2, 90, 0.05, true, ZeroClears::ExactBox}, &MainWindow::FinalRotationRow},
+    {{"Distortion", "Distortion", 2, 15, 0.1, true, ZeroClears::SteppingBox}, &MainWindow::DistortionRow},
+    {{"HVRatio", "H/V ratio", 0, 50, 1, false, ZeroClears::ExactBox}, &MainWindow::HVRatioRow},
+    {{"Scale", "Scale", 0, 80, 1, false, ZeroClears::ExactBox}, &MainWindow::ScaleRow},
+};
+
+// The group's frame around its rows, one pixel apart. A grid, so that a layout
+// nested in it takes the spacing a grid of these gaps gives.
+QGridLayout* RowStack(QGroupBox* group) {
+    auto* stack = new QGridLayout(group);
+    stack->setContentsMargins(4, 2, 4, 2);
+    stack->setHorizontalSpacing(2);
+    stack->setVerticalSpacing(1);
+    return stack;
+}
+
+template <typename T>
+T* Named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QSlider* MakeTrack(QWidget* parent, const char* name, int limit) {
+    auto* track = Named(new QSlider(Qt::Horizontal, parent), name);
+    track->setRange(-limit, limit);
+    track->setValue(0);
+    return track;
+}
+
+QSpinBox* MakeIntegerBox(QWidget* parent, const char* name, int limit) {
+    auto* box = Named(new QSpinBox(parent), name);
+    box->setRange(-limit, limit);
+    box->setValue(0);
+    box->setFixedWidth(kBoxWidth);
+    return box;
+}
+
+QToolButton* MakeToolButton(QWidget* parent, const char* name, const QIcon& icon, const QString& hint) {
+    auto* button = Named(new QToolButton(parent), name);
+    button->setIcon(icon);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFixedSize(26, 26);
+    return button;
+}
+
+QToolButton* MakeMoveButton(QWidget* parent, const char* name, Qt::ArrowType arrow) {
+    auto* button = Named(new QToolButton(parent), name);
+    button->setArrowType(arrow);
+    button->setFixedSize(22, 22);
+    return button;
+}
+
+}  // namespace
+
+void MainWindow::BuildTopBar(QWidget* bar) {
+    LensCombo = Named(new QComboBox(bar), "LensCombo");
+    LensCombo->setMaxVisibleItems(15);
+    LensCombo->setFixedWidth(280);
+
+    FocalBox = Named(new QSpinBox(bar), "FocalBox");
+    FocalBox->setRange(5, 1000);
+    FocalBox->setValue(18);
+    FocalBox->setFixedWidth(58);
+    FocalUnitLabel = Named(new QLabel(QStringLiteral("mm"), bar), "FocalUnitLabel");
+    // Showing the focal box for a lens that needs it must not shift the bar.
+    for (QWidget* w : {static_cast<QWidget*>(FocalBox), static_cast<QWidget*>(FocalUnitLabel)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+        w->hide();
+    }
+
+    CameraCombo = Named(new QComboBox(bar), "CameraCombo");
+    CameraCombo->setMaxVisibleItems(20);
+    CameraCombo->setFixedWidth(250);
+    CameraCombo->setEnabled(false);
+
+    WarpLabel = Named(new QLabel(QStringLiteral("Warp"), bar), "WarpLabel");
+    WarpSlider = MakeTrack(bar, "WarpSlider", 240);
+    WarpSlider->setFixedWidth(130);
+    WarpBox = MakeIntegerBox(bar, "WarpBox", 240);
+    WarpZeroButton = MakeZeroButton(bar, QStringLiteral("WarpZeroButton"));
+
+    GridButton = MakeToolButton(bar, "GridButton", GridIcon(), QStringLiteral("Show/hide grid"));
+    GridButton->setCheckable(true);
+    OptionsButton = MakeToolButton(bar, "OptionsButton", OptionsIcon(), QStringLiteral("Options"));
+    BatchButton = MakeToolButton(bar, "BatchButton", BatchIcon(), QStringLiteral("Batch processing"));
+    BatchButton->setEnabled(false);
+    AboutButton = MakeToolButton(bar, "AboutButton", AboutIcon(), QStringLiteral("About Kelvaro"));
+
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 6, 6, 6);
+    row->setSpacing(4);
+    row->addWidget(LensCombo);
+    row->addWidget(FocalBox);
+    row->addWidget(FocalUnitLabel);
+    row->addWidget(CameraCombo);
+    row->addSpacing(10);
+    row->addWidget(WarpLabel);
+    row->addWidget(WarpSlider);
+    row->addWidget(WarpBox);
+    row->addWidget(WarpZeroButton);
+    row->addStretch();
+    for (QToolButton* b : {GridButton, OptionsButton, BatchButton, AboutButton}) row->addWidget(b);
+}
+
+// The crop frame's bars are the window's own children laid over the preview,
+// so their positions are window coordinates; they are placed at the first show.
+void MainWindow::BuildPreviewArea() {
+    PreviewCanvas = new PreviewImage(this);
+    CropFrame = new CropFrameOverlay(this, PreviewCanvas);
+}
+
+void MainWindow::BuildRightColumn() {
+    RightColumn = Named(new QWidget(this), "RightColumn");
+    RightColumn->setFixedWidth(kRightColumnWidth);
+
+    LoadButton = Named(new QPushButton(QStringLiteral("Load image"), RightColumn), "LoadButton");
+    ProcessSaveButton = Named(new QPushButton(QStringLiteral("Process && save"), RightColumn), "ProcessSaveButton");
+    ProcessSaveButton->setEnabled(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    buttons->addWidget(LoadButton);
+    buttons->addWidget(ProcessSaveButton);
+
+    auto* column = new QVBoxLayout(RightColumn);
+    column->setContentsMargins(3, 3, 3, 2);
+    column->setSpacing(3);
+    column->addLayout(buttons);
+    column->addWidget(BuildPreviewGroup());
+    column->addWidget(BuildInitialCorrections());
+    column->addWidget(BuildProjection());
+    column->addWidget(BuildFinalCorrections());
+    column->addWidget(BuildCropAndMove());
+    column->addStretch();
+    column->addWidget(BuildStatusStrip());
+}
+
+QGroupBox* MainWindow::BuildPreviewGroup() {
+    auto* group = new QGroupBox(QStringLiteral("Preview"), RightColumn);
+    BeforeRadio = Named(new QRadioButton(QStringLiteral("Before"), group), "BeforeRadio");
+    AfterRadio = Named(new QRadioButton(QStringLiteral("After"), group), "AfterRadio");
+    BeforeRadio->setChecked(true);
+    DefaultsButton = Named(new QPushButton(QStringLiteral("Default"), group), "DefaultsButton");
+    DefaultsButton->setToolTip(QStringLiteral("Default settings"));
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(6, 2, 6, 2);
+    row->addWidget(BeforeRadio);
+    row->addWidget(AfterRadio);
+    row->addStretch();
+    row->addWidget(DefaultsButton);
+    return group;
+}
+
+// The rows of one group share the widest caption, so their sliders line up.
+void MainWindow::AddCorrectionRows(QGroupBox* group, QGridLayout* stack, std::span<const CorrectionRowPlace> rows) {
+    int captionWidth = 0;
+    for (const CorrectionRowPlace& place : rows) {
+        auto* row = new CorrectionRow(place.Description, group);
+        this->*place.Row = row;
+        CorrectionRows.push_back(row);
+        stack->addWidget(row, stack->rowCount(), 0);
+        captionWidth = std::max(captionWidth, row->CaptionWidth());
+    }
+    for (const CorrectionRowPlace& place : rows) (this->*place.Row)->SetCaptionWidth(captionWidth);
+}
+
+QGroupBox* MainWindow::BuildInitialCorrections() {
+    auto* group = new QGroupBox(QStringLiteral("Initial corrections"), RightColumn);
+    AddCorrectionRows(group, RowStack(group), kInitialCorrectionRows);
+    return group;
+}
+
+QGroupBox* MainWindow::BuildProjection() {
+    auto* group = new QGroupBox(QStringLiteral("Projection"), RightColumn);
+    NoChangeRadio = Named(new QRadioButton(QStringLiteral("No change"), group), "NoChangeRadio");
+    RectilinearRadio = Named(new QRadioButton(QStringLiteral("Rectilinear"), group), "RectilinearRadio");
+    CylindricalVRadio = Named(new QRadioButton(QStringLiteral("Cylindrical V"), group), "CylindricalVRadio");
+    CylindricalHRadio = Named(new QRadioButton(QStringLiteral("Cylindrical H"), group), "CylindricalHRadio");
+    CylindricalVRadio->setChecked(true);
+    LinearCheck = Named(new QCheckBox(QStringLiteral("Linear"), group), "LinearCheck");
+    FitCornersCheck = Named(new QCheckBox(QStringLiteral("Fit corners"), group), "FitCornersCheck");
+    LinearCheck->setChecked(true);
+    FitCornersCheck->setChecked(true);
+
+    QGridLayout* stack = RowStack(group);
+    auto* choices = new QGridLayout;
+    choices->setContentsMargins(0, 0, 0, 0);
+    choices->setVerticalSpacing(0);
+    choices->addWidget(NoChangeRadio, 0, 0);
+    choices->addWidget(RectilinearRadio, 0, 1);
+    choices->addWidget(CylindricalVRadio, 1, 0);
+    choices->addWidget(CylindricalHRadio, 1, 1);
+    choices->addWidget(LinearCheck, 2, 0);
+    choices->addWidget(FitCornersCheck, 2, 1);
+    stack->addLayout(choices, 0, 0);
+    AddCorrectionRows(group, stack, kProjectionRows);
+    return group;
+}
+
+QGroupBox* MainWindow::BuildFinalCorrections() {
+    auto* group = new QGroupBox(QStringLiteral("Final corrections"), RightColumn);
+    AddCorrectionRows(group, RowStack(group), kFinalCorrectionRows);
+    return group;
+}
+
+QWidget* MainWindow::BuildCropAndMove() {
+    auto* holder = new QWidget(RightColumn);
+
+    auto* crop = new QGroupBox(QStringLiteral("Crop"), holder);
+    CropRatioLabel = Named(new QLabel(crop), "CropRatioLabel");
+    QFont ratioFont = CropRatioLabel->font();
+    ratioFont.setBold(true);
+    ratioFont.setPixelSize(16);
+    CropRatioLabel->setFont(ratioFont);
+    QPalette ratioPalette = CropRatioLabel->palette();
+    ratioPalette.setColor(QPalette::WindowText, QColor(0, 0, 160));
+    CropRatioLabel->setPalette(ratioPalette);
+    CropFrame->ShowRatioIn(CropRatioLabel);
+    AutoCropCheck = Named(new QCheckBox(QStringLiteral("Auto"), crop), "AutoCropCheck");
+    AutoCropCheck->setChecked(true);
+    KeepProportionsCheck = Named(new QCheckBox(QStringLiteral("Keep proportions"), crop), "KeepProportionsCheck");
+    ResetFrameButton = Named(new QToolButton(crop), "ResetFrameButton");
+    ResetFrameButton->setIcon(FrameResetIcon());
+    ResetFrameButton->setFixedSize(24, 24);
+    auto* cropGrid = new QGridLayout(crop);
+    cropGrid->setContentsMargins(4, 2, 4, 2);
+    cropGrid->setVerticalSpacing(0);
+    cropGrid->addWidget(AutoCropCheck, 0, 0);
+    cropGrid->addWidget(ResetFrameButton, 0, 1, Qt::AlignRight);
+    cropGrid->addWidget(KeepProportionsCheck, 1, 0, 1, 2);
+    cropGrid->addWidget(CropRatioLabel, 2, 0, 1, 2);
+
+    auto* move = new QGroupBox(QStringLiteral("Move"), holder);
+    MoveUpButton = MakeMoveButton(move, "MoveUpButton", Qt::UpArrow);
+    MoveLeftButton = MakeMoveButton(move, "MoveLeftButton", Qt::LeftArrow);
+    MoveRightButton = MakeMoveButton(move, "MoveRightButton", Qt::RightArrow);
+    MoveDownButton = MakeMoveButton(move, "MoveDownButton", Qt::DownArrow);
+    MoveCenterButton = Named(new QToolButton(move), "MoveCenterButton");
+    MoveCenterButton->setIcon(CentreIcon());
+    MoveCenterButton->setFixedSize(22, 22);
+    auto* moveGrid = new QGridLayout(move);
+    moveGrid->setContentsMargins(4, 2, 4, 2);
+    moveGrid->setSpacing(0);
+    moveGrid->addWidget(MoveUpButton, 0, 1);
+    moveGrid->addWidget(MoveLeftButton, 1, 0);
+    moveGrid->addWidget(MoveCenterButton, 1, 1);
+    moveGrid->addWidget(MoveRightButton, 1, 2);
+    moveGrid->addWidget(MoveDownButton, 2, 1);
+
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    row->addWidget(crop, 1);
+    row->addWidget(move);
+    return holder;
+}
+
+QWidget* MainWindow::BuildStatusStrip() {
+    auto* strip = new QWidget(RightColumn);
+    strip->setFixedHeight(22);
+    ProgressBar = Named(new QProgressBar(strip), "ProgressBar");
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->hide();
+    StatusFrame = Named(new QFrame(strip), "StatusFrame");
+    StatusFrame->setFrameShape(QFrame::StyledPanel);
+    StatusFrame->setFrameShadow(QFrame::Sunken);
+    StatusLabel = Named(new QLabel(QStringLiteral("No image"), StatusFrame), "StatusLabel");
+    auto* panelRow = new QHBoxLayout(StatusFrame);
+    panelRow->setContentsMargins(4, 0, 4, 0);
+    panelRow->addWidget(StatusLabel);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(ProgressBar);
+    row->addWidget(StatusFrame);
+    return strip;
+}
+
+}  // namespace kelvaro

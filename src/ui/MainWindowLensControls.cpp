@@ -1,0 +1,82 @@
+// The top bar's lens, camera, focal-length and warp controls and what they
+// tell the lens model. The lens, camera and focal handlers always refresh;
+// only the warp holds back while program code is setting controls.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "engine/EngineSetup.h"
+#include "engine/LensPreparation.h"
+#include "lens/LensProfile.h"
+#include "ui/ControlHelpers.h"
+#include "ui/MainWindow.h"
+
+namespace kelvaro {
+
+void MainWindow::ConnectLensControls() {
+    connect(LensCombo, &QComboBox::currentIndexChanged, this, [this] { LensChosen(); });
+    connect(CameraCombo, &QComboBox::currentIndexChanged, this, [this] { CameraChosen(); });
+    connect(FocalBox, &QSpinBox::valueChanged, this, [this] { FocalLengthChanged(); });
+    connect(WarpSlider, &QSlider::valueChanged, this, [this] { WarpSliderMoved(); });
+    connect(WarpBox, &QSpinBox::valueChanged, this, [this] { WarpChanged(); });
+    connect(WarpZeroButton, &QToolButton::clicked, this, [this] { ResetWarp(); });
+    connect(OptionsButton, &QToolButton::clicked, this, [this] { OpenOptions(); });
+    connect(AboutButton, &QToolButton::clicked, this, [this] { OpenAbout(); });
+}
+
+void MainWindow::LensChosen() {
+    SelectLens(*Lens, LensCombo->currentIndex() + 1, CurrentCorrections());
+    // A new lens always starts from its own default camera.
+    FillCameraTable(*Lens, CameraList.get());
+    switch (Lens->LensType) {
+        case kLensTypeRectilinear:
+            FocalBox->show();
+            FocalUnitLabel->show();
+            FocalBox->setRange(5, 1000);
+            UpdateRectilinearAngle(*Lens, CurrentCorrections());
+            break;
+        case kLensTypeZoomFisheye:
+            FocalBox->show();
+            FocalUnitLabel->show();
+            FocalBox->setRange(Lens->FocalMin, Lens->FocalMax);
+            break;
+        default:
+            FocalBox->hide();
+            FocalUnitLabel->hide();
+            break;
+    }
+    RefreshPreview();
+}
+
+void MainWindow::CameraChosen() {
+    ReselectCamera();
+    RefreshPreview();
+}
+
+void MainWindow::FocalLengthChanged() {
+    UpdateRectilinearAngle(*Lens, CurrentCorrections());
+    RefreshPreview();
+}
+
+void MainWindow::WarpSliderMoved() { WarpBox->setValue(WarpSlider->value()); }
+
+void MainWindow::WarpChanged() {
+    WarpSlider->setValue(WarpBox->value());
+    PaintBoxColour(WarpBox, WarpBox->value() != 0);
+    if (UpdatingControls) return;
+    ReselectCamera();
+    RefreshPreview();
+}
+
+void MainWindow::ResetWarp() { WarpBox->setValue(0); }
+
+void MainWindow::ReselectCamera() {
+    const Corrections values = CurrentCorrections();
+    SelectCamera(*Lens, CameraCombo->currentIndex(), values);
+    UpdateRectilinearAngle(*Lens, values);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,143 @@
+// "Load image": the photo decoded at full size for the final render, a
+// preview-size copy for the screen, the engine pointed at the pixels, and the
+// per-photo state started afresh.
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <exception>
+
+#include "imageio/BitmapOperations.h"
+#include "imageio/PhotoLoader.h"
+#include "imageio/TiffName.h"
+#include "ui/BusyCursor.h"
+#include "ui/LocalFileName.h"
+#include "ui/ModalQuestions.h"
+#include "ui/PreviewCopy.h"
+#include "ui/MainWindow.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr int kQuickPassLongSide = 300;
+
+// Cameras write JPG and TIF in capitals; the desktop's file chooser may
+// compare letter case, so both spellings are listed.
+const QString kOpenFilter = QStringLiteral(
+    "JPG and TIFF images (*.jpg *.jpeg *.tif *.tiff *.JPG *.JPEG *.TIF *.TIFF)");
+
+}  // namespace
+
+void MainWindow::ChooseAndLoadPhoto() {
+    // The running render reads the photo and writes AfterPreview; replacing
+    // them under it would pull the pixels away mid-column.
+    if (RefreshBusy) {
+        LoadRequested = true;
+        return;
+    }
+    if (UnsavedWork()) {
+        const DialogAnswer answer = AskAboutUnsavedWork();
+        // "Save" saves and ends here; the user loads once the result is written.
+        if (answer == DialogAnswer::Confirmed) SaveAfterQuestion();
+        if (answer != DialogAnswer::Discarded) return;
+    }
+    const QString path = Questions.AskOpenFileName(this, kOpenFilter);
+    if (path.isEmpty()) return;
+    LoadPhotoFile(path);
+}
+
+bool MainWindow::LoadPhotoFile(const QString& path) {
+    int width = 0;
+    int height = 0;
+    QString reason;
+    {
+        BusyCursor busy;
+        StatusLabel->setText(QStringLiteral("Loading image..."));
+        StatusLabel->setToolTip(QString());  // it may explain the last save's metadata
+        StatusLabel->repaint();
+        // Clicks wait until the photo is in; they would act on a half-replaced one.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+        // The old photo goes first, so two large photos are never held at once.
+        ForgetPhoto();
+        Bitmap photo;
+        try {
+            LoadedPhoto loaded = LoadPhoto(LocalFileName(path));
+            if (loaded.ok()) {
+                photo = std::move(loaded.image);
+                width = photo.Width();
+                height = photo.Height();
+            } else {
+                reason = QString::fromStdString(loaded.error);
+            }
+            if (photo) {
+                int previewWidth = 0, previewHeight = 0, quickWidth = 0, quickHeight = 0;
+                PreviewDimensions(width, height, PreviewSize, previewWidth, previewHeight);
+                PreviewDimensions(width, height, kQuickPassLongSide, quickWidth, quickHeight);
+                // Scaled first and made 8-bit afterwards: far less to convert for a 16-bit photo.
+                Bitmap scaled = RescaleBicubic(photo, previewWidth, previewHeight);
+                if (scaled && scaled.BitsPerPixel() != 24) scaled = ConvertTo24Bits(scaled);
+                QImage before(previewWidth, previewHeight, QImage::Format_RGB32);
+                if (!scaled || before.isNull()) {
+                    reason = QStringLiteral("%1: not enough memory for the preview").arg(path);
+                } else {
+                    before.fill(Qt::black);
+                    CopyToPreview(scaled, before);
+                    BeforePreview = std::move(before);
+                    QuickPreviewSize = QSize(quickWidth, quickHeight);
+                }
+            }
+        } catch (const std::exception& error) {
+            reason = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(error.what()));
+        }
+
+        if (BeforePreview.isNull()) {
+            ForgetPhoto();
+        } else {
+            Document->Load(std::move(photo), path, IsTiffName(path.toStdString()));
+            BeforeRadio->setChecked(true);
+            Document->DisplayRect = DisplayPreview(BeforePreview);
+            DrawGridIfChosen();
+            UpdateProcessButtons();
+            StatusLabel->setText(QStringLiteral("Image loaded"));
+            setWindowTitle(QStringLiteral("Kelvaro - ") + path);
+        }
+    }
+    if (BeforePreview.isNull()) {
+        ShowLoadingError(width, height, reason);
+        return false;
+    }
+
+    ResetFrame();
+    // A photo just loaded counts as saved.
+    Document->MarkSaved(CurrentSavedState());
+    return true;
+}
+
+// After a failed load the window is as it was before the first one: no photo,
+// "Before", nothing to process, so no button can act on pixels that are gone.
+void MainWindow::ForgetPhoto() {
+    Document->Forget();
+    BeforePreview = QImage();
+    AfterPreview = QImage();
+    QuickPreviewSize = QSize();
+}
+
+void MainWindow::ShowLoadingError(int width, int height, const QString& reason) {
+    BeforeRadio->setChecked(true);
+    UpdateProcessButtons();
+    StatusLabel->setText(QStringLiteral("No image"));
+    setWindowTitle(QStringLiteral("Kelvaro"));
+    Document->RenderedSignature.clear();
+    Document->RenderPending = true;
+    DrawGridIfChosen();
+    QString message = QStringLiteral("File loading error: -%1-%2").arg(width).arg(height);
+    if (!reason.isEmpty()) message += QStringLiteral("\n\n") + reason;
+    Questions.ShowMessage(this, message);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,42 @@
+// The preview area: a picture fitted onto the canvas, and the grid drawn over it.
+
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "ui/PreviewDisplay.h"
+#include "ui/PreviewImage.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr int kDefaultGridLines = 20;
+
+}  // namespace
+
+QColor MainWindow::PreviewBackground() const { return palette().color(QPalette::Dark); }
+
+PixelRect MainWindow::DisplayPreview(const QImage& picture) {
+    const PixelRect r = DisplayRectangle(picture.size(), PreviewCanvas->size(), PreviewSize);
+    PreviewCanvas->DrawPicture(picture, QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), PreviewBackground());
+    return r;
+}
+
+// The grid exists only as pixels on the canvas: every picture drawn removes
+// it, so whoever draws a picture calls this afterwards to put it back.
+void MainWindow::DrawGridIfChosen() {
+    const int lines = OptionsWindow ? OptionsWindow->GridSpacingBox->value() : kDefaultGridLines;
+    if (!GridButton->isChecked()) {
+        const QImage& picture = BeforeRadio->isChecked() ? BeforePreview : AfterPreview;
+        if (picture.isNull()) PreviewCanvas->FillCanvas(PreviewBackground());
+        else Document->DisplayRect = DisplayPreview(picture);
+        return;
+    }
+    const int width = PreviewCanvas->width();
+    PreviewCanvas->DrawGrid(GridLinePositions(width, width, lines), GridLinePositions(PreviewCanvas->height(), width, lines));
+}
+
+}  // namespace kelvaro

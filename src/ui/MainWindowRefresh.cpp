@@ -1,0 +1,147 @@
+// The refresh cycle: "Before" shows the photo as loaded, "After" renders the
+// corrected preview when anything changed since the last completed render.
+// The render handles the window's input between columns, so handlers run in
+// the middle of it and end up here again; RefreshBusy turns those nested
+// calls into a mere update of the enabled states, while the running render
+// notices the changed values by itself and starts over.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "ui/PreviewImage.h"
+#include "ui/PreviewRenderHost.h"
+#include "ui/MainWindow.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr int kPreviewBytesPerPixel = 4;  // Format_RGB32: blue, green, red, unused
+
+// Clears RefreshBusy and gives the cursor back however the refresh ends.
+class RefreshScope {
+public:
+    explicit RefreshScope(bool& busy) : Busy(busy) { Busy = true; }
+    ~RefreshScope() {
+        if (Waiting) QApplication::restoreOverrideCursor();
+        Busy = false;
+    }
+    RefreshScope(const RefreshScope&) = delete;
+    RefreshScope& operator=(const RefreshScope&) = delete;
+
+    void ShowBusyCursor() {
+        if (Waiting) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Waiting = true;
+    }
+
+private:
+    bool& Busy;
+    bool Waiting = false;
+};
+
+}  // namespace
+
+void MainWindow::ConnectPreviewControls() {
+    connect(AfterRadio, &QRadioButton::clicked, this, [this] { ShowAfter(); });
+    connect(GridButton, &QToolButton::clicked, this, [this] { DrawGridIfChosen(); });
+    connect(LoadButton, &QPushButton::clicked, this, [this] { ChooseAndLoadPhoto(); });
+}
+
+void MainWindow::RefreshPreview() {
+    if (RefreshBlocked) return;
+    emit RefreshRan();
+    const bool cylindrical = CylindricalVRadio->isChecked() || CylindricalHRadio->isChecked();
+    LinearCheck->setEnabled(cylindrical);
+    FitCornersCheck->setEnabled(cylindrical);
+    if (RefreshBusy) {
+        UpdateProcessButtons();
+        return;
+    }
+
+    const bool done = ShowOrRenderPreview();
+    QCoreApplication::processEvents();
+    UpdateProcessButtons();
+    if (done) DrawGridIfChosen();
+
+    if (LoadRequested && !RefreshBusy) {
+        LoadRequested = false;
+        QTimer::singleShot(0, this, [this] { ChooseAndLoadPhoto(); });
+    }
+}
+
+bool MainWindow::ShowOrRenderPreview() {
+    RefreshScope scope(RefreshBusy);
+    QCoreApplication::processEvents();
+    if (BeforeRadio->isChecked()) {
+        if (PhotoLoaded()) Document->DisplayRect = DisplayPreview(BeforePreview);
+        Document->RenderPending = true;
+        return true;
+    }
+    scope.ShowBusyCursor();
+    if (CurrentParameterSignature() == Document->RenderedSignature && !Document->RenderPending) return true;
+    if (!PhotoLoaded()) return false;
+
+    // Values changed mid-render: the quick pass shows them at once, then the full preview starts over.
+    while (!RenderPreview(RenderMode::Preview)) {
+        RenderPreview(RenderMode::QuickPass);
+        QCoreApplication::processEvents();
+    }
+    // Taken before any more input is handled, so it names exactly what the render used.
+    Document->RenderedSignature = CurrentParameterSignature();
+    Document->RenderPending = false;
+
+    // "Before" chosen while the render ran: the render has shown its result,
+    // but the picture on screen must be the photo.
+    if (BeforeRadio->isChecked()) {
+        Document->DisplayRect = DisplayPreview(BeforePreview);
+        Document->RenderPending = true;
+    }
+    return true;
+}
+
+bool MainWindow::RenderPreview(RenderMode mode) {
+    const QSize size = mode == RenderMode::QuickPass ? QuickPreviewSize : BeforePreview.size();
+    if (AfterPreview.size() != size || AfterPreview.format() != QImage::Format_RGB32)
+        AfterPreview = QImage(size, QImage::Format_RGB32);
+    AfterPreview.fill(Qt::black);
+
+    RenderRequest request;
+    request.Mode = mode;
+    request.Source = Document->Pixels();
+    request.Target = {AfterPreview.bits(), size.width(), size.height(), kPreviewBytesPerPixel,
+                      static_cast<int>(AfterPreview.bytesPerLine())};
+    request.PreviewSize = PreviewSize;
+    PreviewRenderHost host(*this);
+    const RenderResult result = Render(*Lens, host, request);
+    if (!result.Completed) return false;
+
+    Document->DisplayRect = DisplayPreview(AfterPreview);
+    if (result.FrameFollowsCover)
+        PlaceCropFrame(
+            PlaceFrameOverCoveredArea(result.Covered, size.height(), Document->DisplayRect, PreviewCanvas->width()));
+    return true;
+}
+
+void MainWindow::ShowAfter() {
+    if (CurrentParameterSignature() != Document->RenderedSignature) {
+        RefreshPreview();
+        return;
+    }
+    if (!AfterPreview.isNull()) Document->DisplayRect = DisplayPreview(AfterPreview);
+    Document->RenderPending = false;
+    UpdateProcessButtons();
+    DrawGridIfChosen();
+}
+
+void MainWindow::UpdateProcessButtons() {
+    const bool corrected = AfterRadio->isChecked() && PhotoLoaded();
+    ProcessSaveButton->setEnabled(corrected);
+    BatchButton->setEnabled(corrected);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,136 @@
+// "Process && save": the photo rendered at full size with the corrections on
+// screen, the whole result or the crop frame's part written as JPG or TIFF
+// (complete or not at all), then the photo's metadata carried over by ExifTool.
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "imageio/TiffName.h"
+#include "processing/FullSizeSave.h"
+#include "ui/BusyCursor.h"
+#include "ui/ControlHelpers.h"
+#include "ui/FullSizeRenderHost.h"
+#include "ui/LocalFileName.h"
+#include "ui/ModalQuestions.h"
+#include "ui/SaveNaming.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
+#include "ui/SaveChoicesDialog.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr int kMetadataPollMilliseconds = 200;
+
+const QString kImageSaved = QStringLiteral("Image saved");
+
+}  // namespace
+
+void MainWindow::ConnectSaving() {
+    connect(ProcessSaveButton, &QPushButton::clicked, this, [this] { ProcessAndSave(); });
+    MetadataCopies = std::make_unique<MetadataCopier>();
+    MetadataWatch = new QTimer(this);
+    MetadataWatch->setInterval(kMetadataPollMilliseconds);
+    connect(MetadataWatch, &QTimer::timeout, this, [this] { CollectMetadataCopies(); });
+}
+
+void MainWindow::ProcessAndSave() { WriteFullSizeResult(); }
+
+void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
+    if (!SaveChoicesWindow) return;
+    if (OptionsWindow) {
+        SaveChoicesWindow->QualitySlider->setValue(OptionsWindow->QualitySlider->value());
+        SaveChoicesWindow->QualityBox->setValue(OptionsWindow->QualityBox->value());
+        const bool eight = OptionsWindow->AsOriginalRadio->isChecked() ? !source16Bit : OptionsWindow->Bits8Radio->isChecked();
+        const bool sixteen = OptionsWindow->AsOriginalRadio->isChecked() ? source16Bit : OptionsWindow->Bits16Radio->isChecked();
+        SetGroupStates(SaveChoicesWindow->BitsGroup, {{SaveChoicesWindow->Bits8Radio, eight}, {SaveChoicesWindow->Bits16Radio, sixteen}});
+        SetGroupStates(SaveChoicesWindow->CompressionGroup, {{SaveChoicesWindow->LzwRadio, OptionsWindow->LzwRadio->isChecked()},
+                                                    {SaveChoicesWindow->NoCompressionRadio, OptionsWindow->NoCompressionRadio->isChecked()}});
+    }
+    SaveChoicesWindow->ShowPanelFor(tiffOutput);
+}
+
+bool MainWindow::WriteFullSizeResult() {
+    if (RefreshBusy || SaveRunning || !PhotoLoaded() || !SaveChoicesWindow) return false;
+    const QString photo = Document->Path;
+    const QString chosen = Questions.AskSaveFileName(this, SaveQuestionFor(photo, Document->IsTiff));
+    if (chosen.isEmpty()) return false;
+    const bool tiffOutput = IsTiffName(LocalFileName(chosen));
+    PrepareSaveChoices(Document->SixteenBitTiff(), tiffOutput);
+    if (Questions.ShowModal(*SaveChoicesWindow) != DialogAnswer::Confirmed) return false;
+
+    FullSizeJob job;
+    job.Photo = &Document->Photo;
+    job.PhotoPath = LocalFileName(photo);
+    job.OutputPath = LocalFileName(chosen);
+    job.Format = OutputFormatFor(job.OutputPath, SaveChoicesWindow->Bits16Radio->isChecked(), SaveChoicesWindow->LzwRadio->isChecked(),
+                                 SaveChoicesWindow->QualityBox->value());
+    job.ShowProgress = true;
+
+    QString failure;
+    {
+        BusyCursor busy;
+        FullSizeWorkScope scope{&RefreshBlocked, &SaveRunning};
+        FullSizeRenderHost host(*this);
+        failure = RenderAndSaveFromWindow(*this, host, job, SaveChoicesWindow->CroppedAreaRadio->isChecked(), chosen);
+    }
+    EndSaveDisplay();
+    if (!failure.isEmpty()) {
+        StatusLabel->setText(QStringLiteral("Image not saved"));
+        Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") + failure);
+        return false;
+    }
+
+    StartMetadataCopy(photo, chosen);
+    Document->MarkSaved(CurrentSavedState());
+    if (Document->RenderedSignature != CurrentParameterSignature()) RefreshPreview();
+    return true;
+}
+
+void MainWindow::EndSaveDisplay() {
+    ProgressBar->setValue(0);
+    ProgressBar->hide();
+    StatusFrame->show();
+}
+
+void MainWindow::StartMetadataCopy(const QString& photo, const QString& output) {
+    LastSavedPath = output;
+    StatusLabel->setText(kImageSaved);
+    StatusLabel->setToolTip(QString());
+    const Status started = MetadataCopies ? MetadataCopies->Start(LocalFileName(photo), LocalFileName(output))
+                                          : Status::Failure("Metadata not copied: no ExifTool");
+    if (!started.ok()) {
+        ShowMetadataNotCopied(QString::fromStdString(started.error));
+        return;
+    }
+    MetadataWatch->start();
+}
+
+// The status line is narrow: the reason goes into its tooltip.
+void MainWindow::ShowMetadataNotCopied(const QString& reason) {
+    StatusLabel->setText(QStringLiteral("Image saved, metadata not copied"));
+    StatusLabel->setToolTip(reason);
+}
+
+// A copy that fails after the save has been reported still shows, as long as
+// the status line speaks of that save.
+void MainWindow::CollectMetadataCopies() {
+    if (!MetadataCopies) return;
+    // Asked first: a copy ending in between is then still taken next time.
+    const bool allEnded = MetadataCopies->Running() == 0;
+    for (const MetadataCopyResult& copy : MetadataCopies->TakeFinished()) {
+        if (!copy.succeeded && copy.output == LocalFileName(LastSavedPath) && StatusLabel->text() == kImageSaved)
+            ShowMetadataNotCopied(QString::fromStdString(copy.message));
+    }
+    if (allEnded) MetadataWatch->stop();
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,54 @@
+// Unsaved work: a photo whose corrections or crop frame changed since it was
+// loaded or last saved. Loading another photo and closing the window ask
+// first; closing also writes the settings file.
+
+#include <QCloseEvent>
+#include <QRadioButton>
+
+#include "ui/ModalQuestions.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
+#include "ui/UnsavedWorkDialog.h"
+
+namespace kelvaro {
+
+bool MainWindow::UnsavedWork() const { return PhotoLoaded() && CurrentSavedState() != Document->SavedSignature; }
+
+DialogAnswer MainWindow::AskAboutUnsavedWork() { return UnsavedWorkQuestion ? Questions.ShowModal(*UnsavedWorkQuestion) : DialogAnswer::Discarded; }
+
+bool MainWindow::SaveAfterQuestion() {
+    if (BeforeRadio->isChecked()) {
+        AfterRadio->setChecked(true);
+        RefreshPreview();
+    }
+    return WriteFullSizeResult();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (ConfirmClose()) event->accept();
+    else event->ignore();
+}
+
+// "Save" closes the window only once the file is written: a cancelled save
+// dialog or a failed write keeps the window, and the work, open.
+bool MainWindow::ConfirmClose() {
+    if (SaveRunning) return false;
+    if (UnsavedWork()) {
+        const DialogAnswer answer = AskAboutUnsavedWork();
+        if (answer == DialogAnswer::Confirmed) {
+            if (!SaveAfterQuestion()) return false;
+        } else if (answer != DialogAnswer::Discarded) {
+            return false;
+        }
+    }
+    if (OptionsWindow) {
+        OptionsWindow->Record.StoreLensChoices(CurrentLensChoices());
+        const Status written = OptionsWindow->SaveSettings(SettingsPath);
+        if (!written.ok())
+            Questions.ShowMessage(this, QStringLiteral("The settings were not saved.\n\n") +
+                                            QString::fromStdString(written.error));
+    }
+    return true;
+}
+
+}  // namespace kelvaro

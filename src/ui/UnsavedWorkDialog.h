@@ -1,0 +1,21 @@
+#pragma once
+// "Current image was not saved." with Save (1), Discard (5) and Cancel (2).
+
+#include "ui/FixedDialog.h"
+
+class QLabel;
+class QPushButton;
+
+namespace kelvaro {
+
+class UnsavedWorkDialog : public FixedDialog {
+public:
+    explicit UnsavedWorkDialog(QWidget* parent);
+
+    QLabel* QuestionLabel;
+    QPushButton* SaveButton;  // Save
+    QPushButton* DiscardButton;  // Discard
+    QPushButton* CancelButton;  // Cancel
+};
+
+}  // namespace kelvaro
