@@ -44,11 +44,12 @@ const char* ProjectionName(ProjectionKind p) {
     return "";
 }
 
-// Args: projection, source bytes per pixel, threads.
+// Args: projection, source bytes per pixel, threads, exact pass (1) or the quick one (0).
 void BM_FullSize(benchmark::State& state) {
     const auto projection = static_cast<ProjectionKind>(state.range(0));
     const int sourceBytes = static_cast<int>(state.range(1));
     const int threads = static_cast<int>(state.range(2));
+    const bool exact = state.range(3) != 0;
     LensModel lens;
     HeadlessRenderHost host;
     StartEngine(lens, host.values);
@@ -60,6 +61,7 @@ void BM_FullSize(benchmark::State& state) {
     request.Source = photo.buffer;
     request.Target = {out.data(), kWidth, kHeight, sourceBytes, kWidth * sourceBytes};
     request.Threads = threads;
+    request.Exact = exact;
     for (auto _ : state) benchmark::DoNotOptimize(Render(lens, host, request));
     const double pixels = static_cast<double>(kWidth) * kHeight;
     state.counters["ns_per_px"] = benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
@@ -67,7 +69,8 @@ void BM_FullSize(benchmark::State& state) {
     state.counters["ns_per_px_per_core"] =
         benchmark::Counter(pixels * 1e-9 / threads, benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
-    state.SetLabel(std::string(ProjectionName(projection)) + (sourceBytes == 6 ? " 16-bit" : " 8-bit"));
+    state.SetLabel(std::string(ProjectionName(projection)) + (sourceBytes == 6 ? " 16-bit" : " 8-bit") +
+                   (exact ? " exact" : " quick"));
 }
 
 // Args: projection, nearest (1) or bicubic (0), source bytes per pixel.
@@ -100,7 +103,8 @@ void BM_Preview(benchmark::State& state) {
 void FullSizeArgs(benchmark::internal::Benchmark* b) {
     for (int p = 0; p < 4; ++p)
         for (int bytes : {3, 6})
-            for (int threads : {1, 2}) b->Args({p, bytes, threads});
+            for (int threads : {1, 2})
+                for (int exact : {0, 1}) b->Args({p, bytes, threads, exact});
 }
 
 void PreviewArgs(benchmark::internal::Benchmark* b) {

@@ -1,37 +1,69 @@
 #!/usr/bin/env bash
 # kelvaro-cli end to end (decode, render, encode) against FreeImage alone
-# decoding and encoding the same 6000 x 4000 photo; prints wall times, the
-# ratio and the peak memory, for an 8-bit JPG and a 16-bit TIFF.
+# decoding and encoding the same 6000 x 4000 photo (the floor), and against
+# libvips remapping it with a prebuilt fisheye map (`vips mapim`, a peer doing
+# the same kind of work); prints wall times, the ratios and the peak memory,
+# for 8-bit JPGs and 16-bit TIFFs, all from one run.
 # Usage: bench/cli_speed.sh [BUILD_DIR]   (build first: scripts/build.sh)
+# The libvips peer needs the `vips` program (Debian libvips-tools); it is
+# installed here when missing and apt-get may be run, and skipped otherwise.
 set -euo pipefail
 build="$(cd "${1:-$(dirname "$0")/../build}" && pwd)"
 kelvaro="$build/bin/kelvaro-cli"
 tool="$build/bench/freeimage_roundtrip"
+mapper="$build/bench/fisheye_map"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Best of three wall-clock seconds, and the peak resident memory of that run in MB.
+if ! command -v vips >/dev/null; then
+    sudo_cmd=()
+    if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null; then sudo_cmd=(sudo); fi
+    if [ "$(id -u)" -eq 0 ] || [ ${#sudo_cmd[@]} -gt 0 ]; then
+        echo "Installing libvips-tools for the libvips peer"
+        DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends libvips-tools \
+            >/dev/null || true
+    fi
+fi
+
+# Median of five wall-clock seconds, and the peak resident memory of that run in MB.
 measure() {
-    local best="" peak=""
-    for _ in 1 2 3; do
+    local runs=()
+    for _ in 1 2 3 4 5; do
         /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1
-        read -r seconds kb <"$work/time"
-        if [ -z "$best" ] || awk "BEGIN{exit !($seconds < $best)}"; then best=$seconds; peak=$((kb / 1024)); fi
+        runs+=("$(cat "$work/time")")
     done
-    echo "$best $peak"
+    printf '%s\n' "${runs[@]}" | sort -n | sed -n 3p | awk '{printf "%s %d\n", $1, $2 / 1024}'
 }
 
-run() {
-    local label=$1 photo=$2 result=$3 base baseMem own ownMem; shift 3
-    read -r base baseMem < <(measure "$tool" copy "$photo" "$work/base.$result" 90)
-    read -r own ownMem < <(measure "$kelvaro" --metadata off "$@" "$photo" -o "$work/out.$result")
-    printf '%-24s FreeImage alone %6.2f s %5d MB | kelvaro-cli %6.2f s %5d MB | ratio %.2f\n' \
-        "$label" "$base" "$baseMem" "$own" "$ownMem" "$(awk "BEGIN{print $own / $base}")"
+row() {  # label seconds MB floor-seconds floor-MB
+    printf '%-34s %6.2f s %5d MB | floor %6.2f s %5d MB | %.2fx the floor, %.2fx its memory\n' \
+        "$1" "$2" "$3" "$4" "$5" "$(awk "BEGIN{print $2 / $4}")" "$(awk "BEGIN{print $3 / $5}")"
 }
 
 "$tool" make 6000 4000 "$work/photo.jpg"
 "$tool" make 6000 4000 "$work/photo16.tif" 16
 echo "cores: $(nproc)"
-run "8-bit JPG, q90" "$work/photo.jpg" jpg
-run "8-bit JPG, rectilinear" "$work/photo.jpg" jpg --projection rectilinear
-run "16-bit TIFF, LZW" "$work/photo16.tif" tif
+
+read -r floor floorMem < <(measure "$tool" copy "$work/photo.jpg" "$work/base.jpg" 90)
+read -r own ownMem < <(measure "$kelvaro" --metadata off "$work/photo.jpg" -o "$work/out.jpg")
+row "8-bit JPG q90, cylindrical-v" "$own" "$ownMem" "$floor" "$floorMem"
+read -r rect rectMem < <(measure "$kelvaro" --metadata off --projection rectilinear "$work/photo.jpg" -o "$work/out.jpg")
+row "8-bit JPG q90, rectilinear" "$rect" "$rectMem" "$floor" "$floorMem"
+read -r exact exactMem < <(measure "$kelvaro" --metadata off --exact --projection rectilinear "$work/photo.jpg" -o "$work/out.jpg")
+row "8-bit JPG q90, rectilinear --exact" "$exact" "$exactMem" "$floor" "$floorMem"
+if command -v vips >/dev/null; then
+    "$mapper" 6000 4000 "$work/map.tif"
+    read -r peer peerMem < <(measure vips mapim "$work/photo.jpg" "$work/vips.jpg[Q=90]" "$work/map.tif" --interpolate bicubic)
+    row "libvips mapim (map prebuilt)" "$peer" "$peerMem" "$floor" "$floorMem"
+    printf '%-34s %.2fx the libvips peer\n' "kelvaro-cli rectilinear" "$(awk "BEGIN{print $rect / $peer}")"
+else
+    echo "libvips mapim: skipped (no vips program; install libvips-tools)"
+fi
+
+read -r floorNone floorNoneMem < <(measure "$tool" copy "$work/photo16.tif" "$work/base.tif" none)
+read -r floorLzw floorLzwMem < <(measure "$tool" copy "$work/photo16.tif" "$work/base.tif")
+read -r none noneMem < <(measure "$kelvaro" --metadata off --compression none "$work/photo16.tif" -o "$work/out.tif")
+row "16-bit TIFF, uncompressed" "$none" "$noneMem" "$floorNone" "$floorNoneMem"
+read -r lzw lzwMem < <(measure "$kelvaro" --metadata off "$work/photo16.tif" -o "$work/out.tif")
+row "16-bit TIFF, LZW" "$lzw" "$lzwMem" "$floorLzw" "$floorLzwMem"
+printf '%-34s %.2fx the uncompressed floor\n' "16-bit TIFF, LZW" "$(awk "BEGIN{print $lzw / $floorNone}")"

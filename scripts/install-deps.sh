@@ -7,7 +7,9 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libfreeimage-dev
-  libtiff-dev          # the TIFF library FreeImage uses: its messages go into the one error
+  libjpeg62-turbo-dev  # streaming JPG encoder, direct JPG decoding
+  libtiff-dev          # the TIFF library FreeImage uses (its messages go into the one error); the
+                       # streaming TIFF encoder and the direct TIFF decoding
   libimage-exiftool-perl
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth           # screenshots of the real window

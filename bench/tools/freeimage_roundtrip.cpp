@@ -2,7 +2,8 @@
 // photo and encode it again, and a maker of large test photos.
 //
 //   freeimage_roundtrip make WIDTH HEIGHT OUTPUT [16]   a patterned 24-bit JPG/TIFF or 48-bit TIFF
-//   freeimage_roundtrip copy INPUT OUTPUT [QUALITY]     decode, then encode (JPG at QUALITY, TIFF LZW)
+//   freeimage_roundtrip copy INPUT OUTPUT [QUALITY]     decode, then encode (JPG at QUALITY, TIFF LZW,
+//                                                       or TIFF uncompressed when QUALITY is "none")
 #include <FreeImage.h>
 
 #include <cmath>
@@ -49,11 +50,11 @@ int Make(int width, int height, const char* path, bool sixteen) {
     return ok ? 0 : 1;
 }
 
-int Copy(const char* input, const char* output, int quality) {
+int Copy(const char* input, const char* output, int quality, bool uncompressed) {
     FIBITMAP* image = FreeImage_Load(FreeImage_GetFileType(input), input, JPEG_ACCURATE);
     if (!image) return 1;
     const bool tiff = IsTiff(output);
-    const bool ok = FreeImage_Save(tiff ? FIF_TIFF : FIF_JPEG, image, output, tiff ? TIFF_LZW : quality);
+    const bool ok = FreeImage_Save(tiff ? FIF_TIFF : FIF_JPEG, image, output, tiff ? (uncompressed ? TIFF_NONE : TIFF_LZW) : quality);
     FreeImage_Unload(image);
     return ok ? 0 : 1;
 }
@@ -64,7 +65,10 @@ int main(int argc, char* argv[]) {
     FreeImage_Initialise();
     if (argc >= 5 && std::strcmp(argv[1], "make") == 0)
         return Make(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], argc > 5 && std::strcmp(argv[5], "16") == 0);
-    if (argc >= 4 && std::strcmp(argv[1], "copy") == 0) return Copy(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 90);
+    if (argc >= 4 && std::strcmp(argv[1], "copy") == 0) {
+        const bool none = argc > 4 && std::strcmp(argv[4], "none") == 0;
+        return Copy(argv[2], argv[3], argc > 4 && !none ? std::atoi(argv[4]) : 90, none);
+    }
     std::fprintf(stderr, "usage: freeimage_roundtrip make W H OUT [16] | copy IN OUT [QUALITY]\n");
     return 2;
 }

@@ -96,6 +96,8 @@ Output:
   --strict                 refuse every damaged photo; without it, a damaged photo whose
                            picture is whole is written with a warning, and one whose
                            decoding stopped before the last rows is refused
+  --exact                  exact lens curve and bicubic weights for 8-bit results too
+                           (by default they come from tables, within one level)
   -o, --output PATH        the file or folder to write
 Information:
   --verbose                says for each photo what was detected and used
@@ -164,6 +166,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (a == "--list-cameras") { o.listCameras = true; continue; }
         if (a == "--strict") { o.strict = true; continue; }
         if (a == "--verbose") { o.verbose = true; continue; }
+        if (a == "--exact") { o.exact = true; continue; }
 
         // Every other option takes a value, as "--name value" or "--name=value".
         std::string name = a, value;

@@ -31,6 +31,7 @@ struct CliOptions {
     int jobs = 1;
     bool strict = false;              // refuse every damaged photo, not only incomplete ones
     std::uint64_t memoryLimitMB = 0;  // 0: the loader's default (DefaultDecodeMemoryLimit)
+    bool exact = false;  // the exact pixel pass for 8-bit results as well
 
     bool listLenses = false;
     bool listCameras = false;

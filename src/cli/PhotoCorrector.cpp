@@ -43,8 +43,12 @@ Status PhotoCorrector::CheckAgainstLens(const CliOptions& options) {
 }
 
 PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads, std::string exiftool,
-                               LensIdReader* lensIds)
-    : options_(options), renderThreads_(renderThreads), exiftool_(std::move(exiftool)), lensIds_(lensIds) {
+                               LensIdReader* lensIds, bool syncEachFile)
+    : options_(options),
+      renderThreads_(renderThreads),
+      exiftool_(std::move(exiftool)),
+      lensIds_(lensIds),
+      syncEachFile_(syncEachFile) {
     prepared_ = {options.values.LensPosition + 1, options.camera, options.values.FocalLength};
     Prepare(prepared_);
 }
@@ -151,6 +155,8 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
     job.Threads = renderThreads_;
     job.CopyMetadata = options_.metadata && !exiftool_.empty();
     job.ExifTool = exiftool_;
+    job.Exact = options_.exact;
+    job.SyncToDisk = syncEachFile_;
     const SaveOutcome outcome = RenderAndSave(lens_, host_, job);
     host_.onProgress = nullptr;
     report.status = outcome.status;

@@ -33,8 +33,10 @@ public:
 
     // Metadata is copied with `exiftool` when the options ask for it and it is not empty;
     // lensIds answers the LensID questions of the automatic lens choice (null asks none).
+    // syncEachFile false: results are published without waiting for the disk; the
+    // caller syncs once after the last (SyncFileSystem).
     PhotoCorrector(const CliOptions& options, int renderThreads, std::string exiftool,
-                   LensIdReader* lensIds = nullptr);
+                   LensIdReader* lensIds = nullptr, bool syncEachFile = true);
 
     // Loads, corrects and writes one photo (with its metadata, published together).
     // Progress goes to onProgress (0..100).
@@ -58,6 +60,7 @@ private:
     int renderThreads_;
     std::string exiftool_;
     LensIdReader* lensIds_;
+    bool syncEachFile_;
     LensModel lens_;
     HeadlessRenderHost host_;
     LensChoice prepared_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -18,6 +19,7 @@
 #include "cli/TaskPlan.h"
 #include "cli/TerminalText.h"
 #include "engine/EngineSetup.h"
+#include "imageio/AtomicFileWrite.h"
 #include "imageio/InterruptCleanup.h"
 #include "imageio/MetadataCopy.h"
 #include "engine/LensPreparation.h"
@@ -146,8 +148,11 @@ int main(int argc, char* argv[]) {
 
     // One ExifTool for the whole run, started by the first photo that needs it.
     LensIdReader lensIds;
+    // A single photo is on disk when kelvaro-cli ends; a batch waits for the disk
+    // once, after its last photo, instead of after every one.
+    const bool batch = plan.tasks.size() > 1;
     auto worker = [&] {
-        PhotoCorrector corrector(options, renderThreads, exiftool, &lensIds);
+        PhotoCorrector corrector(options, renderThreads, exiftool, &lensIds, !batch);
         for (size_t i = next++; i < plan.tasks.size(); i = next++) {
             const FileTask& task = plan.tasks[i];
             const int number = done + 1;
@@ -174,6 +179,18 @@ int main(int argc, char* argv[]) {
     worker();
     for (std::thread& t : workers) t.join();
 
+    if (batch) {
+        std::vector<std::string> synced;
+        for (const FileTask& task : plan.tasks) {
+            const std::string folder = std::filesystem::absolute(task.output).parent_path().string();
+            if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
+            synced.push_back(folder);
+            if (const Status s = SyncFileSystem(folder); !s.ok()) {
+                progress.Line("kelvaro-cli: " + s.error);
+                ++failed;
+            }
+        }
+    }
     progress.Finish();
     if (failed > 0) return kExitPhotoNotWritten;
     return withoutMetadata > 0 ? kExitMetadataNotCopied : kExitSuccess;

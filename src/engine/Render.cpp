@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/FullSizeBands.h"
 #include "engine/MapPixel.h"
 #include "engine/MappingSetup.h"
 #include "engine/ParameterSignature.h"
+#include "engine/PreviewRows.h"
 #include "engine/Samplers.h"
 #include "engine/SeparableMapping.h"
 
@@ -17,122 +19,42 @@ namespace kelvaro {
 
 namespace {
 
-// Pixels handled between two looks at the window: few enough that the progress
-// bar moves and input is answered within a few tens of milliseconds, and columns
-// wide enough that each source row's memory page serves many pixels before the
-// pass moves on (a narrow block walks a new page for every pixel).
-constexpr int kFullSizeBlockPixels = 1 << 20;
-
-int FullSizeColumnBlock(int H) { return std::max(16, kFullSizeBlockPixels / std::max(H, 1)); }
-
 int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
-
-struct PassGeometry {
-    float halfSrcW = 0, halfSrcH = 0;
-    int srcW = 0, srcH = 0;
-
-    bool Covered(const SourceOffset& p) const { return std::fabs(p.Xs) <= halfSrcW && std::fabs(p.Ys) <= halfSrcH; }
-    float Column(const SourceOffset& p) const { return halfSrcW - 1.0f + p.Xs; }
-    float Row(const SourceOffset& p) const { return halfSrcH - 1.0f + p.Ys; }
-};
 
 // The order of these four tests is part of the result: each sees the bounds
 // as the previous ones left them.
-void UpdateCoveredArea(CoveredArea& a, const PassGeometry& g, const SourceOffset& p, int x, int y) {
+void UpdateCoveredArea(CoveredArea& a, std::uint8_t edges, int x, int y) {
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    if (p.Xs + g.halfSrcW >= static_cast<float>(g.srcW) && fx < a.right && a.top + 10 < fy && fy < a.bottom - 10)
-        a.right = fx;
-    if (p.Xs + g.halfSrcW <= 0.0f && fx > a.left && a.top + 10 < fy && fy < a.bottom - 10) a.left = fx;
-    if (p.Ys + g.halfSrcH >= static_cast<float>(g.srcH) && fy < a.bottom && a.left + 10 < fx && fx < a.right - 10)
-        a.bottom = fy;
-    if (p.Ys + g.halfSrcH <= 0.0f && fy > a.top && a.left + 10 < fx && fx < a.right - 10) a.top = fy;
+    if ((edges & PreviewRows::kPastRight) && fx < a.right && a.top + 10 < fy && fy < a.bottom - 10) a.right = fx;
+    if ((edges & PreviewRows::kPastLeft) && fx > a.left && a.top + 10 < fy && fy < a.bottom - 10) a.left = fx;
+    if ((edges & PreviewRows::kPastBottom) && fy < a.bottom && a.left + 10 < fx && fx < a.right - 10) a.bottom = fy;
+    if ((edges & PreviewRows::kPastTop) && fy > a.top && a.left + 10 < fx && fx < a.right - 10) a.top = fy;
 }
 
-// Maps through the per-column and per-row tables when they apply, else pixel by pixel.
-struct PixelMapper {
-    const MappingSetup& setup;
-    const SeparableMapping* separable;
-
-    [[gnu::always_inline]] SourceOffset operator()(int x, int y) const {
-        return separable ? separable->Map(setup, x, y) : MapPixel(setup, x, y);
+// A sink of bands gets only its rectangle; an image of the output's size gets everything.
+// False when the host asked to stop, or a band was refused.
+bool RenderFullSize(RenderHost& host, const RenderRequest& request, const PixelMapper& map, const PassGeometry& g) {
+    const CropRect whole{0, 0, map.setup.W, map.setup.H};
+    const CropRect area = request.Bands ? request.BandArea : whole;
+    if (area.Right <= area.Left || area.Bottom <= area.Top) return false;
+    FullSizePixels pixels;
+    pixels.Map = &map;
+    pixels.Geometry = g;
+    pixels.Source = request.Source;
+    pixels.Quick = !request.Exact;
+    RadialCurveTable curve;
+    if (pixels.Quick) {
+        // Over the whole output, so that a cropped result is exactly that part of the whole one.
+        curve.Build(map.setup, LargestSquaredRadius(map, whole));
+        pixels.Curve = &curve;
+        pixels.Weights = CatmullRomWeights().data();
     }
-};
-
-// Pixels mapped before any is sampled: the mapping's long chains of square
-// roots, divisions and arctangents then overlap from pixel to pixel instead of
-// waiting on each other through the sampler.
-constexpr int kMappingBatch = 64;
-
-template <bool Source16>
-void FullSizeBlock(const PixelMapper& map, const PassGeometry& g, const ImageBuffer& source,
-                   const ImageBuffer& target, int firstColumn, int endColumn, int threads) {
-    const int H = map.setup.H;
-    const int destBytes = target.BytesPerPixel;
-    // Rows handed out a few at a time: the uncovered edges cost far less than the
-    // middle, so fixed halves would leave one core idle.
-#pragma omp parallel for schedule(dynamic, 16) num_threads(threads)
-    for (int y = 0; y < H; ++y) {
-        SourceOffset batch[kMappingBatch];
-        for (int x0 = firstColumn; x0 < endColumn; x0 += kMappingBatch) {
-            const int count = std::min(kMappingBatch, endColumn - x0);
-            for (int k = 0; k < count; ++k) batch[k] = map(x0 + k, y);
-            std::uint8_t* dest = target.Pixel(x0, y);
-            for (int k = 0; k < count; ++k, dest += destBytes) {
-                const SourceOffset& p = batch[k];
-                if (g.Covered(p)) {
-                    if constexpr (Source16) SampleBicubic16(source, g.Column(p), g.Row(p), dest, destBytes);
-                    else SampleBicubic8(source, g.Column(p), g.Row(p), dest, destBytes);
-                } else if (destBytes == kBytesPerPixel16) {
-                    std::fill(dest, dest + kBytesPerPixel16, std::uint8_t{0});
-                } else {
-                    dest[0] = dest[1] = dest[2] = 0;
-                }
-            }
-        }
-    }
-}
-
-int ProgressAt(int x, int W) { return W > 1 ? RoundToInt(static_cast<double>(x) / (W - 1) * 100.0) : 100; }
-
-// False when the host asked to stop before the last block.
-bool FullSizePass(RenderHost& host, const RenderRequest& request, const PixelMapper& map, const PassGeometry& g) {
-    const MappingSetup& setup = map.setup;
     const int threads = request.Threads > 0 ? request.Threads : omp_get_max_threads();
-    const bool source16 = request.Source.BytesPerPixel == kBytesPerPixel16;
-    const int block = FullSizeColumnBlock(setup.H);
-    for (int x = 0; x < setup.W; x += block) {
-        host.ProcessPendingMessages();
-        if (host.StopRequested()) return false;
-        if (request.ShowProgress) host.SetProgress(ProgressAt(x, setup.W));
-        const int end = std::min(setup.W, x + block);
-        if (source16) FullSizeBlock<true>(map, g, request.Source, request.Target, x, end, threads);
-        else FullSizeBlock<false>(map, g, request.Source, request.Target, x, end, threads);
-    }
-    if (request.ShowProgress) host.SetProgress(ProgressAt(setup.W - 1, setup.W));
-    return true;
+    ImageBandSink image(request.Target, whole);
+    BandSink& sink = request.Bands ? *request.Bands : image;
+    return RenderBands(host, request.ShowProgress, pixels, area, threads, sink);
 }
 
-// One column of a preview or quick pass: the whole column mapped first, then
-// sampled, then the covered-area bounds, which depend on the order of visits,
-// updated walking up from the bottom row. It stays on one core: a column is too
-// little work to share, and a helper thread that the system keeps waiting would
-// hold up every column of the preview.
-void PreviewColumn(const ImageBuffer& source, const PixelMapper& map, const PassGeometry& g, const ImageBuffer& target,
-                   bool nearest, int x, std::vector<SourceOffset>& column, CoveredArea& area) {
-    const bool source16 = source.BytesPerPixel == kBytesPerPixel16;
-    const int H = map.setup.H;
-    for (int y = 0; y < H; ++y) column[y] = map(x, y);
-    for (int y = 0; y < H; ++y) {
-        const SourceOffset& p = column[y];
-        if (!g.Covered(p)) continue;
-        std::uint8_t* dest = target.Pixel(x, y);
-        if (nearest) SampleNearest(source, g.Column(p), g.Row(p), dest);
-        else if (source16) SampleBicubic16(source, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
-        else SampleBicubic8(source, g.Column(p), g.Row(p), dest, target.BytesPerPixel);
-    }
-    for (int y = H - 1; y >= 0; --y)
-        if (!g.Covered(column[y])) UpdateCoveredArea(area, g, column[y], x, y);
-}
 
 }  // namespace
 
@@ -204,8 +126,10 @@ RenderResult Render(LensModel& lens, RenderHost& host, const RenderRequest& requ
     if (mode == RenderMode::FullSize) host.ProcessPendingMessages();
 
     RenderSize size;
-    size.W = request.Target.Width;
-    size.H = request.Target.Height;
+    // Bands of the output come at the photo's own size.
+    const ImageBuffer& output = request.Bands ? request.Source : request.Target;
+    size.W = output.Width;
+    size.H = output.Height;
     size.srcW = request.Source.Width;
     size.srcH = request.Source.Height;
     if (mode == RenderMode::FullSize) size.R0 = static_cast<float>(std::max(size.W, size.H)) / 2.0f;
@@ -228,21 +152,26 @@ RenderResult Render(LensModel& lens, RenderHost& host, const RenderRequest& requ
     const PixelMapper map{setup, useSeparable ? &separable : nullptr};
 
     if (mode == RenderMode::FullSize) {
-        result.Completed = FullSizePass(host, request, map, g);
+        result.Completed = RenderFullSize(host, request, map, g);
         return result;
     }
 
     const std::string signature = ParameterSignature(values);
     const bool nearest = mode == RenderMode::QuickPass || values.NearestPreview;
-    std::vector<SourceOffset> column(static_cast<size_t>(size.H));
-    CoveredArea area{0.0f, 0.0f, static_cast<float>(size.W - 1), static_cast<float>(size.H - 1)};
-    for (int x = 0; x < size.W; ++x) {
+    PreviewRows rows(map, g, size.W, size.H);
+    for (int y = 0; y < size.H; ++y) {
         if (mode == RenderMode::Preview) {
             host.ProcessPendingMessages();
             if (ParameterSignature(host.CurrentCorrections()) != signature) return result;
         }
-        PreviewColumn(request.Source, map, g, request.Target, nearest, x, column, area);
+        rows.Render(request.Source, request.Target, nearest, y);
     }
+    // The covered-area bounds depend on the order of visits: column by column,
+    // walking up from the bottom row.
+    CoveredArea area{0.0f, 0.0f, static_cast<float>(size.W - 1), static_cast<float>(size.H - 1)};
+    for (int x = 0; x < size.W; ++x)
+        for (int y = size.H - 1; y >= 0; --y)
+            if (rows.Edges(x, y) != PreviewRows::kCovered) UpdateCoveredArea(area, rows.Edges(x, y), x, y);
 
     const float sourceAspect = static_cast<float>(size.srcW) / static_cast<float>(size.srcH);
     result.Covered = FinishCoveredArea(area, size.W, size.H, values.AutoCrop && values.KeepProportions, sourceAspect);

@@ -2,6 +2,7 @@
 // The render driver: every output pixel mapped back into the photo and sampled,
 // for the live preview, its quick low-resolution pass, or the full-size result.
 
+#include "pixels/BandSink.h"
 #include "engine/LensModel.h"
 #include "engine/RenderHost.h"
 #include "pixels/ImageBuffer.h"
@@ -18,6 +19,14 @@ struct RenderRequest {
     // buffer at preview size, 8-bit, filled black beforehand.
     ImageBuffer Target;
     int PreviewSize = 1024;  // longer edge of a full preview; sets its curve's scale
+    // FullSize: when given, the rows of BandArea (a rectangle of the photo-sized
+    // output) go here in bands, and Target is not used.
+    BandSink* Bands = nullptr;
+    CropRect BandArea;
+    // FullSize: every pixel mapped with the exact lens curve and sampled with
+    // exact bicubic weights. Otherwise 8-bit output reads both from tables
+    // (within one level of the exact result); 16-bit output is always exact.
+    bool Exact = false;
     // Threads of the full-size pass; 0 uses every core. Results do not depend on it.
     int Threads = 0;
 };

@@ -43,6 +43,11 @@ public:
         return MapFromProjection(s, xCol_[x] * xRow_[y], yRow_[y] * yCol_[x]);
     }
 
+    [[gnu::always_inline]] void Projected(int x, int y, float& X, float& Y) const {
+        X = xCol_[x] * xRow_[y];
+        Y = yRow_[y] * yCol_[x];
+    }
+
 private:
     static ProjectionFactors Factors(const MappingSetup& s, float x0, float y0) {
         if (IsCylindrical(s.projection)) return CylindricalFactors(s, x0, y0);

@@ -114,7 +114,7 @@ Status AtomicFileWrite::Finish() {
     if (writeError_ != 0) return Fail("", writeError_);
     if (std::fflush(stream_) != 0 || std::ferror(stream_)) return Fail("", errno ? errno : EIO);
     if (replacing_ && fchmod(fileno(stream_), replacedMode_) != 0) return Fail("", errno);
-    if (fsync(fileno(stream_)) != 0) return Fail("", errno);
+    if (syncOnCommit_ && fsync(fileno(stream_)) != 0) return Fail("", errno);
     finished_ = true;
     return Status::Success();
 }
@@ -147,6 +147,16 @@ Status AtomicFileWrite::Commit() {
     ForgetOnInterrupt(interruptTicket_);
     interruptTicket_ = -1;
     committed_ = true;
+    return Status::Success();
+}
+
+Status SyncFileSystem(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Status::Failure("Cannot sync " + path + ": " + std::strerror(errno));
+    const int synced = syncfs(fd);
+    const int error = errno;
+    close(fd);
+    if (synced != 0) return Status::Failure("Cannot sync " + path + ": " + std::strerror(error));
     return Status::Success();
 }
 

@@ -35,7 +35,11 @@ public:
     // Remembers the first write error the stream's user saw (errno value).
     void NoteWriteError(int error);
     bool HasWriteError() const { return writeError_ != 0; }
-    // Flushes and syncs; the file stays open and unpublished, e.g. for a program to read.
+    // False: Finish and Commit do not wait for the disk; for the files of a batch,
+    // which SyncFileSystem makes durable together once the batch has ended.
+    void SetSyncOnCommit(bool sync) { syncOnCommit_ = sync; }
+    bool SyncOnCommit() const { return syncOnCommit_; }
+    // Flushes and syncs (see above); the file stays open and unpublished, e.g. for a program to read.
     Status Finish();
     // Finishes and then replaces the target.
     Status Commit();
@@ -56,8 +60,12 @@ private:
     int writeError_ = 0;
     bool finished_ = false;
     bool committed_ = false;
+    bool syncOnCommit_ = true;
     bool replacing_ = false;
     unsigned replacedMode_ = 0;
 };
+
+// Everything written to the file system holding `path` reaches the disk (syncfs).
+Status SyncFileSystem(const std::string& path);
 
 }  // namespace kelvaro

@@ -109,8 +109,14 @@ Status SaveImageWithMetadata(Bitmap& image, const std::string& path, int flags, 
     AtomicFileWrite file(path);
     Status encoded = Encode(image, path, flags, file);
     if (!encoded.ok()) return encoded;
+    return PublishWithMetadata(file, path, metadata, metadataProblem);
+}
 
+Status PublishWithMetadata(AtomicFileWrite& file, const std::string& path, const MetadataSource& metadata,
+                           std::string& metadataProblem) {
+    metadataProblem.clear();
     AtomicFileWrite withMetadata(path);
+    withMetadata.SetSyncOnCommit(file.SyncOnCommit());
     Status copied = withMetadata.Begin();
     if (copied.ok()) copied = CopyMetadataBeforePublishing(metadata.ExifTool, metadata.PhotoPath, file, withMetadata);
     if (copied.ok()) copied = withMetadata.Finish();

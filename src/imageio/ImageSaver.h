@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "imageio/AtomicFileWrite.h"
 #include "imageio/Bitmap.h"
 #include "imageio/Status.h"
 
@@ -36,5 +37,11 @@ struct MetadataSource {
 // why ("Metadata not copied to <path>: <reason>"); it is empty after a good copy.
 Status SaveImageWithMetadata(Bitmap& image, const std::string& path, int flags, const MetadataSource& metadata,
                              std::string& metadataProblem);
+
+// The second half of SaveImageWithMetadata, for a file some other encoder has written
+// and finished (AtomicFileWrite::Finish): publishes it with the photo's metadata, or
+// without it and `metadataProblem` set.
+Status PublishWithMetadata(AtomicFileWrite& file, const std::string& path, const MetadataSource& metadata,
+                           std::string& metadataProblem);
 
 }  // namespace kelvaro

@@ -1,36 +1,105 @@
 #include "processing/FullSizeSave.h"
 
+#include <FreeImage.h>
+
 #include <filesystem>
 #include <system_error>
 
 #include "engine/Render.h"
+#include "imageio/AtomicFileWrite.h"
 #include "imageio/BitmapOperations.h"
 #include "imageio/ImageSaver.h"
+#include "imageio/JpegBandWriter.h"
+#include "imageio/TiffBandWriter.h"
 #include "imageio/TiffName.h"
 
 namespace kelvaro {
 
-OutputFormat OutputFormatFor(const std::string& outputPath, bool sixteenBit, bool lzw, int quality) {
-    OutputFormat f;
-    f.Tiff = IsTiffName(outputPath);
-    f.SixteenBit = f.Tiff && sixteenBit;
-    f.Lzw = lzw;
-    f.Quality = quality;
-    return f;
+namespace {
+
+std::string EmptyCropMessage(const FullSizeJob& job) {
+    return job.OutputPath + ": the crop frame holds no part of the picture";
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
+bool IsWhole(const CropRect& c, int width, int height) {
+    return c.Left == 0 && c.Top == 0 && c.Right == width && c.Bottom == height;
 }
 
-SaveOutcome RenderAndSave(LensModel& lens, RenderHost& host, const FullSizeJob& job) {
+// A rescale to the photo's size needs the whole cropped result at once; a file
+// name of another format than JPG or TIFF goes to FreeImage as it always did.
+bool NeedsWholeImage(const FullSizeJob& job) {
+    const Bitmap& photo = *job.Photo;
+    if (job.RescaleToPhotoSize && job.Crop && !IsWhole(*job.Crop, photo.Width(), photo.Height())) return true;
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(job.OutputPath.c_str());
+    return !(job.Format.Tiff ? format == FIF_TIFF : format == FIF_JPEG);
+}
+
+RenderRequest FullSizeRequest(const FullSizeJob& job) {
+    RenderRequest request;
+    request.Mode = RenderMode::FullSize;
+    request.ShowProgress = job.ShowProgress;
+    request.Source = job.Photo->Pixels();
+    request.Threads = job.Threads;
+    request.Exact = job.Exact;
+    return request;
+}
+
+std::string StoppedMessage(const FullSizeJob& job) { return job.OutputPath + ": stopped before the result was complete"; }
+
+// The rendered rows go straight into the encoder, band by band, and only the
+// crop rectangle is rendered.
+SaveOutcome RenderIntoFile(LensModel& lens, RenderHost& host, const FullSizeJob& job) {
     SaveOutcome outcome;
     const Bitmap& photo = *job.Photo;
-    if (SameFile(job.OutputPath, job.PhotoPath)) {
-        outcome.status = Status::Failure(job.OutputPath + ": the result would replace the photo itself");
+    const CropRect c = job.Crop.value_or(CropRect{0, 0, photo.Width(), photo.Height()});
+    if (c.Right <= c.Left || c.Bottom <= c.Top) {
+        outcome.status = Status::Failure(EmptyCropMessage(job));
         return outcome;
     }
+    AtomicFileWrite file(job.OutputPath);
+    file.SetSyncOnCommit(job.SyncToDisk);
+    outcome.status = file.Begin();
+    if (!outcome.status.ok()) return outcome;
+
+    RenderRequest request = FullSizeRequest(job);
+    request.BandArea = c;
+    bool completed = false;
+    Status finished;
+    if (job.Format.Tiff) {
+        TiffBandWriter writer(file, job.OutputPath, job.Format.SixteenBit, job.Format.Lzw);
+        request.Bands = &writer;
+        completed = Render(lens, host, request).Completed;
+        finished = writer.Finish();
+    } else {
+        JpegBandWriter writer(file, job.OutputPath, job.Format.Quality);
+        request.Bands = &writer;
+        completed = Render(lens, host, request).Completed;
+        finished = writer.Finish();
+    }
+    // A write error is the reason whatever the encoder made of it; else the encoder's own,
+    // else the host's stop.
+    if (!file.HasWriteError() && !finished.ok()) {
+        outcome.status = finished;
+        return outcome;
+    }
+    if (!file.HasWriteError() && !completed) {
+        outcome.status = Status::Failure(StoppedMessage(job));
+        return outcome;
+    }
+    outcome.status = file.Finish();  // reports a write error the encoder ran into
+    if (!outcome.status.ok()) return outcome;
+    outcome.status = job.CopyMetadata
+                         ? PublishWithMetadata(file, job.OutputPath, {job.PhotoPath, job.ExifTool}, outcome.MetadataProblem)
+                         : file.Commit();
+    outcome.Width = c.Right - c.Left;
+    outcome.Height = c.Bottom - c.Top;
+    return outcome;
+}
+
+// The whole result as one image: rendered, cropped, rescaled and saved with FreeImage.
+SaveOutcome RenderWholeImage(LensModel& lens, RenderHost& host, const FullSizeJob& job) {
+    SaveOutcome outcome;
+    const Bitmap& photo = *job.Photo;
     // Every pixel is written by the render, so a fresh image of the output's depth will do.
     Bitmap output = AllocateBitmap24(photo.Width(), photo.Height());
     if (output && job.Format.SixteenBit) output = ConvertTo48Bits(output);
@@ -41,23 +110,18 @@ SaveOutcome RenderAndSave(LensModel& lens, RenderHost& host, const FullSizeJob& 
         return outcome;
     }
 
-    RenderRequest request;
-    request.Mode = RenderMode::FullSize;
-    request.ShowProgress = job.ShowProgress;
-    request.Source = photo.Pixels();
+    RenderRequest request = FullSizeRequest(job);
     request.Target = output.Pixels();
-    request.Threads = job.Threads;
     if (!Render(lens, host, request).Completed) {
-        outcome.status = Status::Failure(job.OutputPath + ": stopped before the result was complete");
+        outcome.status = Status::Failure(StoppedMessage(job));
         return outcome;
     }
 
     const CropRect c = job.Crop.value_or(CropRect{0, 0, output.Width(), output.Height()});
-    const bool whole = c.Left == 0 && c.Top == 0 && c.Right == output.Width() && c.Bottom == output.Height();
-    if (!whole) {
+    if (!IsWhole(c, output.Width(), output.Height())) {
         Bitmap cropped = CropBitmap(output, c);
         if (!cropped) {
-            outcome.status = Status::Failure(job.OutputPath + ": the crop frame holds no part of the picture");
+            outcome.status = Status::Failure(EmptyCropMessage(job));
             return outcome;
         }
         output = std::move(cropped);
@@ -80,6 +144,31 @@ SaveOutcome RenderAndSave(LensModel& lens, RenderHost& host, const FullSizeJob& 
     outcome.Width = output.Width();
     outcome.Height = output.Height();
     return outcome;
+}
+
+}  // namespace
+
+OutputFormat OutputFormatFor(const std::string& outputPath, bool sixteenBit, bool lzw, int quality) {
+    OutputFormat f;
+    f.Tiff = IsTiffName(outputPath);
+    f.SixteenBit = f.Tiff && sixteenBit;
+    f.Lzw = lzw;
+    f.Quality = quality;
+    return f;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+SaveOutcome RenderAndSave(LensModel& lens, RenderHost& host, const FullSizeJob& job) {
+    if (SameFile(job.OutputPath, job.PhotoPath)) {
+        SaveOutcome outcome;
+        outcome.status = Status::Failure(job.OutputPath + ": the result would replace the photo itself");
+        return outcome;
+    }
+    return NeedsWholeImage(job) ? RenderWholeImage(lens, host, job) : RenderIntoFile(lens, host, job);
 }
 
 }  // namespace kelvaro

@@ -44,6 +44,10 @@ struct FullSizeJob {
     // Cropped results scaled back to the photo's own size (bicubic).
     bool RescaleToPhotoSize = false;
     int Threads = 0;  // 0: every core
+    bool Exact = false;  // RenderRequest::Exact
+    // False for the files of a batch: written without waiting for the disk; the
+    // batch syncs its file system once at the end (SyncFileSystem).
+    bool SyncToDisk = true;
     // The photo's EXIF, IPTC, XMP and ICC profile go into the result before it is
     // published, with this ExifTool (FindExifTool()); see SaveImageWithMetadata.
     bool CopyMetadata = false;

@@ -24,12 +24,13 @@ TEST(CliOptions, DefaultsAreTheMainWindowsStartValues) {
     EXPECT_EQ(r.options.crop, CropChoice::Entire);
     EXPECT_TRUE(r.options.metadata);
     EXPECT_EQ(r.options.jobs, 1);
+    EXPECT_FALSE(r.options.exact);
 }
 
 TEST(CliOptions, ValuesReachTheirCorrections) {
     const ParseResult r = Parse({"--lens", "3", "--focal=200", "--rotation", "-12.347", "--distortion", "-15",
                                  "--projection", "rectilinear", "--linear", "off", "--move-x", "-60", "--hv", "50",
-                                 "--bits", "16", "--compression", "none", "--crop", "auto", "-o", "x.tif", "--",
+                                 "--bits", "16", "--compression", "none", "--crop", "auto", "--exact", "-o", "x.tif", "--",
                                  "-odd.jpg", "-o"});
     ASSERT_EQ(r.error, "");
     const Corrections& v = r.options.values;
@@ -44,6 +45,7 @@ TEST(CliOptions, ValuesReachTheirCorrections) {
     EXPECT_EQ(r.options.bits, OutputBits::Sixteen);
     EXPECT_FALSE(r.options.lzw);
     EXPECT_EQ(r.options.crop, CropChoice::Auto);
+    EXPECT_TRUE(r.options.exact);
     // After "--" everything is a file, even "-o".
     EXPECT_EQ(r.options.inputs, (std::vector<std::string>{"-odd.jpg", "-o"}));
     EXPECT_EQ(r.options.output, "x.tif");

@@ -160,7 +160,7 @@ TEST_F(RenderFixture, PreviewCompletesOnceWhenNothingChanges) {
     host.onPendingMessages = [&] { ++calls; };
     const HeadlessPreview preview = Preview(photo.buffer, 150);
     EXPECT_TRUE(preview.Result.Completed);
-    EXPECT_EQ(calls, 150);  // once per column
+    EXPECT_EQ(calls, 100);  // once per row
     EXPECT_EQ(preview.Target.Width, 150);
     EXPECT_EQ(preview.Target.Height, 100);
 }

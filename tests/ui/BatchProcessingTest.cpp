@@ -480,27 +480,28 @@ private slots:
         QCOMPARE(FileBytes(PathOf("Kelvaro")), QByteArray("a file, not a folder"));
     }
 
-    // Real camera files, and one that crashes the decoder: the crash is that
-    // file's error and the run goes on.
-    void realPhotosAndADecoderCrash() {
+    // Real camera files, and the two whose metadata blocks crash FreeImage (the
+    // TIFF under a JPG name, so that the batch takes it): the decode helper reads
+    // their pixels without those blocks and every file converts.
+    void realPhotosAndTheFilesThatCrashFreeImage() {
         const QString data = QStringLiteral(KELVARO_TESTDATA_DIR);
         const QStringList real{data + "/hemispheR/circular_coolpix4500+FC-E8_chestnut.jpg",
                                data + "/hemispheR/fullframe_D90_Nikkor-10.5_beech.jpg",
-                               data + "/pillow/truncated_exif_dpi.jpg"};
+                               data + "/pillow/truncated_exif_dpi.jpg", data + "/exiftool/ExifTool.tif"};
         for (const QString& file : real)
             if (!QFile::exists(file)) QSKIP("the real test photos are not here");
-        for (const QString& file : real) QVERIFY(QFile::copy(file, PathOf(QFileInfo(file).fileName())));
+        for (const QString& file : real.mid(0, 3)) QVERIFY(QFile::copy(file, PathOf(QFileInfo(file).fileName())));
+        QVERIFY(QFile::copy(real[3], PathOf("crashing.jpg")));
         OpenAfter("fullframe_D90_Nikkor-10.5_beech.jpg");
         RunWith(true, [](SaveChoicesDialog& save) { save.CroppedAreaRadio->setChecked(true); });
 
         const QStringList messages = Messages();
-        QCOMPARE(messages.size(), 2);
-        QVERIFY2(messages[0].startsWith("File processing error.\n\n" + PathOf("truncated_exif_dpi.jpg")),
-                 qPrintable(messages[0]));
-        QVERIFY(messages[1].startsWith("Batch done, 3 files converted."));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith("Batch done, 4 files converted."), qPrintable(messages[0]));
         QCOMPARE(SizeOf(ResultOf("circular_coolpix4500+FC-E8_chestnut.jpg")), QSize(2272, 1704));
         QCOMPARE(SizeOf(ResultOf("fullframe_D90_Nikkor-10.5_beech.jpg")), QSize(2144, 1424));
-        QVERIFY(!QFile::exists(ResultOf("truncated_exif_dpi.jpg")));
+        QVERIFY(QFile::exists(ResultOf("truncated_exif_dpi.jpg")));
+        QVERIFY(QFile::exists(ResultOf("crashing.jpg")));
     }
 };
 

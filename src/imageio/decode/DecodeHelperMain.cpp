@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <FreeImage.h>
@@ -18,7 +19,10 @@
 #include <cstring>
 #include <string>
 
+#include "imageio/DeclaredSizeGuard.h"
 #include "imageio/DecodeReply.h"
+#include "imageio/JpegDirectDecode.h"
+#include "imageio/TiffDirectDecode.h"
 #include "imageio/PhotoDecoder.h"
 
 namespace {
@@ -43,6 +47,53 @@ int SendBytes(const char* bytes, std::size_t left) {
 }
 
 int SendReply(const DecodeReply& reply) { return SendBytes(reinterpret_cast<const char*>(&reply), sizeof reply); }
+
+// The camera fields of a photo decoded without FreeImage, read by FreeImage from the
+// headers alone. Its metadata readers crash on some damaged blocks, so they run in a
+// child of their own: a crash there costs the fields, not the photo.
+kelvaro::CameraExif CameraExifOfHeaders(const char* path) {
+    kelvaro::CameraExif exif;
+    int channel[2];
+    if (pipe(channel) != 0) return exif;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return exif;
+    }
+    if (child == 0) {
+        close(channel[0]);
+        kelvaro::CameraExif read;
+        const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path, 0);
+        if (format == FIF_JPEG || format == FIF_TIFF) {
+            if (FIBITMAP* headers = FreeImage_Load(format, path, FIF_LOAD_NOPIXELS)) read = kelvaro::ReadCameraExif(headers);
+        }
+        kelvaro::DecodeExifRecord record;
+        CopyText(record.Make, sizeof record.Make, read.Make);
+        CopyText(record.Model, sizeof record.Model, read.Model);
+        CopyText(record.LensModel, sizeof record.LensModel, read.LensModel);
+        const double thousandths = read.FocalLength * 1000.0;
+        record.FocalLengthThousandths = thousandths > 0.0 && thousandths < 1e9 ? static_cast<std::uint32_t>(thousandths + 0.5) : 0;
+        record.FocalLengthIn35mmFormat = read.FocalLengthIn35mmFormat > 0 ? static_cast<std::uint32_t>(read.FocalLengthIn35mmFormat) : 0;
+        const bool sent = write(channel[1], &record, sizeof record) == static_cast<ssize_t>(sizeof record);
+        std::_Exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    kelvaro::DecodeExifRecord record;
+    ssize_t got = 0;
+    do got = read(channel[0], &record, sizeof record);
+    while (got < 0 && errno == EINTR);
+    close(channel[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    if (got != static_cast<ssize_t>(sizeof record) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return exif;
+    exif.Make = std::string(record.Make, strnlen(record.Make, sizeof record.Make));
+    exif.Model = std::string(record.Model, strnlen(record.Model, sizeof record.Model));
+    exif.LensModel = std::string(record.LensModel, strnlen(record.LensModel, sizeof record.LensModel));
+    exif.FocalLength = record.FocalLengthThousandths / 1000.0;
+    exif.FocalLengthIn35mmFormat = static_cast<int>(record.FocalLengthIn35mmFormat);
+    return exif;
+}
 
 // The reader takes the record from the bytes after the reply, so both go out in one write.
 int SendReplyWithExif(const DecodeReply& reply, const kelvaro::CameraExif& exif) {
@@ -96,6 +147,28 @@ int main(int argc, char** argv) {
     if (end == argv[1] || *end != '\0') return Refuse(reply, "the memory limit is not a number");
     LimitThisProcess(memoryLimit);
 
+    // A colour JPG or a plain RGB TIFF goes straight into the shared memory;
+    // everything else through FreeImage.
+    // A photo the declared-size guard refuses goes the FreeImage way, which refuses it
+    // with the guard's reason.
+    const int shared = kelvaro::kDecodeSharedMemoryDescriptor;
+    kelvaro::DirectDecode direct;
+    if (kelvaro::GuardDeclaredSize(argv[2], memoryLimit).empty()) {
+        direct = kelvaro::DecodeJpegInto(argv[2], shared, memoryLimit);
+        if (!direct.decoded) direct = kelvaro::DecodeTiffInto(argv[2], shared, memoryLimit);
+    }
+    if (direct.decoded) {
+        reply.Succeeded = 1;
+        reply.Width = direct.Width;
+        reply.Height = direct.Height;
+        reply.BitsPerPixel = direct.BitsPerPixel;
+        reply.Pitch = direct.Pitch;
+        CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, direct.decodedDepth);
+        reply.MissingRows = direct.missingRows;
+        CopyText(reply.Message, sizeof reply.Message, direct.warning);
+        std::_Exit(SendReplyWithExif(reply, CameraExifOfHeaders(argv[2])));
+    }
+
     kelvaro::DecodedPhoto photo = kelvaro::DecodePhotoFile(argv[2], memoryLimit);
     CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, photo.decodedDepth);
     reply.Converted = photo.converted ? 1 : 0;
@@ -104,7 +177,6 @@ int main(int argc, char** argv) {
     const kelvaro::ImageBuffer pixels = photo.image.Pixels();
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.Pitch);
     const std::size_t byteCount = rowBytes * static_cast<std::size_t>(pixels.Height);
-    const int shared = kelvaro::kDecodeSharedMemoryDescriptor;
     if (ftruncate(shared, static_cast<off_t>(byteCount)) != 0) {
         return Refuse(reply, std::string("no shared memory for the pixels: ") + std::strerror(errno));
     }

@@ -5,7 +5,10 @@
 
 #include <sys/wait.h>
 
+#include <FreeImage.h>
+
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "TestImages.h"
@@ -30,14 +33,39 @@ protected:
     std::string folder_;
 };
 
-TEST_F(RealPhotos, FilesThatCrashFreeImageAreReportedAndLoadingGoesOn) {
-    for (const char* name : {"exiftool/ExifTool.tif", "pillow/truncated_exif_dpi.jpg"}) {
+// FreeImage crashes in these files' metadata blocks, which the helper's direct
+// JPG and TIFF decoding never reads. (A decoder crash itself is PhotoLoaderTest's,
+// with a helper that crashes on purpose.)
+TEST_F(RealPhotos, FilesThatCrashFreeImageLoadAndNoHelperIsLeftBehind) {
+    for (const char* name : {"exiftool/ExifTool.tif", "pillow/truncated_exif_dpi.jpg", "libjpeg-turbo/testorig.jpg"}) {
         const LoadedPhoto photo = LoadPhoto(File(name));
-        EXPECT_FALSE(photo.ok()) << name;
-        EXPECT_NE(photo.error.find("crashed"), std::string::npos) << photo.error;
+        EXPECT_TRUE(photo.ok()) << name << ": " << photo.error;
     }
-    EXPECT_TRUE(LoadPhoto(File("libjpeg-turbo/testorig.jpg")).ok());
     EXPECT_TRUE(waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);
+}
+
+// The helper decodes colour JPGs and plain RGB TIFFs itself, straight into the
+// shared memory: pixel for pixel what FreeImage's load gives, in the same depth.
+TEST_F(RealPhotos, DirectlyDecodedFilesMatchFreeImage) {
+    for (const char* name : {"hemispheR/fullframe_D90_Nikkor-10.5_beech.jpg", "libjpeg-turbo/testorig.jpg",
+                             "libjpeg-turbo/testimgari.jpg", "exiftool/Canon1DmkIII.jpg", "pillow/truncated_jpeg.jpg",
+                             "pillow/junk_jpeg_header.jpg", "libvips/truncated.jpg", "libtiff/rgb-3c-8b.tiff",
+                             "libtiff/rgb-3c-16b.tiff", "pillow/tiff_16bit_RGB.tiff", "pillow/hopper_bigtiff.tif"}) {
+        SCOPED_TRACE(name);
+        const LoadedPhoto photo = LoadPhoto(File(name));
+        ASSERT_TRUE(photo.ok()) << photo.error;
+        Bitmap reference(FreeImage_Load(FreeImage_GetFileType(File(name).c_str()), File(name).c_str(), JPEG_ACCURATE));
+        ASSERT_TRUE(reference);
+        FlipVertical(reference);  // FreeImage keeps the bottom row first
+        const ImageBuffer a = photo.image.Pixels(), b = reference.Pixels();
+        ASSERT_EQ(a.Width, b.Width);
+        ASSERT_EQ(a.Height, b.Height);
+        ASSERT_EQ(a.BytesPerPixel, b.BytesPerPixel);
+        for (int r = 0; r < a.Height; ++r)
+            ASSERT_EQ(0, std::memcmp(a.Pixel(0, r), b.Pixel(0, r), static_cast<std::size_t>(a.Width) * a.BytesPerPixel))
+                << "row " << r;
+        EXPECT_EQ(photo.decodedDepth, a.BytesPerPixel == 6 ? "48-bit RGB" : "24-bit RGB");
+    }
 }
 
 TEST_F(RealPhotos, EveryDepthLoadsAs24Or48BitsOrIsRefusedWithAReason) {

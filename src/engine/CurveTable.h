@@ -1,0 +1,57 @@
+#pragma once
+// The lens curve's factor CurveForward(r) / r as a table in the squared radius,
+// for renders with 8-bit output: linear interpolation between 4096 entries moves
+// a source position by about a thousandth of a pixel and saves the curve's
+// arctangents per pixel. Beyond the table the exact curve answers. The rest of
+// the mapping after the projection step is MapFromProjection's, in its order.
+
+#include <vector>
+
+#include "engine/MapPixel.h"
+
+namespace kelvaro {
+
+class RadialCurveTable {
+public:
+    static constexpr int kEntries = 4096;
+
+    // maxSquaredRadius: the largest X * X + Y * Y the render is expected to ask
+    // for, in the projection step's units. Sized once per render.
+    void Build(const MappingSetup& s, float maxSquaredRadius);
+
+    [[gnu::always_inline]] float Factor(const MappingSetup& s, float squaredRadius) const {
+        const float t = squaredRadius * inverseStep_;
+        const int i = static_cast<int>(t);
+        if (i >= kEntries) return ExactFactor(s, squaredRadius);
+        const float f = t - static_cast<float>(i);
+        return factors_[i] + f * (factors_[i + 1] - factors_[i]);
+    }
+
+    // The exact path's factor for one squared radius.
+    static float ExactFactor(const MappingSetup& s, float squaredRadius);
+
+private:
+    std::vector<float> factors_;
+    float inverseStep_ = 0.0f;
+};
+
+// MapFromProjection with the curve's factor from the table.
+[[gnu::always_inline]] inline SourceOffset MapFromProjectionTabled(const MappingSetup& s, const RadialCurveTable& curve,
+                                                                   float X, float Y) {
+    if (s.perspectiveV.active) PerspectiveV(s, X, Y);
+    if (s.perspectiveH.active) PerspectiveH(s, X, Y);
+
+    if (s.projection == ProjectionKind::NoChange) {
+        X = X / s.S;
+        Y = Y / s.S;
+    } else {
+        const float g = curve.Factor(s, X * X + Y * Y);
+        X = X * g;
+        Y = Y * g;
+    }
+
+    if (s.rotationInitial != 0) RotatePoint(X, Y, s.cosI, s.sinI);
+    return {X * s.sx, Y * s.sy};
+}
+
+}  // namespace kelvaro

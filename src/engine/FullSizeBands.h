@@ -1,0 +1,77 @@
+#pragma once
+// The full-size pixel pass: bands of rows rendered on every core and handed in
+// order to a BandSink. The exact pass maps and samples every pixel as the
+// previews' exact sampler does; the quick pass, for 8-bit output, reads the lens
+// curve and the bicubic weights from tables and stays within a level of it.
+
+#include <cmath>
+
+#include "pixels/BandSink.h"
+#include "engine/CubicWeightTable.h"
+#include "engine/CurveTable.h"
+#include "engine/PassGeometry.h"
+#include "engine/RenderHost.h"
+
+namespace kelvaro {
+
+constexpr int kFullSizeBandRows = 32;
+
+// One pixel mapped through the curve table. Within a hair of the photo's edge,
+// where the table's thousandth of a pixel could turn a covered pixel black or
+// the other way round, the exact mapping answers.
+[[gnu::always_inline]] inline SourceOffset MapWithCurveTable(const PixelMapper& map, const RadialCurveTable& curve,
+                                                             const PassGeometry& g, int x, int y) {
+    constexpr float kEdgeMargin = 0.01f;
+    float X, Y;
+    map.Projected(x, y, X, Y);
+    const SourceOffset s = MapFromProjectionTabled(map.setup, curve, X, Y);
+    if (std::fabs(std::fabs(s.Xs) - g.halfSrcW) < kEdgeMargin || std::fabs(std::fabs(s.Ys) - g.halfSrcH) < kEdgeMargin)
+        return map(x, y);
+    return s;
+}
+
+struct FullSizePixels {
+    const PixelMapper* Map = nullptr;
+    PassGeometry Geometry;
+    ImageBuffer Source;
+    bool Quick = false;  // curve and weight tables; only for 8-bit output
+    const RadialCurveTable* Curve = nullptr;
+    const CubicWeights* Weights = nullptr;
+};
+
+// The largest squared radius the curve is asked for over the rectangle, from a
+// coarse grid of its pixels with some room added; the table's range.
+float LargestSquaredRadius(const PixelMapper& map, const CropRect& area);
+
+// Renders `area` of the output in bands into the sink, with `threads` threads
+// (the calling one included). Only the calling thread talks to the host: input,
+// stop requests and progress (0..100, if asked) between its pieces of work. False
+// when the host asked to stop or the sink refused a band; the bands after it are
+// not rendered.
+bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixels, const CropRect& area,
+                 int threads, BandSink& sink);
+
+// A sink that renders straight into an image of the output's size.
+class ImageBandSink : public BandSink {
+public:
+    ImageBandSink(const ImageBuffer& target, const CropRect& area) : target_(target), area_(area) {}
+    bool Begin(int, int, int bandRows, int) override {
+        bandRows_ = bandRows;
+        return true;
+    }
+    ImageBuffer BandTarget(int band, int, int rows) override {
+        ImageBuffer b = target_;
+        b.Bits = target_.Pixel(area_.Left, area_.Top + band * bandRows_);
+        b.Width = area_.Right - area_.Left;
+        b.Height = rows;
+        return b;
+    }
+    bool WriteBand(int, int, int) override { return true; }
+
+private:
+    ImageBuffer target_;
+    CropRect area_;
+    int bandRows_ = 0;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,40 @@
+#pragma once
+// The preview's pixels row by row: neighbouring output pixels then read
+// neighbouring bytes of the photo, where a column would walk a new memory page
+// for every pixel. The lens curve and the bicubic weights come from tables, as
+// for 8-bit full-size results. Which side of the photo each pixel falls past is
+// kept, so that the covered area can still be worked out column by column
+// afterwards, in the order its bounds depend on.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/CubicWeightTable.h"
+#include "engine/CurveTable.h"
+#include "pixels/ImageBuffer.h"
+#include "engine/PassGeometry.h"
+
+namespace kelvaro {
+
+class PreviewRows {
+public:
+    enum Edge : std::uint8_t { kCovered = 1, kPastRight = 2, kPastLeft = 4, kPastBottom = 8, kPastTop = 16 };
+
+    // Sized once per render; nothing is allocated per pixel.
+    PreviewRows(const PixelMapper& map, const PassGeometry& g, int width, int height);
+
+    // Row y mapped and sampled into the 8-bit target.
+    void Render(const ImageBuffer& source, const ImageBuffer& target, bool nearest, int y);
+
+    std::uint8_t Edges(int x, int y) const { return edges_[static_cast<std::size_t>(y) * width_ + x]; }
+
+private:
+    const PixelMapper& map_;
+    PassGeometry g_;
+    int width_;
+    const CubicWeights* weights_;
+    RadialCurveTable curve_;
+    std::unique_ptr<std::uint8_t[]> edges_;  // every byte is written before it is read
+};
+
+}  // namespace kelvaro

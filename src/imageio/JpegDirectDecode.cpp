@@ -1,0 +1,123 @@
+#include "imageio/JpegDirectDecode.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+#include <FreeImage.h>
+
+#include "imageio/DecodeDamage.h"
+#include "imageio/PhotoDecoder.h"
+
+namespace kelvaro {
+namespace {
+
+constexpr int kRowsPerCall = 16;
+
+struct Decoder {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    std::jmp_buf failed;
+    std::string warning;
+    std::FILE* file = nullptr;
+    void* mapped = MAP_FAILED;
+    std::size_t mappedBytes = 0;
+
+    // Like FreeImage: the first warning is kept, the rest only counted.
+    static void EmitMessage(j_common_ptr info, int level) {
+        if (level >= 0) return;
+        auto* self = static_cast<Decoder*>(info->client_data);
+        if (info->err->num_warnings++ == 0) {
+            char text[JMSG_LENGTH_MAX];
+            (*info->err->format_message)(info, text);
+            self->warning = text;
+        }
+    }
+    static void ErrorExit(j_common_ptr info) { std::longjmp(static_cast<Decoder*>(info->client_data)->failed, 1); }
+
+    ~Decoder() {
+        jpeg_destroy_decompress(&info);
+        if (file) std::fclose(file);
+        if (mapped != MAP_FAILED) munmap(mapped, mappedBytes);
+    }
+};
+
+bool IsColourJpeg(const jpeg_decompress_struct& info) {
+    return info.num_components == 3 && (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB);
+}
+
+// Everything libjpeg may abandon with a jump; false for a file left to FreeImage.
+bool Decode(Decoder& d, int sharedMemory, std::uint64_t memoryLimitBytes, DirectDecode& result) {
+    if (setjmp(d.failed)) return false;
+    jpeg_create_decompress(&d.info);
+    jpeg_stdio_src(&d.info, d.file);
+    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK || !IsColourJpeg(d.info)) return false;
+    const std::uint64_t width = d.info.image_width, height = d.info.image_height;
+    // Over the limit FreeImage's path refuses the file with the size it declares.
+    if (width == 0 || height == 0 || DecodingMemoryNeed(width, height, 24, 24) > memoryLimitBytes) return false;
+    d.info.out_color_space = JCS_EXT_BGR;
+    d.info.dct_method = JDCT_ISLOW;
+    d.info.do_fancy_upsampling = TRUE;
+    jpeg_start_decompress(&d.info);
+    if (d.info.output_components != 3 || d.info.output_width != width || d.info.output_height != height) return false;
+
+    const std::uint64_t pitch = (width * 3 + 3) & ~std::uint64_t{3};  // FreeImage's row alignment
+    d.mappedBytes = static_cast<std::size_t>(pitch * height);
+    if (ftruncate(sharedMemory, static_cast<off_t>(d.mappedBytes)) != 0) return false;
+    // All of it is written at once, so the pages are made in one go rather than one fault at a time.
+    d.mapped = mmap(nullptr, d.mappedBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, sharedMemory, 0);
+    if (d.mapped == MAP_FAILED) return false;
+    madvise(d.mapped, d.mappedBytes, MADV_HUGEPAGE);  // where the system offers them for shared memory
+
+    auto* bits = static_cast<JSAMPLE*>(d.mapped);
+    JSAMPROW rows[kRowsPerCall];
+    while (d.info.output_scanline < d.info.output_height) {
+        const JDIMENSION first = d.info.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(kRowsPerCall, d.info.output_height - first);
+        for (JDIMENSION r = 0; r < count; ++r) rows[r] = bits + (first + r) * pitch;
+        jpeg_read_scanlines(&d.info, rows, count);
+    }
+    jpeg_finish_decompress(&d.info);
+    result.Width = static_cast<std::uint32_t>(width);
+    result.Height = static_cast<std::uint32_t>(height);
+    result.Pitch = static_cast<std::uint32_t>(pitch);
+    return true;
+}
+
+}  // namespace
+
+DirectDecode DecodeJpegInto(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes) {
+    DirectDecode result;
+    Decoder d;
+    d.info.err = jpeg_std_error(&d.errors);
+    d.errors.error_exit = Decoder::ErrorExit;
+    d.errors.emit_message = Decoder::EmitMessage;
+    d.info.client_data = &d;
+    d.file = std::fopen(path.c_str(), "rb");
+    if (d.file == nullptr) return result;
+    unsigned char start[3] = {};
+    if (std::fread(start, 1, 3, d.file) != 3 || start[0] != 0xFF || start[1] != 0xD8 || start[2] != 0xFF) return result;
+    std::rewind(d.file);
+    result.decoded = Decode(d, sharedMemory, memoryLimitBytes, result);
+    if (!result.decoded) return result;
+    result.warning = d.warning.empty() ? std::string() : PixelDamage({d.warning});
+    if (!result.warning.empty()) {
+        // Past the end of its data libjpeg fills rows with its fill value (DecodeDamage.h).
+        const std::uint8_t fill = DecoderFillByte(FIF_JPEG);
+        const auto* bits = static_cast<const std::uint8_t*>(d.mapped);
+        std::uint32_t rows = 0;
+        for (std::uint32_t r = result.Height; r-- > 0; ++rows) {
+            const std::uint8_t* row = bits + static_cast<std::size_t>(r) * result.Pitch;
+            if (!std::all_of(row, row + std::size_t{result.Width} * 3, [fill](std::uint8_t b) { return b == fill; })) break;
+        }
+        result.missingRows = rows;
+    }
+    return result;
+}
+
+}  // namespace kelvaro

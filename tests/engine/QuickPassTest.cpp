@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/CubicWeightTable.h"
+#include "engine/TableSampler.h"
+#include "support/EngineFixture.h"
+
+namespace kelvaro {
+namespace {
+
+using testing::EngineFixture;
+using testing::TestImage;
+
+// Detail at several scales in every channel, like a photo's, and edges where
+// the quick pass's rounding of positions shows most.
+TestImage TexturedPhoto(int width, int height, int bytesPerPixel) {
+    TestImage img(width, height, bytesPerPixel);
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            const double a = 0.5 + 0.25 * std::sin(c * 0.21) * std::cos(r * 0.17) + 0.2 * std::sin((c + 2 * r) * 0.05);
+            const double b = ((c / 9 + r / 7) % 2) ? 0.8 : 0.15;
+            const double d = 0.5 + 0.45 * std::sin(std::hypot(c - width / 2.0, r - height / 3.0) * 0.3);
+            if (bytesPerPixel == 6)
+                img.Set16(c, r, static_cast<std::uint16_t>(a * 65535), static_cast<std::uint16_t>(b * 65535),
+                          static_cast<std::uint16_t>(d * 65535));
+            else
+                img.Set8(c, r, static_cast<std::uint8_t>(d * 255), static_cast<std::uint8_t>(b * 255),
+                         static_cast<std::uint8_t>(a * 255));
+        }
+    return img;
+}
+
+struct Difference {
+    int largest = 0;        // in levels of the output's depth
+    double differing = 0;   // share of pixels with any channel changed
+};
+
+Difference Compare(const TestImage& a, const TestImage& b, int destBytes) {
+    Difference d;
+    long changed = 0;
+    const int w = a.buffer.Width, h = a.buffer.Height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool any = false;
+            for (int k = 0; k < 3; ++k) {
+                int va, vb;
+                if (destBytes == 6) {
+                    va = const_cast<TestImage&>(a).Word(x, y, 2 * k);
+                    vb = const_cast<TestImage&>(b).Word(x, y, 2 * k);
+                } else {
+                    va = a.buffer.Pixel(x, y)[k];
+                    vb = b.buffer.Pixel(x, y)[k];
+                }
+                d.largest = std::max(d.largest, std::abs(va - vb));
+                any = any || va != vb;
+            }
+            changed += any;
+        }
+    d.differing = static_cast<double>(changed) / (static_cast<double>(w) * h);
+    return d;
+}
+
+struct QuickPass : EngineFixture {
+    RenderResult Full(const ImageBuffer& photo, const ImageBuffer& target, bool exact) {
+        RenderRequest r;
+        r.Mode = RenderMode::FullSize;
+        r.Source = photo;
+        r.Target = target;
+        r.Exact = exact;
+        return Render(lens, host, r);
+    }
+};
+
+// Every projection, plain and with the corrections that take the pixel-by-pixel
+// mapping and the perspective steps, both photo depths into both output depths.
+TEST_F(QuickPass, StaysWithinALevelOfTheExactPass) {
+    constexpr int W = 480, H = 320;
+    for (int sourceBytes : {3, 6}) {
+        const TestImage photo = TexturedPhoto(W, H, sourceBytes);
+        for (ProjectionKind p : {ProjectionKind::NoChange, ProjectionKind::Rectilinear, ProjectionKind::CylindricalV,
+                                 ProjectionKind::CylindricalH}) {
+            for (bool corrected : {false, true}) {
+                host.values = Corrections{};
+                StartEngine(lens, host.values);
+                host.values.Projection = p;
+                if (corrected) {
+                    host.values.PerspectiveV = 2.5;
+                    host.values.Distortion = -4;
+                    host.values.RotationFinal = 2.5;
+                }
+                for (int destBytes : {3, 6}) {
+                    TestImage exact(W, H, destBytes), quick(W, H, destBytes);
+                    ASSERT_TRUE(Full(photo.buffer, exact.buffer, true).Completed);
+                    ASSERT_TRUE(Full(photo.buffer, quick.buffer, false).Completed);
+                    const Difference d = Compare(exact, quick, destBytes);
+                    const std::string where = "projection " + std::to_string(static_cast<int>(p)) + " source " +
+                                              std::to_string(sourceBytes) + " output " + std::to_string(destBytes) +
+                                              (corrected ? " corrected" : "");
+                    EXPECT_LE(d.largest, destBytes == 6 ? 256 : 1) << where;
+                    EXPECT_LE(d.differing, 0.05) << where;
+                    // 16-bit output is always the exact pass.
+                    if (destBytes == 6) {
+                        EXPECT_EQ(exact.bytes, quick.bytes) << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(TableSampler, FlatAreasAndWholePixelsComeOutUnchanged) {
+    TestImage photo = testing::PatternPhoto(16, 12, 3);
+    const CubicWeights* table = CatmullRomWeights().data();
+    std::uint8_t exact[3], quick[3];
+    for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 13; ++x) {
+            SampleTable8(photo.buffer, table, static_cast<float>(x), static_cast<float>(y), quick);
+            EXPECT_EQ(0, std::memcmp(quick, photo.At(x, y), 3)) << x << "," << y;
+        }
+    TestImage flat(16, 12, 3, 173);
+    for (float t : {1.3f, 4.77f, 6.5f}) {
+        SampleTable8(flat.buffer, table, t, t + 0.31f, quick);
+        EXPECT_EQ(quick[0], 173);
+        EXPECT_EQ(quick[2], 173);
+    }
+    // At the edges the exact sampler answers.
+    for (auto [x, y] : {std::pair{0.4f, 3.2f}, {14.6f, 5.5f}, {7.25f, 10.9f}}) {
+        SampleBicubic8(photo.buffer, x, y, exact, 3);
+        SampleTable8(photo.buffer, table, x, y, quick);
+        EXPECT_EQ(0, std::memcmp(quick, exact, 3)) << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace kelvaro
