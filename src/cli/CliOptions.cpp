@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "cli/PresetOptions.h"
+
 namespace kelvaro::cli {
 
 namespace {
@@ -93,7 +95,17 @@ Output:
                            decoding stopped before the last rows is refused
   -o, --output PATH        the file or folder to write
 Information:
-  --list-lenses, --list-cameras, --help, --version
+  --list-lenses, --list-cameras, --list-presets, --help, --version
+Presets (files in $XDG_CONFIG_HOME/Kelvaro/presets, or $KELVARO_PRESETS_DIR):
+  --preset NAME|FILE       the preset's corrections, camera and crop; options after it override
+  --save-preset NAME|FILE  write the preset the options describe, and nothing else
+Many photos:
+  --from FILE              inputs from FILE, one path a line ("-": standard input)
+  --recursive              folders with their sub-folders, kept under the output folder
+  --skip-existing          leave results that already exist (they are always complete)
+  --shard K/N              only the K-th of every N photos of the sorted input list (1 <= K <= N)
+  --report FILE            append one JSON line per photo: input, output, lens, camera,
+                           focal, detected, width, height, seconds, error
 Exit status:
   0  every result written (damaged photos written anyway are named on standard error)
   1  at least one photo not written: unreadable, damaged beyond use, refused, or failed
@@ -157,6 +169,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (a == "--list-lenses") { o.listLenses = true; continue; }
         if (a == "--list-cameras") { o.listCameras = true; continue; }
         if (a == "--strict") { o.strict = true; continue; }
+        if (a == "--list-presets") { o.listPresets = true; continue; }
+        if (a == "--recursive") { o.recursive = true; continue; }
+        if (a == "--skip-existing") { o.skipExisting = true; continue; }
 
         // Every other option takes a value, as "--name value" or "--name=value".
         std::string name = a, value;
@@ -167,7 +182,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         }
         static const char* const kWordOptions[] = {"-o",        "--output",      "--projection", "--linear",
                                                    "--fit-corners", "--metadata", "--bits",       "--compression",
-                                                   "--crop"};
+                                                   "--crop", "--preset", "--save-preset", "--from",
+                                                   "--shard", "--report"};
         const bool known = numeric.count(name) != 0 ||
                            std::find(std::begin(kWordOptions), std::end(kWordOptions), name) != std::end(kWordOptions);
         if (!known) return fail("unknown option " + name + " (see --help)");
@@ -188,6 +204,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("option " + name + " takes " + (n.whole ? "a whole number" : "a number") + " from " +
                             Describe(n.range) + ", not '" + value + "'");
             n.store(x);
+        } else if (name == "--preset") {
+            if (std::string problem = ApplyPreset(value, o); !problem.empty()) return fail(problem);
+        } else if (name == "--save-preset" || name == "--from" || name == "--report") {
+            if (value.empty()) return fail("option " + name + " needs a value");
+            (name == "--save-preset" ? o.savePreset : name == "--from" ? o.from : o.report) = value;
+        } else if (name == "--shard") {
+            const auto slash = value.find('/');
+            int k = 0, n = 0;
+            if (slash == std::string::npos || !ParseWhole(value.substr(0, slash), k) ||
+                !ParseWhole(value.substr(slash + 1), n) || n < 1 || k < 1 || k > n)
+                return fail("option --shard takes K/N with 1 <= K <= N, not '" + value + "'");
+            o.shard = k;
+            o.shards = n;
         } else if (name == "--projection") {
             if (value == "no-change") v.Projection = ProjectionKind::NoChange;
             else if (value == "rectilinear") v.Projection = ProjectionKind::Rectilinear;
@@ -216,8 +245,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
 
-    if (o.help || o.version || o.listLenses || o.listCameras) return result;
-    if (o.inputs.empty()) return fail("no photo given (see --help)");
+    if (o.help || o.version || o.listLenses || o.listCameras || o.listPresets || !o.savePreset.empty()) return result;
+    if (o.inputs.empty() && o.from.empty()) return fail("no photo given (see --help)");
     if (o.output.empty()) return fail("no output given: add -o OUTPUT");
     return result;
 }

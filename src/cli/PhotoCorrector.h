@@ -21,6 +21,8 @@ struct CorrectionReport {
     Status status;                // the result was not written: why, naming the file
     std::string damage;           // the photo is damaged but its result was written anyway
     std::string metadataProblem;  // the result was written without the photo's metadata
+    int width = 0;                // of the written result
+    int height = 0;
 };
 
 class PhotoCorrector {
@@ -34,6 +36,9 @@ public:
     // Loads, corrects and writes one photo (with its metadata, published together).
     // Progress goes to onProgress (0..100).
     CorrectionReport Correct(const FileTask& task, const std::function<void(int)>& onProgress);
+
+    // The corrections used, lens and camera resolved.
+    const Corrections& Used() const { return host_.values; }
 
 private:
     const CliOptions& options_;

@@ -51,3 +51,12 @@ std::string PresetText(const Preset& preset);
 Status CheckPresetName(const std::string& name);
 
 }  // namespace kelvaro
+
+#include "pixels/ImageBuffer.h"
+
+namespace kelvaro {
+
+// The frame's part of a width x height picture, at least one pixel each way.
+CropRect FrameCrop(const PresetFrame& frame, int width, int height);
+
+}  // namespace kelvaro
