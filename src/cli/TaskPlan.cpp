@@ -74,7 +74,9 @@ TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& ou
             plan.error = output + ": several results need an output folder, and this is a file";
             return plan;
         }
-        if (!fs::create_directories(output, ec)) {
+        // Another run (a shard) may create it at the same moment; what counts is that it is there.
+        fs::create_directories(output, ec);
+        if (std::error_code again; !fs::is_directory(output, again)) {
             plan.error = output + ": cannot create the output folder (" + ec.message() + ")";
             return plan;
         }
