@@ -125,6 +125,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         return result;
     };
 
+    // A lens chosen after a preset starts from its own default camera, as in the window.
+    bool presetCamera = false;
+
     // Numeric options: name -> (range, whole numbers only, where the value goes).
     struct NumericOption {
         Range range;
@@ -132,8 +135,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         std::function<void(double)> store;
     };
     const std::map<std::string, NumericOption> numeric = {
-        {"--lens", {{1, 23}, true, [&](double x) { v.LensPosition = static_cast<int>(x) - 1; }}},
-        {"--camera", {{0, 118}, true, [&](double x) { o.camera = static_cast<int>(x); }}},
+        {"--lens", {{1, 23}, true, [&](double x) {
+             v.LensPosition = static_cast<int>(x) - 1;
+             if (presetCamera) o.camera.reset(), presetCamera = false;
+         }}},
+        {"--camera", {{0, 118}, true, [&](double x) { o.camera = static_cast<int>(x), presetCamera = false; }}},
         {"--focal", {{5, 1000}, true, [&](double x) { v.FocalLength = static_cast<int>(x); }}},
         {"--warp", {{-240, 240}, true, [&](double x) { v.Warp = static_cast<int>(x); }}},
         {"--rotation", {{-90, 90}, false, [&](double x) { v.Rotation = BoxValue(x); }}},
@@ -206,6 +212,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             n.store(x);
         } else if (name == "--preset") {
             if (std::string problem = ApplyPreset(value, o); !problem.empty()) return fail(problem);
+            presetCamera = true;
         } else if (name == "--save-preset" || name == "--from" || name == "--report") {
             if (value.empty()) return fail("option " + name + " needs a value");
             (name == "--save-preset" ? o.savePreset : name == "--from" ? o.from : o.report) = value;

@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "CliRun.h"
+#include "cli/CliOptions.h"
 #include "imageio/ChildProcess.h"
+#include "presets/PresetFolder.h"
 
 namespace kelvaro {
 namespace {
@@ -85,6 +87,40 @@ TEST_F(CliScale, APresetGivesTheSameResultAsItsOptionsAndLaterOptionsOverrideIt)
     std::vector<std::string> overridden = shaping;
     overridden.insert(overridden.end(), {"--scale", "-5"});
     EXPECT_EQ(Result({"--preset", "hall", "--scale", "-5"}, "after.jpg"), Result(overridden, "overridden.jpg"));
+}
+
+TEST_F(CliScale, APresetSetsCameraAndCropUntilLaterOptionsChangeThem) {
+    Preset hall;
+    hall.Name = "hall";
+    hall.Values.LensPosition = 4;
+    hall.Values.CameraPosition = 7;
+    hall.Values.Scale = 9;
+    hall.Crop = PresetCrop::Frame;
+    hall.Frame = {0.25, 0.25, 0.75, 0.5};
+    ASSERT_TRUE(SaveNamedPreset(presets, hall).ok());
+    auto parse = [](std::vector<std::string> args) {
+        args.insert(args.end(), {"in.jpg", "-o", "out.jpg"});
+        const cli::ParseResult r = cli::ParseCommandLine(args);
+        EXPECT_EQ(r.error, "");
+        return r.options;
+    };
+    const cli::CliOptions plain = parse({"--preset", "hall"});
+    EXPECT_EQ(plain.camera, 7);
+    EXPECT_EQ(plain.values.Scale, 9);
+    EXPECT_EQ(plain.crop, cli::CropChoice::Frame);
+    EXPECT_EQ(plain.frame.Bottom, 0.5);
+    EXPECT_EQ(parse({"--camera", "3", "--preset", "hall"}).camera, 7);
+    EXPECT_EQ(parse({"--preset", "hall", "--camera", "3"}).camera, 3);
+    EXPECT_FALSE(parse({"--preset", "hall", "--lens", "4"}).camera.has_value());  // the new lens's default
+    EXPECT_EQ(parse({"--preset", "hall", "--crop", "auto"}).crop, cli::CropChoice::Auto);
+    EXPECT_EQ(parse({"--preset", "hall", "--scale", "-3"}).values.Scale, -3);
+    EXPECT_EQ(parse({"--scale", "-3", "--preset", "hall"}).values.Scale, 9);
+
+    const std::string photo = Photo("photo.jpg", 400, 200);
+    Run({"--preset", "hall", "--metadata", "off", photo, "-o", folder.File("framed.jpg")});
+    ASSERT_EQ(exitCode, 0) << printed;
+    EXPECT_EQ(Read(folder.File("framed.jpg")).width, 200);
+    EXPECT_EQ(Read(folder.File("framed.jpg")).height, 50);
 }
 
 TEST_F(CliScale, BadPresetsAreRefusedAndNothingIsWrittenOutsideTheFolder) {
