@@ -35,7 +35,7 @@ const QString kOpenFilter = QStringLiteral(
 void MainWindow::ChooseAndLoadPhoto() {
     // The running render reads the photo and writes AfterPreview; replacing
     // them under it would pull the pixels away mid-column.
-    if (RefreshBusy) {
+    if (Activity == WindowActivity::Previewing) {
         LoadRequested = true;
         return;
     }

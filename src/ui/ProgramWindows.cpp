@@ -16,7 +16,7 @@ std::unique_ptr<MainWindow> CreateProgramWindows(ModalQuestions& questions) {
     window->OptionsWindow = new OptionsDialog(window.get());
     window->SaveChoicesWindow = new SaveChoicesDialog(window.get());
     window->UnsavedWorkQuestion = new UnsavedWorkDialog(window.get());
-    window->BatchWindow = new BatchDialog(window.get());
+    window->BatchWindow = new BatchDialog(window.get(), *window);
     MainWindow* lensSource = window.get();
     window->OptionsWindow->ReadLensChoices = [lensSource] { return lensSource->CurrentLensChoices(); };
     return window;
