@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "cli/PresetOptions.h"
+
 namespace kelvaro::cli {
 
 namespace {
@@ -101,7 +103,17 @@ Output:
   -o, --output PATH        the file or folder to write
 Information:
   --verbose                says for each photo what was detected and used
-  --list-lenses, --list-cameras, --help, --version
+  --list-lenses, --list-cameras, --list-presets, --help, --version
+Presets (files in $XDG_CONFIG_HOME/Kelvaro/presets, or $KELVARO_PRESETS_DIR):
+  --preset NAME|FILE       the preset's corrections, camera and crop; options after it override
+  --save-preset NAME|FILE  write the preset the options describe, and nothing else
+Many photos:
+  --from FILE              inputs from FILE, one path a line ("-": standard input)
+  --recursive              folders with their sub-folders, kept under the output folder
+  --skip-existing          leave results that already exist (they are always complete)
+  --shard K/N              only the K-th of every N photos of the sorted input list (1 <= K <= N)
+  --report FILE            append one JSON line per photo: input, output, lens, camera,
+                           focal, detected, width, height, seconds, error
 Exit status:
   0  every result written (damaged photos written anyway are named on standard error)
   1  at least one photo not written: unreadable, damaged beyond use, refused, or failed
@@ -121,6 +133,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         return result;
     };
 
+    // A lens chosen after a preset starts from its own default camera, as in the window.
+    bool presetCamera = false;
+
     // Numeric options: name -> (range, whole numbers only, where the value goes).
     struct NumericOption {
         Range range;
@@ -128,8 +143,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         std::function<void(double)> store;
     };
     const std::map<std::string, NumericOption> numeric = {
-        {"--lens", {{1, 23}, true, [&](double x) { v.LensPosition = static_cast<int>(x) - 1; o.lensAuto = false; }}},
-        {"--camera", {{0, 118}, true, [&](double x) { o.camera = static_cast<int>(x); }}},
+        {"--lens", {{1, 23}, true, [&](double x) {
+             v.LensPosition = static_cast<int>(x) - 1;
+             o.lensAuto = false;
+             if (presetCamera) o.camera.reset(), presetCamera = false;
+         }}},
+        {"--camera", {{0, 118}, true, [&](double x) { o.camera = static_cast<int>(x), presetCamera = false; }}},
         {"--focal", {{5, 1000}, true, [&](double x) { v.FocalLength = static_cast<int>(x); o.focalAuto = false; }}},
         {"--warp", {{-240, 240}, true, [&](double x) { v.Warp = static_cast<int>(x); }}},
         {"--rotation", {{-90, 90}, false, [&](double x) { v.Rotation = BoxValue(x); }}},
@@ -167,6 +186,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (a == "--strict") { o.strict = true; continue; }
         if (a == "--verbose") { o.verbose = true; continue; }
         if (a == "--exact") { o.exact = true; continue; }
+        if (a == "--list-presets") { o.listPresets = true; continue; }
+        if (a == "--recursive") { o.recursive = true; continue; }
+        if (a == "--skip-existing") { o.skipExisting = true; continue; }
 
         // Every other option takes a value, as "--name value" or "--name=value".
         std::string name = a, value;
@@ -177,7 +199,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         }
         static const char* const kWordOptions[] = {"-o",        "--output",      "--projection", "--linear",
                                                    "--fit-corners", "--metadata", "--bits",       "--compression",
-                                                   "--crop"};
+                                                   "--crop", "--preset", "--save-preset", "--from",
+                                                   "--shard", "--report"};
         const bool known = numeric.count(name) != 0 ||
                            std::find(std::begin(kWordOptions), std::end(kWordOptions), name) != std::end(kWordOptions);
         if (!known) return fail("unknown option " + name + " (see --help)");
@@ -202,6 +225,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("option " + name + " takes " + (n.whole ? "a whole number" : "a number") + " from " +
                             Describe(n.range) + ", not '" + value + "'");
             n.store(x);
+        } else if (name == "--preset") {
+            if (std::string problem = ApplyPreset(value, o); !problem.empty()) return fail(problem);
+            presetCamera = true;
+        } else if (name == "--save-preset" || name == "--from" || name == "--report") {
+            if (value.empty()) return fail("option " + name + " needs a value");
+            (name == "--save-preset" ? o.savePreset : name == "--from" ? o.from : o.report) = value;
+        } else if (name == "--shard") {
+            const auto slash = value.find('/');
+            int k = 0, n = 0;
+            if (slash == std::string::npos || !ParseWhole(value.substr(0, slash), k) ||
+                !ParseWhole(value.substr(slash + 1), n) || n < 1 || k < 1 || k > n)
+                return fail("option --shard takes K/N with 1 <= K <= N, not '" + value + "'");
+            o.shard = k;
+            o.shards = n;
         } else if (name == "--projection") {
             if (value == "no-change") v.Projection = ProjectionKind::NoChange;
             else if (value == "rectilinear") v.Projection = ProjectionKind::Rectilinear;
@@ -230,8 +267,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
 
-    if (o.help || o.version || o.listLenses || o.listCameras) return result;
-    if (o.inputs.empty()) return fail("no photo given (see --help)");
+    if (o.help || o.version || o.listLenses || o.listCameras || o.listPresets || !o.savePreset.empty()) return result;
+    if (o.inputs.empty() && o.from.empty()) return fail("no photo given (see --help)");
     if (o.output.empty()) return fail("no output given: add -o OUTPUT");
     return result;
 }

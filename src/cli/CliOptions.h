@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "engine/Corrections.h"
+#include "presets/Preset.h"
 
 namespace kelvaro::cli {
 
 enum class OutputBits { Eight, Sixteen, Original };
-enum class CropChoice { Entire, Auto };
+enum class CropChoice { Entire, Auto, Frame };  // Frame: only from a preset
 
 struct CliOptions {
     std::vector<std::string> inputs;
@@ -32,6 +33,18 @@ struct CliOptions {
     bool strict = false;              // refuse every damaged photo, not only incomplete ones
     std::uint64_t memoryLimitMB = 0;  // 0: the loader's default (DefaultDecodeMemoryLimit)
     bool exact = false;  // the exact pixel pass for 8-bit results as well
+
+    PresetFrame frame;                // the crop when crop is Frame
+    std::string savePreset;           // a preset name or file to write instead of processing
+    bool listPresets = false;
+
+    // Runs over many photos and machines.
+    std::string from;                 // a file of inputs, one a line; "-": standard input
+    bool recursive = false;           // folders with their sub-folders, kept under the output
+    bool skipExisting = false;        // results already there are not made again
+    int shard = 0;                    // with shards > 0: only inputs whose index % shards == shard - 1
+    int shards = 0;
+    std::string report;               // JSON lines appended, one per photo
 
     bool listLenses = false;
     bool listCameras = false;

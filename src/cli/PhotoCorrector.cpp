@@ -144,6 +144,8 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
         const HeadlessPreview preview = RenderHeadlessPreview(lens_, previewHost, pixels, kPreviewSize);
         job.Crop = AutomaticCrop(preview.Result.Covered, preview.Target.Width, preview.Target.Height, pixels.Width,
                                  pixels.Height);
+    } else if (options_.crop == CropChoice::Frame) {
+        job.Crop = FrameCrop(options_.frame, pixels.Width, pixels.Height);
     }
 
     host_.onProgress = onProgress;
@@ -161,6 +163,8 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
     host_.onProgress = nullptr;
     report.status = outcome.status;
     report.metadataProblem = outcome.MetadataProblem;
+    report.width = outcome.Width;
+    report.height = outcome.Height;
     return report;
 }
 

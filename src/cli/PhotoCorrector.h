@@ -24,6 +24,8 @@ struct CorrectionReport {
     Status status;                // the result was not written: why, naming the file
     std::string damage;           // the photo is damaged but its result was written anyway
     std::string metadataProblem;  // the result was written without the photo's metadata
+    int width = 0;                // of the written result
+    int height = 0;
 };
 
 class PhotoCorrector {
@@ -45,6 +47,8 @@ public:
     // What the last photo's EXIF and picture gave and which lens, camera and focal length
     // it was corrected with, for --verbose.
     const std::string& LastChoice() const { return lastChoice_; }
+    // The corrections used, lens and camera resolved.
+    const Corrections& Used() const { return host_.values; }
 
 private:
     struct LensChoice {

@@ -20,15 +20,26 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::vector<std::string> PhotosInFolder(const fs::path& folder, std::string& error) {
-    std::vector<std::string> photos;
+struct FoundPhoto {
+    std::string path;
+    fs::path placeBelowOutput;  // its name, with its sub-folders when recursive
+};
+
+template <typename Iterator>
+void CollectPhotos(const fs::path& folder, std::vector<FoundPhoto>& photos, std::string& error) {
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (Iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        if (it->is_regular_file(typeError) && IsPhotoName(it->path().string())) photos.push_back(it->path().string());
+        if (it->is_regular_file(typeError) && IsPhotoName(it->path().string()))
+            photos.push_back({it->path().string(), it->path().lexically_relative(folder)});
     }
     if (ec) error = folder.string() + ": cannot read the folder (" + ec.message() + ")";
-    std::sort(photos.begin(), photos.end());
+}
+
+std::vector<FoundPhoto> PhotosInFolder(const fs::path& folder, bool recursive, std::string& error) {
+    std::vector<FoundPhoto> photos;
+    if (recursive) CollectPhotos<fs::recursive_directory_iterator>(folder, photos, error);
+    else CollectPhotos<fs::directory_iterator>(folder, photos, error);
     return photos;
 }
 
@@ -39,7 +50,7 @@ bool IsPhotoName(const std::string& path) {
     return ext == ".jpg" || ext == ".jpeg" || ext == ".tif" || ext == ".tiff";
 }
 
-TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& output) {
+TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& output, bool recursive) {
     TaskPlan plan;
     std::error_code ec;
     const bool singleFile = inputs.size() == 1 && !fs::is_directory(inputs[0], ec) && !fs::is_directory(output, ec);
@@ -63,33 +74,45 @@ TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& ou
             plan.error = output + ": several results need an output folder, and this is a file";
             return plan;
         }
-        if (!fs::create_directories(output, ec)) {
+        // Another run (a shard) may create it at the same moment; what counts is that it is there.
+        fs::create_directories(output, ec);
+        if (std::error_code again; !fs::is_directory(output, again)) {
             plan.error = output + ": cannot create the output folder (" + ec.message() + ")";
             return plan;
         }
     }
 
-    std::vector<std::string> photos;
+    std::vector<FoundPhoto> photos;
     for (const std::string& input : inputs) {
         if (fs::is_directory(input, ec)) {
             std::string folderError;
-            const std::vector<std::string> found = PhotosInFolder(input, folderError);
+            const std::vector<FoundPhoto> found = PhotosInFolder(input, recursive, folderError);
             if (!folderError.empty()) plan.refused.push_back(folderError);
             photos.insert(photos.end(), found.begin(), found.end());
         } else {
-            photos.push_back(input);
+            photos.push_back({input, fs::path(input).filename()});
         }
     }
+    std::stable_sort(photos.begin(), photos.end(),
+                     [](const FoundPhoto& a, const FoundPhoto& b) { return a.path < b.path; });
 
     // Every output is checked against every photo of the run before anything is written.
     std::vector<PlannedWrite> wanted;
-    for (const std::string& photo : photos)
-        wanted.push_back({photo, (fs::path(output) / fs::path(photo).filename()).string()});
+    for (const FoundPhoto& photo : photos)
+        wanted.push_back({photo.path, (fs::path(output) / photo.placeBelowOutput).string()});
     OutputPlan checked = PlanOutputs(wanted);
     for (std::string& refusal : checked.Refusals) plan.refused.push_back(std::move(refusal));
     for (const PlannedWrite& write : checked.Writes) plan.tasks.push_back({write.Input, write.Output});
     if (plan.tasks.empty() && plan.refused.empty()) plan.error = "no JPG or TIFF photo found in the input";
     return plan;
+}
+
+void KeepShard(TaskPlan& plan, int shard, int shards) {
+    if (shards <= 1) return;
+    std::vector<FileTask> kept;
+    for (size_t i = 0; i < plan.tasks.size(); ++i)
+        if (static_cast<int>(i % shards) == shard - 1) kept.push_back(std::move(plan.tasks[i]));
+    plan.tasks = std::move(kept);
 }
 
 }  // namespace kelvaro::cli

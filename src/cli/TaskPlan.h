@@ -15,8 +15,14 @@ struct TaskPlan {
     std::string error;                 // nothing can be done at all
 };
 
-// Creates the output folder when several results go into one.
-TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& output);
+// Creates the output folder when several results go into one. The photos are taken in
+// sorted order, so every run over the same inputs plans the same list (what --shard cuts).
+// With `recursive`, folders bring their sub-folders' photos, which keep their place
+// below the output folder (created when a result is written).
+TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& output, bool recursive = false);
+
+// Keeps the tasks whose index modulo `shards` is `shard` - 1.
+void KeepShard(TaskPlan& plan, int shard, int shards);
 
 bool IsPhotoName(const std::string& path);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -14,8 +15,11 @@
 #include <omp.h>
 
 #include "cli/CliOptions.h"
+#include "cli/InputList.h"
 #include "cli/JobLimit.h"
 #include "cli/PhotoCorrector.h"
+#include "cli/PresetOptions.h"
+#include "cli/RunReport.h"
 #include "cli/TaskPlan.h"
 #include "cli/TerminalText.h"
 #include "engine/EngineSetup.h"
@@ -93,7 +97,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(parsed.error).c_str());
         return kExitBadCommandLine;
     }
-    const CliOptions& options = parsed.options;
+    CliOptions options = parsed.options;
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
         return kExitSuccess;
@@ -107,6 +111,18 @@ int main(int argc, char* argv[]) {
         if (options.listCameras) ListCameras(options);
         return 0;
     }
+    if (options.listPresets) return ListPresetsCommand();
+    if (!options.savePreset.empty()) return SavePresetCommand(options);
+    if (!options.from.empty()) {
+        if (const std::string problem = ReadInputList(options.from, options.inputs); !problem.empty()) {
+            std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(problem).c_str());
+            return kExitBadCommandLine;
+        }
+        if (options.inputs.empty()) {
+            std::fprintf(stderr, "kelvaro-cli: option --from: no photo listed\n");
+            return kExitBadCommandLine;
+        }
+    }
     if (const Status fits = PhotoCorrector::CheckAgainstLens(options); !fits.ok()) {
         std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(fits.error).c_str());
         return kExitBadCommandLine;
@@ -114,10 +130,16 @@ int main(int argc, char* argv[]) {
     // Ctrl-C and SIGTERM remove the temporary file of a result in progress and end at once.
     EndCleanlyOnInterrupt();
 
-    const TaskPlan plan = PlanTasks(options.inputs, options.output);
+    TaskPlan plan = PlanTasks(options.inputs, options.output, options.recursive);
     if (!plan.error.empty()) {
         std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(plan.error).c_str());
         return kExitPhotoNotWritten;
+    }
+    KeepShard(plan, options.shard, options.shards);
+    RunReport runReport(options.report);
+    if (!runReport.Error().empty()) {
+        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(runReport.Error()).c_str());
+        return kExitBadCommandLine;
     }
 
     ProgressLine progress(static_cast<int>(plan.tasks.size()));
@@ -156,12 +178,34 @@ int main(int argc, char* argv[]) {
         for (size_t i = next++; i < plan.tasks.size(); i = next++) {
             const FileTask& task = plan.tasks[i];
             const int number = done + 1;
+            ReportLine line;
+            line.input = task.input;
+            line.output = task.output;
+            line.lens = corrector.Used().LensPosition + 1;
+            line.camera = corrector.Used().CameraPosition;
+            line.focal = corrector.Used().FocalLength;
+            std::error_code ec;
+            // Results are published whole, so one that exists is complete.
+            if (options.skipExisting && std::filesystem::exists(task.output, ec)) {
+                ++done;
+                line.skipped = true;
+                runReport.Add(line);
+                continue;
+            }
+            const auto started = std::chrono::steady_clock::now();
+            if (const auto folder = std::filesystem::path(task.output).parent_path(); !folder.empty())
+                std::filesystem::create_directories(folder, ec);
             const CorrectionReport report = corrector.Correct(task, [&](int percent) {
                 progress.Show(number, task.input, percent);
             });
             ++done;
             if (options.verbose && !corrector.LastChoice().empty())
                 progress.Line(task.input + ": " + corrector.LastChoice());
+            line.width = report.width;
+            line.height = report.height;
+            line.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            line.error = report.status.error;
+            runReport.Add(line);
             if (!report.status.ok()) {
                 ++failed;
                 progress.Line("kelvaro-cli: " + report.status.error);

@@ -1,0 +1,219 @@
+// The preset file: what is written reads back the same, and every kind of bad file is
+// refused with a message naming what is wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestImages.h"
+#include "presets/Preset.h"
+#include "presets/PresetFolder.h"
+
+namespace kelvaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+Preset Named(const std::string& name) {
+    Preset p;
+    p.Name = name;
+    return p;
+}
+
+// Every value away from its start value, so a key read into the wrong field shows.
+Preset Unusual() {
+    Preset p;
+    p.Name = "Drone, hall 2 (wide)";
+    Corrections& v = p.Values;
+    v.Rotation = -12.34;
+    v.PerspectiveV = 3.5;
+    v.PerspectiveH = -0.01;
+    v.Projection = ProjectionKind::CylindricalH;
+    v.Linear = false;
+    v.FitCorners = false;
+    v.CenterEdgesH = -7;
+    v.CenterEdgesV = 15;
+    v.SlimFat = -10;
+    v.RotationFinal = 89.99;
+    v.Distortion = -14.5;
+    v.HV = 33;
+    v.Scale = -80;
+    v.AutoCrop = false;
+    v.KeepProportions = true;
+    v.LensPosition = 22;
+    v.CameraPosition = 117;
+    v.FocalLength = 1000;
+    v.Warp = -240;
+    v.ShiftX = 60;
+    v.ShiftY = -3;
+    v.NearestPreview = false;
+    p.Crop = PresetCrop::Frame;
+    p.Frame = {0.1, 1.0 / 3.0, 0.95, 0.7};
+    p.UseForLens = 23;
+    return p;
+}
+
+void ExpectSame(const Preset& a, const Preset& b) {
+    EXPECT_EQ(a.Name, b.Name);
+    // The text written is a function of every field, so equal texts mean equal presets
+    // once the fields are known to be read at all (the checks below).
+    EXPECT_EQ(PresetText(a), PresetText(b));
+    EXPECT_EQ(a.Values.Rotation, b.Values.Rotation);
+    EXPECT_EQ(a.Values.Projection, b.Values.Projection);
+    EXPECT_EQ(a.Values.LensPosition, b.Values.LensPosition);
+    EXPECT_EQ(a.Values.CameraPosition, b.Values.CameraPosition);
+    EXPECT_EQ(a.Values.KeepProportions, b.Values.KeepProportions);
+    EXPECT_EQ(a.Values.ShiftY, b.Values.ShiftY);
+    EXPECT_EQ(a.Frame.Top, b.Frame.Top);
+    EXPECT_EQ(a.Crop, b.Crop);
+    EXPECT_EQ(a.UseForLens, b.UseForLens);
+}
+
+TEST(PresetFormat, RoundTripsEveryValue) {
+    for (const Preset& original : {Named("Start values"), Unusual()}) {
+        const PresetRead read = ParsePreset(PresetText(original));
+        ASSERT_TRUE(read.ok()) << read.Error;
+        ExpectSame(original, read.Value);
+    }
+}
+
+// Every field of the snapshot reaches the file: changing any one changes the text.
+TEST(PresetFormat, EveryFieldIsWritten) {
+    const std::string start = PresetText(Named("p"));
+    const Preset u = Unusual();
+    int differing = 0;
+    auto check = [&](auto apply, const char* what) {
+        Preset p = Named("p");
+        apply(p);
+        EXPECT_NE(PresetText(p), start) << what;
+        const PresetRead read = ParsePreset(PresetText(p));
+        ASSERT_TRUE(read.ok()) << read.Error;
+        EXPECT_EQ(PresetText(read.Value), PresetText(p)) << what;
+        ++differing;
+    };
+#define FIELD(f) check([&](Preset& p) { p.f = u.f; }, #f)
+    FIELD(Values.Rotation); FIELD(Values.PerspectiveV); FIELD(Values.PerspectiveH); FIELD(Values.Projection);
+    FIELD(Values.Linear); FIELD(Values.FitCorners); FIELD(Values.CenterEdgesH); FIELD(Values.CenterEdgesV);
+    FIELD(Values.SlimFat); FIELD(Values.RotationFinal); FIELD(Values.Distortion); FIELD(Values.HV);
+    FIELD(Values.Scale); FIELD(Values.AutoCrop); FIELD(Values.KeepProportions); FIELD(Values.LensPosition);
+    FIELD(Values.CameraPosition); FIELD(Values.FocalLength); FIELD(Values.Warp); FIELD(Values.ShiftX);
+    FIELD(Values.ShiftY); FIELD(Values.NearestPreview); FIELD(Crop); FIELD(Frame.Left); FIELD(Frame.Top);
+    FIELD(Frame.Right); FIELD(Frame.Bottom); FIELD(UseForLens);
+#undef FIELD
+    EXPECT_EQ(differing, 28);
+}
+
+TEST(PresetFormat, IgnoresUnknownKeysCommentsAndSpacing) {
+    std::string text = "# written by a later version\n  x-future-key = 42  \n\n" + PresetText(Unusual());
+    text += "another-key=with=equals\n";
+    const PresetRead read = ParsePreset(text);
+    ASSERT_TRUE(read.ok()) << read.Error;
+    ExpectSame(Unusual(), read.Value);
+}
+
+std::string Replace(std::string text, const std::string& line, const std::string& with) {
+    const auto at = text.find(line);
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at != std::string::npos) text.replace(at, line.size(), with);
+    return text;
+}
+
+TEST(PresetFormat, RefusesBadFilesNamingTheProblem) {
+    const std::string good = PresetText(Named("p"));
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;  // part of the message
+    };
+    const Case cases[] = {
+        {"empty", "", "empty"},
+        {"only blanks", " \n\n", "empty"},
+        {"truncated in a line", good.substr(0, good.size() - 3), "truncated"},
+        {"truncated between lines", good.substr(0, good.find("warp")), "'warp' is missing"},
+        {"no format", Replace(good, "format = 1\n", ""), "'format' is missing"},
+        {"newer format", Replace(good, "format = 1", "format = 2"), "'format' is 2, newer"},
+        {"format not a number", Replace(good, "format = 1", "format = one"), "'format' takes"},
+        {"not key = value", good + "just words\n", "is not 'key = value'"},
+        {"key twice", good + "scale = 3\n", "'scale' is given twice"},
+        {"unknown projection", Replace(good, "projection = cylindrical-v", "projection = fisheye"), "'projection' takes"},
+        {"unknown crop", Replace(good, "crop = entire", "crop = half"), "'crop' takes"},
+        {"flag not on/off", Replace(good, "linear = on", "linear = true"), "'linear' takes on or off"},
+        {"number is text", Replace(good, "scale = 0", "scale = big"), "'scale' takes a whole number"},
+        {"whole number with a fraction", Replace(good, "hv = 0", "hv = 1.5"), "'hv' takes a whole number"},
+        {"above range", Replace(good, "distortion = 0", "distortion = 15.01"), "'distortion' takes a number from -15 to 15"},
+        {"below range", Replace(good, "lens = 1", "lens = 0"), "'lens' takes a whole number from 1 to 23"},
+        {"not finite", Replace(good, "rotation = 0", "rotation = nan"), "'rotation' takes"},
+        {"frame outside picture", Replace(good, "frame-right = 1", "frame-right = 1.2"), "'frame-right' takes"},
+        {"frame inside out", Replace(good, "frame-left = 0", "frame-left = 1"), "'frame-right' must be greater"},
+        {"no name", Replace(good, "name = p\n", ""), "'name' is missing"},
+        {"name with slash", Replace(good, "name = p", "name = ../../etc/passwd"), "'name'"},
+        {"name with dots", Replace(good, "name = p", "name = a..b"), "may not hold '..'"},
+        {"empty name", Replace(good, "name = p", "name ="), "needs a name"},
+    };
+    for (const Case& c : cases) {
+        const PresetRead read = ParsePreset(c.text, "x.preset");
+        EXPECT_FALSE(read.ok()) << c.what;
+        EXPECT_NE(read.Error.find(c.message), std::string::npos) << c.what << ": " << read.Error;
+        EXPECT_EQ(read.Error.rfind("x.preset: ", 0), 0u) << c.what << ": " << read.Error;
+    }
+}
+
+TEST(PresetNames, RefusesNamesThatCouldLeaveTheFolder) {
+    for (const char* name : {"", "a/b", "/abs", "..", "../x", "x/..", "a\\b", ".hidden", "tab\there"})
+        EXPECT_FALSE(CheckPresetName(name).ok()) << name;
+    for (const char* name : {"Drone", "hall 2 (wide)", "Objektiv ä 8mm", "a.b"})
+        EXPECT_TRUE(CheckPresetName(name).ok()) << name;
+    EXPECT_TRUE(PresetPath("/tmp/presets", "../x").empty());
+}
+
+struct PresetFolderTest : ::testing::Test {
+    test::ScratchFolder scratch;
+    std::string folder = scratch.File("presets");
+};
+
+TEST_F(PresetFolderTest, SavesListsRenamesAndDeletesInsideTheFolder) {
+    EXPECT_TRUE(ListPresets(folder).empty());  // absent folder
+    Preset p = Unusual();
+    p.Name = "b";
+    ASSERT_TRUE(SaveNamedPreset(folder, p).ok());
+    p.Name = "a";
+    ASSERT_TRUE(SaveNamedPreset(folder, p).ok());
+    EXPECT_EQ(ListPresets(folder), (std::vector<std::string>{"a", "b"}));
+
+    const PresetRead read = ReadNamedPreset(folder, "b");
+    ASSERT_TRUE(read.ok()) << read.Error;
+    EXPECT_EQ(read.Value.Values.Warp, -240);
+
+    EXPECT_FALSE(RenamePreset(folder, "a", "b").ok());  // would replace another preset
+    ASSERT_TRUE(RenamePreset(folder, "a", "c").ok());
+    EXPECT_EQ(ListPresets(folder), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(ReadNamedPreset(folder, "c").Value.Name, "c");
+    ASSERT_TRUE(DeletePreset(folder, "b").ok());
+    EXPECT_EQ(ListPresets(folder), (std::vector<std::string>{"c"}));
+
+    p.Name = "../escape";
+    EXPECT_FALSE(SaveNamedPreset(folder, p).ok());
+    EXPECT_FALSE(RenamePreset(folder, "c", "../escape").ok());
+    EXPECT_FALSE(DeletePreset(folder, "../presets/c").ok());
+    EXPECT_FALSE(ReadNamedPreset(folder, "../presets/c").ok());
+    EXPECT_EQ(scratch.Listing(), (std::vector<std::string>{"presets"}));
+    EXPECT_EQ(ListPresets(folder), (std::vector<std::string>{"c"}));
+}
+
+TEST_F(PresetFolderTest, ReplacesWholeAndRefusesOversizedFiles) {
+    Preset p = Named("x");
+    ASSERT_TRUE(SaveNamedPreset(folder, p).ok());
+    p.Values.Scale = 12;
+    ASSERT_TRUE(SaveNamedPreset(folder, p).ok());
+    EXPECT_EQ(ReadNamedPreset(folder, "x").Value.Values.Scale, 12);
+    EXPECT_EQ(fs::directory_iterator(folder) == fs::directory_iterator(), false);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no temporary left
+
+    std::ofstream(folder + "/big.preset") << std::string(100000, '#') << "\n";
+    const PresetRead big = ReadNamedPreset(folder, "big");
+    EXPECT_NE(big.Error.find("too large"), std::string::npos) << big.Error;
+    EXPECT_NE(ReadNamedPreset(folder, "absent").Error.find("cannot read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvaro
