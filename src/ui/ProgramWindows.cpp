@@ -7,6 +7,7 @@
 #include "ui/OptionsDialog.h"
 #include "ui/UnsavedWorkDialog.h"
 #include "ui/SaveChoicesDialog.h"
+#include "ui/UndoControl.h"
 
 namespace kelvaro {
 
@@ -19,6 +20,8 @@ std::unique_ptr<MainWindow> CreateProgramWindows(ModalQuestions& questions) {
     window->BatchWindow = new BatchDialog(window.get());
     MainWindow* lensSource = window.get();
     window->OptionsWindow->ReadLensChoices = [lensSource] { return lensSource->CurrentLensChoices(); };
+    // Attached to the finished window: they find its controls and follow its signals.
+    new UndoControl(*window);
     return window;
 }
 
