@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 #include "ui/PreviewImage.h"
 #include "ui/PreviewRenderHost.h"
@@ -70,7 +71,7 @@ void MainWindow::RefreshPreview() {
 
     if (LoadRequested && !RefreshBusy) {
         LoadRequested = false;
-        QTimer::singleShot(0, this, [this] { ChooseAndLoadPhoto(); });
+        QTimer::singleShot(0, this, [this, photo = std::exchange(RequestedPhoto, QString())] { OpenPhoto(photo); });
     }
 }
 

@@ -7,7 +7,10 @@
 #include "ui/OptionsDialog.h"
 #include "ui/UnsavedWorkDialog.h"
 #include "ui/SaveChoicesDialog.h"
+#include "ui/PhotoDropTarget.h"
+#include "ui/RecentPhotosMenu.h"
 #include "ui/UndoControl.h"
+#include "ui/WindowShortcuts.h"
 
 namespace kelvaro {
 
@@ -22,6 +25,9 @@ std::unique_ptr<MainWindow> CreateProgramWindows(ModalQuestions& questions) {
     window->OptionsWindow->ReadLensChoices = [lensSource] { return lensSource->CurrentLensChoices(); };
     // Attached to the finished window: they find its controls and follow its signals.
     new UndoControl(*window);
+    new PhotoDropTarget(*window);
+    AddWindowShortcuts(*window);
+    new RecentPhotosMenu(*window);
     return window;
 }
 
