@@ -24,20 +24,23 @@ std::string SignatureReal(double value) {
 }
 
 std::string ParameterSignature(const Corrections& v) {
-    auto flag = [](bool b) { return b ? "1" : "0"; };
-    auto integer = [](int i) { return std::to_string(i); };
+    // Every field ends with a separator, so that different settings never join
+    // into the same text (H/V 1 with scale 10 against H/V 11 with scale 0).
+    auto flag = [](bool b) { return b ? "1;" : "0;"; };
+    auto integer = [](int i) { return std::to_string(i) + ';'; };
+    auto real = [](double d) { return SignatureReal(d) + ';'; };
     const ProjectionKind p = v.Projection;
     std::string s;
-    s.reserve(64);
-    s += SignatureReal(v.Rotation);
-    s += SignatureReal(v.PerspectiveV);
-    s += SignatureReal(v.PerspectiveH);
+    s.reserve(96);
+    s += real(v.Rotation);
+    s += real(v.PerspectiveV);
+    s += real(v.PerspectiveH);
     s += integer(v.CenterEdgesH);
     s += integer(v.CenterEdgesV);
-    s += SignatureReal(v.RotationFinal);
+    s += real(v.RotationFinal);
     s += integer(v.HV);
     s += integer(v.Scale);
-    s += SignatureReal(v.Distortion);
+    s += real(v.Distortion);
     s += flag(p == ProjectionKind::CylindricalV);
     s += flag(p == ProjectionKind::CylindricalH);
     s += flag(v.Linear);
@@ -57,9 +60,9 @@ std::string ParameterSignature(const Corrections& v) {
 }
 
 std::string SavedState(const Corrections& values, const CropMargins& frame) {
-    return ParameterSignature(values) + std::to_string(frame.PanelLeftWidth) +
-           std::to_string(frame.PanelRightWidth) + std::to_string(frame.PanelTopHeight) +
-           std::to_string(frame.PanelBottomHeight);
+    return ParameterSignature(values) + std::to_string(frame.PanelLeftWidth) + ';' +
+           std::to_string(frame.PanelRightWidth) + ';' + std::to_string(frame.PanelTopHeight) + ';' +
+           std::to_string(frame.PanelBottomHeight) + ';';
 }
 
 }  // namespace kelvaro

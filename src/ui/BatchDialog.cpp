@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "ui/ModalQuestions.h"
-#include "ui/MainWindow.h"
 
 namespace kelvaro {
 
@@ -44,7 +43,8 @@ void ShowFolder(QLabel* label, const QString& folder) {
 
 }  // namespace
 
-BatchDialog::BatchDialog(MainWindow* window) : FixedDialog(window, QStringLiteral("Batch processing")), Window(*window) {
+BatchDialog::BatchDialog(QWidget* parent, BatchHost& host)
+    : FixedDialog(parent, QStringLiteral("Batch processing")), Host(host) {
     setObjectName(QStringLiteral("BatchWindow"));
     setFixedSize(kClientWidth, kClientHeight);
 

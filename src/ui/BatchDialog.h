@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ui/BatchFolderScan.h"
+#include "ui/BatchHost.h"
 #include "ui/BusyCursor.h"
 #include "ui/FixedDialog.h"
 
@@ -17,19 +18,10 @@ class QPushButton;
 
 namespace kelvaro {
 
-class MainWindow;
-
-// The save dialog's answers, taken once for the whole run.
-struct BatchSaveChoices {
-    bool CropToFrame = true;
-    bool SixteenBit = false;
-    bool Lzw = true;
-    int Quality = 90;
-};
 
 class BatchDialog : public FixedDialog {
 public:
-    explicit BatchDialog(MainWindow* window);
+    BatchDialog(QWidget* parent, BatchHost& host);
 
     // Fills the dialog from a folder scan before it is shown.
     void PrepareForFolder(const BatchFolder& folder);
@@ -72,7 +64,7 @@ private:
     void ShowFileError(const QString& reason);
     bool CreateOutputFolder();
 
-    MainWindow& Window;
+    BatchHost& Host;
     bool BatchIsTiff = false;
     bool Batch16Bit = false;
     bool AbortRequested = false;

@@ -15,28 +15,13 @@
 
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
-#include "processing/FullSizeSave.h"
-#include "ui/FullSizeRenderHost.h"
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
-#include "ui/MainWindow.h"
 #include "ui/BatchDialog.h"
-#include "ui/SaveChoicesDialog.h"
 
 namespace kelvaro {
 
 namespace {
-
-// Input goes through between the render's column blocks, so that Cancel in the
-// batch dialog is heard while a file renders; the dialog is modal, so nothing
-// else in the program takes input meanwhile. The main window's status line is
-// left to the run, which sums up the whole batch there.
-class BatchRenderHost : public FullSizeRenderHost {
-public:
-    using FullSizeRenderHost::FullSizeRenderHost;
-
-    void ProcessPendingMessages() override { QCoreApplication::processEvents(); }
-};
 
 QString Plural(int count, const QString& one, const QString& many) {
     return QString::number(count) + u' ' + (count == 1 ? one : many);
@@ -45,14 +30,12 @@ QString Plural(int count, const QString& one, const QString& many) {
 }  // namespace
 
 void BatchDialog::RunBatch() {
-    if (BatchRunning || FileList.isEmpty() || !Window.PhotoLoaded() || !Window.SaveChoicesWindow) return;
-    SaveChoicesDialog& save = *Window.SaveChoicesWindow;
+    if (BatchRunning || FileList.isEmpty()) return;
     BatchIsTiff = IsTiffName(LocalFileName(FileList.first()));
-    Window.PrepareSaveChoices(Window.Document->SixteenBitTiff(), BatchIsTiff);
-    if (Window.Questions.ShowModal(save) != DialogAnswer::Confirmed) return;
-    Batch16Bit = BatchIsTiff && save.Bits16Radio->isChecked();
-    const BatchSaveChoices choices{save.CroppedAreaRadio->isChecked(), Batch16Bit, save.LzwRadio->isChecked(),
-                                   save.QualityBox->value()};
+    const std::optional<BatchSaveChoices> chosen = Host.AskBatchSaveChoices(BatchIsTiff);
+    if (!chosen) return;
+    const BatchSaveChoices choices = *chosen;
+    Batch16Bit = choices.SixteenBit;
     if (!CreateOutputFolder()) return;
 
     StartButton->setEnabled(false);
@@ -61,8 +44,9 @@ void BatchDialog::RunBatch() {
     MetadataProblem.clear();
     int failed = 0;
     int i = 1;
+    BatchRunning = true;
+    Host.BeginBatch();
     {
-        FullSizeWorkScope scope{&Window.RefreshBlocked, &Window.SaveRunning, &BatchRunning};
         RunCursor.emplace();
         while (i <= FileCount) {
             StatusLabel->setText(QStringLiteral("Processing file %1 of %2").arg(i).arg(FileCount));
@@ -72,6 +56,7 @@ void BatchDialog::RunBatch() {
         }
         RunCursor.reset();
     }
+    BatchRunning = false;
 
     // Cancel during the last file comes too late to stop anything: the batch is done.
     const bool finished = i == FileCount + 1;
@@ -81,9 +66,8 @@ void BatchDialog::RunBatch() {
         message += QStringLiteral("\n\n") + Plural(failed, QStringLiteral("file was"), QStringLiteral("files were")) +
                    QStringLiteral(" not written (see the error shown for each).");
     if (!MetadataProblem.isEmpty()) message += QStringLiteral("\n\nMetadata not copied: ") + MetadataProblem;
-    Window.EndSaveDisplay();
-    Window.StatusLabel->setText(finished ? QStringLiteral("Batch done") : QStringLiteral("Batch aborted"));
-    Window.Questions.ShowMessage(this, message);
+    Host.EndBatch(finished);
+    Host.BatchQuestions().ShowMessage(this, message);
     Answer(DialogAnswer::Confirmed);
 }
 
@@ -104,8 +88,7 @@ bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFold
         job.OutputPath = LocalFileName(output);
         job.Format = OutputFormatFor(job.OutputPath, choices.SixteenBit, choices.Lzw, choices.Quality);
         job.RescaleToPhotoSize = RescaleCheck->isChecked();
-        BatchRenderHost host(Window);
-        failure = RenderAndSaveFromWindow(Window, host, job, choices.CropToFrame, input);
+        failure = Host.RenderAndSaveForBatch(job, choices.CropToFrame, input);
     }
     if (!failure.isEmpty()) {
         ShowFileError(failure);
@@ -113,9 +96,7 @@ bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFold
     }
 
     if (CopyMetadataCheck->isChecked()) {
-        const Status started = Window.MetadataCopies
-                                   ? Window.MetadataCopies->Start(LocalFileName(input), LocalFileName(output))
-                                   : Status::Failure("no ExifTool");
+        const Status started = Host.StartMetadataCopyFor(input, output);
         if (!started.ok() && MetadataProblem.isEmpty()) MetadataProblem = QString::fromStdString(started.error);
     }
     return true;
@@ -125,7 +106,7 @@ bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFold
 void BatchDialog::ShowFileError(const QString& reason) {
     const bool busy = RunCursor.has_value();
     RunCursor.reset();
-    Window.Questions.ShowMessage(this, QStringLiteral("File processing error.\n\n") + reason);
+    Host.BatchQuestions().ShowMessage(this, QStringLiteral("File processing error.\n\n") + reason);
     if (busy && !AbortRequested) RunCursor.emplace();
 }
 
@@ -136,7 +117,7 @@ bool BatchDialog::CreateOutputFolder() {
     std::filesystem::create_directory(folder, error);
     if (std::filesystem::is_directory(folder)) return true;
     QString reason = error ? QString::fromLocal8Bit(error.message().c_str()) : QStringLiteral("a file has its name");
-    Window.Questions.ShowMessage(this, QStringLiteral("The output folder could not be created.\n\n") + OutputFolder +
+    Host.BatchQuestions().ShowMessage(this, QStringLiteral("The output folder could not be created.\n\n") + OutputFolder +
                                           QStringLiteral(": ") + reason);
     return false;
 }

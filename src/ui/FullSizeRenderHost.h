@@ -20,23 +20,6 @@ public:
     void ProcessPendingMessages() override;
 };
 
-// While full-size work runs, no preview refresh and no second save or batch may
-// start, however the work ends. Each flag given is raised for the scope's life.
-class FullSizeWorkScope {
-public:
-    explicit FullSizeWorkScope(std::initializer_list<bool*> flags) : Flags(flags) {
-        for (bool* flag : Flags) *flag = true;
-    }
-    ~FullSizeWorkScope() {
-        for (bool* flag : Flags) *flag = false;
-    }
-    FullSizeWorkScope(const FullSizeWorkScope&) = delete;
-    FullSizeWorkScope& operator=(const FullSizeWorkScope&) = delete;
-
-private:
-    std::vector<bool*> Flags;
-};
-
 // The shared full-size step run from a window, cut to the crop frame when
 // asked, with "Processing...." and the progress bar shown meanwhile: the reason
 // it failed, naming the file (`subject` when the failure is not the step's

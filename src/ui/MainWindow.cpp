@@ -75,7 +75,7 @@ void MainWindow::InitialiseWindow() {
     StartEngine(*Lens, CurrentCorrections(), LensList.get(), CameraList.get());
     FirstShow = true;
     UpdatingControls = false;
-    RefreshBlocked = false;
+    Activity = WindowActivity::Idle;
     CropRatioLabel->clear();
 }
 

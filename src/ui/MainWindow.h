@@ -18,7 +18,9 @@
 #include "imageio/Bitmap.h"
 #include "imageio/MetadataCopy.h"
 #include "ui/ComboChoiceList.h"
+#include "ui/BatchHost.h"
 #include "ui/ModalQuestions.h"
+#include "ui/WindowActivity.h"
 #include "ui/PhotoDocument.h"
 #include "ui/SettingsRecord.h"
 
@@ -48,7 +50,7 @@ class OptionsDialog;
 class UnsavedWorkDialog;
 class SaveChoicesDialog;
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public BatchHost {
     Q_OBJECT
 
 public:
@@ -114,6 +116,14 @@ public:
     // "Batch processing": lists the photo's folder and shows the batch dialog.
     void OpenBatch();
 
+    // The batch dialog's view of the window.
+    ModalQuestions& BatchQuestions() override;
+    std::optional<BatchSaveChoices> AskBatchSaveChoices(bool tiffOutput) override;
+    void BeginBatch() override;
+    void EndBatch(bool finished) override;
+    QString RenderAndSaveForBatch(const FullSizeJob& job, bool cropToFrame, const QString& subject) override;
+    Status StartMetadataCopyFor(const QString& photo, const QString& output) override;
+
     // Lens, camera, focal length and warp.
     void LensChosen();
     void CameraChosen();
@@ -149,9 +159,7 @@ public:
     int PreviewSize = 0;   // fixed at the first show
     bool FirstShow = true;
     bool UpdatingControls = false;
-    bool RefreshBusy = false;
-    bool RefreshBlocked = false;
-    bool SaveRunning = false;
+    WindowActivity Activity = WindowActivity::Idle;
     // The loaded photo and its state; a child of the window.
     PhotoDocument* Document = nullptr;
     QImage BeforePreview;  // null while no photo is loaded
@@ -219,7 +227,7 @@ public:
     QLabel* StatusLabel;
 
 signals:
-    // A refresh got past RefreshBlocked; the preview may be redrawn.
+    // A refresh was not held back by a save or batch; the preview may be redrawn.
     void RefreshRan();
 
 protected:

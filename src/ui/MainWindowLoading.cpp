@@ -37,7 +37,7 @@ void MainWindow::ChooseAndLoadPhoto() { OpenPhoto(QString()); }
 void MainWindow::OpenPhoto(const QString& chosen) {
     // The running render reads the photo and writes AfterPreview; replacing
     // them under it would pull the pixels away mid-column.
-    if (RefreshBusy) {
+    if (Activity == WindowActivity::Previewing) {
         LoadRequested = true;
         RequestedPhoto = chosen;
         return;

@@ -1,7 +1,7 @@
 // The refresh cycle: "Before" shows the photo as loaded, "After" renders the
 // corrected preview when anything changed since the last completed render.
 // The render handles the window's input between columns, so handlers run in
-// the middle of it and end up here again; RefreshBusy turns those nested
+// the middle of it and end up here again; the Previewing activity turns those nested
 // calls into a mere update of the enabled states, while the running render
 // notices the changed values by itself and starts over.
 
@@ -23,25 +23,23 @@ namespace {
 
 constexpr int kPreviewBytesPerPixel = 4;  // Format_RGB32: blue, green, red, unused
 
-// Clears RefreshBusy and gives the cursor back however the refresh ends.
-class RefreshScope {
+// Gives the cursor back however the refresh ends.
+class WaitCursorScope {
 public:
-    explicit RefreshScope(bool& busy) : Busy(busy) { Busy = true; }
-    ~RefreshScope() {
+    WaitCursorScope() = default;
+    ~WaitCursorScope() {
         if (Waiting) QApplication::restoreOverrideCursor();
-        Busy = false;
     }
-    RefreshScope(const RefreshScope&) = delete;
-    RefreshScope& operator=(const RefreshScope&) = delete;
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
 
-    void ShowBusyCursor() {
+    void Show() {
         if (Waiting) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         Waiting = true;
     }
 
 private:
-    bool& Busy;
     bool Waiting = false;
 };
 
@@ -54,12 +52,12 @@ void MainWindow::ConnectPreviewControls() {
 }
 
 void MainWindow::RefreshPreview() {
-    if (RefreshBlocked) return;
+    if (Activity == WindowActivity::Saving || Activity == WindowActivity::Batch) return;
     emit RefreshRan();
     const bool cylindrical = CylindricalVRadio->isChecked() || CylindricalHRadio->isChecked();
     LinearCheck->setEnabled(cylindrical);
     FitCornersCheck->setEnabled(cylindrical);
-    if (RefreshBusy) {
+    if (Activity == WindowActivity::Previewing) {
         UpdateProcessButtons();
         return;
     }
@@ -69,21 +67,22 @@ void MainWindow::RefreshPreview() {
     UpdateProcessButtons();
     if (done) DrawGridIfChosen();
 
-    if (LoadRequested && !RefreshBusy) {
+    if (LoadRequested && Activity != WindowActivity::Previewing) {
         LoadRequested = false;
         QTimer::singleShot(0, this, [this, photo = std::exchange(RequestedPhoto, QString())] { OpenPhoto(photo); });
     }
 }
 
 bool MainWindow::ShowOrRenderPreview() {
-    RefreshScope scope(RefreshBusy);
+    ActivityScope previewing(Activity, WindowActivity::Previewing);
+    WaitCursorScope cursor;
     QCoreApplication::processEvents();
     if (BeforeRadio->isChecked()) {
         if (PhotoLoaded()) Document->DisplayRect = DisplayPreview(BeforePreview);
         Document->RenderPending = true;
         return true;
     }
-    scope.ShowBusyCursor();
+    cursor.Show();
     if (CurrentParameterSignature() == Document->RenderedSignature && !Document->RenderPending) return true;
     if (!PhotoLoaded()) return false;
 

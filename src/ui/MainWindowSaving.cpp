@@ -59,7 +59,7 @@ void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
 }
 
 bool MainWindow::WriteFullSizeResult() {
-    if (RefreshBusy || SaveRunning || !PhotoLoaded() || !SaveChoicesWindow) return false;
+    if (Activity != WindowActivity::Idle || !PhotoLoaded() || !SaveChoicesWindow) return false;
     const QString photo = Document->Path;
     const QString chosen = Questions.AskSaveFileName(this, SaveQuestionFor(photo, Document->IsTiff));
     if (chosen.isEmpty()) return false;
@@ -78,7 +78,7 @@ bool MainWindow::WriteFullSizeResult() {
     QString failure;
     {
         BusyCursor busy;
-        FullSizeWorkScope scope{&RefreshBlocked, &SaveRunning};
+        ActivityScope saving(Activity, WindowActivity::Saving);
         FullSizeRenderHost host(*this);
         failure = RenderAndSaveFromWindow(*this, host, job, SaveChoicesWindow->CroppedAreaRadio->isChecked(), chosen);
     }

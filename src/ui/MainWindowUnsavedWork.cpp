@@ -32,7 +32,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // "Save" closes the window only once the file is written: a cancelled save
 // dialog or a failed write keeps the window, and the work, open.
 bool MainWindow::ConfirmClose() {
-    if (SaveRunning) return false;
+    if (Activity == WindowActivity::Saving || Activity == WindowActivity::Batch) return false;
     if (UnsavedWork()) {
         const DialogAnswer answer = AskAboutUnsavedWork();
         if (answer == DialogAnswer::Confirmed) {

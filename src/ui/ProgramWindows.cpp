@@ -20,7 +20,7 @@ std::unique_ptr<MainWindow> CreateProgramWindows(ModalQuestions& questions) {
     window->OptionsWindow = new OptionsDialog(window.get());
     window->SaveChoicesWindow = new SaveChoicesDialog(window.get());
     window->UnsavedWorkQuestion = new UnsavedWorkDialog(window.get());
-    window->BatchWindow = new BatchDialog(window.get());
+    window->BatchWindow = new BatchDialog(window.get(), *window);
     MainWindow* lensSource = window.get();
     window->OptionsWindow->ReadLensChoices = [lensSource] { return lensSource->CurrentLensChoices(); };
     // Attached to the finished window: they find its controls and follow its signals.

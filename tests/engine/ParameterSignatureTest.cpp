@@ -6,7 +6,7 @@ namespace kelvaro {
 namespace {
 
 TEST(ParameterSignature, StartValuesGiveTheKnownText) {
-    EXPECT_EQ(ParameterSignature(Corrections{}), "0000000001011001000180000");
+    EXPECT_EQ(ParameterSignature(Corrections{}), "0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;18;0;0;0;0;");
 }
 
 TEST(ParameterSignature, RealsArePlainDecimalsWithoutTrailingZeros) {
@@ -36,8 +36,26 @@ TEST(SavedState, CropFrameChangesOnlyTheSavedState) {
     const CropMargins a{8, 8, 0, 0};
     CropMargins b = a;
     b.PanelTopHeight = 30;
-    EXPECT_EQ(SavedState(v, a), ParameterSignature(v) + "8800");
+    EXPECT_EQ(SavedState(v, a), ParameterSignature(v) + "8;8;0;0;");
     EXPECT_NE(SavedState(v, a), SavedState(v, b));
+}
+
+// Neighbouring fields must not run into each other: equal texts mean equal settings.
+TEST(ParameterSignature, NeighbouringFieldsNeverJoinIntoTheSameText) {
+    Corrections a, b;
+    a.HV = 1;
+    a.Scale = 10;
+    b.HV = 11;
+    b.Scale = 0;
+    EXPECT_NE(ParameterSignature(a), ParameterSignature(b));
+    Corrections c, d;
+    c.FocalLength = 18;
+    c.SlimFat = 1;
+    d.FocalLength = 181;
+    d.SlimFat = 0;
+    EXPECT_NE(ParameterSignature(c), ParameterSignature(d));
+    const Corrections v;
+    EXPECT_NE(SavedState(v, {8, 80, 0, 0}), SavedState(v, {88, 0, 0, 0}));
 }
 
 }  // namespace

@@ -289,7 +289,7 @@ private slots:
         QVERIFY(Form->BatchWindow->isHidden());
         QCOMPARE(Form->StatusLabel->text(), QString("Batch done"));
         QVERIFY(Form->ProgressBar->isHidden());
-        QVERIFY(!Form->RefreshBlocked && !Form->SaveRunning && !Form->BatchWindow->Running());
+        QVERIFY(Form->Activity == WindowActivity::Idle && !Form->BatchWindow->Running());
         QCOMPARE(Form->AfterPreview, preview);
         QCOMPARE(PixelHash(Form->Document->Photo), photo);
         QVERIFY(EngineView(*Form) == engine);

@@ -59,7 +59,7 @@ private slots:
 
     void createdWindowStartsFromItsDefaults() {
         MainWindow form(Questions);
-        QCOMPARE(form.CurrentParameterSignature(), std::string("0000000001011001000180000"));
+        QCOMPARE(form.CurrentParameterSignature(), std::string("0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;18;0;0;0;0;"));
         QCOMPARE(form.windowTitle(), QString("Kelvaro"));
         QCOMPARE(form.StatusLabel->text(), QString("No image"));
         QVERIFY(!form.ProcessSaveButton->isEnabled());
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(form->FocalBox->value(), 5);
         QCOMPARE(form->LensCombo->currentIndex(), 0);
         QCOMPARE(form->CameraCombo->currentIndex(), 0);
-        QCOMPARE(form->CurrentParameterSignature(), std::string("000000000101100100050000"));
+        QCOMPARE(form->CurrentParameterSignature(), std::string("0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;5;0;0;0;0;"));
     }
 
     void positionsTheListsDoNotHaveFallBack() {

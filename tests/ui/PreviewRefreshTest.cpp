@@ -185,7 +185,7 @@ private slots:
         QVERIFY2(seen.contains(Form->QuickPreviewSize), "no quick pass was shown during the drag");
         QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
         QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
-        QVERIFY(!Form->RefreshBusy);
+        QVERIFY(Form->Activity != WindowActivity::Previewing);
         QCOMPARE(Form->AfterPreview, RenderedAgain());
     }
 
@@ -278,7 +278,7 @@ private slots:
         const qint64 rendered = Form->AfterPreview.cacheKey();
         const QImage canvas = Form->PreviewCanvas->Canvas.copy();
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        Form->RefreshBlocked = true;
+        Form->Activity = WindowActivity::Saving;  // as while a save runs
         Form->ScaleRow->SetValue(30);
         QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
         QCOMPARE(refreshes.count(), 0);

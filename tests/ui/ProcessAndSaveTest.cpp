@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(Form->ProgressBar->value(), 0);
         QVERIFY(Form->StatusFrame->isVisible());
         QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
-        QVERIFY(!Form->RefreshBlocked);
+        QCOMPARE(Form->Activity, WindowActivity::Idle);
     }
 
     // The spin reaches below the track's 80, and the file gets the spin's value.
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(Form->Document->SavedSignature, saved);  // the work is still unsaved
         QCOMPARE(Form->MetadataCopies->Running(), 0);
         QVERIFY(Form->ProgressBar->isHidden());
-        QVERIFY(!Form->RefreshBlocked);
+        QCOMPARE(Form->Activity, WindowActivity::Idle);
     }
 
     void thePhotoItselfIsNeverReplaced() {

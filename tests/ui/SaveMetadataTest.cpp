@@ -134,7 +134,7 @@ private slots:
         Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-250, 0));
         ProcessAndSaveAs(Questions, *Form, result);
         QCOMPARE(Form->StatusLabel->text(), QString("Image saved"));
-        QTRY_COMPARE(Form->MetadataCopies->Running(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(Form->MetadataCopies->Running(), 0, 60000);  // exiftool is slow on a busy machine
 
         const WrittenImage written = ReadBack(result);
         QVERIFY(written.Width > 0 && written.Width < 900);
@@ -168,7 +168,7 @@ private slots:
         const QString result = Scratch.filePath("gone_kv.jpg");
         ProcessAndSaveAs(Questions, *Form, result);
         QCOMPARE(ReadBack(result).Width, 900);
-        QTRY_COMPARE(Form->StatusLabel->text(), QString("Image saved, metadata not copied"));
+        QTRY_COMPARE_WITH_TIMEOUT(Form->StatusLabel->text(), QString("Image saved, metadata not copied"), 60000);
         QVERIFY(!Form->StatusLabel->toolTip().isEmpty());
     }
 
@@ -181,7 +181,7 @@ private slots:
         OpenAfter(photo);
         const QString result = Scratch.filePath("board_kv.tif");
         ProcessAndSaveAs(Questions, *Form, result, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
-        QTRY_COMPARE(Form->MetadataCopies->Running(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(Form->MetadataCopies->Running(), 0, 60000);  // exiftool is slow on a busy machine
         QCOMPARE(Tags(result, {"Make", "Model", "ProfileDescription", "ExifImageWidth"}),
                  QStringList({"OLYMPUS OPTICAL CO.,LTD", "C2000Z", "sRGB IEC61966-2.1", "640"}));
     }

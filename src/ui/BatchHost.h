@@ -1,0 +1,39 @@
+#pragma once
+// What a batch run needs from the window that started it: the save choices,
+// the questions, the shared full-size step with the window's corrections and
+// crop frame, and the window's status while the run goes on.
+
+#include <QString>
+#include <optional>
+
+#include "imageio/Status.h"
+#include "processing/FullSizeSave.h"
+
+namespace kelvaro {
+
+class ModalQuestions;
+
+// The save dialog's answers, taken once for the whole run.
+struct BatchSaveChoices {
+    bool CropToFrame = true;
+    bool SixteenBit = false;
+    bool Lzw = true;
+    int Quality = 90;
+};
+
+class BatchHost {
+public:
+    virtual ~BatchHost() = default;
+
+    virtual ModalQuestions& BatchQuestions() = 0;
+    // The save dialog for a run writing TIFF (else JPG) results; none when cancelled.
+    virtual std::optional<BatchSaveChoices> AskBatchSaveChoices(bool tiffOutput) = 0;
+    // Marks the window busy with the batch and shows the run's progress; EndBatch gives it back.
+    virtual void BeginBatch() = 0;
+    virtual void EndBatch(bool finished) = 0;
+    // One photo through the full-size step: the reason it failed, or empty.
+    virtual QString RenderAndSaveForBatch(const FullSizeJob& job, bool cropToFrame, const QString& subject) = 0;
+    virtual Status StartMetadataCopyFor(const QString& photo, const QString& output) = 0;
+};
+
+}  // namespace kelvaro
