@@ -51,9 +51,9 @@ bool PhotoDropTarget::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const DroppedPhoto photo = PhotoFromDrop(*drop->mimeData());
-        if (photo.Path.isEmpty() || Window.SaveRunning) {
-            Window.StatusLabel->setText(Window.SaveRunning ? QStringLiteral("Busy saving: drop refused")
-                                                           : photo.Refusal);
+        const bool busy = Window.Activity == WindowActivity::Saving || Window.Activity == WindowActivity::Batch;
+        if (photo.Path.isEmpty() || busy) {
+            Window.StatusLabel->setText(busy ? QStringLiteral("Busy saving: drop refused") : photo.Refusal);
             drop->ignore();
             return true;
         }

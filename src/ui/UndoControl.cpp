@@ -12,7 +12,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
-#include <utility>
 
 #include "ui/CorrectionRow.h"
 #include "ui/CropFrameOverlay.h"
@@ -142,25 +141,33 @@ void UndoControl::EndTyping() {
     EndGesture();
 }
 
+// A save or a batch renders with the settings as they stand; they stay so until it ends.
+bool UndoControl::HeldBack() const {
+    return Window.Activity == WindowActivity::Saving || Window.Activity == WindowActivity::Batch ||
+           !Window.PhotoLoaded();
+}
+
 void UndoControl::Undo() {
     EndTyping();
-    if (Window.SaveRunning || !Window.PhotoLoaded()) return;
-    if (const auto state = Steps.Undo()) Restore(*state);
+    if (HeldBack()) return;
+    if (const auto state = Steps.Undo()) Show(*state);
 }
 
 void UndoControl::Redo() {
     EndTyping();
-    if (Window.SaveRunning || !Window.PhotoLoaded()) return;
-    if (const auto state = Steps.Redo()) Restore(*state);
+    if (HeldBack()) return;
+    if (const auto state = Steps.Redo()) Show(*state);
 }
 
-// The controls are set as a load of the settings sets them, with the refresh
-// held back until all of them hold the step's values; then one refresh shows it.
+// The controls are set as a load of the settings sets them. Meanwhile the
+// window counts as previewing, so their handlers' refreshes only update the
+// buttons; once all hold the step's values, one refresh shows it (or the
+// render already running notices them).
 void UndoControl::Restore(const EditState& state) {
     const Corrections& v = state.Values;
     const Corrections before = Window.CurrentCorrections();
     Restoring = true;
-    const bool blocked = std::exchange(Window.RefreshBlocked, true);
+    ActivityScope previewing(Window.Activity, WindowActivity::Previewing);
     Window.UpdatingControls = true;
 
     Window.InitialRotationRow->SetValue(v.Rotation);
@@ -210,8 +217,11 @@ void UndoControl::Restore(const EditState& state) {
     Window.CropFrame->SetMargins(state.Frame);
 
     Window.UpdatingControls = false;
-    Window.RefreshBlocked = blocked;
     Restoring = false;
+}
+
+void UndoControl::Show(const EditState& state) {
+    Restore(state);
     Window.RefreshPreview();
 }
 
