@@ -28,7 +28,8 @@ RecentPhotosMenu::RecentPhotosMenu(MainWindow& window)
     // The window's path is read at each load: the settings file's place is
     // settled only at the first show.
     connect(Window.Document, &PhotoDocument::PhotoChanged, this, [this] {
-        if (Window.Document->Loaded()) RecentPhotos(SettingsPath()).Add(QFileInfo(Window.Document->Path).absoluteFilePath());
+        if (Window.Document->Loaded())
+            RecentPhotos(SettingsPath()).Add(QFileInfo(Window.Document->Path).absoluteFilePath());
     });
 }
 
