@@ -195,6 +195,18 @@ void CropFrameOverlay::Place(const CropFramePlacement& p) {
     Right->setGeometry(preview.left() + p.PanelRightLeft, Right->y(), preview.width() - p.PanelRightLeft,
                        Right->height());
     ShowRatio();
+    emit FramePlaced();
+}
+
+void CropFrameOverlay::SetMargins(const CropMargins& m) {
+    const QRect preview = Preview->geometry();
+    Left->setGeometry(preview.left(), preview.top(), m.PanelLeftWidth, preview.height());
+    Right->setGeometry(preview.left() + preview.width() - m.PanelRightWidth, preview.top(), m.PanelRightWidth,
+                       preview.height());
+    Top->setGeometry(preview.left(), preview.top(), preview.width(), m.PanelTopHeight);
+    Bottom->setGeometry(preview.left(), preview.top() + preview.height() - m.PanelBottomHeight, preview.width(),
+                        m.PanelBottomHeight);
+    ShowRatio();
 }
 
 CropMargins CropFrameOverlay::Margins() const {

@@ -39,6 +39,8 @@ public:
     void Reset();
     // A placement in the preview's pixels.
     void Place(const CropFramePlacement& placement);
+    // The bars at the given thicknesses along the preview's edges, as Margins() gave them.
+    void SetMargins(const CropMargins& margins);
 
     CropMargins Margins() const;
     // The opening between the bars as a render reads it: in the preview's pixels.
@@ -47,6 +49,8 @@ public:
 signals:
     // The user dragged a bar or the frame.
     void FrameDragged();
+    // A render placed the frame over the picture it covers.
+    void FramePlaced();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -80,6 +80,9 @@ public:
 
     // The photo.
     void ChooseAndLoadPhoto();
+    // As "Load image" with the photo already chosen (dropped, or a recent one):
+    // the unsaved-work question first; an empty path asks with the open dialog.
+    void OpenPhoto(const QString& path);
     // Loads without asking: "Load image" after its dialog, and a photo named at start.
     bool LoadPhotoFile(const QString& path);
     bool PhotoLoaded() const { return !BeforePreview.isNull(); }
@@ -281,6 +284,7 @@ private:
     // "Load image" pressed while a preview render runs: the render reads the
     // photo, so the load waits until the refresh has finished.
     bool LoadRequested = false;
+    QString RequestedPhoto;  // the photo that waiting load opens; empty: it asks
 
     QTimer* MetadataWatch = nullptr;
     QString LastSavedPath;  // whose metadata copy the status line waits for

@@ -32,11 +32,14 @@ const QString kOpenFilter = QStringLiteral(
 
 }  // namespace
 
-void MainWindow::ChooseAndLoadPhoto() {
+void MainWindow::ChooseAndLoadPhoto() { OpenPhoto(QString()); }
+
+void MainWindow::OpenPhoto(const QString& chosen) {
     // The running render reads the photo and writes AfterPreview; replacing
     // them under it would pull the pixels away mid-column.
     if (Activity == WindowActivity::Previewing) {
         LoadRequested = true;
+        RequestedPhoto = chosen;
         return;
     }
     if (UnsavedWork()) {
@@ -45,7 +48,7 @@ void MainWindow::ChooseAndLoadPhoto() {
         if (answer == DialogAnswer::Confirmed) SaveAfterQuestion();
         if (answer != DialogAnswer::Discarded) return;
     }
-    const QString path = Questions.AskOpenFileName(this, kOpenFilter);
+    const QString path = chosen.isEmpty() ? Questions.AskOpenFileName(this, kOpenFilter) : chosen;
     if (path.isEmpty()) return;
     LoadPhotoFile(path);
 }

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 #include "ui/PreviewImage.h"
 #include "ui/PreviewRenderHost.h"
@@ -68,7 +69,7 @@ void MainWindow::RefreshPreview() {
 
     if (LoadRequested && Activity != WindowActivity::Previewing) {
         LoadRequested = false;
-        QTimer::singleShot(0, this, [this] { ChooseAndLoadPhoto(); });
+        QTimer::singleShot(0, this, [this, photo = std::exchange(RequestedPhoto, QString())] { OpenPhoto(photo); });
     }
 }
 

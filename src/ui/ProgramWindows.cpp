@@ -7,6 +7,10 @@
 #include "ui/OptionsDialog.h"
 #include "ui/UnsavedWorkDialog.h"
 #include "ui/SaveChoicesDialog.h"
+#include "ui/PhotoDropTarget.h"
+#include "ui/RecentPhotosMenu.h"
+#include "ui/UndoControl.h"
+#include "ui/WindowShortcuts.h"
 
 namespace kelvaro {
 
@@ -19,6 +23,11 @@ std::unique_ptr<MainWindow> CreateProgramWindows(ModalQuestions& questions) {
     window->BatchWindow = new BatchDialog(window.get(), *window);
     MainWindow* lensSource = window.get();
     window->OptionsWindow->ReadLensChoices = [lensSource] { return lensSource->CurrentLensChoices(); };
+    // Attached to the finished window: they find its controls and follow its signals.
+    new UndoControl(*window);
+    new PhotoDropTarget(*window);
+    AddWindowShortcuts(*window);
+    new RecentPhotosMenu(*window);
     return window;
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// The main window's keys, each shown in its control's tooltip: Ctrl+O load,
+// Ctrl+S process and save, Ctrl+B batch, Space Before/After, G grid,
+// Ctrl+, options, F1 about, Ctrl+Q close (asking about unsaved work).
+
+namespace kelvaro {
+
+class MainWindow;
+
+void AddWindowShortcuts(MainWindow& window);
+
+}  // namespace kelvaro

@@ -1,0 +1,256 @@
+// Loading without the open dialog and working from the keyboard: photos
+// dropped on the window (and what is refused), the window's keys and their
+// tooltips, and "Load image"'s recent photos kept between runs.
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <memory>
+
+#include "ScriptedQuestions.h"
+#include "TestPhotos.h"
+#include "WindowScript.h"
+#include "WrittenFiles.h"
+#include "ui/CorrectionRow.h"
+#include "ui/PreviewImage.h"
+#include "ui/ProgramWindows.h"
+#include "ui/RecentPhotosMenu.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+class DropsKeysRecentTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+    std::unique_ptr<MainWindow> Form;
+    QTemporaryDir Folder;
+
+    QString PathOf(const QString& name) const { return Folder.filePath(name); }
+
+    std::unique_ptr<MainWindow> OpenWindow() {
+        auto form = CreateProgramWindows(Questions);
+        form->SettingsPath = PathOf("kelvaro.dat");
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get())) qFatal("window not shown");
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get())) qFatal("window not active");
+        return form;
+    }
+
+    // Drags the data over the window and drops it there, as the desktop does.
+    bool DropOnWindow(QMimeData* data) {
+        const QPoint at = Form->PreviewCanvas->geometry().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Form.get(), &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Form.get(), &drop);
+        return drop.isAccepted();
+    }
+
+    static QMimeData* Files(const QStringList& paths) {
+        auto* data = new QMimeData;
+        QList<QUrl> urls;
+        for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+        data->setUrls(urls);
+        return data;
+    }
+
+    QStringList MenuEntries(MainWindow& form) {
+        auto* recent = Named<RecentPhotosMenu>(form, QStringLiteral("RecentPhotosMenu"));
+        recent->Fill();
+        QStringList names;
+        for (QAction* action : recent->Menu()->actions()) names << action->text();
+        return names;
+    }
+
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(Form.get(), static_cast<Qt::Key>(key), modifiers);
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(Folder.isValid());
+        for (const char* name : {"a.jpg", "b.jpg", "c.JPG", "d.jpeg"}) QVERIFY(WriteJpg(PathOf(name), 300, 200));
+        QVERIFY(WriteTiff48(PathOf("e.tiff"), 300, 200));
+        QFile text(PathOf("notes.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        QFile png(PathOf("picture.png"));
+        QVERIFY(png.open(QIODevice::WriteOnly));
+    }
+
+    void init() {
+        QFile::remove(PathOf("kelvaro.dat"));
+        QFile::remove(PathOf("kelvaro.ini"));
+        Form = OpenWindow();
+        Questions.Asked.clear();
+    }
+
+    void cleanup() {
+        Form.reset();
+        QVERIFY(Questions.DialogAnswers.empty());
+        Questions.FileAnswers.clear();
+    }
+
+    void aDroppedPhotoLoads_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("JPG") << "a.jpg";
+        QTest::newRow("JPG in capitals") << "c.JPG";
+        QTest::newRow("16-bit TIFF") << "e.tiff";
+    }
+
+    void aDroppedPhotoLoads() {
+        QFETCH(QString, name);
+        QVERIFY(DropOnWindow(Files({PathOf(name)})));
+        QTRY_COMPARE(Form->windowTitle(), "Kelvaro - " + PathOf(name));
+        QVERIFY(Form->PhotoLoaded());
+        QVERIFY(Questions.Asked.isEmpty());  // no open dialog
+    }
+
+    void otherDropsAreRefused_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("text file") << QStringList{"notes.txt"} << "Not a JPG or TIFF: notes.txt";
+        QTest::newRow("PNG") << QStringList{"picture.png"} << "Not a JPG or TIFF: picture.png";
+        QTest::newRow("folder") << QStringList{""} << "Not a JPG or TIFF: ";
+        QTest::newRow("two photos") << QStringList{"a.jpg", "b.jpg"} << "Drop one photo at a time";
+        QTest::newRow("no file") << QStringList{} << "Only JPG and TIFF files can be dropped here";
+    }
+
+    void otherDropsAreRefused() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, status);
+        QVERIFY(Form->LoadPhotoFile(PathOf("b.jpg")));
+        QStringList paths;
+        for (const QString& f : files) paths << (f.isEmpty() ? Folder.path() : PathOf(f));
+        std::unique_ptr<QMimeData> data(files.isEmpty() ? new QMimeData : Files(paths));
+        if (files.isEmpty()) data->setText(QStringLiteral("some text"));
+        QVERIFY(!DropOnWindow(data.get()));
+        QCOMPARE(Form->StatusLabel->text().left(status.size()), status);
+        QTest::qWait(20);
+        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("b.jpg"));
+    }
+
+    // The unsaved-work question comes first, as for "Load image"; Cancel keeps the photo.
+    void aDropOnUnsavedWorkAsksFirst() {
+        QVERIFY(Form->LoadPhotoFile(PathOf("b.jpg")));
+        Form->ScaleRow->SetValue(10);
+        Questions.DialogAnswers.push_back(Answer(&UnsavedWorkDialog::CancelButton));
+        QVERIFY(DropOnWindow(Files({PathOf("a.jpg")})));
+        QTRY_COMPARE(Questions.Asked, QStringList{"dialog Kelvaro"});
+        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("b.jpg"));
+        Questions.DialogAnswers.push_back(Discard());
+        QVERIFY(DropOnWindow(Files({PathOf("a.jpg")})));
+        QTRY_COMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("a.jpg"));
+    }
+
+    void keysActAndShowInTooltips() {
+        QVERIFY(Form->LoadPhotoFile(PathOf("a.jpg")));
+        for (QWidget* control : std::initializer_list<QWidget*>{Form->LoadButton, Form->ProcessSaveButton,
+                                                                Form->BatchButton, Form->GridButton,
+                                                                Form->OptionsButton, Form->AboutButton,
+                                                                Form->BeforeRadio})
+            QVERIFY2(control->toolTip().contains(QRegularExpression(R"(\((Ctrl\+[OSB,]|G|F1|Space)\))")),
+                     qPrintable(control->toolTip()));
+
+        Key(Qt::Key_S, Qt::ControlModifier);  // nothing to save while "Before" shows
+        Key(Qt::Key_O, Qt::ControlModifier);
+        Key(Qt::Key_Comma, Qt::ControlModifier);
+        Key(Qt::Key_F1);
+        const bool grid = Form->GridButton->isChecked();
+        Key(Qt::Key_G);
+        QCOMPARE(Form->GridButton->isChecked(), !grid);
+        Key(Qt::Key_Space);
+        QVERIFY(Form->AfterRadio->isChecked());
+        QVERIFY(!Form->AfterPreview.isNull());
+        Key(Qt::Key_B, Qt::ControlModifier);
+        Key(Qt::Key_S, Qt::ControlModifier);
+        Key(Qt::Key_Space);
+        QVERIFY(Form->BeforeRadio->isChecked());
+        QCOMPARE(Questions.Asked.size(), 5);
+        QVERIFY(Questions.Asked[0].startsWith("open "));
+        QCOMPARE(Questions.Asked.mid(1),
+                 (QStringList{"dialog Options", "dialog About", "dialog Batch processing",
+                              "save " + PathOf("a_kv.jpg")}));
+    }
+
+    void ctrlQClosesAfterTheQuestion() {
+        QVERIFY(Form->LoadPhotoFile(PathOf("a.jpg")));
+        Form->ScaleRow->SetValue(10);
+        Questions.DialogAnswers.push_back(Answer(&UnsavedWorkDialog::CancelButton));
+        Key(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(Form->isVisible());
+        Questions.DialogAnswers.push_back(Discard());
+        Key(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!Form->isVisible());
+        QCOMPARE(Questions.Asked, (QStringList{"dialog Kelvaro", "dialog Kelvaro"}));
+    }
+
+    // Newest first, each once, ten at most, in kelvaro.ini beside the settings
+    // file, whose 1024 bytes stay as they are.
+    void recentPhotosOutliveTheWindow() {
+        QCOMPARE(MenuEntries(*Form), QStringList{"No recent photos"});
+        for (const char* name : {"a.jpg", "b.jpg", "c.JPG", "a.jpg"}) QVERIFY(Form->LoadPhotoFile(PathOf(name)));
+        QVERIFY(DropOnWindow(Files({PathOf("d.jpeg")})));
+        QTRY_COMPARE(MenuEntries(*Form), (QStringList{"d.jpeg", "a.jpg", "c.JPG", "b.jpg"}));
+        QVERIFY(Form->close());
+        QCOMPARE(FileBytes(PathOf("kelvaro.dat")).size(), 1024);
+
+        Form = OpenWindow();
+        QCOMPARE(MenuEntries(*Form), (QStringList{"d.jpeg", "a.jpg", "c.JPG", "b.jpg"}));
+        for (int i = 0; i < 12; ++i) {
+            const QString name = QStringLiteral("copy%1.jpg").arg(i);
+            QVERIFY(QFile::copy(PathOf("a.jpg"), PathOf(name)) || QFile::exists(PathOf(name)));
+            QVERIFY(Form->LoadPhotoFile(PathOf(name)));
+        }
+        const QStringList ten = MenuEntries(*Form);
+        QCOMPARE(ten.size(), 10);
+        QCOMPARE(ten.front(), "copy11.jpg");
+        QCOMPARE(ten.back(), "copy2.jpg");
+    }
+
+    // Chosen from the context menu, a listed photo loads (after the question);
+    // one deleted since leaves the list with a status text.
+    void choosingARecentPhoto() {
+        QVERIFY(Form->LoadPhotoFile(PathOf("a.jpg")));
+        QVERIFY(QFile::copy(PathOf("b.jpg"), PathOf("gone.jpg")));
+        QVERIFY(Form->LoadPhotoFile(PathOf("gone.jpg")));
+        QVERIFY(QFile::remove(PathOf("gone.jpg")));
+        QVERIFY(Form->LoadPhotoFile(PathOf("b.jpg")));
+        Form->ScaleRow->SetValue(10);
+
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), Form->LoadButton->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(Form->LoadButton, &click);
+        auto* recent = Named<RecentPhotosMenu>(*Form, QStringLiteral("RecentPhotosMenu"));
+        QTRY_VERIFY(recent->Menu()->isVisible());
+        const QList<QAction*> entries = recent->Menu()->actions();
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries[1]->text(), "gone.jpg");
+        entries[1]->trigger();
+        QCOMPARE(Form->StatusLabel->text(), "Not found, removed from the list: gone.jpg");
+        QCOMPARE(MenuEntries(*Form), (QStringList{"b.jpg", "a.jpg"}));
+        QVERIFY(Questions.Asked.isEmpty());
+
+        Questions.DialogAnswers.push_back(Discard());
+        recent->Menu()->actions()[1]->trigger();
+        QCOMPARE(Questions.Asked, QStringList{"dialog Kelvaro"});
+        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("a.jpg"));
+        QCOMPARE(MenuEntries(*Form), (QStringList{"a.jpg", "b.jpg"}));
+    }
+};
+
+QTEST_MAIN(DropsKeysRecentTest)
+#include "DropsKeysRecentTest.moc"

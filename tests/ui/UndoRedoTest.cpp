@@ -1,0 +1,252 @@
+// Undo and redo on the main window: each kind of change one step, a drag one
+// step from press to release, "Default" one step, the keys with a box holding
+// the focus, more than a hundred steps, a fresh history for a new photo, and
+// the unsaved state following undo after a save.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+#include <vector>
+
+#include "ScriptedQuestions.h"
+#include "TestPhotos.h"
+#include "WindowScript.h"
+#include "ui/CorrectionRow.h"
+#include "ui/ProgramWindows.h"
+#include "ui/UndoControl.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+namespace {
+
+// Drags a slider's handle by `by` pixels with the mouse, in several moves.
+void DragSlider(QSlider* slider, int by) {
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.upsideDown = slider->invertedAppearance();
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    Drag(slider, handle.center(), QPoint(by, 0), 6);
+}
+
+}  // namespace
+
+class UndoRedoTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+    std::unique_ptr<MainWindow> Form;
+    QTemporaryDir Folder;
+
+    UndoControl& Undo() const { return *Named<UndoControl>(*Form, QStringLiteral("UndoControl")); }
+    EditState Now() const { return Undo().CurrentState(); }
+    std::size_t Steps() const { return Undo().History().Steps(); }
+
+    void Keys(int key, Qt::KeyboardModifiers modifiers) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Form.get();
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    }
+    void PressUndo() { Keys(Qt::Key_Z, Qt::ControlModifier); }
+    void PressRedo() { Keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+
+    void Change(const QString& what) {
+        if (what == "typed value") TypeInto(Named<QDoubleSpinBox>(*Form, "DistortionBox"), "3.25");
+        else if (what == "arrow click") ClickUpArrow(Named<QSpinBox>(*Form, "ScaleBox"));
+        else if (what == "slider drag") DragSlider(Named<QSlider>(*Form, "ScaleSlider"), 60);
+        else if (what == "projection") QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
+        else if (what == "check box") QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);
+        else if (what == "lens") Form->LensCombo->setCurrentIndex(2);
+        else if (what == "camera")
+            Form->CameraCombo->setCurrentIndex((Form->CameraCombo->currentIndex() + 1) % Form->CameraCombo->count());
+        else if (what == "focal length") Form->FocalBox->setValue(Form->FocalBox->value() + 3);
+        else if (what == "warp drag") DragSlider(Form->WarpSlider, 40);
+        else if (what == "frame bar drag") Drag(CropBar(*Form, "Left"), QPoint(4, 50), QPoint(60, 0), 6);
+        else if (what == "move button") QTest::mouseClick(Form->MoveLeftButton, Qt::LeftButton);
+        else if (what == "Default") QTest::mouseClick(Form->DefaultsButton, Qt::LeftButton);
+        else qFatal("no such change %s", qPrintable(what));
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(Folder.isValid());
+        QVERIFY(WriteJpg(Folder.filePath("first.jpg"), 900, 600));
+        QVERIFY(WriteJpg(Folder.filePath("second.jpg"), 600, 600));
+    }
+
+    void init() {
+        Form = CreateProgramWindows(Questions);
+        Form->SettingsPath = Folder.filePath("kelvaro.dat");
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QVERIFY(Form->LoadPhotoFile(Folder.filePath("first.jpg")));
+        QCOMPARE(Steps(), std::size_t{0});
+    }
+
+    void cleanup() {
+        Form.reset();
+        Questions.DialogAnswers.clear();
+        Questions.FileAnswers.clear();
+    }
+
+    void eachChangeIsOneStep_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("after");
+        for (const char* what : {"typed value", "arrow click", "slider drag", "projection", "check box", "lens",
+                                 "camera", "focal length", "warp drag", "frame bar drag", "move button"})
+            QTest::newRow(what) << QString::fromLatin1(what) << false;
+        // Rendered: the frame the render places belongs to the step.
+        QTest::newRow("slider drag, After") << "slider drag" << true;
+        QTest::newRow("lens, After") << "lens" << true;
+    }
+
+    void eachChangeIsOneStep() {
+        QFETCH(QString, what);
+        QFETCH(bool, after);
+        if (after) QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+        // A lens with more than one camera to choose from.
+        for (int lens = 0; what == "camera" && Form->CameraCombo->count() < 2; ++lens) {
+            QVERIFY(lens < Form->LensCombo->count());
+            Form->LensCombo->setCurrentIndex(lens);
+        }
+        const EditState before = Now();
+        const std::size_t steps = Steps();
+        Change(what);
+        const EditState changed = Now();
+        QVERIFY(!SameEdit(before, changed));
+        QCOMPARE(Steps(), steps + 1);
+
+        PressUndo();
+        QVERIFY(SameEdit(Now(), before));
+        PressRedo();
+        QVERIFY(SameEdit(Now(), changed));
+        PressUndo();
+        Keys(Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(SameEdit(Now(), changed));
+        // Walking the history adds no steps of its own.
+        QCOMPARE(Steps(), steps + 1);
+    }
+
+    void defaultIsOneStep() {
+        Form->ScaleRow->SetValue(12);
+        QTest::mouseClick(Form->LinearCheck, Qt::LeftButton);
+        QTest::mouseClick(Form->MoveUpButton, Qt::LeftButton);
+        const EditState changed = Now();
+        const std::size_t steps = Steps();
+        QCOMPARE(steps, std::size_t{3});
+        Change("Default");
+        QCOMPARE(Steps(), steps + 1);
+        QCOMPARE(Form->ScaleRow->Value(), 0.0);
+        PressUndo();
+        QVERIFY(SameEdit(Now(), changed));
+        QCOMPARE(Form->ScaleRow->Value(), 12.0);
+        QVERIFY(!Form->LinearCheck->isChecked());
+    }
+
+    // Typing a value is one step however many keys it takes; Enter or leaving
+    // the box ends it.
+    void typingIsOneStepPerValue() {
+        const EditState before = Now();
+        auto* box = Named<QDoubleSpinBox>(*Form, "DistortionBox");
+        box->setFocus();
+        TypeInto(box, "3.25");
+        QTest::keyClick(box, Qt::Key_Return);
+        const EditState first = Now();
+        TypeInto(box, "-1.5");
+        Named<QSpinBox>(*Form, "ScaleBox")->setFocus();
+        QCOMPARE(Steps(), std::size_t{2});
+        PressUndo();
+        QVERIFY(SameEdit(Now(), first));
+        PressUndo();
+        QVERIFY(SameEdit(Now(), before));
+    }
+
+    // The boxes undo their own typing with these keys; here they go to the window.
+    void keysReachTheWindowFromAFocusedBox() {
+        const EditState before = Now();
+        auto* box = Named<QSpinBox>(*Form, "ScaleBox");
+        box->setFocus();
+        QCOMPARE(QApplication::focusWidget(), box);
+        TypeInto(box, "7");
+        QCOMPARE(Form->ScaleRow->Value(), 7.0);
+        PressUndo();
+        QVERIFY(SameEdit(Now(), before));
+    }
+
+    // Two hundred steps are kept; older ones go first.
+    void twoHundredStepsBackAndForth() {
+        std::vector<EditState> states{Now()};
+        for (int i = 1; i <= 250; ++i) {
+            Form->ScaleRow->SetValue(i % 2 ? i % 80 : -(i % 80));
+            states.push_back(Now());
+        }
+        QCOMPARE(Steps(), UndoHistory::kCapacity - 1);
+        for (int i = 0; i < 200; ++i) PressUndo();
+        QVERIFY(SameEdit(Now(), states[50]));
+        PressUndo();  // nothing older is kept
+        QVERIFY(SameEdit(Now(), states[50]));
+        for (int i = 0; i < 120; ++i) PressRedo();
+        QVERIFY(SameEdit(Now(), states[170]));
+        for (int i = 0; i < 100; ++i) PressRedo();
+        QVERIFY(SameEdit(Now(), states[250]));
+    }
+
+    void aChangeAfterUndoDropsTheStepsAhead() {
+        Form->ScaleRow->SetValue(10);
+        Form->ScaleRow->SetValue(20);
+        PressUndo();
+        Form->DistortionRow->SetValue(2);
+        QCOMPARE(Steps(), std::size_t{2});
+        PressRedo();
+        QCOMPARE(Form->ScaleRow->Value(), 10.0);
+        QCOMPARE(Form->DistortionRow->Value(), 2.0);
+    }
+
+    void aNewPhotoStartsAFreshHistory() {
+        Form->ScaleRow->SetValue(10);
+        QVERIFY(Form->LoadPhotoFile(Folder.filePath("second.jpg")));
+        QCOMPARE(Steps(), std::size_t{0});
+        PressUndo();
+        QCOMPARE(Form->ScaleRow->Value(), 10.0);
+    }
+
+    // Undo after a save leaves the saved state: the work is unsaved again, and
+    // closing asks; redo back to the saved state and it is saved work again.
+    void undoAfterASaveIsUnsavedWork() {
+        Form->ScaleRow->SetValue(10);
+        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+        ProcessAndSaveAs(Questions, *Form, Folder.filePath("first_kv.jpg"));
+        QVERIFY(QFile::exists(Folder.filePath("first_kv.jpg")));
+        QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
+        QApplication::setActiveWindow(Form.get());  // back from the save dialog, as the desktop does
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        PressUndo();
+        QVERIFY(Form->Document->SavedSignature != Form->CurrentSavedState());
+        PressRedo();
+        QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
+        PressUndo();
+        Questions.Asked.clear();
+        Questions.DialogAnswers.push_back(Answer(&UnsavedWorkDialog::CancelButton));
+        QVERIFY(!Form->close());
+        QCOMPARE(Questions.Asked, QStringList{"dialog Kelvaro"});
+    }
+};
+
+QTEST_MAIN(UndoRedoTest)
+#include "UndoRedoTest.moc"
