@@ -11,10 +11,14 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 #include <system_error>
 
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
+#include "processing/OutputPlan.h"
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/BatchDialog.h"
@@ -22,6 +26,13 @@
 namespace kelvaro {
 
 namespace {
+
+// The planner's sentence about this photo, which names it.
+std::string PlanRefusalFor(const OutputPlan& plan, const std::string& input) {
+    for (const std::string& refusal : plan.Refusals)
+        if (refusal.find(input) != std::string::npos) return refusal;
+    return input + ": its result would replace a photo of this batch";
+}
 
 QString Plural(int count, const QString& one, const QString& many) {
     return QString::number(count) + u' ' + (count == 1 ? one : many);
@@ -43,6 +54,12 @@ void BatchDialog::RunBatch() {
     AbortRequested = false;
     MetadataProblem.clear();
     int failed = 0;
+    // Every result planned before the first is written: none may land on a photo of the run.
+    std::vector<PlannedWrite> wanted;
+    for (const QString& name : FileList) wanted.push_back({LocalFileName(InputFolder + name), LocalFileName(OutputFolder + name)});
+    const OutputPlan plan = PlanOutputs(wanted);
+    std::set<std::string> allowed;
+    for (const PlannedWrite& write : plan.Writes) allowed.insert(write.Input);
     int i = 1;
     BatchRunning = true;
     Host.BeginBatch();
@@ -50,7 +67,12 @@ void BatchDialog::RunBatch() {
         RunCursor.emplace();
         while (i <= FileCount) {
             StatusLabel->setText(QStringLiteral("Processing file %1 of %2").arg(i).arg(FileCount));
-            if (!ProcessBatchFile(FileList[i - 1], InputFolder, OutputFolder, choices)) ++failed;
+            if (!allowed.count(LocalFileName(InputFolder + FileList[i - 1]))) {
+                ShowFileError(QString::fromStdString(PlanRefusalFor(plan, LocalFileName(InputFolder + FileList[i - 1]))));
+                ++failed;
+            } else if (!ProcessBatchFile(FileList[i - 1], InputFolder, OutputFolder, choices)) {
+                ++failed;
+            }
             ++i;
             if (AbortRequested) break;
         }

@@ -13,6 +13,7 @@
 #include "imageio/BitmapOperations.h"
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
+#include "processing/DamagePolicy.h"
 #include "ui/BusyCursor.h"
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
@@ -68,9 +69,11 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
         // The old photo goes first, so two large photos are never held at once.
         ForgetPhoto();
         Bitmap photo;
+        QString damage;  // what the decoder complained of in a photo that still loaded
         try {
             LoadedPhoto loaded = LoadPhoto(LocalFileName(path));
             if (loaded.ok()) {
+                damage = QString::fromStdString(JudgeDamage(LocalFileName(path), loaded, false).Message);
                 photo = std::move(loaded.image);
                 width = photo.Width();
                 height = photo.Height();
@@ -106,7 +109,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             Document->DisplayRect = DisplayPreview(BeforePreview);
             DrawGridIfChosen();
             UpdateProcessButtons();
-            StatusLabel->setText(QStringLiteral("Image loaded"));
+            StatusLabel->setText(damage.isEmpty() ? QStringLiteral("Image loaded") : damage);
             setWindowTitle(QStringLiteral("Kelvaro - ") + path);
         }
     }

@@ -14,6 +14,7 @@
 
 #include "imageio/TiffName.h"
 #include "processing/FullSizeSave.h"
+#include "processing/OutputPlan.h"
 #include "ui/BusyCursor.h"
 #include "ui/ControlHelpers.h"
 #include "ui/FullSizeRenderHost.h"
@@ -66,6 +67,13 @@ bool MainWindow::WriteFullSizeResult() {
     const bool tiffOutput = IsTiffName(LocalFileName(chosen));
     PrepareSaveChoices(Document->SixteenBitTiff(), tiffOutput);
     if (Questions.ShowModal(*SaveChoicesWindow) != DialogAnswer::Confirmed) return false;
+    const OutputPlan plan = PlanOutputs({{LocalFileName(photo), LocalFileName(chosen)}});
+    if (!plan.Refusals.empty()) {
+        Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") +
+                                        QString::fromStdString(plan.Refusals.front()));
+        StatusLabel->setText(QStringLiteral("Image not saved"));
+        return false;
+    }
 
     FullSizeJob job;
     job.Photo = &Document->Photo;

@@ -379,6 +379,14 @@ private slots:
         QCOMPARE(Questions.Asked.first(), "save " + photo);
         QVERIFY2(Questions.Asked.last().contains("would replace the photo itself"), qPrintable(Questions.Asked.last()));
         QCOMPARE(FileBytes(photo), before);
+
+        // Another name of the same file is the photo too.
+        const QString link = PathOf("scan-link.jpg");
+        QVERIFY(::link(QFile::encodeName(photo).constData(), QFile::encodeName(link).constData()) == 0);
+        ProcessAndSaveAs(Questions, *Form, link);
+        QVERIFY2(Questions.Asked.last().startsWith("message The image was not saved."), qPrintable(Questions.Asked.last()));
+        QCOMPARE(FileBytes(photo), before);
+        QCOMPARE(Form->Activity, WindowActivity::Idle);
     }
 };
 
