@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/PresetOptions.h"
+#include "presets/Preset.h"
 
 namespace kelvaro::cli {
 
@@ -24,14 +25,6 @@ std::string Describe(const Range& r) {
     return s.str();
 }
 
-bool ParseNumber(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (*begin == '+') ++begin;
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    return ec == std::errc() && ptr == end && std::isfinite(value);
-}
 
 bool ParseWhole(const std::string& text, int& value) {
     double d;

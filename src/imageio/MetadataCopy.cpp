@@ -83,6 +83,20 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
+// Every tag and the ICC profile from the photo, without its thumbnail; then the EXIF
+// pixel dimensions from the result itself.
+std::vector<std::string> CopiedTagsArguments(const std::string& source) {
+    return {"-TagsFromFile",
+            Absolute(source),
+            "-all:all",
+            "-icc_profile",
+            "-ThumbnailImage=",
+            "-TagsFromFile",
+            "@",
+            "-ExifImageWidth<ImageWidth",
+            "-ExifImageHeight<ImageHeight"};
+}
+
 }  // namespace
 
 std::string FindExifTool() { return FindProgram("exiftool"); }
@@ -90,34 +104,17 @@ std::string FindExifTool() { return FindProgram("exiftool"); }
 std::vector<std::string> MetadataCopyArguments(const std::string& source, const std::string& output) {
     // The second copy reads the result itself ("@"), so the EXIF pixel dimensions
     // copied from the photo are replaced by those of the written, possibly cropped image.
-    return {"-TagsFromFile",
-            Absolute(source),
-            "-all:all",
-            "-icc_profile",
-            "-ThumbnailImage=",
-            "-TagsFromFile",
-            "@",
-            "-ExifImageWidth<ImageWidth",
-            "-ExifImageHeight<ImageHeight",
-            "-overwrite_original",
-            Absolute(output)};
+    std::vector<std::string> arguments = CopiedTagsArguments(source);
+    arguments.insert(arguments.end(), {"-overwrite_original", Absolute(output)});
+    return arguments;
 }
 
 std::vector<std::string> MetadataRewriteArguments(const std::string& source) {
     // ExifTool opens the result anew through its descriptor, so the "@" copy can read it
     // twice; "-o -" writes the rewritten file to standard output instead of beside it.
-    return {"-TagsFromFile",
-            Absolute(source),
-            "-all:all",
-            "-icc_profile",
-            "-ThumbnailImage=",
-            "-TagsFromFile",
-            "@",
-            "-ExifImageWidth<ImageWidth",
-            "-ExifImageHeight<ImageHeight",
-            "-o",
-            "-",
-            "/proc/self/fd/3"};
+    std::vector<std::string> arguments = CopiedTagsArguments(source);
+    arguments.insert(arguments.end(), {"-o", "-", "/proc/self/fd/3"});
+    return arguments;
 }
 
 Status CopyMetadataBeforePublishing(const std::string& exiftool, const std::string& source,

@@ -89,14 +89,6 @@ std::string Trim(const std::string& s) {
     return s.substr(first, last - first + 1);
 }
 
-bool ParseNumber(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (*begin == '+') ++begin;
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    return ec == std::errc() && ptr == end && std::isfinite(value);
-}
 
 // The shortest text that reads back as the same double.
 std::string NumberText(double value) {
@@ -113,6 +105,15 @@ std::string Choices(const auto& table) {
 }
 
 }  // namespace
+
+bool ParseNumber(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (*begin == '+') ++begin;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
 
 Status CheckPresetName(const std::string& name) {
     if (name.empty()) return Status::Failure("a preset needs a name");

@@ -35,6 +35,17 @@ void CopyText(char* target, std::size_t capacity, const std::string& text) {
     target[length] = '\0';
 }
 
+kelvaro::DecodeExifRecord RecordOf(const kelvaro::CameraExif& exif) {
+    kelvaro::DecodeExifRecord record;
+    CopyText(record.Make, sizeof record.Make, exif.Make);
+    CopyText(record.Model, sizeof record.Model, exif.Model);
+    CopyText(record.LensModel, sizeof record.LensModel, exif.LensModel);
+    const double thousandths = exif.FocalLength * 1000.0;
+    record.FocalLengthThousandths = thousandths > 0.0 && thousandths < 1e9 ? static_cast<std::uint32_t>(thousandths + 0.5) : 0;
+    record.FocalLengthIn35mmFormat = exif.FocalLengthIn35mmFormat > 0 ? static_cast<std::uint32_t>(exif.FocalLengthIn35mmFormat) : 0;
+    return record;
+}
+
 int SendBytes(const char* bytes, std::size_t left) {
     while (left > 0) {
         const ssize_t written = write(STDOUT_FILENO, bytes, left);
@@ -68,13 +79,7 @@ kelvaro::CameraExif CameraExifOfHeaders(const char* path) {
         if (format == FIF_JPEG || format == FIF_TIFF) {
             if (FIBITMAP* headers = FreeImage_Load(format, path, FIF_LOAD_NOPIXELS)) read = kelvaro::ReadCameraExif(headers);
         }
-        kelvaro::DecodeExifRecord record;
-        CopyText(record.Make, sizeof record.Make, read.Make);
-        CopyText(record.Model, sizeof record.Model, read.Model);
-        CopyText(record.LensModel, sizeof record.LensModel, read.LensModel);
-        const double thousandths = read.FocalLength * 1000.0;
-        record.FocalLengthThousandths = thousandths > 0.0 && thousandths < 1e9 ? static_cast<std::uint32_t>(thousandths + 0.5) : 0;
-        record.FocalLengthIn35mmFormat = read.FocalLengthIn35mmFormat > 0 ? static_cast<std::uint32_t>(read.FocalLengthIn35mmFormat) : 0;
+        const kelvaro::DecodeExifRecord record = RecordOf(read);
         const bool sent = write(channel[1], &record, sizeof record) == static_cast<ssize_t>(sizeof record);
         std::_Exit(sent ? 0 : 1);
     }
@@ -97,13 +102,7 @@ kelvaro::CameraExif CameraExifOfHeaders(const char* path) {
 
 // The reader takes the record from the bytes after the reply, so both go out in one write.
 int SendReplyWithExif(const DecodeReply& reply, const kelvaro::CameraExif& exif) {
-    kelvaro::DecodeExifRecord record;
-    CopyText(record.Make, sizeof record.Make, exif.Make);
-    CopyText(record.Model, sizeof record.Model, exif.Model);
-    CopyText(record.LensModel, sizeof record.LensModel, exif.LensModel);
-    const double thousandths = exif.FocalLength * 1000.0;
-    record.FocalLengthThousandths = thousandths > 0.0 && thousandths < 1e9 ? static_cast<std::uint32_t>(thousandths + 0.5) : 0;
-    record.FocalLengthIn35mmFormat = exif.FocalLengthIn35mmFormat > 0 ? static_cast<std::uint32_t>(exif.FocalLengthIn35mmFormat) : 0;
+    const kelvaro::DecodeExifRecord record = RecordOf(exif);
     char bytes[sizeof reply + sizeof record];
     std::memcpy(bytes, &reply, sizeof reply);
     std::memcpy(bytes + sizeof reply, &record, sizeof record);
