@@ -17,6 +17,7 @@
 #include "imageio/TiffName.h"
 #include "processing/FullSizeSave.h"
 #include "ui/FullSizeRenderHost.h"
+#include "ui/InputWhileWaiting.h"
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/MainWindow.h"
@@ -64,11 +65,12 @@ void BatchDialog::RunBatch() {
     {
         FullSizeWorkScope scope{&Window.RefreshBlocked, &Window.SaveRunning, &BatchRunning};
         RunCursor.emplace();
-        while (i <= FileCount) {
+        // Once Cancel is heard no further file is started.
+        while (i <= FileCount && !AbortRequested) {
             StatusLabel->setText(QStringLiteral("Processing file %1 of %2").arg(i).arg(FileCount));
             if (!ProcessBatchFile(FileList[i - 1], InputFolder, OutputFolder, choices)) ++failed;
+            if (FileAbandoned) break;
             ++i;
-            if (AbortRequested) break;
         }
         RunCursor.reset();
     }
@@ -83,7 +85,8 @@ void BatchDialog::RunBatch() {
     if (!MetadataProblem.isEmpty()) message += QStringLiteral("\n\nMetadata not copied: ") + MetadataProblem;
     Window.EndSaveDisplay();
     Window.StatusLabel->setText(finished ? QStringLiteral("Batch done") : QStringLiteral("Batch aborted"));
-    Window.Questions.ShowMessage(this, message);
+    Window.Questions.ShowMessage(this, message,
+                                 failed > 0 || !MetadataProblem.isEmpty() ? MessageKind::Warning : MessageKind::Information);
     Answer(DialogAnswer::Confirmed);
 }
 
@@ -93,8 +96,14 @@ bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFold
     QCoreApplication::processEvents();
     const QString input = inputFolder + name;
     const QString output = outputFolder + name;
+    FileAbandoned = AbortRequested;
+    if (FileAbandoned) return true;
     QString failure;
-    LoadedPhoto loaded = LoadPhoto(LocalFileName(input));
+    Window.StatusLabel->setText(QStringLiteral("Loading image..."));
+    LoadedPhoto loaded = RunHearingInput([path = LocalFileName(input)] { return LoadPhoto(path); });
+    // Cancel heard while the photo was decoded: its render has not begun, so it is not made.
+    FileAbandoned = AbortRequested;
+    if (FileAbandoned) return true;
     if (!loaded.ok()) {
         failure = QString::fromStdString(loaded.error);
     } else {
@@ -125,7 +134,7 @@ bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFold
 void BatchDialog::ShowFileError(const QString& reason) {
     const bool busy = RunCursor.has_value();
     RunCursor.reset();
-    Window.Questions.ShowMessage(this, QStringLiteral("File processing error.\n\n") + reason);
+    Window.Questions.ShowMessage(this, QStringLiteral("File processing error.\n\n") + reason, MessageKind::Warning);
     if (busy && !AbortRequested) RunCursor.emplace();
 }
 
@@ -137,7 +146,7 @@ bool BatchDialog::CreateOutputFolder() {
     if (std::filesystem::is_directory(folder)) return true;
     QString reason = error ? QString::fromLocal8Bit(error.message().c_str()) : QStringLiteral("a file has its name");
     Window.Questions.ShowMessage(this, QStringLiteral("The output folder could not be created.\n\n") + OutputFolder +
-                                          QStringLiteral(": ") + reason);
+                                          QStringLiteral(": ") + reason, MessageKind::Error);
     return false;
 }
 

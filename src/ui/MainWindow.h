@@ -142,6 +142,7 @@ public:
     // Window state.
     QString ProgramFolder;
     QString SettingsPath;  // kelvaro.dat, read at the first show and written on closing
+    QString LastPhotoFolder;  // where the open chooser starts; empty before the first photo
     QString StartupPhoto;  // a photo named on the command line, opened after the first show
     int PreviewSize = 0;   // fixed at the first show
     bool FirstShow = true;

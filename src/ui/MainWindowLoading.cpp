@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,7 +47,11 @@ void MainWindow::ChooseAndLoadPhoto() {
         if (answer == DialogAnswer::Confirmed) SaveAfterQuestion();
         if (answer != DialogAnswer::Discarded) return;
     }
-    const QString path = Questions.AskOpenFileName(this, kOpenFilter);
+    // The next photo is most likely beside the last one.
+    const QString folder = LastPhotoFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
+                               : LastPhotoFolder;
+    const QString path = Questions.AskOpenFileName(this, kOpenFilter, folder);
     if (path.isEmpty()) return;
     LoadPhotoFile(path);
 }
@@ -53,6 +59,7 @@ void MainWindow::ChooseAndLoadPhoto() {
 bool MainWindow::LoadPhotoFile(const QString& path) {
     int width = 0;
     int height = 0;
+    int bitsPerChannel = 8;
     QString reason;
     {
         BusyCursor busy;
@@ -71,6 +78,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
                 photo = std::move(loaded.image);
                 width = photo.Width();
                 height = photo.Height();
+                bitsPerChannel = photo.BitsPerPixel() / 3;
             } else {
                 reason = QString::fromStdString(loaded.error);
             }
@@ -103,8 +111,10 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             Document->DisplayRect = DisplayPreview(BeforePreview);
             DrawGridIfChosen();
             UpdateProcessButtons();
-            StatusLabel->setText(QStringLiteral("Image loaded"));
+            // What was loaded, so a wrong file or a reduced copy shows at once.
+            StatusLabel->setText(QStringLiteral("%1 x %2, %3 bits").arg(width).arg(height).arg(bitsPerChannel));
             setWindowTitle(QStringLiteral("Kelvaro - ") + path);
+            LastPhotoFolder = QFileInfo(path).absolutePath();
         }
     }
     if (BeforePreview.isNull()) {
@@ -137,7 +147,7 @@ void MainWindow::ShowLoadingError(int width, int height, const QString& reason) 
     DrawGridIfChosen();
     QString message = QStringLiteral("File loading error: -%1-%2").arg(width).arg(height);
     if (!reason.isEmpty()) message += QStringLiteral("\n\n") + reason;
-    Questions.ShowMessage(this, message);
+    Questions.ShowMessage(this, message, MessageKind::Warning);
 }
 
 }  // namespace kelvaro
