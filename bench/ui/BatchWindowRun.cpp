@@ -41,9 +41,9 @@ struct BatchAnswers : ModalQuestions {
         batch->StartButton->click();
         return batch->Answered();
     }
-    QString AskOpenFileName(QWidget*, const QString&) override { return {}; }
+    QString AskOpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
     QString AskSaveFileName(QWidget*, const SaveFileQuestion&) override { return {}; }
-    void ShowMessage(QWidget*, const QString& text) override {
+    void ShowMessage(QWidget*, const QString& text, MessageKind) override {
         if (text.startsWith(QStringLiteral("File processing error."))) {
             ++Errors;
             std::fprintf(stderr, "%s\n", qPrintable(text));

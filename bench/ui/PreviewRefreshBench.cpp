@@ -28,7 +28,7 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 
 struct QuietQuestions : QtModalQuestions {
-    void ShowMessage(QWidget*, const QString&) override {}
+    void ShowMessage(QWidget*, const QString&, MessageKind) override {}
 };
 
 // A grainy picture, so the JPG decodes at the pace of a real photo.

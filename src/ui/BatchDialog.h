@@ -68,6 +68,8 @@ private:
     bool BatchIsTiff = false;
     bool Batch16Bit = false;
     bool AbortRequested = false;
+    // Cancel came before the file's render began: the file was not made at all.
+    bool FileAbandoned = false;
     bool BatchRunning = false;
     // Metadata copies that could not be started, told once at the end.
     QString MetadataProblem;

@@ -19,6 +19,7 @@
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
 #include "processing/OutputPlan.h"
+#include "ui/InputWhileWaiting.h"
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/BatchDialog.h"
@@ -65,7 +66,8 @@ void BatchDialog::RunBatch() {
     Host.BeginBatch();
     {
         RunCursor.emplace();
-        while (i <= FileCount) {
+        // Once Cancel is heard no further file is started.
+        while (i <= FileCount && !AbortRequested) {
             StatusLabel->setText(QStringLiteral("Processing file %1 of %2").arg(i).arg(FileCount));
             if (!allowed.count(LocalFileName(InputFolder + FileList[i - 1]))) {
                 ShowFileError(QString::fromStdString(PlanRefusalFor(plan, LocalFileName(InputFolder + FileList[i - 1]))));
@@ -73,8 +75,8 @@ void BatchDialog::RunBatch() {
             } else if (!ProcessBatchFile(FileList[i - 1], InputFolder, OutputFolder, choices)) {
                 ++failed;
             }
+            if (FileAbandoned) break;
             ++i;
-            if (AbortRequested) break;
         }
         RunCursor.reset();
     }
@@ -89,18 +91,26 @@ void BatchDialog::RunBatch() {
                    QStringLiteral(" not written (see the error shown for each).");
     if (!MetadataProblem.isEmpty()) message += QStringLiteral("\n\nMetadata not copied: ") + MetadataProblem;
     Host.EndBatch(finished);
-    Host.BatchQuestions().ShowMessage(this, message);
+    Host.BatchQuestions().ShowMessage(this, message,
+                                      failed > 0 || !MetadataProblem.isEmpty() ? MessageKind::Warning : MessageKind::Information);
     Answer(DialogAnswer::Confirmed);
 }
 
 bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFolder, const QString& outputFolder,
                                   const BatchSaveChoices& choices) {
-    // Shows "Processing file i of n" before the load, and hears Cancel.
+    // Shows "Processing file i of n" before the load, and hears Cancel; the window's
+    // line no longer speaks of the file before.
+    Host.ShowBatchStatus(QStringLiteral("Loading image..."));
     QCoreApplication::processEvents();
     const QString input = inputFolder + name;
     const QString output = outputFolder + name;
+    FileAbandoned = AbortRequested;
+    if (FileAbandoned) return true;
     QString failure;
-    LoadedPhoto loaded = LoadPhoto(LocalFileName(input));
+    LoadedPhoto loaded = RunHearingInput([path = LocalFileName(input)] { return LoadPhoto(path); });
+    // Cancel heard while the photo was decoded: its render has not begun, so it is not made.
+    FileAbandoned = AbortRequested;
+    if (FileAbandoned) return true;
     if (!loaded.ok()) {
         failure = QString::fromStdString(loaded.error);
     } else {
@@ -128,7 +138,7 @@ bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFold
 void BatchDialog::ShowFileError(const QString& reason) {
     const bool busy = RunCursor.has_value();
     RunCursor.reset();
-    Host.BatchQuestions().ShowMessage(this, QStringLiteral("File processing error.\n\n") + reason);
+    Host.BatchQuestions().ShowMessage(this, QStringLiteral("File processing error.\n\n") + reason, MessageKind::Warning);
     if (busy && !AbortRequested) RunCursor.emplace();
 }
 
@@ -140,7 +150,7 @@ bool BatchDialog::CreateOutputFolder() {
     if (std::filesystem::is_directory(folder)) return true;
     QString reason = error ? QString::fromLocal8Bit(error.message().c_str()) : QStringLiteral("a file has its name");
     Host.BatchQuestions().ShowMessage(this, QStringLiteral("The output folder could not be created.\n\n") + OutputFolder +
-                                          QStringLiteral(": ") + reason);
+                                              QStringLiteral(": ") + reason, MessageKind::Error);
     return false;
 }
 

@@ -31,6 +31,8 @@ public:
     // Marks the window busy with the batch and shows the run's progress; EndBatch gives it back.
     virtual void BeginBatch() = 0;
     virtual void EndBatch(bool finished) = 0;
+    // A word in the window's status line about the file in progress.
+    virtual void ShowBatchStatus(const QString& text) = 0;
     // One photo through the full-size step: the reason it failed, or empty.
     virtual QString RenderAndSaveForBatch(const FullSizeJob& job, bool cropToFrame, const QString& subject) = 0;
     virtual Status StartMetadataCopyFor(const QString& photo, const QString& output) = 0;

@@ -29,6 +29,7 @@ QToolButton* MakeZeroButton(QWidget* parent, const QString& name) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(QStringLiteral("0"));
+    button->setToolTip(QStringLiteral("Set to 0"));
     button->setAutoRaise(true);
     button->setFixedSize(16, 20);
     QFont font = button->font();

@@ -73,6 +73,11 @@ CorrectionRow::CorrectionRow(const CorrectionRowDescription& d, QWidget* parent)
     connect(Slider, &QSlider::valueChanged, this, [this](int position) { SetValue(position / SliderScale); });
     connect(ZeroButton, &QToolButton::clicked, this, [this] { ZeroClicked(); });
 
+    const QString caption = QString::fromLatin1(d.Caption);
+    Slider->setToolTip(caption + QStringLiteral(": drag, or click beside the handle to step"));
+    exactBox->setToolTip(caption + QStringLiteral(": the exact value; type it or use the arrows"));
+    if (Stepper) Stepper->setToolTip(QStringLiteral("Step by 1; the box on the left holds the exact value"));
+
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);

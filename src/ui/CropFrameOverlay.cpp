@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "ui/CropBar.h"
+
 namespace kelvaro {
 
 namespace {
@@ -13,15 +15,14 @@ namespace {
 constexpr int kBarThickness = 8;
 constexpr int kSmallestOpening = 32;
 
-QFrame* MakeBar(QWidget* host, const char* name, Qt::CursorShape cursor) {
-    auto* bar = new QFrame(host);
+QFrame* MakeBar(QWidget* host, const char* name, Qt::CursorShape cursor, Qt::Edge openingSide) {
+    auto* bar = new CropBar(host, openingSide);
     bar->setObjectName(QString::fromLatin1(name));
-    bar->setFrameShape(QFrame::NoFrame);
-    bar->setAutoFillBackground(true);
     QPalette palette = bar->palette();
     palette.setColor(QPalette::Window, QColor(102, 102, 102));
     bar->setPalette(palette);
     bar->setCursor(cursor);
+    bar->setToolTip(QStringLiteral("Drag to move this edge of the crop frame"));
     bar->resize(kBarThickness, kBarThickness);
     return bar;
 }
@@ -38,10 +39,10 @@ CropFrameOverlay::CropFrameOverlay(QWidget* host, QWidget* preview)
     : QObject(host),
       Host(host),
       Preview(preview),
-      Left(MakeBar(host, "CropBarLeft", Qt::SizeHorCursor)),
-      Right(MakeBar(host, "CropBarRight", Qt::SizeHorCursor)),
-      Top(MakeBar(host, "CropBarTop", Qt::SizeVerCursor)),
-      Bottom(MakeBar(host, "CropBarBottom", Qt::SizeVerCursor)),
+      Left(MakeBar(host, "CropBarLeft", Qt::SizeHorCursor, Qt::RightEdge)),
+      Right(MakeBar(host, "CropBarRight", Qt::SizeHorCursor, Qt::LeftEdge)),
+      Top(MakeBar(host, "CropBarTop", Qt::SizeVerCursor, Qt::BottomEdge)),
+      Bottom(MakeBar(host, "CropBarBottom", Qt::SizeVerCursor, Qt::TopEdge)),
       ChosenRatios([] { return RatioChoices{true, true, true, false, false, false}; }) {
     for (QFrame* bar : {Left, Right, Top, Bottom}) {
         bar->raise();
@@ -51,6 +52,11 @@ CropFrameOverlay::CropFrameOverlay(QWidget* host, QWidget* preview)
 }
 
 void CropFrameOverlay::ShowRatioIn(QLabel* label) { RatioLabel = label; }
+
+void CropFrameOverlay::ShowSizeIn(QLabel* label, std::function<QString()> describe) {
+    SizeLabel = label;
+    DescribeSize = std::move(describe);
+}
 
 void CropFrameOverlay::ChooseRatiosWith(std::function<RatioChoices()> chosen) { ChosenRatios = std::move(chosen); }
 
@@ -235,6 +241,7 @@ void CropFrameOverlay::ShowRatio() {
             RatioLabel->setPalette(palette);
         }
     }
+    if (SizeLabel && DescribeSize) SizeLabel->setText(DescribeSize());
     const QColor bars(look.BarGrey, look.BarGrey, look.BarGrey);
     for (QFrame* bar : {Left, Right, Top, Bottom}) PaintBar(bar, bars);
 }

@@ -32,6 +32,9 @@ public:
     // at each change of the frame, so a ratio switched on shows at the next one.
     void ShowRatioIn(QLabel* label);
     void ChooseRatiosWith(std::function<RatioChoices()> chosen);
+    // Where the frame's size in the result is shown, and how it is told
+    // (empty while there is nothing to measure); updated with the ratio.
+    void ShowSizeIn(QLabel* label, std::function<QString()> describe);
 
     // The bars along the preview's edges, each keeping its thickness.
     void LayAroundPreview();
@@ -72,6 +75,8 @@ private:
     QFrame* Bottom;
     QLabel* RatioLabel = nullptr;
     std::function<RatioChoices()> ChosenRatios;
+    QLabel* SizeLabel = nullptr;
+    std::function<QString()> DescribeSize;
     bool Dragging = false;
     int DragX = 0;
     int DragY = 0;

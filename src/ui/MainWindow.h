@@ -121,6 +121,7 @@ public:
     std::optional<BatchSaveChoices> AskBatchSaveChoices(bool tiffOutput) override;
     void BeginBatch() override;
     void EndBatch(bool finished) override;
+    void ShowBatchStatus(const QString& text) override;
     QString RenderAndSaveForBatch(const FullSizeJob& job, bool cropToFrame, const QString& subject) override;
     Status StartMetadataCopyFor(const QString& photo, const QString& output) override;
 
@@ -155,6 +156,7 @@ public:
     // Window state.
     QString ProgramFolder;
     QString SettingsPath;  // kelvaro.dat, read at the first show and written on closing
+    QString LastPhotoFolder;  // where the open chooser starts; empty before the first photo
     QString StartupPhoto;  // a photo named on the command line, opened after the first show
     int PreviewSize = 0;   // fixed at the first show
     bool FirstShow = true;

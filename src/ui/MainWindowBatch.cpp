@@ -64,6 +64,8 @@ void MainWindow::EndBatch(bool finished) {
     StatusLabel->setText(finished ? QStringLiteral("Batch done") : QStringLiteral("Batch aborted"));
 }
 
+void MainWindow::ShowBatchStatus(const QString& text) { StatusLabel->setText(text); }
+
 QString MainWindow::RenderAndSaveForBatch(const FullSizeJob& job, bool cropToFrame, const QString& subject) {
     BatchRenderHost host(*this);
     return RenderAndSaveFromWindow(*this, host, job, cropToFrame, subject);

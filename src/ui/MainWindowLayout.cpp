@@ -1,5 +1,5 @@
 // Building the main window's controls: the 40-pixel top bar, the preview with
-// its crop frame bars, and the 254-pixel column of corrections.
+// its crop frame bars, and the column of corrections.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,6 +112,7 @@ void MainWindow::BuildTopBar(QWidget* bar) {
     LensCombo = Named(new QComboBox(bar), "LensCombo");
     LensCombo->setMaxVisibleItems(15);
     LensCombo->setFixedWidth(280);
+    LensCombo->setToolTip(QStringLiteral("The lens the photo was taken with"));
 
     FocalBox = Named(new QSpinBox(bar), "FocalBox");
     FocalBox->setRange(5, 1000);
@@ -128,7 +129,14 @@ void MainWindow::BuildTopBar(QWidget* bar) {
 
     CameraCombo = Named(new QComboBox(bar), "CameraCombo");
     CameraCombo->setMaxVisibleItems(20);
-    CameraCombo->setFixedWidth(250);
+    // The camera names are long: the box takes what its longest name needs
+    // where the bar has room, and never less than it had.
+    CameraCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    CameraCombo->setMinimumWidth(250);
+    CameraCombo->setToolTip(QStringLiteral("The camera, for lenses whose picture depends on its sensor size"));
+    // Most platform styles open a non-editable list at full length and ignore
+    // the visible-item limit; the list form honours it.
+    for (QComboBox* box : {LensCombo, CameraCombo}) box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     CameraCombo->setEnabled(false);
 
     WarpLabel = Named(new QLabel(QStringLiteral("Warp"), bar), "WarpLabel");
@@ -136,6 +144,10 @@ void MainWindow::BuildTopBar(QWidget* bar) {
     WarpSlider->setFixedWidth(130);
     WarpBox = MakeIntegerBox(bar, "WarpBox", 240);
     WarpZeroButton = MakeZeroButton(bar, QStringLiteral("WarpZeroButton"));
+    const QString warpHint = QStringLiteral("Warp: fine-tunes how wide the lens's field is taken to be");
+    for (QWidget* w : {static_cast<QWidget*>(WarpLabel), static_cast<QWidget*>(WarpSlider), static_cast<QWidget*>(WarpBox)})
+        w->setToolTip(warpHint);
+    FocalBox->setToolTip(QStringLiteral("Focal length of the lens, in millimetres"));
 
     GridButton = MakeToolButton(bar, "GridButton", GridIcon(), QStringLiteral("Show/hide grid"));
     GridButton->setCheckable(true);
@@ -243,12 +255,13 @@ QGroupBox* MainWindow::BuildProjection() {
     auto* choices = new QGridLayout;
     choices->setContentsMargins(0, 0, 0, 0);
     choices->setVerticalSpacing(0);
-    choices->addWidget(NoChangeRadio, 0, 0);
-    choices->addWidget(RectilinearRadio, 0, 1);
-    choices->addWidget(CylindricalVRadio, 1, 0);
-    choices->addWidget(CylindricalHRadio, 1, 1);
-    choices->addWidget(LinearCheck, 2, 0);
-    choices->addWidget(FitCornersCheck, 2, 1);
+    // Each choice only as wide as its text, which is where a click takes it.
+    choices->addWidget(NoChangeRadio, 0, 0, Qt::AlignLeft);
+    choices->addWidget(RectilinearRadio, 0, 1, Qt::AlignLeft);
+    choices->addWidget(CylindricalVRadio, 1, 0, Qt::AlignLeft);
+    choices->addWidget(CylindricalHRadio, 1, 1, Qt::AlignLeft);
+    choices->addWidget(LinearCheck, 2, 0, Qt::AlignLeft);
+    choices->addWidget(FitCornersCheck, 2, 1, Qt::AlignLeft);
     stack->addLayout(choices, 0, 0);
     AddCorrectionRows(group, stack, kProjectionRows);
     return group;
@@ -273,19 +286,31 @@ QWidget* MainWindow::BuildCropAndMove() {
     ratioPalette.setColor(QPalette::WindowText, QColor(0, 0, 160));
     CropRatioLabel->setPalette(ratioPalette);
     CropFrame->ShowRatioIn(CropRatioLabel);
+    auto* sizeLabel = Named(new QLabel(crop), "FrameSizeLabel");
+    sizeLabel->setToolTip(QStringLiteral("The size of the frame's area in the result, in pixels"));
+    CropFrame->ShowSizeIn(sizeLabel, [this] {
+        if (!PhotoLoaded()) return QString();
+        const CropRect area = FrameCropFor(Document->Width(), Document->Height());
+        return QStringLiteral("%1 x %2").arg(area.Right - area.Left).arg(area.Bottom - area.Top);
+    });
     AutoCropCheck = Named(new QCheckBox(QStringLiteral("Auto"), crop), "AutoCropCheck");
     AutoCropCheck->setChecked(true);
     KeepProportionsCheck = Named(new QCheckBox(QStringLiteral("Keep proportions"), crop), "KeepProportionsCheck");
+    AutoCropCheck->setToolTip(QStringLiteral("Place the crop frame over the corrected picture by itself"));
+    KeepProportionsCheck->setToolTip(QStringLiteral("The automatic frame keeps the photo's width to height ratio"));
+    CropRatioLabel->setToolTip(QStringLiteral("The frame's width to height ratio; its colour marks a standard ratio"));
     ResetFrameButton = Named(new QToolButton(crop), "ResetFrameButton");
+    ResetFrameButton->setToolTip(QStringLiteral("Reset the crop frame"));
     ResetFrameButton->setIcon(FrameResetIcon());
     ResetFrameButton->setFixedSize(24, 24);
     auto* cropGrid = new QGridLayout(crop);
     cropGrid->setContentsMargins(4, 2, 4, 2);
     cropGrid->setVerticalSpacing(0);
-    cropGrid->addWidget(AutoCropCheck, 0, 0);
+    cropGrid->addWidget(AutoCropCheck, 0, 0, Qt::AlignLeft);
     cropGrid->addWidget(ResetFrameButton, 0, 1, Qt::AlignRight);
-    cropGrid->addWidget(KeepProportionsCheck, 1, 0, 1, 2);
-    cropGrid->addWidget(CropRatioLabel, 2, 0, 1, 2);
+    cropGrid->addWidget(KeepProportionsCheck, 1, 0, 1, 2, Qt::AlignLeft);
+    cropGrid->addWidget(CropRatioLabel, 2, 0);
+    cropGrid->addWidget(sizeLabel, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
 
     auto* move = new QGroupBox(QStringLiteral("Move"), holder);
     MoveUpButton = MakeMoveButton(move, "MoveUpButton", Qt::UpArrow);
@@ -295,6 +320,11 @@ QWidget* MainWindow::BuildCropAndMove() {
     MoveCenterButton = Named(new QToolButton(move), "MoveCenterButton");
     MoveCenterButton->setIcon(CentreIcon());
     MoveCenterButton->setFixedSize(22, 22);
+    MoveUpButton->setToolTip(QStringLiteral("Move the picture up in the result"));
+    MoveDownButton->setToolTip(QStringLiteral("Move the picture down in the result"));
+    MoveLeftButton->setToolTip(QStringLiteral("Move the picture left in the result"));
+    MoveRightButton->setToolTip(QStringLiteral("Move the picture right in the result"));
+    MoveCenterButton->setToolTip(QStringLiteral("Centre the picture again"));
     auto* moveGrid = new QGridLayout(move);
     moveGrid->setContentsMargins(4, 2, 4, 2);
     moveGrid->setSpacing(0);

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,7 +51,11 @@ void MainWindow::OpenPhoto(const QString& chosen) {
         if (answer == DialogAnswer::Confirmed) SaveAfterQuestion();
         if (answer != DialogAnswer::Discarded) return;
     }
-    const QString path = chosen.isEmpty() ? Questions.AskOpenFileName(this, kOpenFilter) : chosen;
+    // The next photo is most likely beside the last one.
+    const QString folder = LastPhotoFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
+                               : LastPhotoFolder;
+    const QString path = chosen.isEmpty() ? Questions.AskOpenFileName(this, kOpenFilter, folder) : chosen;
     if (path.isEmpty()) return;
     LoadPhotoFile(path);
 }
@@ -57,6 +63,7 @@ void MainWindow::OpenPhoto(const QString& chosen) {
 bool MainWindow::LoadPhotoFile(const QString& path) {
     int width = 0;
     int height = 0;
+    int bitsPerChannel = 8;
     QString reason;
     {
         BusyCursor busy;
@@ -77,6 +84,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
                 photo = std::move(loaded.image);
                 width = photo.Width();
                 height = photo.Height();
+                bitsPerChannel = photo.BitsPerPixel() / 3;
             } else {
                 reason = QString::fromStdString(loaded.error);
             }
@@ -109,8 +117,13 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             Document->DisplayRect = DisplayPreview(BeforePreview);
             DrawGridIfChosen();
             UpdateProcessButtons();
-            StatusLabel->setText(damage.isEmpty() ? QStringLiteral("Image loaded") : damage);
+            // What was loaded, so a wrong file or a reduced copy shows at once; a damaged
+            // photo says what is wrong with it instead.
+            StatusLabel->setText(damage.isEmpty()
+                                     ? QStringLiteral("%1 x %2, %3 bits").arg(width).arg(height).arg(bitsPerChannel)
+                                     : damage);
             setWindowTitle(QStringLiteral("Kelvaro - ") + path);
+            LastPhotoFolder = QFileInfo(path).absolutePath();
         }
     }
     if (BeforePreview.isNull()) {
@@ -143,7 +156,7 @@ void MainWindow::ShowLoadingError(int width, int height, const QString& reason) 
     DrawGridIfChosen();
     QString message = QStringLiteral("File loading error: -%1-%2").arg(width).arg(height);
     if (!reason.isEmpty()) message += QStringLiteral("\n\n") + reason;
-    Questions.ShowMessage(this, message);
+    Questions.ShowMessage(this, message, MessageKind::Warning);
 }
 
 }  // namespace kelvaro

@@ -121,9 +121,14 @@ bool MainWindow::RenderPreview(RenderMode mode) {
     if (!result.Completed) return false;
 
     Document->DisplayRect = DisplayPreview(AfterPreview);
-    if (result.FrameFollowsCover)
+    if (result.FrameFollowsCover) {
+        // The program placed the frame, not the user: a photo that was only
+        // looked at still has no unsaved work afterwards.
+        const bool unchanged = !UnsavedWork();
         PlaceCropFrame(
             PlaceFrameOverCoveredArea(result.Covered, size.height(), Document->DisplayRect, PreviewCanvas->width()));
+        if (unchanged) Document->MarkSaved(CurrentSavedState());
+    }
     return true;
 }
 
@@ -142,6 +147,13 @@ void MainWindow::UpdateProcessButtons() {
     const bool corrected = AfterRadio->isChecked() && PhotoLoaded();
     ProcessSaveButton->setEnabled(corrected);
     BatchButton->setEnabled(corrected);
+    // A greyed button says why: both work on the corrected picture.
+    ProcessSaveButton->setToolTip((corrected ? QStringLiteral("Process and save the corrected photo")
+                                             : QStringLiteral("Needs a photo loaded and \"After\" chosen")) +
+                                  ProcessSaveButton->property("keyHint").toString());
+    BatchButton->setToolTip((corrected ? QStringLiteral("Batch processing")
+                                       : QStringLiteral("Batch processing: needs a photo loaded and \"After\" chosen")) +
+                            BatchButton->property("keyHint").toString());
 }
 
 }  // namespace kelvaro

@@ -93,7 +93,7 @@ bool MainWindow::WriteFullSizeResult() {
     EndSaveDisplay();
     if (!failure.isEmpty()) {
         StatusLabel->setText(QStringLiteral("Image not saved"));
-        Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") + failure);
+        Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") + failure, MessageKind::Error);
         return false;
     }
 

@@ -46,7 +46,8 @@ bool MainWindow::ConfirmClose() {
         const Status written = OptionsWindow->SaveSettings(SettingsPath);
         if (!written.ok())
             Questions.ShowMessage(this, QStringLiteral("The settings were not saved.\n\n") +
-                                            QString::fromStdString(written.error));
+                                            QString::fromStdString(written.error),
+                                        MessageKind::Warning);
     }
     return true;
 }

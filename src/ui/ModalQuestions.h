@@ -13,6 +13,10 @@ namespace kelvaro {
 // What a modal dialog was answered with; the numbers are its result codes.
 enum class DialogAnswer { None = 0, Confirmed = 1 /* OK, Save */, Cancelled = 2, Discarded = 5 };
 
+// How a message box marks its text: a file that could not be read or written is
+// a warning or an error, never plain information.
+enum class MessageKind { Information, Warning, Error };
+
 struct SaveFileQuestion {
     QString ProposedName;   // full path
     QString DefaultSuffix;  // without the dot, e.g. "jpg"
@@ -27,10 +31,12 @@ public:
     virtual DialogAnswer ShowModal(QDialog& dialog) = 0;
 
     // The chosen path, or an empty text when the user cancels.
-    virtual QString AskOpenFileName(QWidget* parent, const QString& filter) = 0;
+    // The open chooser starts in `folder`.
+    virtual QString AskOpenFileName(QWidget* parent, const QString& filter, const QString& folder) = 0;
     virtual QString AskSaveFileName(QWidget* parent, const SaveFileQuestion& question) = 0;
 
-    virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    virtual void ShowMessage(QWidget* parent, const QString& text,
+                             MessageKind kind = MessageKind::Information) = 0;
 };
 
 // The save chooser as the production answers set it up: detail view, the
@@ -41,9 +47,9 @@ void PrepareSaveFileDialog(QFileDialog& dialog, const SaveFileQuestion& question
 class QtModalQuestions : public ModalQuestions {
 public:
     DialogAnswer ShowModal(QDialog& dialog) override;
-    QString AskOpenFileName(QWidget* parent, const QString& filter) override;
+    QString AskOpenFileName(QWidget* parent, const QString& filter, const QString& folder) override;
     QString AskSaveFileName(QWidget* parent, const SaveFileQuestion& question) override;
-    void ShowMessage(QWidget* parent, const QString& text) override;
+    void ShowMessage(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Information) override;
 };
 
 }  // namespace kelvaro

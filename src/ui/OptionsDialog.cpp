@@ -31,7 +31,6 @@ QRadioButton* Radio(const QString& caption, QWidget* parent, QButtonGroup* group
 
 OptionsDialog::OptionsDialog(QWidget* parent) : FixedDialog(parent, QStringLiteral("Options")) {
     setObjectName(QStringLiteral("OptionsWindow"));
-    setFixedSize(478, 268);
 
     GridLabel = new QLabel(QStringLiteral("Grid lines"), this);
     GridSpacingBox = new QSpinBox(this);
@@ -126,6 +125,8 @@ OptionsDialog::OptionsDialog(QWidget* parent) : FixedDialog(parent, QStringLiter
     layout->setContentsMargins(8, 6, 8, 8);
     layout->addLayout(left);
     layout->addLayout(right, 1);
+    // At least the size it always had, and more where its texts need it in the font in use.
+    setFixedSize(sizeHint().expandedTo(QSize(478, 268)));
 
     connect(QualitySlider, &QSlider::valueChanged, this, [this] { QualitySliderMoved(); });
     connect(QualityBox, &QSpinBox::valueChanged, this, [this] { QualityBoxChanged(); });

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "ui/ModalQuestions.h"
@@ -9,8 +10,8 @@ namespace kelvaro {
 
 DialogAnswer QtModalQuestions::ShowModal(QDialog& dialog) { return static_cast<DialogAnswer>(dialog.exec()); }
 
-QString QtModalQuestions::AskOpenFileName(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+QString QtModalQuestions::AskOpenFileName(QWidget* parent, const QString& filter, const QString& folder) {
+    return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
 }
 
 void PrepareSaveFileDialog(QFileDialog& dialog, const SaveFileQuestion& question) {
@@ -20,6 +21,8 @@ void PrepareSaveFileDialog(QFileDialog& dialog, const SaveFileQuestion& question
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setNameFilter(question.Filter);
     dialog.setDefaultSuffix(question.DefaultSuffix);
+    // The result goes beside the photo unless the user chooses otherwise.
+    dialog.setDirectory(QFileInfo(question.ProposedName).absolutePath());
     dialog.selectFile(question.ProposedName);
 }
 
@@ -30,8 +33,11 @@ QString QtModalQuestions::AskSaveFileName(QWidget* parent, const SaveFileQuestio
     return dialog.selectedFiles().constFirst();
 }
 
-void QtModalQuestions::ShowMessage(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, QApplication::applicationName(), text);
+void QtModalQuestions::ShowMessage(QWidget* parent, const QString& text, MessageKind kind) {
+    const QString title = QApplication::applicationName();
+    if (kind == MessageKind::Error) QMessageBox::critical(parent, title, text);
+    else if (kind == MessageKind::Warning) QMessageBox::warning(parent, title, text);
+    else QMessageBox::information(parent, title, text);
 }
 
 }  // namespace kelvaro

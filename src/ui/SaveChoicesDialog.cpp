@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFontMetrics>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -24,6 +25,13 @@ QRadioButton* Radio(const QString& caption, const char* name, QWidget* parent, Q
     group->addButton(radio);
     return radio;
 }
+
+}  // namespace
+
+namespace {
+
+// Room the title bar's own buttons (close, and a menu or icon) take beside the title.
+constexpr int kTitleBarButtonsWidth = 110;
 
 }  // namespace
 
@@ -108,6 +116,11 @@ SaveChoicesDialog::SaveChoicesDialog(QWidget* parent) : FixedDialog(parent, QStr
     layout->addWidget(SaveAreaGroup);
     layout->addLayout(choices);
     layout->addLayout(buttons);
+    // The title bar shows the whole title beside its buttons; the window
+    // manager's title font is unknown, so the window font, bold, stands in.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    layout->addStrut(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarButtonsWidth);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

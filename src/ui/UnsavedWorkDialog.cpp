@@ -33,4 +33,10 @@ UnsavedWorkDialog::UnsavedWorkDialog(QWidget* parent) : FixedDialog(parent, QStr
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void UnsavedWorkDialog::showEvent(QShowEvent* event) {
+    FixedDialog::showEvent(event);
+    SaveButton->setDefault(true);
+    SaveButton->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace kelvaro

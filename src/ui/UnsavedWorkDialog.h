@@ -12,6 +12,13 @@ class UnsavedWorkDialog : public FixedDialog {
 public:
     explicit UnsavedWorkDialog(QWidget* parent);
 
+protected:
+    // The dialog is made once and asked again and again: each time it opens,
+    // Enter must mean "Save", whichever button was used the time before.
+    void showEvent(QShowEvent* event) override;
+
+public:
+
     QLabel* QuestionLabel;
     QPushButton* SaveButton;  // Save
     QPushButton* DiscardButton;  // Discard

@@ -6,8 +6,9 @@
 namespace kelvaro {
 
 MainWindowSize ChooseMainWindowSize(QSize screen) {
-    if (screen.height() >= 1024 && screen.width() >= 1440) return {1024, QSize(1300, 840), 112};
-    return {800, QSize(1080, 671), 0};
+    // The windows are wider than designed by what the column gained, so the preview keeps its size.
+    if (screen.height() >= 1024 && screen.width() >= 1440) return {1024, QSize(1440, 840), 252};
+    return {800, QSize(1220, 671), 0};
 }
 
 QPoint MainWindowPosition(const QRect& screen, const MainWindowSize& size) {

@@ -11,7 +11,9 @@ namespace kelvaro {
 // The window as laid out before its first show.
 inline constexpr QSize kDesignedClientSize{1089, 667};
 inline constexpr int kTopBarHeight = 40;
-inline constexpr int kRightColumnWidth = 254;
+// Wide enough that every correction slider is at least 180 pixels long: a
+// shorter one turns a 2-pixel drag of a rotation into a jump of degrees.
+inline constexpr int kRightColumnWidth = 394;
 
 struct MainWindowSize {
     int PreviewSize = 800;  // longer edge of the preview bitmaps

@@ -18,7 +18,10 @@ QString KeyText(const QKeySequence& keys) { return keys.toString(QKeySequence::N
 // The key after the control's own tooltip, or as the tooltip when it has none.
 void ShowKeyIn(QWidget* control, const QString& what, const QKeySequence& keys) {
     const QString tip = control->toolTip();
-    control->setToolTip((tip.isEmpty() ? what : tip) + QStringLiteral(" (") + KeyText(keys) + QLatin1Char(')'));
+    const QString hint = QStringLiteral(" (") + KeyText(keys) + QLatin1Char(')');
+    // Kept for whoever renews the tooltip later (a button that says why it is greyed).
+    control->setProperty("keyHint", hint);
+    control->setToolTip((tip.isEmpty() ? what : tip) + hint);
 }
 
 void AddKey(MainWindow& window, const QKeySequence& keys, std::function<void()> action) {

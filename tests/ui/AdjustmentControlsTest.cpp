@@ -42,6 +42,28 @@ private slots:
 
     void cleanup() { Form.reset(); }
 
+    // A control without words of its own (icon and arrow buttons, sliders,
+    // boxes, lists, the frame's bars) or with a short one ("Auto") says what it
+    // does when the mouse rests on it.
+    void everyControlExplainsItself() {
+        QStringList silent;
+        for (QWidget* control : Form->findChildren<QWidget*>()) {
+            // The window names every control it makes; Qt's parts inside them are unnamed or "qt_".
+            if (control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
+            const auto* button = qobject_cast<QAbstractButton*>(control);
+            const bool wordless = (button && (qobject_cast<QToolButton*>(control) || button->text().size() <= 4)) ||
+                                  qobject_cast<QAbstractSlider*>(control) || qobject_cast<QAbstractSpinBox*>(control) ||
+                                  qobject_cast<QComboBox*>(control) || control->objectName().startsWith("CropBar");
+            if (wordless && control->toolTip().isEmpty()) silent << control->objectName();
+        }
+        QVERIFY2(silent.isEmpty(), qPrintable(silent.join(", ")));
+        QCOMPARE(Form->WarpZeroButton->toolTip(), QString("Set to 0"));
+        QCOMPARE(Named<QToolButton>(*Form, "ScaleZeroButton")->toolTip(), QString("Set to 0"));
+        QCOMPARE(Named<QDoubleSpinBox>(*Form, "DistortionStepBox")->toolTip(),
+                 QString("Step by 1; the box on the left holds the exact value"));
+        QVERIFY(!Form->KeepProportionsCheck->toolTip().isEmpty());
+    }
+
     // Each row of the window as it is built: its range, and each change of its
     // value asks for one refresh, the rotations reaching the engine first.
     void everyRowHasItsRangeAndRefreshesOnceAChange_data() {

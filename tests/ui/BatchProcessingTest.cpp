@@ -340,6 +340,30 @@ private slots:
         QVERIFY(!Form->BatchWindow->Running());
     }
 
+    // Cancel heard as file 2 of 4 is announced, before its photo is decoded:
+    // file 1 stays written, files 2 to 4 are never begun.
+    void cancelBeforeAFileBeginsStartsNoFurtherFile() {
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) QVERIFY(WriteJpg(PathOf(name), 600, 400));
+        OpenAfter("a.jpg");
+        QTimer watch;
+        watch.setInterval(0);
+        bool clicked = false;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            BatchDialog& batch = *Form->BatchWindow;
+            if (clicked || batch.StatusLabel->text() != "Processing file 2 of 4") return;
+            clicked = true;
+            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
+        });
+        watch.start();
+        RunWith(false, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
+        watch.stop();
+
+        QVERIFY(clicked);
+        QCOMPARE(Messages(), QStringList{"Batch aborted by user."});
+        QCOMPARE(Results(), QStringList{"a.jpg"});
+        QCOMPARE(Form->StatusLabel->text(), QString("Batch aborted"));
+    }
+
     // Files of other sizes and shapes than the loaded photo: the crop frame is
     // applied in proportion to each, and rescaling brings each back to its own size.
     void resultSizesFollowAreaAndRescale_data() {

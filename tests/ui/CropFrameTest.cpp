@@ -237,6 +237,25 @@ private slots:
         QVERIFY(CropBar(*Form, "Left")->width() > 8);  // checking "Auto" renders and places again
     }
 
+    // Beside the ratio the frame tells its size in the result, and the picture
+    // shows through the bars, so the frame's edge stays visible on any ratio.
+    void frameShowsItsSizeAndLetsThePictureThrough() {
+        auto* size = Named<QLabel>(*Form, "FrameSizeLabel");
+        QCOMPARE(size->text(), QString());
+        QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
+        for (int width : {400, 300}) {
+            DragOpeningTo(*Form, width, 200);
+            const CropRect area = Form->FrameCropFor(1200, 800);
+            QCOMPARE(size->text(), QString("%1 x %2").arg(area.Right - area.Left).arg(area.Bottom - area.Top));
+        }
+        QVERIFY(size->text() != QString("1200 x 800"));
+
+        QFrame* left = CropBar(*Form, "Left");
+        const QPoint middle = left->geometry().center();
+        const QColor shown = Form->grab(QRect(middle, QSize(1, 1))).toImage().pixelColor(0, 0);
+        QVERIFY2(shown != BarColour(left), qPrintable(shown.name()));
+    }
+
     void moveButtonsStepWithinSixty() {
         QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
         QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);

@@ -1,6 +1,7 @@
 // The top bar: lens list, focal-length box, camera list and warp, and what
 // each tells the lens model.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -102,6 +103,24 @@ private slots:
         QCOMPARE(Form->CameraCombo->count(), 1);
         QCOMPARE(Form->CameraCombo->currentText(), QString("--- Any camera ---"));
         QCOMPARE(Form->Lens->CameraIndex, 0);
+    }
+
+    // Open, the lens list shows 15 lines and the camera list 20, however long
+    // they are; the camera box is wide enough for the chosen name.
+    void listsOpenAtTheirLineLimits() {
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        PickLens("Samyang 8mm f/2.8 UMC");
+        for (auto [box, limit] : {std::pair{Form->LensCombo, 15}, std::pair{Form->CameraCombo, 20}}) {
+            QVERIFY(box->count() > limit);
+            box->showPopup();
+            QAbstractItemView* list = box->view();
+            QTRY_VERIFY(list->isVisible());
+            const int lines = list->viewport()->height() / list->visualRect(list->model()->index(0, 0)).height();
+            QVERIFY2(lines >= limit - 1 && lines <= limit, qPrintable(QString::number(lines)));
+            box->hidePopup();
+        }
+        QVERIFY(Form->CameraCombo->width() >= Form->CameraCombo->sizeHint().width());
     }
 
     void cameraChoiceLastsUntilTheNextLensChange() {

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -95,7 +96,19 @@ private slots:
         QCOMPARE(form->SaveChoicesWindow->windowTitle(), QString("Process and save image"));
         QCOMPARE(form->UnsavedWorkQuestion->windowTitle(), QString("Kelvaro"));
         QCOMPARE(form->BatchWindow->windowTitle(), QString("Batch processing"));
-        QCOMPARE(form->OptionsWindow->size(), QSize(478, 268));
+        // Each dialog is at least its described size and shows every text whole.
+        QVERIFY(form->OptionsWindow->width() >= 478 && form->OptionsWindow->height() >= 268);
+        for (QDialog* dialog : std::initializer_list<QDialog*>{form->OptionsWindow, form->SaveChoicesWindow}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            for (QWidget* text : dialog->findChildren<QWidget*>()) {
+                if (!qobject_cast<QLabel*>(text) && !qobject_cast<QAbstractButton*>(text)) continue;
+                if (text->isVisible())
+                    QVERIFY2(text->width() >= text->sizeHint().width(), qPrintable(text->property("text").toString()));
+            }
+            QVERIFY(dialog->width() > dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) + 60);
+            dialog->hide();
+        }
 
         // The preview sampler is the options window's choice.
         QVERIFY(form->CurrentCorrections().NearestPreview);
@@ -151,11 +164,11 @@ private slots:
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<int>("previewSize");
         QTest::addColumn<QSize>("client");
-        QTest::newRow("1920x1080") << QSize(1920, 1080) << 1024 << QSize(1300, 840);
-        QTest::newRow("1440x1024") << QSize(1440, 1024) << 1024 << QSize(1300, 840);
-        QTest::newRow("1440x900 too low") << QSize(1440, 900) << 800 << QSize(1080, 671);
-        QTest::newRow("1366x1024 too narrow") << QSize(1366, 1024) << 800 << QSize(1080, 671);
-        QTest::newRow("1439x1200") << QSize(1439, 1200) << 800 << QSize(1080, 671);
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 1024 << QSize(1440, 840);
+        QTest::newRow("1440x1024") << QSize(1440, 1024) << 1024 << QSize(1440, 840);
+        QTest::newRow("1440x900 too low") << QSize(1440, 900) << 800 << QSize(1220, 671);
+        QTest::newRow("1366x1024 too narrow") << QSize(1366, 1024) << 800 << QSize(1220, 671);
+        QTest::newRow("1439x1200") << QSize(1439, 1200) << 800 << QSize(1220, 671);
     }
 
     void screenSizeChoosesTheWindowSize() {
@@ -165,7 +178,9 @@ private slots:
         const MainWindowSize size = ChooseMainWindowSize(screen);
         QCOMPARE(size.PreviewSize, previewSize);
         QCOMPARE(size.ClientSize, client);
-        QCOMPARE(MainWindowPosition(QRect(QPoint(0, 0), screen), size).y(), 20);
+        const QPoint at = MainWindowPosition(QRect(QPoint(0, 0), screen), size);
+        QCOMPARE(at.y(), 20);
+        QVERIFY(at.x() >= 0 && at.x() + client.width() <= screen.width());
     }
 
     // The preview takes everything but the 40-pixel bar and the 254-pixel
@@ -187,9 +202,14 @@ private slots:
         const QSize client = ChooseMainWindowSize(screen).ClientSize;
         QCOMPARE(form.size(), client);
 
-        const QRect preview(0, 40, client.width() - 254, client.height() - 40);
+        const QRect preview(0, 40, client.width() - kRightColumnWidth, client.height() - 40);
         QCOMPARE(form.PreviewCanvas->geometry(), preview);
-        QCOMPARE(form.RightColumn->geometry(), QRect(preview.right() + 1, 40, 254, preview.height()));
+        QCOMPARE(form.RightColumn->geometry(), QRect(preview.right() + 1, 40, kRightColumnWidth, preview.height()));
+        // Sliders long enough for fine steps, and the preview as large as before.
+        const int shortest = screen.width() >= 1920 ? 180 : 120;
+        for (QSlider* slider : form.RightColumn->findChildren<QSlider*>())
+            QVERIFY2(slider->width() >= shortest, qPrintable(slider->objectName() + QString::number(slider->width())));
+        QCOMPARE(preview.width(), screen.width() >= 1920 ? 1046 : 826);
         for (QWidget* child : form.RightColumn->findChildren<QWidget*>()) {
             if (child->isHidden()) continue;
             const QRect inColumn(child->mapTo(form.RightColumn, QPoint(0, 0)), child->size());

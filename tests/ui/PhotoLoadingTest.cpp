@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QStandardPaths>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -119,10 +121,16 @@ private slots:
         QCOMPARE(Form->Document->Path, PathOf(name));
 
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf(name));
-        QCOMPARE(Form->StatusLabel->text(), QString("Image loaded"));
+        QCOMPARE(Form->StatusLabel->text(), QString("%1 x %2, %3 bits")
+                                                .arg(Form->Document->Width())
+                                                .arg(Form->Document->Height())
+                                                .arg(sixteenBit ? 16 : 8));
         QVERIFY(Form->BeforeRadio->isChecked());
         QVERIFY(!Form->ProcessSaveButton->isEnabled());
         QVERIFY(!Form->BatchButton->isEnabled());
+        // A greyed button says what it waits for.
+        QVERIFY(Form->ProcessSaveButton->toolTip().contains("\"After\""));
+        QVERIFY(Form->BatchButton->toolTip().contains("\"After\""));
         QVERIFY(Form->Document->RenderPending);
         QVERIFY(Form->Document->RenderedSignature.empty());
         QCOMPARE(Form->Document->ShiftX, 0);
@@ -141,11 +149,7 @@ private slots:
         Load(PathOf("square.jpeg"));
         QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
         QVERIFY(Form->ProcessSaveButton->isEnabled());
-        // "After" placed the crop frame, which counts as unsaved work: discarded.
-        Questions.DialogAnswers.push_back([](QDialog& question) {
-            QTest::mouseClick(static_cast<UnsavedWorkDialog&>(question).DiscardButton, Qt::LeftButton);
-            return question.result();
-        });
+        // "After" placed the crop frame by itself, which is no work to ask about.
 
         for (const QString& name : {QString("broken.jpg"), QString("missing.jpg")}) {
             Questions.Asked.clear();
@@ -153,6 +157,7 @@ private slots:
             QCOMPARE(Questions.Asked.filter(QRegularExpression("^(open|message)")).size(), 2);
             const QString message = Questions.Asked.constLast();
             QVERIFY2(message.startsWith("message File loading error: -0-0\n\n" + PathOf(name)), qPrintable(message));
+            QCOMPARE(Questions.MessageKinds.back(), MessageKind::Warning);
             QVERIFY(!Form->PhotoLoaded());
             QVERIFY(!Form->Document->Photo);
             QVERIFY(Form->Document->Path.isEmpty());
@@ -180,15 +185,20 @@ private slots:
         QVERIFY(Form->ProcessSaveButton->isEnabled());
     }
 
+    // The chooser starts in the pictures folder, then where the last photo was.
     void cancelledDialogChangesNothing() {
+        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);
+        QCOMPARE(Questions.OpenFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+        Questions.Asked.clear();
         Load(PathOf("square.jpeg"));
         const qint64 before = Form->BeforePreview.cacheKey();
         const std::string saved = Form->Document->SavedSignature;
         QTest::mouseClick(Form->LoadButton, Qt::LeftButton);  // the dialog answers with no file
         QCOMPARE(Questions.Asked.size(), 2);
+        QCOMPARE(Questions.OpenFolder, QFileInfo(PathOf("square.jpeg")).absolutePath());
         QCOMPARE(Form->BeforePreview.cacheKey(), before);
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("square.jpeg"));
-        QCOMPARE(Form->StatusLabel->text(), QString("Image loaded"));
+        QVERIFY(Form->StatusLabel->text().endsWith(", 8 bits"));
         QCOMPARE(Form->Document->SavedSignature, saved);
         QVERIFY(Form->Document->Pixels().Bits != nullptr);
     }

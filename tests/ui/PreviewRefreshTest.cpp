@@ -228,11 +228,7 @@ private slots:
     void loadPressedDuringARenderWaitsForIt() {
         QVERIFY(WriteJpg(Folder.filePath("second.jpg"), 900, 900));
         Questions.FileAnswers.push_back(Folder.filePath("second.jpg"));
-        // The frame "After" places counts as unsaved work: discarded.
-        Questions.DialogAnswers.push_back([](QDialog& question) {
-            QTest::mouseClick(static_cast<UnsavedWorkDialog&>(question).DiscardButton, Qt::LeftButton);
-            return question.result();
-        });
+        // The frame "After" places is no unsaved work: nothing is asked.
         InputDuringRender input(Form->AfterPreview);
         input.Then([&] { QTest::mouseClick(Form->LoadButton, Qt::LeftButton); });
         input.Start();

@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 #include <csignal>
 #include <memory>
@@ -150,6 +151,8 @@ private slots:
         QVERIFY(!chooser.testOption(QFileDialog::DontConfirmOverwrite));
         QCOMPARE(chooser.acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(chooser.defaultSuffix(), suffix);
+        if (QFileInfo(photo).absoluteDir().exists())
+            QCOMPARE(chooser.directory().absolutePath(), QFileInfo(proposed).absolutePath());
         QCOMPARE(chooser.nameFilters(), QStringList{question.Filter});
         QVERIFY(question.Filter.startsWith(tiff ? "TIF images (*.tif *.tiff" : "JPG images (*.jpg *.jpeg"));
     }
@@ -284,6 +287,7 @@ private slots:
 
     void cancellingWritesNothing() {
         OpenAfter("photo.jpg");
+        const QString status = Form->StatusLabel->text();
         Form->ScaleRow->SetValue(10);
         const std::string saved = Form->Document->SavedSignature;
         QTest::mouseClick(Form->ProcessSaveButton, Qt::LeftButton);  // the chooser answers with no name
@@ -296,7 +300,7 @@ private slots:
         QCOMPARE(Questions.Asked.size(), 3);
         QVERIFY(!QFile::exists(PathOf("never.jpg")));
         QCOMPARE(Form->Document->SavedSignature, saved);
-        QCOMPARE(Form->StatusLabel->text(), QString("Image loaded"));
+        QCOMPARE(Form->StatusLabel->text(), status);
     }
 
     // The render hands out its columns in blocks; between them the window
@@ -359,6 +363,7 @@ private slots:
 
         const QString message = Questions.Asked.last();
         QVERIFY2(message.startsWith("message The image was not saved.\n\n"), qPrintable(message));
+        QCOMPARE(Questions.MessageKinds.back(), MessageKind::Error);
         QVERIFY2(message.contains(target), qPrintable(message));
         QVERIFY2(message.contains(readOnlyFolder ? "Permission denied" : "too large"), qPrintable(message));
         QCOMPARE(FileBytes(target), before);

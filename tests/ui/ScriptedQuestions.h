@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "ui/ModalQuestions.h"
 
@@ -29,8 +30,9 @@ struct ScriptedQuestions : ModalQuestions {
         return static_cast<DialogAnswer>(answer(dialog));
     }
 
-    QString AskOpenFileName(QWidget*, const QString& filter) override {
+    QString AskOpenFileName(QWidget*, const QString& filter, const QString& folder) override {
         Asked << QStringLiteral("open ") + filter;
+        OpenFolder = folder;
         return NextFile();
     }
 
@@ -39,7 +41,13 @@ struct ScriptedQuestions : ModalQuestions {
         return NextFile();
     }
 
-    void ShowMessage(QWidget*, const QString& text) override { Asked << QStringLiteral("message ") + text; }
+    void ShowMessage(QWidget*, const QString& text, MessageKind kind = MessageKind::Information) override {
+        Asked << QStringLiteral("message ") + text;
+        MessageKinds.push_back(kind);
+    }
+
+    std::vector<MessageKind> MessageKinds;
+    QString OpenFolder;  // where the last open chooser started  // one for each message, in order
 
 private:
     QString NextFile() {

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "ScriptedQuestions.h"
@@ -72,6 +73,28 @@ private slots:
         QCOMPARE(FileBytes(Dat()).size(), 1024);
     }
 
+    // Looking is not work: "After" places the frame over the covered area by
+    // itself, the grid and "Before" change nothing of the result.
+    void onlyLookingAsksNothing() {
+        const CropMargins loaded = Form->CurrentCropMargins();
+        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+        QVERIFY(Form->AfterRadio->isChecked());
+        QVERIFY(Form->CurrentCropMargins().PanelTopHeight != loaded.PanelTopHeight ||
+                Form->CurrentCropMargins().PanelLeftWidth != loaded.PanelLeftWidth);
+        QTest::mouseClick(Form->GridButton, Qt::LeftButton);
+        QTest::mouseClick(Form->BeforeRadio, Qt::LeftButton);
+        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+        QCOMPARE(Form->CurrentSavedState(), Form->Document->SavedSignature);
+        Load("second.jpg");
+        QCOMPARE(Questions.Asked.size(), 1);
+        QVERIFY(Questions.Asked.first().startsWith("open "));
+
+        // A value the user changes, even on "After", still counts.
+        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+        Form->ScaleRow->SetValue(10);
+        QVERIFY(Form->CurrentSavedState() != Form->Document->SavedSignature);
+    }
+
     void closingWithoutAPhotoAsksNothing() {
         auto empty = CreateProgramWindows(Questions);
         empty->SettingsPath = Dat();
@@ -125,6 +148,39 @@ private slots:
             QVERIFY(Form->AfterRadio->isChecked());
             QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
         }
+    }
+
+    // The question is made once and asked again: whichever button answered it
+    // last time, Enter means "Save" and Escape "Cancel" the next time it opens.
+    void keysAnswerTheSameEveryTime() {
+        const auto press = [](Qt::Key key) {
+            return [key](QDialog& dialog) {
+                QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, key);
+                return dialog.result();
+            };
+        };
+        Form->ScaleRow->SetValue(10);
+        Questions.DialogAnswers.push_back(Discard());
+        Load("second.jpg");
+        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("second.jpg"));
+
+        Form->ScaleRow->SetValue(20);
+        Questions.DialogAnswers.push_back(press(Qt::Key_Return));
+        Questions.DialogAnswers.push_back(SaveWith());
+        Questions.FileAnswers.push_back(PathOf("second_kv.jpg"));
+        Questions.Asked.clear();
+        Load("first.jpg");
+        QCOMPARE(Questions.Asked.mid(0, 2), (QStringList{"dialog Kelvaro", "save " + PathOf("second_kv.jpg")}));
+        QVERIFY(QFile::exists(PathOf("second_kv.jpg")));
+        Questions.FileAnswers.clear();
+
+        Form->ScaleRow->SetValue(30);
+        Questions.DialogAnswers.push_back(press(Qt::Key_Escape));
+        Questions.Asked.clear();
+        Load("first.jpg");
+        QCOMPARE(Questions.Asked, QStringList{"dialog Kelvaro"});
+        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("second.jpg"));
+        QFile::remove(PathOf("second_kv.jpg"));
     }
 
     void closingAsksAndFollowsTheAnswer_data() {

@@ -1,0 +1,22 @@
+#pragma once
+// Work that blocks without a render loop to lend it (a photo decoded by the
+// helper process) runs on a thread of its own while the window keeps hearing
+// input, so that a click on Cancel is heard at once rather than after the wait.
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <chrono>
+#include <future>
+#include <utility>
+
+namespace kelvaro {
+
+template <typename Work>
+auto RunHearingInput(Work work) -> decltype(work()) {
+    auto result = std::async(std::launch::async, std::move(work));
+    while (result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return result.get();
+}
+
+}  // namespace kelvaro
