@@ -3,6 +3,9 @@
 #include "lens/CameraTableData.h"
 
 namespace kelvaro {
+
+// The tables keep the layout of the tables they are.
+// clang-format off
 namespace {
 
 constexpr const char* kResolutionsA =
@@ -156,6 +159,8 @@ const std::array<CameraRow, kBuiltInCameraCount> kCameraRows = {{
     {"Sony Alpha A200, Alpha A100", 2360, "", 0, 0, 0, 0},  // 117
     {"Sony Alpha QX1", 2320, "", 0, 0, 0, 0},  // 118
 }};
+// clang-format on
+
 // clang-format on
 
 }  // namespace kelvaro

@@ -3,6 +3,9 @@
 #include "lens/LensTableData.h"
 
 namespace kelvaro {
+
+// The tables keep the layout of the tables they are.
+// clang-format off
 namespace {
 
 // Point set A, 29 points.
@@ -244,6 +247,8 @@ const std::array<LensRow, kBuiltInLensCount> kLensRows = {{
     {"Tokina AF 10-17mm f/3.5-4.5 AT-X DX Fisheye", kIdealJ, kFisheyeJ, 18, 4, 3, 68.0f, 1.0f,
      {{{2.81122, 0.8169}, {2.91652, 0.80488}, {0, 0}}}, 13, 0, 1185, 2, 10, 17},  // 23
 }};
+// clang-format on
+
 // clang-format on
 
 }  // namespace kelvaro
