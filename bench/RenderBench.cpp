@@ -36,10 +36,10 @@ const Photo& SharedPhoto(int bytesPerPixel) {
 
 const char* ProjectionName(ProjectionKind p) {
     switch (p) {
-        case ProjectionKind::NoChange: return "no-change";
-        case ProjectionKind::Rectilinear: return "rectilinear";
-        case ProjectionKind::CylindricalV: return "cylindrical-v";
-        case ProjectionKind::CylindricalH: return "cylindrical-h";
+    case ProjectionKind::NoChange: return "no-change";
+    case ProjectionKind::Rectilinear: return "rectilinear";
+    case ProjectionKind::CylindricalV: return "cylindrical-v";
+    case ProjectionKind::CylindricalH: return "cylindrical-h";
     }
     return "";
 }
@@ -64,11 +64,10 @@ void BM_FullSize(benchmark::State& state) {
     request.Exact = exact;
     for (auto _ : state) benchmark::DoNotOptimize(Render(lens, host, request));
     const double pixels = static_cast<double>(kWidth) * kHeight;
-    state.counters["ns_per_px"] = benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                        benchmark::Counter::kInvert);
-    state.counters["ns_per_px_per_core"] =
-        benchmark::Counter(pixels * 1e-9 / threads, benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["ns_per_px"] =
+        benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_px_per_core"] = benchmark::Counter(
+        pixels * 1e-9 / threads, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetLabel(std::string(ProjectionName(projection)) + (sourceBytes == 6 ? " 16-bit" : " 8-bit") +
                    (exact ? " exact" : " quick"));
 }
@@ -94,8 +93,8 @@ void BM_Preview(benchmark::State& state) {
     request.PreviewSize = 1024;
     for (auto _ : state) benchmark::DoNotOptimize(Render(lens, host, request));
     const double pixels = static_cast<double>(width) * height;
-    state.counters["ns_per_px"] = benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                        benchmark::Counter::kInvert);
+    state.counters["ns_per_px"] =
+        benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetLabel(std::string(ProjectionName(projection)) + (nearest ? " nearest" : " bicubic") +
                    (sourceBytes == 6 ? " 16-bit" : " 8-bit"));
 }

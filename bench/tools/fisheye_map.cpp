@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16u);
     const double cx = (width - 1) / 2.0, cy = (height - 1) / 2.0;
     const double f = std::max(width, height) / M_PI;  // the long side spans 180 degrees in the photo
-    const double F = f * 0.6;                           // the result's focal length: a 2 x 61 degree view
+    const double F = f * 0.6;                         // the result's focal length: a 2 x 61 degree view
     std::vector<float> row(static_cast<std::size_t>(width) * 2);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

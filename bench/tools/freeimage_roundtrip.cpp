@@ -54,7 +54,8 @@ int Copy(const char* input, const char* output, int quality, bool uncompressed) 
     FIBITMAP* image = FreeImage_Load(FreeImage_GetFileType(input), input, JPEG_ACCURATE);
     if (!image) return 1;
     const bool tiff = IsTiff(output);
-    const bool ok = FreeImage_Save(tiff ? FIF_TIFF : FIF_JPEG, image, output, tiff ? (uncompressed ? TIFF_NONE : TIFF_LZW) : quality);
+    const bool ok = FreeImage_Save(tiff ? FIF_TIFF : FIF_JPEG, image, output,
+                                   tiff ? (uncompressed ? TIFF_NONE : TIFF_LZW) : quality);
     FreeImage_Unload(image);
     return ok ? 0 : 1;
 }

@@ -153,7 +153,8 @@ void BM_ChangeDuringRefresh(benchmark::State& state) {
         } else if (sinceChange.isValid() && quickShown == 0 && form.AfterPreview.size() == form.QuickPreviewSize) {
             quickShown = sinceChange.nsecsElapsed();
         }
-        if (form.Activity == WindowActivity::Previewing) QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
+        if (form.Activity == WindowActivity::Previewing)
+            QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
     };
     for (auto _ : state) {
         sinceChange.invalidate();

@@ -25,7 +25,6 @@ std::string Describe(const Range& r) {
     return s.str();
 }
 
-
 bool ParseWhole(const std::string& text, int& value) {
     double d;
     if (!ParseNumber(text, d) || d != std::floor(d) || std::fabs(d) > 1e9) return false;
@@ -136,13 +135,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         std::function<void(double)> store;
     };
     const std::map<std::string, NumericOption> numeric = {
-        {"--lens", {{1, 23}, true, [&](double x) {
-             v.LensPosition = static_cast<int>(x) - 1;
-             o.lensAuto = false;
-             if (presetCamera) o.camera.reset(), presetCamera = false;
-         }}},
+        {"--lens",
+         {{1, 23},
+          true,
+          [&](double x) {
+              v.LensPosition = static_cast<int>(x) - 1;
+              o.lensAuto = false;
+              if (presetCamera) o.camera.reset(), presetCamera = false;
+          }}},
         {"--camera", {{0, 118}, true, [&](double x) { o.camera = static_cast<int>(x), presetCamera = false; }}},
-        {"--focal", {{5, 1000}, true, [&](double x) { v.FocalLength = static_cast<int>(x); o.focalAuto = false; }}},
+        {"--focal",
+         {{5, 1000},
+          true,
+          [&](double x) {
+              v.FocalLength = static_cast<int>(x);
+              o.focalAuto = false;
+          }}},
         {"--warp", {{-240, 240}, true, [&](double x) { v.Warp = static_cast<int>(x); }}},
         {"--rotation", {{-90, 90}, false, [&](double x) { v.Rotation = BoxValue(x); }}},
         {"--perspective-v", {{-10, 10}, false, [&](double x) { v.PerspectiveV = BoxValue(x); }}},
@@ -172,16 +180,46 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             filesOnly = true;
             continue;
         }
-        if (a == "--help" || a == "-h") { o.help = true; continue; }
-        if (a == "--version") { o.version = true; continue; }
-        if (a == "--list-lenses") { o.listLenses = true; continue; }
-        if (a == "--list-cameras") { o.listCameras = true; continue; }
-        if (a == "--strict") { o.strict = true; continue; }
-        if (a == "--verbose") { o.verbose = true; continue; }
-        if (a == "--exact") { o.exact = true; continue; }
-        if (a == "--list-presets") { o.listPresets = true; continue; }
-        if (a == "--recursive") { o.recursive = true; continue; }
-        if (a == "--skip-existing") { o.skipExisting = true; continue; }
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (a == "--version") {
+            o.version = true;
+            continue;
+        }
+        if (a == "--list-lenses") {
+            o.listLenses = true;
+            continue;
+        }
+        if (a == "--list-cameras") {
+            o.listCameras = true;
+            continue;
+        }
+        if (a == "--strict") {
+            o.strict = true;
+            continue;
+        }
+        if (a == "--verbose") {
+            o.verbose = true;
+            continue;
+        }
+        if (a == "--exact") {
+            o.exact = true;
+            continue;
+        }
+        if (a == "--list-presets") {
+            o.listPresets = true;
+            continue;
+        }
+        if (a == "--recursive") {
+            o.recursive = true;
+            continue;
+        }
+        if (a == "--skip-existing") {
+            o.skipExisting = true;
+            continue;
+        }
 
         // Every other option takes a value, as "--name value" or "--name=value".
         std::string name = a, value;
@@ -190,10 +228,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             name = a.substr(0, equals);
             value = a.substr(equals + 1);
         }
-        static const char* const kWordOptions[] = {"-o",        "--output",      "--projection", "--linear",
-                                                   "--fit-corners", "--metadata", "--bits",       "--compression",
-                                                   "--crop", "--preset", "--save-preset", "--from",
-                                                   "--shard", "--report"};
+        static const char* const kWordOptions[] = {
+            "-o",     "--output", "--projection",  "--linear", "--fit-corners", "--metadata", "--bits", "--compression",
+            "--crop", "--preset", "--save-preset", "--from",   "--shard",       "--report"};
         const bool known = numeric.count(name) != 0 ||
                            std::find(std::begin(kWordOptions), std::end(kWordOptions), name) != std::end(kWordOptions);
         if (!known) return fail("unknown option " + name + " (see --help)");
@@ -233,28 +270,44 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             o.shard = k;
             o.shards = n;
         } else if (name == "--projection") {
-            if (value == "no-change") v.Projection = ProjectionKind::NoChange;
-            else if (value == "rectilinear") v.Projection = ProjectionKind::Rectilinear;
-            else if (value == "cylindrical-v") v.Projection = ProjectionKind::CylindricalV;
-            else if (value == "cylindrical-h") v.Projection = ProjectionKind::CylindricalH;
-            else return fail("option --projection takes no-change, rectilinear, cylindrical-v or cylindrical-h, not '" + value + "'");
+            if (value == "no-change")
+                v.Projection = ProjectionKind::NoChange;
+            else if (value == "rectilinear")
+                v.Projection = ProjectionKind::Rectilinear;
+            else if (value == "cylindrical-v")
+                v.Projection = ProjectionKind::CylindricalV;
+            else if (value == "cylindrical-h")
+                v.Projection = ProjectionKind::CylindricalH;
+            else
+                return fail("option --projection takes no-change, rectilinear, cylindrical-v or cylindrical-h, not '" +
+                            value + "'");
         } else if (name == "--linear" || name == "--fit-corners" || name == "--metadata") {
             bool flag;
             if (!OnOff(value, flag)) return fail("option " + name + " takes on or off, not '" + value + "'");
             (name == "--linear" ? v.Linear : name == "--fit-corners" ? v.FitCorners : o.metadata) = flag;
         } else if (name == "--bits") {
-            if (value == "8") o.bits = OutputBits::Eight;
-            else if (value == "16") o.bits = OutputBits::Sixteen;
-            else if (value == "original") o.bits = OutputBits::Original;
-            else return fail("option --bits takes 8, 16 or original, not '" + value + "'");
+            if (value == "8")
+                o.bits = OutputBits::Eight;
+            else if (value == "16")
+                o.bits = OutputBits::Sixteen;
+            else if (value == "original")
+                o.bits = OutputBits::Original;
+            else
+                return fail("option --bits takes 8, 16 or original, not '" + value + "'");
         } else if (name == "--compression") {
-            if (value == "lzw") o.lzw = true;
-            else if (value == "none") o.lzw = false;
-            else return fail("option --compression takes lzw or none, not '" + value + "'");
+            if (value == "lzw")
+                o.lzw = true;
+            else if (value == "none")
+                o.lzw = false;
+            else
+                return fail("option --compression takes lzw or none, not '" + value + "'");
         } else if (name == "--crop") {
-            if (value == "entire") o.crop = CropChoice::Entire;
-            else if (value == "auto") o.crop = CropChoice::Auto;
-            else return fail("option --crop takes entire or auto, not '" + value + "'");
+            if (value == "entire")
+                o.crop = CropChoice::Entire;
+            else if (value == "auto")
+                o.crop = CropChoice::Auto;
+            else
+                return fail("option --crop takes entire or auto, not '" + value + "'");
         } else {
             return fail("unknown option " + name + " (see --help)");
         }

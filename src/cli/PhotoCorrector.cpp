@@ -126,7 +126,8 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
         const Corrections& v = host_.values;
         lastChoice_ += "; corrected with lens " + std::to_string(v.LensPosition + 1) + " (" +
                        lens_.LensTable[v.LensPosition + 1].Name + "), camera " + std::to_string(v.CameraPosition) +
-                       ", " + std::to_string(v.FocalLength) + " mm" + (lastMismatch_.empty() ? "" : ". " + lastMismatch_);
+                       ", " + std::to_string(v.FocalLength) + " mm" +
+                       (lastMismatch_.empty() ? "" : ". " + lastMismatch_);
     }
 
     const ImageBuffer pixels = loaded.image.Pixels();

@@ -37,8 +37,8 @@ public:
     // lensIds answers the LensID questions of the automatic lens choice (null asks none).
     // syncEachFile false: results are published without waiting for the disk; the
     // caller syncs once after the last (SyncFileSystem).
-    PhotoCorrector(const CliOptions& options, int renderThreads, std::string exiftool,
-                   LensIdReader* lensIds = nullptr, bool syncEachFile = true);
+    PhotoCorrector(const CliOptions& options, int renderThreads, std::string exiftool, LensIdReader* lensIds = nullptr,
+                   bool syncEachFile = true);
 
     // Loads, corrects and writes one photo (with its metadata, published together).
     // Progress goes to onProgress (0..100).
@@ -76,6 +76,6 @@ private:
 // lens's default camera unless one is given, the focal length kept within a
 // zoom or rectilinear lens's range.
 Corrections ResolvedCorrections(const CliOptions& options, int lensDefaultCamera, int focalMin, int focalMax,
-                                 int lensType);
+                                int lensType);
 
 }  // namespace kelvaro::cli

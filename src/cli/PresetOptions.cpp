@@ -15,8 +15,8 @@ namespace kelvaro::cli {
 namespace fs = std::filesystem;
 
 std::string PresetFileFor(const std::string& nameOrFile) {
-    const bool isFile = nameOrFile.find('/') != std::string::npos ||
-                        fs::path(nameOrFile).extension() == kPresetExtension;
+    const bool isFile =
+        nameOrFile.find('/') != std::string::npos || fs::path(nameOrFile).extension() == kPresetExtension;
     if (isFile) return nameOrFile;
     return PresetPath(PresetFolder(), nameOrFile);
 }
@@ -32,7 +32,7 @@ std::string ApplyPreset(const std::string& nameOrFile, CliOptions& options) {
     // A preset names its lens, camera and focal length: nothing is detected over them.
     options.lensAuto = false;
     options.focalAuto = false;
-    options.crop = p.Crop == PresetCrop::Auto ? CropChoice::Auto
+    options.crop = p.Crop == PresetCrop::Auto    ? CropChoice::Auto
                    : p.Crop == PresetCrop::Frame ? CropChoice::Frame
                                                  : CropChoice::Entire;
     options.frame = p.Frame;
@@ -41,11 +41,12 @@ std::string ApplyPreset(const std::string& nameOrFile, CliOptions& options) {
 
 Preset PresetFromOptions(const CliOptions& options, int lensDefaultCamera) {
     Preset p;
-    p.Name = fs::path(options.savePreset).extension() == kPresetExtension ? fs::path(options.savePreset).stem().string()
-                                                                          : fs::path(options.savePreset).filename().string();
+    p.Name = fs::path(options.savePreset).extension() == kPresetExtension
+                 ? fs::path(options.savePreset).stem().string()
+                 : fs::path(options.savePreset).filename().string();
     p.Values = options.values;
     p.Values.CameraPosition = options.camera.value_or(lensDefaultCamera);
-    p.Crop = options.crop == CropChoice::Auto ? PresetCrop::Auto
+    p.Crop = options.crop == CropChoice::Auto    ? PresetCrop::Auto
              : options.crop == CropChoice::Frame ? PresetCrop::Frame
                                                  : PresetCrop::Entire;
     p.Frame = options.frame;

@@ -38,8 +38,10 @@ void CollectPhotos(const fs::path& folder, std::vector<FoundPhoto>& photos, std:
 
 std::vector<FoundPhoto> PhotosInFolder(const fs::path& folder, bool recursive, std::string& error) {
     std::vector<FoundPhoto> photos;
-    if (recursive) CollectPhotos<fs::recursive_directory_iterator>(folder, photos, error);
-    else CollectPhotos<fs::directory_iterator>(folder, photos, error);
+    if (recursive)
+        CollectPhotos<fs::recursive_directory_iterator>(folder, photos, error);
+    else
+        CollectPhotos<fs::directory_iterator>(folder, photos, error);
     return photos;
 }
 

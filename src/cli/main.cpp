@@ -40,9 +40,10 @@ void ListLenses() {
     LensModel lens;
     StartEngine(lens, Corrections{});
     for (int k = 1; k <= 23; ++k) std::printf("%2d  %s\n", k, lens.LensTable[k].Name.c_str());
-    std::printf("\nWith --lens auto (the default) each photo chooses: the lens its EXIF lens text or\n"
-                "ExifTool's LensID names; else, when it names none of these, lens 2 for a circular\n"
-                "picture and lens 1 for one that fills the frame; else lens 1.\n");
+    std::printf(
+        "\nWith --lens auto (the default) each photo chooses: the lens its EXIF lens text or\n"
+        "ExifTool's LensID names; else, when it names none of these, lens 2 for a circular\n"
+        "picture and lens 1 for one that fills the frame; else lens 1.\n");
 }
 
 // The camera list as the window shows it for the chosen lens.
@@ -151,7 +152,8 @@ int main(int argc, char* argv[]) {
 
     int jobs = std::max(1, std::min<int>(options.jobs, static_cast<int>(plan.tasks.size())));
     if (jobs > 1) {
-        const std::uint64_t limit = options.memoryLimitMB > 0 ? options.memoryLimitMB << 20 : DefaultDecodeMemoryLimit();
+        const std::uint64_t limit =
+            options.memoryLimitMB > 0 ? options.memoryLimitMB << 20 : DefaultDecodeMemoryLimit();
         std::uint64_t perJob = 0;
         for (const FileTask& task : plan.tasks) perJob = std::max(perJob, JobMemoryNeed(task.input, limit));
         const int fitting = JobsWithinMemory(jobs, perJob, limit);
@@ -195,9 +197,8 @@ int main(int argc, char* argv[]) {
             const auto started = std::chrono::steady_clock::now();
             if (const auto folder = std::filesystem::path(task.output).parent_path(); !folder.empty())
                 std::filesystem::create_directories(folder, ec);
-            const CorrectionReport report = corrector.Correct(task, [&](int percent) {
-                progress.Show(number, task.input, percent);
-            });
+            const CorrectionReport report =
+                corrector.Correct(task, [&](int percent) { progress.Show(number, task.input, percent); });
             ++done;
             if (options.verbose && !corrector.LastChoice().empty())
                 progress.Line(task.input + ": " + corrector.LastChoice());

@@ -14,8 +14,8 @@ using Words = std::vector<std::string>;
 // Series and brand words that some texts carry and others leave out: "Canon EOS 400D
 // DIGITAL" is the table's "400D", Sony's "ILCE-7" its "Alpha 7", Panasonic's "DMC-GH1" its "GH1".
 bool IsNoiseWord(const std::string& word) {
-    static const char* const kNoise[] = {"EOS", "DIGITAL", "FINEPIX", "LUMIX", "ALPHA", "DSLR", "ILCE",
-                                         "ILCA", "DMC", "DC", "SLT", "CORPORATION", "CORP"};
+    static const char* const kNoise[] = {"EOS",  "DIGITAL", "FINEPIX", "LUMIX", "ALPHA",       "DSLR", "ILCE",
+                                         "ILCA", "DMC",     "DC",      "SLT",   "CORPORATION", "CORP"};
     for (const char* noise : kNoise)
         if (word == noise) return true;
     return !MakerOfWord(word).empty() && word != "OM";
@@ -31,7 +31,8 @@ std::string SonyWord(std::string word) {
     if (word.size() >= 3 && word[word.size() - 2] == 'M' && IsDigit(word.back())) {
         const int generation = word.back() - '0';
         word.resize(word.size() - 2);
-        if (generation >= 2 && generation <= 5) word += std::string(generation == 4 ? "IV" : generation == 5 ? "V" : std::string(generation, 'I'));
+        if (generation >= 2 && generation <= 5)
+            word += std::string(generation == 4 ? "IV" : generation == 5 ? "V" : std::string(generation, 'I'));
     }
     return word;
 }
@@ -198,7 +199,8 @@ CameraMatch MatchCamera(const PhotoExif& exif) {
         return match;
     }
     if (exif.FocalLength > 0.0 && exif.FocalLengthIn35mmFormat > 0) {
-        const int generic = GenericCameraForCrop(exif.FocalLengthIn35mmFormat / exif.FocalLength, NormaliseMaker(exif.Make));
+        const int generic =
+            GenericCameraForCrop(exif.FocalLengthIn35mmFormat / exif.FocalLength, NormaliseMaker(exif.Make));
         if (generic >= 0) {
             match.Position = generic;
             match.From = CameraEvidence::SensorClass;

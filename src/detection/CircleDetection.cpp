@@ -12,7 +12,7 @@ namespace kelvaro {
 namespace {
 
 constexpr int kGridLongSide = 256;
-constexpr int kBlackSurround = 40;   // of 255: JPG black with its noise stays below
+constexpr int kBlackSurround = 40;  // of 255: JPG black with its noise stays below
 constexpr int kWhiteSurround = 215;
 constexpr int kCornerAgreement = 20;
 constexpr int kPictureContrast = 25;  // a picture cell differs this much from the surround
@@ -33,9 +33,9 @@ struct Circle {
 int Brightness(const ImageBuffer& image, int x, int y) {
     const std::uint8_t* p = image.Pixel(x, y);
     switch (image.BytesPerPixel) {
-        case 1: return p[0];
-        case 6: return (2 * p[1] + 5 * p[3] + p[5]) / 8;  // high bytes of 16-bit red, green, blue
-        default: return (p[0] + 5 * p[1] + 2 * p[2]) / 8;  // blue, green, red
+    case 1: return p[0];
+    case 6: return (2 * p[1] + 5 * p[3] + p[5]) / 8;   // high bytes of 16-bit red, green, blue
+    default: return (p[0] + 5 * p[1] + 2 * p[2]) / 8;  // blue, green, red
     }
 }
 
@@ -257,7 +257,8 @@ CircleFinding FindImageCircle(const ImageBuffer& image) {
         }
     }
     if (outside < 0.05 * cells || outsidePicture > 0.05 * outside) return finding;
-    if (static_cast<std::size_t>(std::count(rimReached.begin(), rimReached.end(), true)) < sectorsNeeded) return finding;
+    if (static_cast<std::size_t>(std::count(rimReached.begin(), rimReached.end(), true)) < sectorsNeeded)
+        return finding;
 
     finding.Circular = true;
     finding.CentreX = c.X * step + step / 2.0;

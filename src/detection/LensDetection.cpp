@@ -98,8 +98,10 @@ std::string DescribeDetection(const DetectedSettings& detected) {
     auto add = [&](const std::string& part) { parts += (parts.empty() ? "" : ", ") + part; };
     if (detected.Lens) add(Trimmed(kLensRows[*detected.Lens - 1].Name));
     if (detected.Camera) add(CameraName(*detected.Camera));
-    if (detected.Focal) add(Millimetres(*detected.Focal));
-    else if (detected.PhotoFocalLength > 0.0) add(Millimetres(detected.PhotoFocalLength));
+    if (detected.Focal)
+        add(Millimetres(*detected.Focal));
+    else if (detected.PhotoFocalLength > 0.0)
+        add(Millimetres(detected.PhotoFocalLength));
     return "Lens and camera from the photo: " + parts;
 }
 

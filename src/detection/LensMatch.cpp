@@ -59,10 +59,14 @@ bool ReadFocalWord(const std::string& upper, double& low, double& high) {
 // "F/2.8G", "f/3.5-4.5", "F1.8", "1:2.8".
 bool ReadApertureWord(const std::string& upper, double& aperture) {
     std::size_t start;
-    if (upper.starts_with("F/")) start = 2;
-    else if (upper.starts_with("1:")) start = 2;
-    else if (upper.size() > 1 && upper[0] == 'F' && IsDigit(upper[1])) start = 1;
-    else return false;
+    if (upper.starts_with("F/"))
+        start = 2;
+    else if (upper.starts_with("1:"))
+        start = 2;
+    else if (upper.size() > 1 && upper[0] == 'F' && IsDigit(upper[1]))
+        start = 1;
+    else
+        return false;
     double high;
     return ReadRange(std::string_view(upper).substr(start), aperture, high);
 }
@@ -113,7 +117,8 @@ LensTextFacts ReadLensText(std::string_view text) {
                 }
             }
         }
-        if (upper.find("FISHEYE") != std::string::npos || upper.find("FISH-EYE") != std::string::npos) facts.Fisheye = true;
+        if (upper.find("FISHEYE") != std::string::npos || upper.find("FISH-EYE") != std::string::npos)
+            facts.Fisheye = true;
         if (upper.starts_with("VCL-") || upper.starts_with("VCF-")) facts.Converter = upper;
 
         double low = 0.0;
@@ -128,8 +133,8 @@ LensTextFacts ReadLensText(std::string_view text) {
             continue;
         }
         // "7.5/3.5": focal length over aperture.
-        if (const auto slash = upper.find('/'); facts.FocalMin == 0.0 && slash != std::string::npos && slash > 0 &&
-                                                IsDigit(upper[0])) {
+        if (const auto slash = upper.find('/');
+            facts.FocalMin == 0.0 && slash != std::string::npos && slash > 0 && IsDigit(upper[0])) {
             double apertureHigh;
             // Panasonic writes "8/F3.5".
             const std::size_t aperture = slash + 1 < upper.size() && upper[slash + 1] == 'F' ? slash + 2 : slash + 1;

@@ -11,12 +11,12 @@
 namespace kelvaro {
 
 struct LensTextFacts {
-    std::string Maker;         // "Nikon", "Tokina", ...; empty when the text names none
-    double FocalMin = 0.0;     // millimetres; 0 when the text gives none
+    std::string Maker;      // "Nikon", "Tokina", ...; empty when the text names none
+    double FocalMin = 0.0;  // millimetres; 0 when the text gives none
     double FocalMax = 0.0;
-    double Aperture = 0.0;     // widest f-number; 0 when the text gives none
-    bool Fisheye = false;      // the text says fisheye or fish-eye
-    std::string Converter;     // a converter's code, e.g. "VCL-ECF1"
+    double Aperture = 0.0;  // widest f-number; 0 when the text gives none
+    bool Fisheye = false;   // the text says fisheye or fish-eye
+    std::string Converter;  // a converter's code, e.g. "VCL-ECF1"
 };
 
 LensTextFacts ReadLensText(std::string_view text);

@@ -10,12 +10,14 @@ struct PhotoExif {
     std::string Make;       // e.g. "NIKON CORPORATION"
     std::string Model;      // e.g. "NIKON D90"
     std::string LensModel;  // the EXIF lens text, e.g. "OLYMPUS M.8mm F1.8"
-    std::string LensId;     // ExifTool's decoding of the maker's lens number, e.g. "AF DX Fisheye-Nikkor 10.5mm f/2.8G ED"
-    double FocalLength = 0.0;      // millimetres
+    std::string LensId;  // ExifTool's decoding of the maker's lens number, e.g. "AF DX Fisheye-Nikkor 10.5mm f/2.8G ED"
+    double FocalLength = 0.0;         // millimetres
     int FocalLengthIn35mmFormat = 0;  // millimetres
 
     bool NamesCamera() const { return !Make.empty() && !Model.empty(); }
-    bool Empty() const { return Make.empty() && Model.empty() && LensModel.empty() && LensId.empty() && FocalLength <= 0.0; }
+    bool Empty() const {
+        return Make.empty() && Model.empty() && LensModel.empty() && LensId.empty() && FocalLength <= 0.0;
+    }
 };
 
 }  // namespace kelvaro

@@ -63,8 +63,10 @@ void CylindricalHTall(AspectPresets& p, Band band, bool fitCorners, bool linear)
     const bool fourThree = band == Band::FourThree;
     if (!fitCorners) {
         p.PaniniV = 0.2f;
-        if (fourThree) p.hvOffset = 1;
-        else if (linear) p.hvOffset = -2;
+        if (fourThree)
+            p.hvOffset = 1;
+        else if (linear)
+            p.hvOffset = -2;
         return;
     }
     p.PaniniV = 0.04f;
@@ -98,18 +100,16 @@ float BracketFitFactor(float k, double tolerance, double target, EdgeMiss miss) 
     return k;
 }
 
-double CurveGain(const LensModel& lens, float r) {
-    return r > 0.0f ? CurveForwardFirst(lens, r) / r : 1.0;
-}
+double CurveGain(const LensModel& lens, float r) { return r > 0.0f ? CurveForwardFirst(lens, r) / r : 1.0; }
 
 // One cylinder axis of the fit search: its positions, the source edge the
 // output's edge must reach across it, and how a found factor is stored.
 struct FitAxis {
-    int lastPosition;    // 4 x (output extent along the axis - 1)
-    double target;       // the source edge: (source extent across / 2) / F
-    double ratio;        // source over output extent across the axis
-    float lowestStart;   // a position's search starts no lower than this
-    float storedScale;   // the table keeps the found factor times this
+    int lastPosition;   // 4 x (output extent along the axis - 1)
+    double target;      // the source edge: (source extent across / 2) / F
+    double ratio;       // source over output extent across the axis
+    float lowestStart;  // a position's search starts no lower than this
+    float storedScale;  // the table keeps the found factor times this
 };
 
 // EdgePoint(position) gives the output edge point at that position along the
@@ -136,17 +136,20 @@ void FillAlongAxis(const LensModel& lens, const MappingSetup& s, double toleranc
 
 }  // namespace
 
-AspectPresets ChooseAspectPresets(ProjectionKind projection, int W, int H, bool fitCorners, bool linear,
-                                  int lensType) {
+AspectPresets ChooseAspectPresets(ProjectionKind projection, int W, int H, bool fitCorners, bool linear, int lensType) {
     AspectPresets p;
     const bool wider = W > H;
     const Band band = BandOf(W, H);
     if (projection == ProjectionKind::CylindricalV) {
-        if (wider) CylindricalVWide(p, band, fitCorners, linear, lensType);
-        else CylindricalVTall(p, fitCorners, linear);
+        if (wider)
+            CylindricalVWide(p, band, fitCorners, linear, lensType);
+        else
+            CylindricalVTall(p, fitCorners, linear);
     } else if (projection == ProjectionKind::CylindricalH) {
-        if (wider) CylindricalHWide(p, fitCorners, linear);
-        else CylindricalHTall(p, band, fitCorners, linear);
+        if (wider)
+            CylindricalHWide(p, fitCorners, linear);
+        else
+            CylindricalHTall(p, band, fitCorners, linear);
     }
     return p;
 }
@@ -163,27 +166,33 @@ void FillFitTable(const LensModel& lens, const MappingSetup& s, bool quickPass, 
         // The axis is horizontal; the factor scales the top and bottom edge's height.
         const FitAxis axis{4 * (s.W - 1), (s.srcH / 2.0) / F, static_cast<double>(s.srcH) / s.H, -0.09f, 0.997f};
         const float v = static_cast<float>(s.H - 1) / 2.0f * s.S / F;
-        FillAlongAxis(lens, s, tolerance, axis, [&](float u) -> EdgePoint {
-            if (s.portrait)
-                return {s.linear ? CenterEdgesH(s, u, s.halfW) : PaniniAxisH(s, u, E, s.halfAngleH / bandScale),
-                        PaniniAxisV(s, v, E, s.halfAngleV)};
-            return {PaniniAxisH(s, u, E, s.halfAngleH),
-                    s.linear ? CenterEdgesV(s, v, s.halfH) : PaniniAxisV(s, v, E, s.halfAngleV / F)};
-        }, table);
+        FillAlongAxis(
+            lens, s, tolerance, axis,
+            [&](float u) -> EdgePoint {
+                if (s.portrait)
+                    return {s.linear ? CenterEdgesH(s, u, s.halfW) : PaniniAxisH(s, u, E, s.halfAngleH / bandScale),
+                            PaniniAxisV(s, v, E, s.halfAngleV)};
+                return {PaniniAxisH(s, u, E, s.halfAngleH),
+                        s.linear ? CenterEdgesV(s, v, s.halfH) : PaniniAxisV(s, v, E, s.halfAngleV / F)};
+            },
+            table);
     } else {
         // The axis is vertical; the factor scales the left and right edge's width.
         const FitAxis axis{4 * (s.H - 1), (s.srcW / 2.0) / F, static_cast<double>(s.srcW) / s.W,
                            -std::numeric_limits<float>::infinity(), 1.0f};
         const float u = static_cast<float>(s.W - 1) / 2.0f * s.S / F;
-        FillAlongAxis(lens, s, tolerance, axis, [&](float v) -> EdgePoint {
-            if (s.portrait)
-                return {PaniniAxisV(s, v, E, s.halfAngleV),
-                        s.linear ? CenterEdgesH(s, u, s.halfW) : PaniniAxisH(s, u, E, s.halfAngleH / F)};
-            // The horizontal centre/edges mapping with the half height: the presets
-            // were tuned with it.
-            return {s.linear ? CenterEdgesH(s, v, s.halfH) : PaniniAxisV(s, v, E, s.halfAngleV / bandScale),
-                    PaniniAxisH(s, u, E, s.halfAngleH)};
-        }, table);
+        FillAlongAxis(
+            lens, s, tolerance, axis,
+            [&](float v) -> EdgePoint {
+                if (s.portrait)
+                    return {PaniniAxisV(s, v, E, s.halfAngleV),
+                            s.linear ? CenterEdgesH(s, u, s.halfW) : PaniniAxisH(s, u, E, s.halfAngleH / F)};
+                // The horizontal centre/edges mapping with the half height: the presets
+                // were tuned with it.
+                return {s.linear ? CenterEdgesH(s, v, s.halfH) : PaniniAxisV(s, v, E, s.halfAngleV / bandScale),
+                        PaniniAxisH(s, u, E, s.halfAngleH)};
+            },
+            table);
     }
 }
 

@@ -16,8 +16,7 @@ struct AspectPresets {
     int scaleOffset = 0;
 };
 
-AspectPresets ChooseAspectPresets(ProjectionKind projection, int W, int H, bool fitCorners, bool linear,
-                                  int lensType);
+AspectPresets ChooseAspectPresets(ProjectionKind projection, int W, int H, bool fitCorners, bool linear, int lensType);
 
 // Fills the fit table (kFitTableLast + 1 entries) for a cylindrical projection;
 // the others leave it alone. A quick pass searches with the coarse tolerance.

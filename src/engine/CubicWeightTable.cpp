@@ -28,7 +28,8 @@ CubicWeightTable MakeTable() {
             if (w[k] > w[largest]) largest = k;
         }
         // A flat area must come out unchanged: the rounding's remainder goes to the largest weight.
-        table[i].Vertical[largest] = static_cast<std::int16_t>(table[i].Vertical[largest] + (1 << kCubicWeightShift) - sum);
+        table[i].Vertical[largest] =
+            static_cast<std::int16_t>(table[i].Vertical[largest] + (1 << kCubicWeightShift) - sum);
     }
     return table;
 }

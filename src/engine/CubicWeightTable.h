@@ -9,7 +9,7 @@
 namespace kelvaro {
 
 constexpr int kCubicWeightSteps = 1024;  // positions per pixel
-constexpr int kCubicWeightShift = 14;   // fixed-point bits of the vertical weights
+constexpr int kCubicWeightShift = 14;    // fixed-point bits of the vertical weights
 
 struct CubicWeights {
     std::int16_t Vertical[4];  // sum to exactly 1 << kCubicWeightShift

@@ -41,10 +41,12 @@ void RenderRow(const FullSizePixels& p, int x0, int x1, int y, std::uint8_t* des
         for (int k = 0; k < count; ++k, dest += destBytes) {
             const SourceOffset& s = batch[k];
             if (g.Covered(s)) {
-                if constexpr (Kind == Sampler::Table8) SampleTable8(p.Source, p.Weights, g.Column(s), g.Row(s), dest);
+                if constexpr (Kind == Sampler::Table8)
+                    SampleTable8(p.Source, p.Weights, g.Column(s), g.Row(s), dest);
                 else if constexpr (Kind == Sampler::Exact16)
                     SampleBicubic16(p.Source, g.Column(s), g.Row(s), dest, destBytes);
-                else SampleBicubic8(p.Source, g.Column(s), g.Row(s), dest, destBytes);
+                else
+                    SampleBicubic8(p.Source, g.Column(s), g.Row(s), dest, destBytes);
             } else if (destBytes == kBytesPerPixel16) {
                 std::fill(dest, dest + kBytesPerPixel16, std::uint8_t{0});
             } else {
@@ -100,8 +102,8 @@ float LargestSquaredRadius(const PixelMapper& map, const CropRect& area) {
     return largest * 1.05f;
 }
 
-bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixels, const CropRect& area,
-                 int threads, BandSink& sink) {
+bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixels, const CropRect& area, int threads,
+                 BandSink& sink) {
     const int width = area.Right - area.Left;
     const int height = area.Bottom - area.Top;
     const int bandRows = kFullSizeBandRows;

@@ -48,8 +48,8 @@ float LargestSquaredRadius(const PixelMapper& map, const CropRect& area);
 // stop requests and progress (0..100, if asked) between its pieces of work. False
 // when the host asked to stop or the sink refused a band; the bands after it are
 // not rendered.
-bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixels, const CropRect& area,
-                 int threads, BandSink& sink);
+bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixels, const CropRect& area, int threads,
+                 BandSink& sink);
 
 // A sink that renders straight into an image of the output's size.
 class ImageBandSink : public BandSink {

@@ -63,16 +63,14 @@ void SelectLens(LensModel& lens, int k, const Corrections& values) {
 
     if (lens.CurveKind != kCurveArctangent) {
         float* lookup = lens.CurveLookup.data();
-        for (int i = 1; i <= kCurveLookupLast; ++i)
-            lookup[i] = CurveEvaluate(lens, static_cast<float>(i / 80000.0));
+        for (int i = 1; i <= kCurveLookupLast; ++i) lookup[i] = CurveEvaluate(lens, static_cast<float>(i / 80000.0));
         lookup[0] = 0.0f;
     }
 
     lens.LensType = p.LensType;
 
-    const double degrees = lens.LensType == kLensTypeZoomFisheye
-                               ? lens.ZoomAngleTable[ZoomTableFocal(values.FocalLength)]
-                               : p.HalfAngle;
+    const double degrees =
+        lens.LensType == kLensTypeZoomFisheye ? lens.ZoomAngleTable[ZoomTableFocal(values.FocalLength)] : p.HalfAngle;
     const float L = static_cast<float>(degrees / 180.0 * std::numbers::pi);
     DeriveHalfAngles(lens, L, values.CenterEdgesH, values.CenterEdgesV);
 
@@ -87,8 +85,7 @@ void SelectCamera(LensModel& lens, int c, const Corrections& values) {
 void UpdateRectilinearAngle(LensModel& lens, const Corrections& values) {
     LensProfile& p = lens.LensTable[lens.LensIndex];
     if (p.LensType != kLensTypeRectilinear) return;
-    const int width = lens.CameraIndex != 0 ? lens.CameraTable[lens.CameraIndex].SensorWidth
-                                            : kFullFrameSensorWidth;
+    const int width = lens.CameraIndex != 0 ? lens.CameraTable[lens.CameraIndex].SensorWidth : kFullFrameSensorWidth;
     const double f = values.FocalLength;
     p.HalfAngle = static_cast<float>(std::atan((width / 100.0) / 2.0 / f) * 180.0 / std::numbers::pi);
 }
@@ -118,8 +115,7 @@ int CameraWidthForImage(const CameraProfile& camera, int width, int height) {
     if (match != std::string::npos) {
         const auto colon = list.find(':', match);
         const auto comma = colon == std::string::npos ? colon : list.find(',', colon + 1);
-        if (comma != std::string::npos)
-            used = std::atoi(list.substr(colon + 1, comma - colon - 1).c_str());
+        if (comma != std::string::npos) used = std::atoi(list.substr(colon + 1, comma - colon - 1).c_str());
     }
     return used;
 }
@@ -128,8 +124,8 @@ float PrepareFieldScale(LensModel& lens, int width, int height, const Correction
     const LensProfile& p = lens.LensTable[lens.LensIndex];
     double base = 1.0;
     if (p.ReferenceHalfWidth != 0 || p.LensType == kLensTypeRectilinear) {
-        const double reference = p.LensType == kLensTypeRectilinear ? kFullFrameSensorWidth
-                                                                    : 2.0 * p.ReferenceHalfWidth;
+        const double reference =
+            p.LensType == kLensTypeRectilinear ? kFullFrameSensorWidth : 2.0 * p.ReferenceHalfWidth;
         const int sensor = lens.CameraIndex == 0
                                ? kFullFrameSensorWidth
                                : CameraWidthForImage(lens.CameraTable[lens.CameraIndex], width, height);

@@ -23,7 +23,10 @@ std::uint8_t EdgesOf(const PassGeometry& g, const SourceOffset& p) {
 }  // namespace
 
 PreviewRows::PreviewRows(const PixelMapper& map, const PassGeometry& g, int width, int height)
-    : map_(map), g_(g), width_(width), weights_(CatmullRomWeights().data()),
+    : map_(map),
+      g_(g),
+      width_(width),
+      weights_(CatmullRomWeights().data()),
       edges_(new std::uint8_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]) {
     curve_.Build(map.setup, LargestSquaredRadius(map, CropRect{0, 0, width, height}));
 }
@@ -55,10 +58,14 @@ void PreviewRows::Render(const ImageBuffer& source, const ImageBuffer& target, b
             const SourceOffset& p = batch[k];
             edges[x0 + k] = EdgesOf(g_, p);
             if (edges[x0 + k] != kCovered) continue;
-            if (nearest) SampleNearest(source, g_.Column(p), g_.Row(p), dest);
-            else if (source16) SampleBicubic16(source, g_.Column(p), g_.Row(p), dest, target.BytesPerPixel);
-            else if (target.BytesPerPixel == 3) SampleTable8(source, weights_, g_.Column(p), g_.Row(p), dest);
-            else SampleBicubic8(source, g_.Column(p), g_.Row(p), dest, target.BytesPerPixel);
+            if (nearest)
+                SampleNearest(source, g_.Column(p), g_.Row(p), dest);
+            else if (source16)
+                SampleBicubic16(source, g_.Column(p), g_.Row(p), dest, target.BytesPerPixel);
+            else if (target.BytesPerPixel == 3)
+                SampleTable8(source, weights_, g_.Column(p), g_.Row(p), dest);
+            else
+                SampleBicubic8(source, g_.Column(p), g_.Row(p), dest, target.BytesPerPixel);
         }
     }
 }

@@ -55,7 +55,6 @@ bool RenderFullSize(RenderHost& host, const RenderRequest& request, const PixelM
     return RenderBands(host, request.ShowProgress, pixels, area, threads, sink);
 }
 
-
 }  // namespace
 
 void PreviewDimensions(int photoWidth, int photoHeight, int size, int& width, int& height) {
@@ -89,8 +88,7 @@ CoveredArea FinishCoveredArea(CoveredArea a, int W, int H, bool keepProportions,
     return a;
 }
 
-CropFramePlacement PlaceFrameOverCoveredArea(const CoveredArea& a, int H, const PixelRect& display,
-                                             int controlWidth) {
+CropFramePlacement PlaceFrameOverCoveredArea(const CoveredArea& a, int H, const PixelRect& display, int controlWidth) {
     const double k = static_cast<double>(display.Bottom - display.Top) / H;
     CropFramePlacement p;
     p.PanelTopHeight = RoundToInt(k * a.top + display.Top);
@@ -132,9 +130,12 @@ RenderResult Render(LensModel& lens, RenderHost& host, const RenderRequest& requ
     size.H = output.Height;
     size.srcW = request.Source.Width;
     size.srcH = request.Source.Height;
-    if (mode == RenderMode::FullSize) size.R0 = static_cast<float>(std::max(size.W, size.H)) / 2.0f;
-    else if (mode == RenderMode::QuickPass) size.R0 = 150.0f;
-    else size.R0 = static_cast<float>(request.PreviewSize / 2);
+    if (mode == RenderMode::FullSize)
+        size.R0 = static_cast<float>(std::max(size.W, size.H)) / 2.0f;
+    else if (mode == RenderMode::QuickPass)
+        size.R0 = 150.0f;
+    else
+        size.R0 = static_cast<float>(request.PreviewSize / 2);
 
     std::vector<float> fitTable;
     const MappingSetup setup = BuildMapping(lens, values, size, mode == RenderMode::QuickPass, fitTable);

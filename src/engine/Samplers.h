@@ -20,9 +20,8 @@ namespace kelvaro {
 
 // Catmull-Rom through p0..p3 at positions -1..2; p1 at t = 0, p2 at t = 1.
 inline float CubicInterpolate(float p0, float p1, float p2, float p3, float t) {
-    return p1 + 0.5f * t *
-                    ((p2 - p0) +
-                     t * ((2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) + t * (3.0f * (p1 - p2) + p3 - p0)));
+    return p1 +
+           0.5f * t * ((p2 - p0) + t * ((2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) + t * (3.0f * (p1 - p2) + p3 - p0)));
 }
 
 // g[i][j]: column offset i, row offset j. Down the columns first, then across.
@@ -44,9 +43,7 @@ inline void WriteWord(std::uint8_t* p, std::uint16_t w) { std::memcpy(p, &w, 2);
 
 // Half to even for 0 <= v < 2^23: adding 2^23 leaves no fraction bits, so the
 // addition itself rounds in the default mode.
-inline int RoundNonNegative(float v) {
-    return static_cast<int>((v + 8388608.0f) - 8388608.0f);
-}
+inline int RoundNonNegative(float v) { return static_cast<int>((v + 8388608.0f) - 8388608.0f); }
 
 // Negative values become 0; then scaling, upper clamp and rounding half to even.
 template <bool Source16, bool Dest16>
@@ -93,8 +90,10 @@ inline NeighbourhoodRow RowFromLanes(const float lanes[12]) {
 
 template <bool Source16>
 inline float ChannelValue(const std::uint8_t* p, int lane) {
-    if constexpr (Source16) return ReadWord(p + 2 * lane);
-    else return p[lane];
+    if constexpr (Source16)
+        return ReadWord(p + 2 * lane);
+    else
+        return p[lane];
 }
 
 // Twelve consecutive channel values: the four packed pixels of a row. Read
@@ -173,12 +172,13 @@ template <bool Source16>
 template <typename V>
 inline V CubicLanes(V p0, V p1, V p2, V p3, float t) {
     const V vt = t - V{};  // t in every lane
-    return p1 + 0.5f * vt * ((p2 - p0) + vt * ((2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) +
-                                               vt * (3.0f * (p1 - p2) + p3 - p0)));
+    return p1 + 0.5f * vt *
+                    ((p2 - p0) + vt * ((2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) + vt * (3.0f * (p1 - p2) + p3 - p0)));
 }
 
 template <bool Source16>
-[[gnu::always_inline]] inline void SampleBicubic(const ImageBuffer& src, float x, float y, std::uint8_t* dest, int destBytesPerPixel) {
+[[gnu::always_inline]] inline void SampleBicubic(const ImageBuffer& src, float x, float y, std::uint8_t* dest,
+                                                 int destBytesPerPixel) {
     const int c0 = static_cast<int>(x);  // truncation toward zero
     const int r0 = static_cast<int>(y);
     const float tx = x - static_cast<float>(c0);
@@ -229,12 +229,14 @@ template <bool Source16>
 }  // namespace sampling
 
 // Source with 8-bit channels (3 or 4 bytes per pixel).
-[[gnu::always_inline]] inline void SampleBicubic8(const ImageBuffer& src, float x, float y, std::uint8_t* dest, int destBytesPerPixel) {
+[[gnu::always_inline]] inline void SampleBicubic8(const ImageBuffer& src, float x, float y, std::uint8_t* dest,
+                                                  int destBytesPerPixel) {
     sampling::SampleBicubic<false>(src, x, y, dest, destBytesPerPixel);
 }
 
 // Source with 16-bit channels (6 bytes per pixel).
-[[gnu::always_inline]] inline void SampleBicubic16(const ImageBuffer& src, float x, float y, std::uint8_t* dest, int destBytesPerPixel) {
+[[gnu::always_inline]] inline void SampleBicubic16(const ImageBuffer& src, float x, float y, std::uint8_t* dest,
+                                                   int destBytesPerPixel) {
     sampling::SampleBicubic<true>(src, x, y, dest, destBytesPerPixel);
 }
 

@@ -59,11 +59,12 @@ inline __m128i WeightPair(std::int16_t a, std::int16_t b) {
     const __m128i ab = _mm_unpacklo_epi8(a, b), abHigh = _mm_unpackhi_epi8(a, b);
     const __m128i cd = _mm_unpacklo_epi8(c, d), cdHigh = _mm_unpackhi_epi8(c, d);
     auto pairSum = [&](__m128i top, __m128i bottom) {
-        return _mm_add_epi32(_mm_madd_epi16(_mm_cvtepu8_epi16(top), w01), _mm_madd_epi16(_mm_cvtepu8_epi16(bottom), w23));
+        return _mm_add_epi32(_mm_madd_epi16(_mm_cvtepu8_epi16(top), w01),
+                             _mm_madd_epi16(_mm_cvtepu8_epi16(bottom), w23));
     };
-    const __m128 lanes0 = _mm_cvtepi32_ps(pairSum(ab, cd));                                     // lanes 0..3
+    const __m128 lanes0 = _mm_cvtepi32_ps(pairSum(ab, cd));                                        // lanes 0..3
     const __m128 lanes4 = _mm_cvtepi32_ps(pairSum(_mm_srli_si128(ab, 8), _mm_srli_si128(cd, 8)));  // 4..7
-    const __m128 lanes8 = _mm_cvtepi32_ps(pairSum(abHigh, cdHigh));                             // 8..11
+    const __m128 lanes8 = _mm_cvtepi32_ps(pairSum(abHigh, cdHigh));                                // 8..11
     // Column i is lanes 3i..3i+2.
     const __m128i i0 = _mm_castps_si128(lanes0), i4 = _mm_castps_si128(lanes4), i8 = _mm_castps_si128(lanes8);
     const __m128 column0 = lanes0;

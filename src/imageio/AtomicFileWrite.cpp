@@ -41,7 +41,8 @@ AtomicFileWrite::~AtomicFileWrite() { Discard(); }
 
 Status AtomicFileWrite::Fail(const std::string& what, int error) {
     Discard();
-    return Status::Failure("Cannot write " + targetPath_ + ": " + what + (error ? std::string(std::strerror(error)) : ""));
+    return Status::Failure("Cannot write " + targetPath_ + ": " + what +
+                           (error ? std::string(std::strerror(error)) : ""));
 }
 
 int AtomicFileWrite::Descriptor() const { return stream_ ? fileno(stream_) : -1; }

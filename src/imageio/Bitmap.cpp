@@ -10,8 +10,7 @@ Bitmap::Bitmap(FIBITMAP* header, MappedMemory pixels) : dib_(header), pixels_(st
 
 Bitmap::~Bitmap() { Reset(); }
 
-Bitmap::Bitmap(Bitmap&& other) noexcept
-    : dib_(std::exchange(other.dib_, nullptr)), pixels_(std::move(other.pixels_)) {}
+Bitmap::Bitmap(Bitmap&& other) noexcept : dib_(std::exchange(other.dib_, nullptr)), pixels_(std::move(other.pixels_)) {}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     if (this != &other) {

@@ -12,7 +12,6 @@ struct FIBITMAP;
 
 namespace kelvaro {
 
-
 class Bitmap {
 public:
     Bitmap() = default;

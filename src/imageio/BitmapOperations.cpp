@@ -6,9 +6,7 @@
 
 namespace kelvaro {
 
-Bitmap CloneBitmap(const Bitmap& image) {
-    return image ? Bitmap(FreeImage_Clone(image.Handle())) : Bitmap();
-}
+Bitmap CloneBitmap(const Bitmap& image) { return image ? Bitmap(FreeImage_Clone(image.Handle())) : Bitmap(); }
 
 Bitmap ConvertTo24Bits(const Bitmap& image) {
     return image ? Bitmap(FreeImage_ConvertTo24Bits(image.Handle())) : Bitmap();

@@ -9,7 +9,6 @@
 
 namespace kelvaro {
 
-
 Bitmap CloneBitmap(const Bitmap& image);
 // 3 bytes per pixel: blue, green, red.
 Bitmap ConvertTo24Bits(const Bitmap& image);

@@ -24,8 +24,10 @@ FITAG* FindTag(FIBITMAP* bitmap, FREE_IMAGE_MDMODEL model, WORD id) {
     if (search == nullptr) return nullptr;
     FITAG* found = nullptr;
     while (found == nullptr && tag != nullptr) {
-        if (FreeImage_GetTagID(tag) == id) found = tag;
-        else if (!FreeImage_FindNextMetadata(search, &tag)) tag = nullptr;
+        if (FreeImage_GetTagID(tag) == id)
+            found = tag;
+        else if (!FreeImage_FindNextMetadata(search, &tag))
+            tag = nullptr;
     }
     FreeImage_FindCloseMetadata(search);
     return found;
@@ -44,22 +46,22 @@ double Number(FITAG* tag) {
     if (tag == nullptr || FreeImage_GetTagCount(tag) < 1 || FreeImage_GetTagValue(tag) == nullptr) return 0.0;
     const void* value = FreeImage_GetTagValue(tag);
     switch (FreeImage_GetTagType(tag)) {
-        case FIDT_RATIONAL: {
-            DWORD parts[2];
-            std::memcpy(parts, value, sizeof parts);
-            return parts[1] == 0 ? 0.0 : static_cast<double>(parts[0]) / parts[1];
-        }
-        case FIDT_SHORT: {
-            WORD n;
-            std::memcpy(&n, value, sizeof n);
-            return n;
-        }
-        case FIDT_LONG: {
-            DWORD n;
-            std::memcpy(&n, value, sizeof n);
-            return n;
-        }
-        default: return 0.0;
+    case FIDT_RATIONAL: {
+        DWORD parts[2];
+        std::memcpy(parts, value, sizeof parts);
+        return parts[1] == 0 ? 0.0 : static_cast<double>(parts[0]) / parts[1];
+    }
+    case FIDT_SHORT: {
+        WORD n;
+        std::memcpy(&n, value, sizeof n);
+        return n;
+    }
+    case FIDT_LONG: {
+        DWORD n;
+        std::memcpy(&n, value, sizeof n);
+        return n;
+    }
+    default: return 0.0;
     }
 }
 

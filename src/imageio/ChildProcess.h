@@ -12,7 +12,7 @@
 namespace kelvaro {
 
 struct ExitStatus {
-    bool Exited = false;   // ended by itself; Code is its exit code
+    bool Exited = false;  // ended by itself; Code is its exit code
     int Code = 0;
     int Signal = 0;        // the signal that ended it, when it did not end by itself
     bool Unknown = false;  // someone else collected it (SIGCHLD ignored)

@@ -27,7 +27,9 @@ std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
 
 std::uint64_t Plus(std::uint64_t a, std::uint64_t b) { return b > kMost - a ? kMost : a + b; }
 
-std::uint64_t Across(std::uint64_t length, std::uint64_t piece) { return piece == 0 ? 0 : length / piece + (length % piece != 0); }
+std::uint64_t Across(std::uint64_t length, std::uint64_t piece) {
+    return piece == 0 ? 0 : length / piece + (length % piece != 0);
+}
 
 std::string Megabytes(std::uint64_t bytes) {
     char text[32];
@@ -59,7 +61,8 @@ std::optional<DeclaredPicture> FromFreeImageHeader(const std::string& path) {
     picture.Width = FreeImage_GetWidth(header.Handle());
     picture.Height = FreeImage_GetHeight(header.Handle());
     picture.DecodedBitsPerPixel = header.BitsPerPixel();
-    picture.RenderableBitsPerPixel = RenderableBitsPerPixel(FreeImage_GetImageType(header.Handle()), header.BitsPerPixel());
+    picture.RenderableBitsPerPixel =
+        RenderableBitsPerPixel(FreeImage_GetImageType(header.Handle()), header.BitsPerPixel());
     return picture;
 }
 
@@ -112,7 +115,8 @@ DeclaredPicture FromTiff(const TiffHeader& tiff) {
     picture.Width = tiff.Width;
     picture.Height = tiff.Height;
     const int sampleBits = std::clamp(tiff.BitsPerSample, 1, 64);
-    const std::uint64_t pixelBits = Times(static_cast<std::uint64_t>(sampleBits), std::clamp(tiff.SamplesPerPixel, 1, 65535));
+    const std::uint64_t pixelBits =
+        Times(static_cast<std::uint64_t>(sampleBits), std::clamp(tiff.SamplesPerPixel, 1, 65535));
     picture.DecodedBitsPerPixel = static_cast<int>(std::min<std::uint64_t>(pixelBits, 1024));
     picture.RenderableBitsPerPixel = sampleBits <= 8 ? 24 : 48;
 

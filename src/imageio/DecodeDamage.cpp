@@ -31,7 +31,8 @@ std::string PixelDamage(const std::vector<std::string>& messages) {
 
 int RowsOfFillAtBottom(const Bitmap& image, unsigned char fillByte) {
     if (!image) return 0;
-    const std::size_t rowBytes = static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.BitsPerPixel() / 8);
+    const std::size_t rowBytes =
+        static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.BitsPerPixel() / 8);
     int rows = 0;
     for (int y = 0; y < image.Height(); ++y, ++rows) {
         const BYTE* row = FreeImage_GetScanLine(image.Handle(), y);

@@ -27,7 +27,8 @@ void KeepTiffError(const char* module, const char* format, va_list arguments) {
     // FreeImage asks libtiff about every tag it knows, and libtiff calls each one it has no
     // entry for an internal error: that says nothing about the file.
     if (module != nullptr && std::string(module) == "TIFFFieldWithTag") return;
-    currentSink->emplace_back(module != nullptr && *module != '\0' ? std::string(module) + ": " + text : std::string(text));
+    currentSink->emplace_back(module != nullptr && *module != '\0' ? std::string(module) + ": " + text
+                                                                   : std::string(text));
 }
 
 // libtiff's warnings are mostly about tags it skips or repairs, which the picture survives,

@@ -50,9 +50,9 @@ private:
 // Empty when FreeImage can write this image in this format.
 std::string FormatRefusal(const Bitmap& image, FREE_IMAGE_FORMAT format) {
     const FREE_IMAGE_TYPE type = FreeImage_GetImageType(image.Handle());
-    const bool writable = type == FIT_BITMAP
-                              ? FreeImage_FIFSupportsWriting(format) && FreeImage_FIFSupportsExportBPP(format, image.BitsPerPixel())
-                              : FreeImage_FIFSupportsExportType(format, type);
+    const bool writable = type == FIT_BITMAP ? FreeImage_FIFSupportsWriting(format) &&
+                                                   FreeImage_FIFSupportsExportBPP(format, image.BitsPerPixel())
+                                             : FreeImage_FIFSupportsExportType(format, type);
     if (writable) return {};
     return std::string(FreeImage_GetFormatFromFIF(format)) + " files cannot hold " + DescribeDepth(image) + " images";
 }
@@ -70,7 +70,8 @@ Status Encode(Bitmap& image, const std::string& path, int flags, AtomicFileWrite
     if (!image) return Status::Failure("Cannot write " + path + ": there is no image to save");
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
     if (format == FIF_UNKNOWN) {
-        return Status::Failure("Cannot write " + path + ": the name's extension names no image format (use .jpg or .tif)");
+        return Status::Failure("Cannot write " + path +
+                               ": the name's extension names no image format (use .jpg or .tif)");
     }
     const std::string refusal = FormatRefusal(image, format);
     if (!refusal.empty()) return Status::Failure("Cannot write " + path + ": " + refusal);
@@ -122,8 +123,9 @@ Status PublishWithMetadata(AtomicFileWrite& file, const std::string& path, const
     if (copied.ok()) copied = withMetadata.Finish();
     if (copied.ok()) return withMetadata.Commit();
     withMetadata.Discard();
-    metadataProblem = copied.error.rfind("Metadata not copied", 0) == 0 ? copied.error
-                                                                         : "Metadata not copied to " + path + ": " + copied.error;
+    metadataProblem = copied.error.rfind("Metadata not copied", 0) == 0
+                          ? copied.error
+                          : "Metadata not copied to " + path + ": " + copied.error;
     return file.Commit();
 }
 

@@ -113,7 +113,8 @@ DirectDecode DecodeJpegInto(const std::string& path, int sharedMemory, std::uint
         std::uint32_t rows = 0;
         for (std::uint32_t r = result.Height; r-- > 0; ++rows) {
             const std::uint8_t* row = bits + static_cast<std::size_t>(r) * result.Pitch;
-            if (!std::all_of(row, row + std::size_t{result.Width} * 3, [fill](std::uint8_t b) { return b == fill; })) break;
+            if (!std::all_of(row, row + std::size_t{result.Width} * 3, [fill](std::uint8_t b) { return b == fill; }))
+                break;
         }
         result.missingRows = rows;
     }

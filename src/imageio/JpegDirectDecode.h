@@ -19,7 +19,7 @@ struct DirectDecode {
     std::uint32_t Pitch = 0;          // bytes per row in the shared memory
     std::uint32_t BitsPerPixel = 24;  // 24: blue, green, red; 48: 16-bit red, green, blue
     std::string decodedDepth = "24-bit RGB";
-    std::string warning;           // damage to the pixels the decoder complained about (DecodeDamage.h)
+    std::string warning;            // damage to the pixels the decoder complained about (DecodeDamage.h)
     std::uint32_t missingRows = 0;  // rows at the bottom it never reached
 };
 

@@ -12,7 +12,7 @@ namespace kelvaro {
 struct JpegFrame {
     unsigned Width = 0;
     unsigned Height = 0;
-    int Components = 0;  // 1 grey, 3 colour, 4 CMYK
+    int Components = 0;              // 1 grey, 3 colour, 4 CMYK
     int MostHorizontalSampling = 1;  // the largest sampling factors of its components (1..4)
     int MostVerticalSampling = 1;
     bool Progressive = false;  // the decoder keeps every coefficient of the picture at once

@@ -24,11 +24,11 @@ std::string ArgumentLine(const std::string& path) {
     std::string line = "#[CSTR]";
     for (const char c : path) {
         switch (c) {
-            case '\\': line += "\\\\"; break;
-            case '\n': line += "\\n"; break;
-            case '\r': line += "\\r"; break;
-            case '\t': line += "\\t"; break;
-            default: line += c;
+        case '\\': line += "\\\\"; break;
+        case '\n': line += "\\n"; break;
+        case '\r': line += "\\r"; break;
+        case '\t': line += "\\t"; break;
+        default: line += c;
         }
     }
     return line + "\n";
@@ -62,29 +62,29 @@ bool ReadJsonString(const std::string& text, std::size_t& i, std::string& value)
         }
         if (++i >= text.size()) return false;
         switch (text[i]) {
-            case 'n': value += '\n'; break;
-            case 't': value += '\t'; break;
-            case 'r': value += '\r'; break;
-            case 'b': value += '\b'; break;
-            case 'f': value += '\f'; break;
-            case 'u': {
-                if (i + 4 >= text.size()) return false;
-                const unsigned code = static_cast<unsigned>(std::stoul(text.substr(i + 1, 4), nullptr, 16));
-                i += 4;
-                // Lens names are ASCII; anything else is kept as UTF-8 of the basic plane.
-                if (code < 0x80) {
-                    value += static_cast<char>(code);
-                } else if (code < 0x800) {
-                    value += static_cast<char>(0xC0 | (code >> 6));
-                    value += static_cast<char>(0x80 | (code & 0x3F));
-                } else {
-                    value += static_cast<char>(0xE0 | (code >> 12));
-                    value += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                    value += static_cast<char>(0x80 | (code & 0x3F));
-                }
-                break;
+        case 'n': value += '\n'; break;
+        case 't': value += '\t'; break;
+        case 'r': value += '\r'; break;
+        case 'b': value += '\b'; break;
+        case 'f': value += '\f'; break;
+        case 'u': {
+            if (i + 4 >= text.size()) return false;
+            const unsigned code = static_cast<unsigned>(std::stoul(text.substr(i + 1, 4), nullptr, 16));
+            i += 4;
+            // Lens names are ASCII; anything else is kept as UTF-8 of the basic plane.
+            if (code < 0x80) {
+                value += static_cast<char>(code);
+            } else if (code < 0x800) {
+                value += static_cast<char>(0xC0 | (code >> 6));
+                value += static_cast<char>(0x80 | (code & 0x3F));
+            } else {
+                value += static_cast<char>(0xE0 | (code >> 12));
+                value += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                value += static_cast<char>(0x80 | (code & 0x3F));
             }
-            default: value += text[i];
+            break;
+        }
+        default: value += text[i];
         }
     }
     return false;
@@ -219,8 +219,10 @@ std::string LensIdReader::LensId(const std::string& path) {
         char buffer[4096];
         const ssize_t got = readable > 0 ? read(fromTool_, buffer, sizeof buffer) : -1;
         if (got < 0 && readable > 0 && errno == EINTR) continue;
-        if (got <= 0) answered = false;
-        else answer.append(buffer, static_cast<std::size_t>(got));
+        if (got <= 0)
+            answered = false;
+        else
+            answer.append(buffer, static_cast<std::size_t>(got));
     }
     if (!answered) {
         // Gone, stuck or talking nonsense: the run goes on without it.

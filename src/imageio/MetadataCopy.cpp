@@ -120,7 +120,8 @@ std::vector<std::string> MetadataRewriteArguments(const std::string& source) {
 Status CopyMetadataBeforePublishing(const std::string& exiftool, const std::string& source,
                                     const AtomicFileWrite& encoded, AtomicFileWrite& result) {
     const std::string notCopied = "Metadata not copied to " + encoded.TargetPath() + ": ";
-    if (exiftool.empty()) return Status::Failure(notCopied + "exiftool was found neither beside the program nor on the PATH");
+    if (exiftool.empty())
+        return Status::Failure(notCopied + "exiftool was found neither beside the program nor on the PATH");
     std::vector<std::string> arguments = MetadataRewriteArguments(source);
     PlainSourceName plainSource(arguments[1]);
     arguments[1] = plainSource.Path();
@@ -150,7 +151,8 @@ Status CopyMetadataBeforePublishing(const std::string& exiftool, const std::stri
     }
     struct stat written {};
     if (fstat(result.Descriptor(), &written) != 0 || written.st_size == 0) {
-        return Status::Failure(notCopied + "exiftool wrote nothing" + (said.empty() ? std::string() : " (" + said + ")"));
+        return Status::Failure(notCopied + "exiftool wrote nothing" +
+                               (said.empty() ? std::string() : " (" + said + ")"));
     }
     return Status::Success();
 }

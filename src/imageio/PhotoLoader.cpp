@@ -76,7 +76,9 @@ ReplyState ReadReply(int pipe, DecodeReply& reply, DecodeExifRecord& exif, Clock
         const bool wantReply = received < sizeof reply;
         const bool wantExif = !wantReply && exifReceived < sizeof exif;
         char* target = wantReply ? bytes + received : wantExif ? reinterpret_cast<char*>(&exif) + exifReceived : extra;
-        const std::size_t room = wantReply ? sizeof reply - received : wantExif ? sizeof exif - exifReceived : sizeof extra;
+        const std::size_t room = wantReply  ? sizeof reply - received
+                                 : wantExif ? sizeof exif - exifReceived
+                                            : sizeof extra;
         const ssize_t got = read(pipe, target, room);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return ReplyState::Failed;
@@ -85,14 +87,14 @@ ReplyState ReadReply(int pipe, DecodeReply& reply, DecodeExifRecord& exif, Clock
             if (exifReceived != sizeof exif) exif = DecodeExifRecord{};
             return received == sizeof reply ? ReplyState::Complete : ReplyState::Closed;
         }
-        if (wantReply) received += static_cast<std::size_t>(got);
-        else if (wantExif) exifReceived += static_cast<std::size_t>(got);
+        if (wantReply)
+            received += static_cast<std::size_t>(got);
+        else if (wantExif)
+            exifReceived += static_cast<std::size_t>(got);
     }
 }
 
-std::string Terminated(const char* text, std::size_t capacity) {
-    return std::string(text, strnlen(text, capacity));
-}
+std::string Terminated(const char* text, std::size_t capacity) { return std::string(text, strnlen(text, capacity)); }
 
 LoadedPhoto Failure(const std::string& path, const std::string& reason) {
     LoadedPhoto result;
@@ -156,8 +158,8 @@ LoadedPhoto LoadPhoto(const std::string& path, const LoadOptions& options) {
 
     const std::string helper = options.helperPath.empty() ? FindDecodeHelper() : options.helperPath;
     if (helper.empty()) {
-        return Failure(path, "the decoding helper kelvaro-decode is missing from " + ProgramFolder() +
-                                 "; reinstall Kelvaro");
+        return Failure(path,
+                       "the decoding helper kelvaro-decode is missing from " + ProgramFolder() + "; reinstall Kelvaro");
     }
 
     const Descriptor shared(memfd_create("kelvaro-photo", MFD_CLOEXEC));
@@ -171,8 +173,7 @@ LoadedPhoto LoadPhoto(const std::string& path, const LoadOptions& options) {
     descriptors.Output = helperEnd.Get();
     descriptors.Extra = {shared.Get()};
     std::string startError;
-    const pid_t child =
-        StartProcess(helper, {std::to_string(options.memoryLimitBytes), path}, descriptors, startError);
+    const pid_t child = StartProcess(helper, {std::to_string(options.memoryLimitBytes), path}, descriptors, startError);
     helperEnd.Close();  // so the reply pipe reads end-of-file once the helper is gone
     if (child < 0) return Failure(path, startError);
 
@@ -199,7 +200,8 @@ LoadedPhoto LoadPhoto(const std::string& path, const LoadOptions& options) {
     if (reply.Succeeded == 0) return Failure(path, Terminated(reply.Message, sizeof reply.Message));
 
     struct stat sharedInfo {};
-    if (fstat(shared.Get(), &sharedInfo) != 0 || !ReplyFitsMemory(reply, static_cast<std::uint64_t>(sharedInfo.st_size))) {
+    if (fstat(shared.Get(), &sharedInfo) != 0 ||
+        !ReplyFitsMemory(reply, static_cast<std::uint64_t>(sharedInfo.st_size))) {
         return Failure(path, "the decoding helper answered with an impossible image size");
     }
     std::string mapError;

@@ -28,7 +28,7 @@ struct LoadedPhoto {
     // 24-bit blue-green-red or 48-bit red-green-blue, row 0 at the top in memory;
     // empty after a failure.
     Bitmap image;
-    std::string error;         // "<path>: <reason>"; empty on success
+    std::string error;  // "<path>: <reason>"; empty on success
     // The decoder's complaints about the pixels of a file it still read (e.g. "Premature
     // end of JPEG file"); complaints about metadata alone are left out. Empty for a sound file.
     std::string warning;

@@ -87,9 +87,12 @@ struct MemoryFile {
     }
     static toff_t Seek(thandle_t h, toff_t offset, int whence) {
         MemoryFile& m = Of(h);
-        if (whence == SEEK_SET) m.position = offset;
-        else if (whence == SEEK_CUR) m.position += offset;
-        else m.position = m.bytes.size() + offset;
+        if (whence == SEEK_SET)
+            m.position = offset;
+        else if (whence == SEEK_CUR)
+            m.position += offset;
+        else
+            m.position = m.bytes.size() + offset;
         return m.position;
     }
     static int Close(thandle_t) { return 0; }
@@ -179,7 +182,8 @@ bool TiffBandWriter::FinishBand(int, int slot, int rows) {
     bool ok = TIFFWriteEncodedStrip(tiff, 0, band.Bits, size) == size;
     std::uint64_t* offsets = nullptr;
     std::uint64_t* counts = nullptr;
-    ok = ok && TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) && TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts);
+    ok = ok && TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) &&
+         TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts);
     if (ok && offsets[0] + counts[0] <= memory.bytes.size()) {
         std::vector<std::uint8_t>& out = compressed_[static_cast<std::size_t>(slot)];
         out.assign(memory.bytes.begin() + static_cast<std::ptrdiff_t>(offsets[0]),
@@ -197,7 +201,8 @@ bool TiffBandWriter::WriteBand(int band, int slot, int rows) {
     tmsize_t written;
     if (lzw_) {
         std::vector<std::uint8_t>& data = compressed_[static_cast<std::size_t>(slot)];
-        written = TIFFWriteRawStrip(tiff, static_cast<std::uint32_t>(band), data.data(), static_cast<tmsize_t>(data.size()));
+        written =
+            TIFFWriteRawStrip(tiff, static_cast<std::uint32_t>(band), data.data(), static_cast<tmsize_t>(data.size()));
         if (written != static_cast<tmsize_t>(data.size())) written = -1;
     } else {
         const ImageBuffer b = BandTarget(band, slot, rows);

@@ -104,7 +104,8 @@ DirectDecode DecodeTiffInto(const std::string& path, int sharedMemory, std::uint
     {
         OpenTiff open;
         open.tiff = TIFFOpen(path.c_str(), "rm");  // read, not mapped: the file stays out of this process's memory
-        if (open.tiff != nullptr && !complained) result.decoded = Decode(open.tiff, sharedMemory, memoryLimitBytes, result);
+        if (open.tiff != nullptr && !complained)
+            result.decoded = Decode(open.tiff, sharedMemory, memoryLimitBytes, result);
     }
     TIFFSetErrorHandler(errors);
     TIFFSetWarningHandler(warnings);

@@ -28,8 +28,7 @@ CurveCoefficients FitCurvePolynomial(const float* x, const float* y, int n, int 
                 A[i][j] = static_cast<float>(static_cast<double>(A[i][j]) + power(x[p], i + j - 2));
                 A[j][i] = A[i][j];
             }
-            b[i] = static_cast<float>(static_cast<double>(b[i]) +
-                                      power(x[p], i - 1) * static_cast<double>(y[p]));
+            b[i] = static_cast<float>(static_cast<double>(b[i]) + power(x[p], i - 1) * static_cast<double>(y[p]));
         }
     }
     A[1][1] = static_cast<float>(n);
@@ -50,8 +49,7 @@ CurveCoefficients FitCurvePolynomial(const float* x, const float* y, int n, int 
         for (int r = k + 1; r <= m; ++r) {
             const float f = static_cast<float>(static_cast<double>(A[r][k]) / A[k][k]);
             for (int c = 1; c <= m; ++c)
-                A[r][c] = static_cast<float>(static_cast<double>(A[r][c]) -
-                                             static_cast<double>(A[k][c]) * f);
+                A[r][c] = static_cast<float>(static_cast<double>(A[r][c]) - static_cast<double>(A[k][c]) * f);
             b[r] = static_cast<float>(static_cast<double>(b[r]) - static_cast<double>(f) * b[k]);
         }
     }

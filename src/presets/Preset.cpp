@@ -21,9 +21,11 @@ struct NumberKey {
     void (*Set)(Preset&, double);
 };
 
-#define KELVARO_NUMBER(key, low, high, whole, field, toStored, fromStored) \
-    NumberKey { key, low, high, whole, [](const Preset& p) -> double { return fromStored(p.field); }, \
-                [](Preset& p, double x) { p.field = toStored(x); } }
+#define KELVARO_NUMBER(key, low, high, whole, field, toStored, fromStored)                    \
+    NumberKey {                                                                               \
+        key, low, high, whole, [](const Preset& p) -> double { return fromStored(p.field); }, \
+            [](Preset& p, double x) { p.field = toStored(x); }                                \
+    }
 
 inline int ToInt(double x) { return static_cast<int>(x); }
 inline double Same(double x) { return x; }
@@ -88,7 +90,6 @@ std::string Trim(const std::string& s) {
     const auto last = s.find_last_not_of(" \t\r\n");
     return s.substr(first, last - first + 1);
 }
-
 
 // The shortest text that reads back as the same double.
 std::string NumberText(double value) {
@@ -160,8 +161,7 @@ PresetRead ParsePreset(const std::string& text, const std::string& origin) {
         const std::string trimmed = Trim(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
         const auto equals = trimmed.find('=');
-        if (equals == std::string::npos)
-            return fail("line " + std::to_string(number) + " is not 'key = value'");
+        if (equals == std::string::npos) return fail("line " + std::to_string(number) + " is not 'key = value'");
         const std::string key = Trim(trimmed.substr(0, equals));
         if (values.count(key)) return fail("the key '" + key + "' is given twice");
         values[key] = Trim(trimmed.substr(equals + 1));
@@ -217,10 +217,8 @@ PresetRead ParsePreset(const std::string& text, const std::string& origin) {
         }
         number.Set(p, x);
     }
-    if (p.Frame.Left >= p.Frame.Right)
-        return fail("the key 'frame-right' must be greater than 'frame-left'");
-    if (p.Frame.Top >= p.Frame.Bottom)
-        return fail("the key 'frame-bottom' must be greater than 'frame-top'");
+    if (p.Frame.Left >= p.Frame.Right) return fail("the key 'frame-right' must be greater than 'frame-left'");
+    if (p.Frame.Top >= p.Frame.Bottom) return fail("the key 'frame-bottom' must be greater than 'frame-top'");
     return read;
 }
 

@@ -8,9 +8,9 @@ DamageJudgement JudgeDamage(const std::string& path, const LoadedPhoto& photo, b
     const int height = photo.image.Height();
     if (photo.missingRows > 0) {
         judgement.Verdict = DamageVerdict::Refused;
-        judgement.Message = path + ": the picture is incomplete: decoding stopped " + std::to_string(photo.missingRows) +
-                            " of its " + std::to_string(height) + " rows before the bottom (" + photo.warning +
-                            "); nothing written";
+        judgement.Message = path + ": the picture is incomplete: decoding stopped " +
+                            std::to_string(photo.missingRows) + " of its " + std::to_string(height) +
+                            " rows before the bottom (" + photo.warning + "); nothing written";
     } else if (strict) {
         judgement.Verdict = DamageVerdict::Refused;
         judgement.Message = path + ": the file is damaged (" + photo.warning + "); nothing written";

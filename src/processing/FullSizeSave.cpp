@@ -44,7 +44,9 @@ RenderRequest FullSizeRequest(const FullSizeJob& job) {
     return request;
 }
 
-std::string StoppedMessage(const FullSizeJob& job) { return job.OutputPath + ": stopped before the result was complete"; }
+std::string StoppedMessage(const FullSizeJob& job) {
+    return job.OutputPath + ": stopped before the result was complete";
+}
 
 // The rendered rows go straight into the encoder, band by band, and only the
 // crop rectangle is rendered.
@@ -88,9 +90,9 @@ SaveOutcome RenderIntoFile(LensModel& lens, RenderHost& host, const FullSizeJob&
     }
     outcome.status = file.Finish();  // reports a write error the encoder ran into
     if (!outcome.status.ok()) return outcome;
-    outcome.status = job.CopyMetadata
-                         ? PublishWithMetadata(file, job.OutputPath, {job.PhotoPath, job.ExifTool}, outcome.MetadataProblem)
-                         : file.Commit();
+    outcome.status = job.CopyMetadata ? PublishWithMetadata(file, job.OutputPath, {job.PhotoPath, job.ExifTool},
+                                                            outcome.MetadataProblem)
+                                      : file.Commit();
     outcome.Width = c.Right - c.Left;
     outcome.Height = c.Bottom - c.Top;
     return outcome;
@@ -104,9 +106,8 @@ SaveOutcome RenderWholeImage(LensModel& lens, RenderHost& host, const FullSizeJo
     Bitmap output = AllocateBitmap24(photo.Width(), photo.Height());
     if (output && job.Format.SixteenBit) output = ConvertTo48Bits(output);
     if (!output) {
-        outcome.status = Status::Failure(job.OutputPath + ": not enough memory for a " +
-                                         std::to_string(photo.Width()) + " x " + std::to_string(photo.Height()) +
-                                         " result");
+        outcome.status = Status::Failure(job.OutputPath + ": not enough memory for a " + std::to_string(photo.Width()) +
+                                         " x " + std::to_string(photo.Height()) + " result");
         return outcome;
     }
 

@@ -29,7 +29,7 @@ struct SaveOutcome {
     // Set when the result was written but the photo's metadata could not be copied into
     // it ("Metadata not copied to <path>: <reason>"); empty otherwise.
     std::string MetadataProblem;
-    int Width = 0;   // of the written image
+    int Width = 0;  // of the written image
     int Height = 0;
 };
 
@@ -43,7 +43,7 @@ struct FullSizeJob {
     std::optional<CropRect> Crop;
     // Cropped results scaled back to the photo's own size (bicubic).
     bool RescaleToPhotoSize = false;
-    int Threads = 0;  // 0: every core
+    int Threads = 0;     // 0: every core
     bool Exact = false;  // RenderRequest::Exact
     // False for the files of a batch: written without waiting for the disk; the
     // batch syncs its file system once at the end (SyncFileSystem).

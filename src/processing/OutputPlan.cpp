@@ -69,9 +69,9 @@ OutputPlan PlanOutputs(const std::vector<PlannedWrite>& wanted, const std::vecto
     for (const PlannedWrite& write : wanted) {
         const FileKey target = KeyOf(write.Output);
         const FileKey photo = KeyOf(write.Input);
-        const bool ownPhoto = (target.Exists && photo.Exists && target.Device == photo.Device &&
-                               target.Inode == photo.Inode) ||
-                              target.Name == photo.Name;
+        const bool ownPhoto =
+            (target.Exists && photo.Exists && target.Device == photo.Device && target.Inode == photo.Inode) ||
+            target.Name == photo.Name;
         if (ownPhoto) {
             plan.Refusals.push_back(write.Input + ": its result would replace the photo itself");
             continue;

@@ -12,8 +12,8 @@ PhotoExif ExifOfPhoto(const CameraExif& camera) {
     return exif;
 }
 
-PhotoDetection DetectForPhoto(const std::string& path, const LoadedPhoto& photo, int currentLens,
-                              LensIdReader* lensIds, const ImageBuffer* picture) {
+PhotoDetection DetectForPhoto(const std::string& path, const LoadedPhoto& photo, int currentLens, LensIdReader* lensIds,
+                              const ImageBuffer* picture) {
     PhotoDetection result;
     result.Exif = ExifOfPhoto(photo.camera);
     if (result.Exif.Make.empty() && result.Exif.Model.empty()) return result;

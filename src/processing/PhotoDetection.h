@@ -23,7 +23,7 @@ struct PhotoDetection {
 // lensIds may be null: then no ExifTool is asked. picture is always looked at (the preview
 // copy in the windows, for the status line's word on a lens of the wrong kind); without
 // it, the photo's own pixels are looked at only when the EXIF names no lens of the table.
-PhotoDetection DetectForPhoto(const std::string& path, const LoadedPhoto& photo, int currentLens,
-                              LensIdReader* lensIds, const ImageBuffer* picture = nullptr);
+PhotoDetection DetectForPhoto(const std::string& path, const LoadedPhoto& photo, int currentLens, LensIdReader* lensIds,
+                              const ImageBuffer* picture = nullptr);
 
 }  // namespace kelvaro

@@ -12,8 +12,7 @@ namespace kelvaro {
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && Clicked)
-        Clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && Clicked) Clicked();
 }
 
 AboutDialog::AboutDialog(QWidget* parent) : FixedDialog(parent, QStringLiteral("About")) {
@@ -51,7 +50,9 @@ AboutDialog::AboutDialog(QWidget* parent) : FixedDialog(parent, QStringLiteral("
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(30, 16, 30, 14);
-    for (QLabel* label : {ProductNameLabel, TaglineLabel, VersionLabel, VisitLabel, static_cast<QLabel*>(WebAddressLabel)}) layout->addWidget(label);
+    for (QLabel* label :
+         {ProductNameLabel, TaglineLabel, VersionLabel, VisitLabel, static_cast<QLabel*>(WebAddressLabel)})
+        layout->addWidget(label);
     layout->addSpacing(10);
     layout->addWidget(OkButton, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -30,12 +30,12 @@ public:
     void OkClicked();
     void OpenWebAddress();
 
-    QLabel* ProductNameLabel;  // product name
-    QLabel* TaglineLabel;  // "Fisheye effect remover"
-    QLabel* VersionLabel;  // version, set by the main window before showing
-    QLabel* VisitLabel;  // "for help or new version visit"
+    QLabel* ProductNameLabel;         // product name
+    QLabel* TaglineLabel;             // "Fisheye effect remover"
+    QLabel* VersionLabel;             // version, set by the main window before showing
+    QLabel* VisitLabel;               // "for help or new version visit"
     ClickableLabel* WebAddressLabel;  // web address
-    QPushButton* OkButton;    // OK
+    QPushButton* OkButton;            // OK
 };
 
 }  // namespace kelvaro

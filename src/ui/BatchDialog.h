@@ -18,7 +18,6 @@ class QPushButton;
 
 namespace kelvaro {
 
-
 class BatchDialog : public FixedDialog {
 public:
     BatchDialog(QWidget* parent, BatchHost& host);
@@ -30,7 +29,7 @@ public:
 
     void ProcessAllToggled();
     void CancelClicked();  // Cancel: closes, or stops a running batch after its file
-    void RunBatch();  // the run
+    void RunBatch();       // the run
     // One file: loaded, rendered, written, its metadata copied; errors are
     // shown here and the file skipped. True when the result was written.
     bool ProcessBatchFile(const QString& name, const QString& inputFolder, const QString& outputFolder,

@@ -57,7 +57,8 @@ void BatchDialog::RunBatch() {
     int failed = 0;
     // Every result planned before the first is written: none may land on a photo of the run.
     std::vector<PlannedWrite> wanted;
-    for (const QString& name : FileList) wanted.push_back({LocalFileName(InputFolder + name), LocalFileName(OutputFolder + name)});
+    for (const QString& name : FileList)
+        wanted.push_back({LocalFileName(InputFolder + name), LocalFileName(OutputFolder + name)});
     const OutputPlan plan = PlanOutputs(wanted);
     std::set<std::string> allowed;
     for (const PlannedWrite& write : plan.Writes) allowed.insert(write.Input);
@@ -70,7 +71,8 @@ void BatchDialog::RunBatch() {
         while (i <= FileCount && !AbortRequested) {
             StatusLabel->setText(QStringLiteral("Processing file %1 of %2").arg(i).arg(FileCount));
             if (!allowed.count(LocalFileName(InputFolder + FileList[i - 1]))) {
-                ShowFileError(QString::fromStdString(PlanRefusalFor(plan, LocalFileName(InputFolder + FileList[i - 1]))));
+                ShowFileError(
+                    QString::fromStdString(PlanRefusalFor(plan, LocalFileName(InputFolder + FileList[i - 1]))));
                 ++failed;
             } else if (!ProcessBatchFile(FileList[i - 1], InputFolder, OutputFolder, choices)) {
                 ++failed;
@@ -91,13 +93,13 @@ void BatchDialog::RunBatch() {
                    QStringLiteral(" not written (see the error shown for each).");
     if (!MetadataProblem.isEmpty()) message += QStringLiteral("\n\nMetadata not copied: ") + MetadataProblem;
     Host.EndBatch(finished);
-    Host.BatchQuestions().ShowMessage(this, message,
-                                      failed > 0 || !MetadataProblem.isEmpty() ? MessageKind::Warning : MessageKind::Information);
+    Host.BatchQuestions().ShowMessage(
+        this, message, failed > 0 || !MetadataProblem.isEmpty() ? MessageKind::Warning : MessageKind::Information);
     Answer(DialogAnswer::Confirmed);
 }
 
 bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFolder, const QString& outputFolder,
-                                  const BatchSaveChoices& choices) {
+                                   const BatchSaveChoices& choices) {
     // Shows "Processing file i of n" before the load, and hears Cancel; the window's
     // line no longer speaks of the file before.
     Host.ShowBatchStatus(QStringLiteral("Loading image..."));
@@ -138,7 +140,8 @@ bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFold
 void BatchDialog::ShowFileError(const QString& reason) {
     const bool busy = RunCursor.has_value();
     RunCursor.reset();
-    Host.BatchQuestions().ShowMessage(this, QStringLiteral("File processing error.\n\n") + reason, MessageKind::Warning);
+    Host.BatchQuestions().ShowMessage(this, QStringLiteral("File processing error.\n\n") + reason,
+                                      MessageKind::Warning);
     if (busy && !AbortRequested) RunCursor.emplace();
 }
 
@@ -149,8 +152,10 @@ bool BatchDialog::CreateOutputFolder() {
     std::filesystem::create_directory(folder, error);
     if (std::filesystem::is_directory(folder)) return true;
     QString reason = error ? QString::fromLocal8Bit(error.message().c_str()) : QStringLiteral("a file has its name");
-    Host.BatchQuestions().ShowMessage(this, QStringLiteral("The output folder could not be created.\n\n") + OutputFolder +
-                                              QStringLiteral(": ") + reason, MessageKind::Error);
+    Host.BatchQuestions().ShowMessage(
+        this,
+        QStringLiteral("The output folder could not be created.\n\n") + OutputFolder + QStringLiteral(": ") + reason,
+        MessageKind::Error);
     return false;
 }
 

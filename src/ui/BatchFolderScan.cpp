@@ -43,8 +43,8 @@ BatchFolder ScanBatchFolder(const QString& photoPath) {
     const QDir folder(found.InputFolder);
     QSet<QString> listed;
     for (const QString& pattern : BatchPatternsFor(extension)) {
-        QStringList names = folder.entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                            QDir::NoDotAndDotDot);
+        QStringList names =
+            folder.entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         std::sort(names.begin(), names.end(), ListedBefore);
         for (const QString& entry : names) {
             if (listed.contains(entry)) continue;

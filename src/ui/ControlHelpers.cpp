@@ -10,8 +10,7 @@ namespace kelvaro {
 
 void PaintBoxColour(QAbstractSpinBox* box, bool nonZero) {
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Base,
-                     nonZero ? kNonZeroBoxColour : QApplication::palette(box).color(QPalette::Base));
+    palette.setColor(QPalette::Base, nonZero ? kNonZeroBoxColour : QApplication::palette(box).color(QPalette::Base));
     box->setPalette(palette);
 }
 

@@ -86,16 +86,20 @@ CorrectionRow::CorrectionRow(const CorrectionRowDescription& d, QWidget* parent)
     row->addWidget(exactBox);
     // Boxes and zero buttons line up across groups even where a row has no
     // stepping box: its place keeps the box's width and the gap after it.
-    if (Stepper) row->addWidget(Stepper);
-    else row->addSpacing(kSteppingBoxWidth + row->spacing());
+    if (Stepper)
+        row->addWidget(Stepper);
+    else
+        row->addSpacing(kSteppingBoxWidth + row->spacing());
     row->addWidget(ZeroButton);
 }
 
 double CorrectionRow::Value() const { return FractionBox ? FractionBox->value() : WholeBox->value(); }
 
 void CorrectionRow::SetValue(double value) {
-    if (FractionBox) SetBoxValue(FractionBox, value);
-    else WholeBox->setValue(static_cast<int>(value));
+    if (FractionBox)
+        SetBoxValue(FractionBox, value);
+    else
+        WholeBox->setValue(static_cast<int>(value));
 }
 
 void CorrectionRow::Reset() { SetValue(0); }
@@ -113,8 +117,10 @@ void CorrectionRow::ExactBoxChanged() {
 }
 
 void CorrectionRow::ZeroClicked() {
-    if (Zero == ZeroClears::SteppingBox && Stepper) SetBoxValue(Stepper, 0);
-    else Reset();
+    if (Zero == ZeroClears::SteppingBox && Stepper)
+        SetBoxValue(Stepper, 0);
+    else
+        Reset();
 }
 
 }  // namespace kelvaro

@@ -21,12 +21,12 @@ enum class ZeroClears { ExactBox, SteppingBox };
 
 // How one row differs from the others.
 struct CorrectionRowDescription {
-    const char* Name;     // the stem of the controls' object names: Name + "Slider", "Box", "StepBox", "ZeroButton"
+    const char* Name;  // the stem of the controls' object names: Name + "Slider", "Box", "StepBox", "ZeroButton"
     const char* Caption;
-    int Decimals;         // 0: whole numbers, slider and box alike; 2: the slider holds hundredths
-    double Limit;         // the value runs from -Limit to Limit in every control of the row
-    double BoxStep;       // the exact box's arrow step
-    bool SteppingBox;     // a narrow box whose arrows move the value by whole units
+    int Decimals;      // 0: whole numbers, slider and box alike; 2: the slider holds hundredths
+    double Limit;      // the value runs from -Limit to Limit in every control of the row
+    double BoxStep;    // the exact box's arrow step
+    bool SteppingBox;  // a narrow box whose arrows move the value by whole units
     ZeroClears Zero;
 };
 

@@ -66,25 +66,27 @@ bool CropFrameOverlay::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:  // the second press of a quick pair
         Pressed(static_cast<QMouseEvent*>(event)->position().toPoint());
         return true;
-    case QEvent::MouseButtonRelease:
-        Dragging = false;
-        return true;
+    case QEvent::MouseButtonRelease: Dragging = false; return true;
     case QEvent::MouseMove: {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         const bool dragging = Dragging;
-        if (watched == Left) DragLeftBar(at.x());
-        else if (watched == Right) DragRightBar(at.x());
-        else if (watched == Top) DragTopBar(at.y());
-        else if (watched == Bottom) DragBottomBar(at.y());
-        else DragFrame(at);
+        if (watched == Left)
+            DragLeftBar(at.x());
+        else if (watched == Right)
+            DragRightBar(at.x());
+        else if (watched == Top)
+            DragTopBar(at.y());
+        else if (watched == Bottom)
+            DragBottomBar(at.y());
+        else
+            DragFrame(at);
         if (dragging) emit FrameDragged();
         return true;
     }
     case QEvent::Resize:
         if (watched == Preview) Left->resize(Left->width(), Preview->height());
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -25,9 +25,9 @@ inline constexpr std::array<StandardRatio, 6> kStandardRatios{{
 using RatioChoices = std::array<bool, kStandardRatios.size()>;
 
 struct FrameRatioLook {
-    int BarGrey = 102;      // red, green and blue of the bars
-    int LabelGrey = -1;     // the label's font colour; -1 keeps what it had
-    QString Label;          // empty when no chosen ratio is close enough
+    int BarGrey = 102;   // red, green and blue of the bars
+    int LabelGrey = -1;  // the label's font colour; -1 keeps what it had
+    QString Label;       // empty when no chosen ratio is close enough
 };
 
 // For an opening of width x height pixels (either way round).

@@ -123,9 +123,7 @@ void MainWindow::SizeToScreen(const QRect& screen) {
     layout()->activate();
 }
 
-void MainWindow::LayCropFrameAroundPreview() {
-    CropFrame->LayAroundPreview();
-}
+void MainWindow::LayCropFrameAroundPreview() { CropFrame->LayAroundPreview(); }
 
 ProjectionKind MainWindow::SelectedProjection() const {
     if (NoChangeRadio->isChecked()) return ProjectionKind::NoChange;
@@ -164,9 +162,7 @@ Corrections MainWindow::CurrentCorrections() const {
     return v;
 }
 
-CropMargins MainWindow::CurrentCropMargins() const {
-    return CropFrame->Margins();
-}
+CropMargins MainWindow::CurrentCropMargins() const { return CropFrame->Margins(); }
 
 std::string MainWindow::CurrentParameterSignature() const { return ParameterSignature(CurrentCorrections()); }
 

@@ -155,17 +155,17 @@ public:
 
     // Window state.
     QString ProgramFolder;
-    QString SettingsPath;  // kelvaro.dat, read at the first show and written on closing
+    QString SettingsPath;     // kelvaro.dat, read at the first show and written on closing
     QString LastPhotoFolder;  // where the open chooser starts; empty before the first photo
-    QString StartupPhoto;  // a photo named on the command line, opened after the first show
-    int PreviewSize = 0;   // fixed at the first show
+    QString StartupPhoto;     // a photo named on the command line, opened after the first show
+    int PreviewSize = 0;      // fixed at the first show
     bool FirstShow = true;
     bool UpdatingControls = false;
     WindowActivity Activity = WindowActivity::Idle;
     // The loaded photo and its state; a child of the window.
     PhotoDocument* Document = nullptr;
-    QImage BeforePreview;  // null while no photo is loaded
-    QImage AfterPreview;   // what the preview render draws into
+    QImage BeforePreview;    // null while no photo is loaded
+    QImage AfterPreview;     // what the preview render draws into
     QSize QuickPreviewSize;  // the quick pass draws into AfterPreview at this size
 
     // Top bar.

@@ -21,9 +21,9 @@ void MainWindow::ConnectCropFrame() {
     // the frame's next change; the options window is created after this one.
     CropFrame->ChooseRatiosWith([this] {
         if (!OptionsWindow) return RatioChoices{true, true, true, false, false, false};
-        return RatioChoices{OptionsWindow->Ratio1x1Check->isChecked(),  OptionsWindow->Ratio3x2Check->isChecked(),
-                            OptionsWindow->Ratio4x3Check->isChecked(),  OptionsWindow->Ratio16x9Check->isChecked(),
-                            OptionsWindow->Ratio5x4Check->isChecked(),  OptionsWindow->Ratio7x5Check->isChecked()};
+        return RatioChoices{OptionsWindow->Ratio1x1Check->isChecked(), OptionsWindow->Ratio3x2Check->isChecked(),
+                            OptionsWindow->Ratio4x3Check->isChecked(), OptionsWindow->Ratio16x9Check->isChecked(),
+                            OptionsWindow->Ratio5x4Check->isChecked(), OptionsWindow->Ratio7x5Check->isChecked()};
     });
     connect(ResetFrameButton, &QToolButton::clicked, this, [this] { ResetFrame(); });
     connect(AutoCropCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });

@@ -136,7 +136,8 @@ void MainWindow::BuildTopBar(QWidget* bar) {
     CameraCombo->setToolTip(QStringLiteral("The camera, for lenses whose picture depends on its sensor size"));
     // Most platform styles open a non-editable list at full length and ignore
     // the visible-item limit; the list form honours it.
-    for (QComboBox* box : {LensCombo, CameraCombo}) box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    for (QComboBox* box : {LensCombo, CameraCombo})
+        box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     CameraCombo->setEnabled(false);
 
     WarpLabel = Named(new QLabel(QStringLiteral("Warp"), bar), "WarpLabel");
@@ -145,7 +146,8 @@ void MainWindow::BuildTopBar(QWidget* bar) {
     WarpBox = MakeIntegerBox(bar, "WarpBox", 240);
     WarpZeroButton = MakeZeroButton(bar, QStringLiteral("WarpZeroButton"));
     const QString warpHint = QStringLiteral("Warp: fine-tunes how wide the lens's field is taken to be");
-    for (QWidget* w : {static_cast<QWidget*>(WarpLabel), static_cast<QWidget*>(WarpSlider), static_cast<QWidget*>(WarpBox)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(WarpLabel), static_cast<QWidget*>(WarpSlider), static_cast<QWidget*>(WarpBox)})
         w->setToolTip(warpHint);
     FocalBox->setToolTip(QStringLiteral("Focal length of the lens, in millimetres"));
 

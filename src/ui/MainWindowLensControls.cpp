@@ -32,21 +32,21 @@ void MainWindow::LensChosen() {
     // A new lens always starts from its own default camera.
     FillCameraTable(*Lens, CameraList.get());
     switch (Lens->LensType) {
-        case kLensTypeRectilinear:
-            FocalBox->show();
-            FocalUnitLabel->show();
-            FocalBox->setRange(5, 1000);
-            UpdateRectilinearAngle(*Lens, CurrentCorrections());
-            break;
-        case kLensTypeZoomFisheye:
-            FocalBox->show();
-            FocalUnitLabel->show();
-            FocalBox->setRange(Lens->FocalMin, Lens->FocalMax);
-            break;
-        default:
-            FocalBox->hide();
-            FocalUnitLabel->hide();
-            break;
+    case kLensTypeRectilinear:
+        FocalBox->show();
+        FocalUnitLabel->show();
+        FocalBox->setRange(5, 1000);
+        UpdateRectilinearAngle(*Lens, CurrentCorrections());
+        break;
+    case kLensTypeZoomFisheye:
+        FocalBox->show();
+        FocalUnitLabel->show();
+        FocalBox->setRange(Lens->FocalMin, Lens->FocalMax);
+        break;
+    default:
+        FocalBox->hide();
+        FocalUnitLabel->hide();
+        break;
     }
     RefreshPreview();
 }

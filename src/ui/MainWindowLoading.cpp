@@ -30,8 +30,7 @@ constexpr int kQuickPassLongSide = 300;
 
 // Cameras write JPG and TIF in capitals; the desktop's file chooser may
 // compare letter case, so both spellings are listed.
-const QString kOpenFilter = QStringLiteral(
-    "JPG and TIFF images (*.jpg *.jpeg *.tif *.tiff *.JPG *.JPEG *.TIF *.TIFF)");
+const QString kOpenFilter = QStringLiteral("JPG and TIFF images (*.jpg *.jpeg *.tif *.tiff *.JPG *.JPEG *.TIF *.TIFF)");
 
 }  // namespace
 

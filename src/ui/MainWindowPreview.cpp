@@ -31,12 +31,15 @@ void MainWindow::DrawGridIfChosen() {
     const int lines = OptionsWindow ? OptionsWindow->GridSpacingBox->value() : kDefaultGridLines;
     if (!GridButton->isChecked()) {
         const QImage& picture = BeforeRadio->isChecked() ? BeforePreview : AfterPreview;
-        if (picture.isNull()) PreviewCanvas->FillCanvas(PreviewBackground());
-        else Document->DisplayRect = DisplayPreview(picture);
+        if (picture.isNull())
+            PreviewCanvas->FillCanvas(PreviewBackground());
+        else
+            Document->DisplayRect = DisplayPreview(picture);
         return;
     }
     const int width = PreviewCanvas->width();
-    PreviewCanvas->DrawGrid(GridLinePositions(width, width, lines), GridLinePositions(PreviewCanvas->height(), width, lines));
+    PreviewCanvas->DrawGrid(GridLinePositions(width, width, lines),
+                            GridLinePositions(PreviewCanvas->height(), width, lines));
 }
 
 }  // namespace kelvaro

@@ -151,8 +151,9 @@ void MainWindow::UpdateProcessButtons() {
     ProcessSaveButton->setToolTip((corrected ? QStringLiteral("Process and save the corrected photo")
                                              : QStringLiteral("Needs a photo loaded and \"After\" chosen")) +
                                   ProcessSaveButton->property("keyHint").toString());
-    BatchButton->setToolTip((corrected ? QStringLiteral("Batch processing")
-                                       : QStringLiteral("Batch processing: needs a photo loaded and \"After\" chosen")) +
+    BatchButton->setToolTip((corrected
+                                 ? QStringLiteral("Batch processing")
+                                 : QStringLiteral("Batch processing: needs a photo loaded and \"After\" chosen")) +
                             BatchButton->property("keyHint").toString());
 }
 

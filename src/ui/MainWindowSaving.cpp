@@ -50,11 +50,15 @@ void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
     if (OptionsWindow) {
         SaveChoicesWindow->QualitySlider->setValue(OptionsWindow->QualitySlider->value());
         SaveChoicesWindow->QualityBox->setValue(OptionsWindow->QualityBox->value());
-        const bool eight = OptionsWindow->AsOriginalRadio->isChecked() ? !source16Bit : OptionsWindow->Bits8Radio->isChecked();
-        const bool sixteen = OptionsWindow->AsOriginalRadio->isChecked() ? source16Bit : OptionsWindow->Bits16Radio->isChecked();
-        SetGroupStates(SaveChoicesWindow->BitsGroup, {{SaveChoicesWindow->Bits8Radio, eight}, {SaveChoicesWindow->Bits16Radio, sixteen}});
-        SetGroupStates(SaveChoicesWindow->CompressionGroup, {{SaveChoicesWindow->LzwRadio, OptionsWindow->LzwRadio->isChecked()},
-                                                    {SaveChoicesWindow->NoCompressionRadio, OptionsWindow->NoCompressionRadio->isChecked()}});
+        const bool eight =
+            OptionsWindow->AsOriginalRadio->isChecked() ? !source16Bit : OptionsWindow->Bits8Radio->isChecked();
+        const bool sixteen =
+            OptionsWindow->AsOriginalRadio->isChecked() ? source16Bit : OptionsWindow->Bits16Radio->isChecked();
+        SetGroupStates(SaveChoicesWindow->BitsGroup,
+                       {{SaveChoicesWindow->Bits8Radio, eight}, {SaveChoicesWindow->Bits16Radio, sixteen}});
+        SetGroupStates(SaveChoicesWindow->CompressionGroup,
+                       {{SaveChoicesWindow->LzwRadio, OptionsWindow->LzwRadio->isChecked()},
+                        {SaveChoicesWindow->NoCompressionRadio, OptionsWindow->NoCompressionRadio->isChecked()}});
     }
     SaveChoicesWindow->ShowPanelFor(tiffOutput);
 }
@@ -69,8 +73,8 @@ bool MainWindow::WriteFullSizeResult() {
     if (Questions.ShowModal(*SaveChoicesWindow) != DialogAnswer::Confirmed) return false;
     const OutputPlan plan = PlanOutputs({{LocalFileName(photo), LocalFileName(chosen)}});
     if (!plan.Refusals.empty()) {
-        Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") +
-                                        QString::fromStdString(plan.Refusals.front()));
+        Questions.ShowMessage(
+            this, QStringLiteral("The image was not saved.\n\n") + QString::fromStdString(plan.Refusals.front()));
         StatusLabel->setText(QStringLiteral("Image not saved"));
         return false;
     }
@@ -79,8 +83,8 @@ bool MainWindow::WriteFullSizeResult() {
     job.Photo = &Document->Photo;
     job.PhotoPath = LocalFileName(photo);
     job.OutputPath = LocalFileName(chosen);
-    job.Format = OutputFormatFor(job.OutputPath, SaveChoicesWindow->Bits16Radio->isChecked(), SaveChoicesWindow->LzwRadio->isChecked(),
-                                 SaveChoicesWindow->QualityBox->value());
+    job.Format = OutputFormatFor(job.OutputPath, SaveChoicesWindow->Bits16Radio->isChecked(),
+                                 SaveChoicesWindow->LzwRadio->isChecked(), SaveChoicesWindow->QualityBox->value());
     job.ShowProgress = true;
 
     QString failure;

@@ -14,7 +14,9 @@ namespace kelvaro {
 
 bool MainWindow::UnsavedWork() const { return PhotoLoaded() && CurrentSavedState() != Document->SavedSignature; }
 
-DialogAnswer MainWindow::AskAboutUnsavedWork() { return UnsavedWorkQuestion ? Questions.ShowModal(*UnsavedWorkQuestion) : DialogAnswer::Discarded; }
+DialogAnswer MainWindow::AskAboutUnsavedWork() {
+    return UnsavedWorkQuestion ? Questions.ShowModal(*UnsavedWorkQuestion) : DialogAnswer::Discarded;
+}
 
 bool MainWindow::SaveAfterQuestion() {
     if (BeforeRadio->isChecked()) {
@@ -25,8 +27,10 @@ bool MainWindow::SaveAfterQuestion() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (ConfirmClose()) event->accept();
-    else event->ignore();
+    if (ConfirmClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 // "Save" closes the window only once the file is written: a cancelled save
@@ -45,9 +49,9 @@ bool MainWindow::ConfirmClose() {
         OptionsWindow->Record.StoreLensChoices(CurrentLensChoices());
         const Status written = OptionsWindow->SaveSettings(SettingsPath);
         if (!written.ok())
-            Questions.ShowMessage(this, QStringLiteral("The settings were not saved.\n\n") +
-                                            QString::fromStdString(written.error),
-                                        MessageKind::Warning);
+            Questions.ShowMessage(
+                this, QStringLiteral("The settings were not saved.\n\n") + QString::fromStdString(written.error),
+                MessageKind::Warning);
     }
     return true;
 }

@@ -35,8 +35,7 @@ public:
     virtual QString AskOpenFileName(QWidget* parent, const QString& filter, const QString& folder) = 0;
     virtual QString AskSaveFileName(QWidget* parent, const SaveFileQuestion& question) = 0;
 
-    virtual void ShowMessage(QWidget* parent, const QString& text,
-                             MessageKind kind = MessageKind::Information) = 0;
+    virtual void ShowMessage(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Information) = 0;
 };
 
 // The save chooser as the production answers set it up: detail view, the

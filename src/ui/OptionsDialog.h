@@ -32,7 +32,7 @@ public:
     // Rebuilds bytes 0..499 from the controls and the main window's lens choices.
     void CollectSettings();
 
-    void OkClicked();  // OK
+    void OkClicked();      // OK
     void CancelClicked();  // Cancel
     void QualitySliderMoved();
     void QualityBoxChanged();

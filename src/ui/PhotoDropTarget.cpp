@@ -45,9 +45,7 @@ PhotoDropTarget::PhotoDropTarget(MainWindow& window) : QObject(&window), Window(
 bool PhotoDropTarget::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter:
-    case QEvent::DragMove:
-        static_cast<QDropEvent*>(event)->acceptProposedAction();
-        return true;
+    case QEvent::DragMove: static_cast<QDropEvent*>(event)->acceptProposedAction(); return true;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const DroppedPhoto photo = PhotoFromDrop(*drop->mimeData());
@@ -61,8 +59,7 @@ bool PhotoDropTarget::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, &Window, [window = &Window, path = photo.Path] { window->OpenPhoto(path); });
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

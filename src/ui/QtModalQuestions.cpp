@@ -35,9 +35,12 @@ QString QtModalQuestions::AskSaveFileName(QWidget* parent, const SaveFileQuestio
 
 void QtModalQuestions::ShowMessage(QWidget* parent, const QString& text, MessageKind kind) {
     const QString title = QApplication::applicationName();
-    if (kind == MessageKind::Error) QMessageBox::critical(parent, title, text);
-    else if (kind == MessageKind::Warning) QMessageBox::warning(parent, title, text);
-    else QMessageBox::information(parent, title, text);
+    if (kind == MessageKind::Error)
+        QMessageBox::critical(parent, title, text);
+    else if (kind == MessageKind::Warning)
+        QMessageBox::warning(parent, title, text);
+    else
+        QMessageBox::information(parent, title, text);
 }
 
 }  // namespace kelvaro

@@ -12,8 +12,7 @@
 
 namespace kelvaro {
 
-RecentPhotosMenu::RecentPhotosMenu(MainWindow& window)
-    : QObject(&window), Window(window), Photos(new QMenu(&window)) {
+RecentPhotosMenu::RecentPhotosMenu(MainWindow& window) : QObject(&window), Window(window), Photos(new QMenu(&window)) {
     setObjectName(QStringLiteral("RecentPhotosMenu"));
     Photos->setObjectName(QStringLiteral("RecentPhotos"));
     QPushButton* load = Window.LoadButton;

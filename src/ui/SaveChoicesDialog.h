@@ -24,12 +24,12 @@ public:
     void ShowPanelFor(bool tiffOutput);
 
     QGroupBox* SaveAreaGroup;
-    QRadioButton* EntireImageRadio;   // "Entire image"
+    QRadioButton* EntireImageRadio;  // "Entire image"
     QRadioButton* CroppedAreaRadio;  // "Cropped area"
 
     QWidget* JpgPanel;
     QSlider* QualitySlider;  // 80..100
-    QSpinBox* QualityBox;  // 50..100; the file gets this value
+    QSpinBox* QualityBox;    // 50..100; the file gets this value
 
     QWidget* TiffPanel;
     QRadioButton* Bits8Radio;
@@ -39,7 +39,7 @@ public:
     QButtonGroup* BitsGroup;
     QButtonGroup* CompressionGroup;
 
-    QPushButton* OkButton;  // OK
+    QPushButton* OkButton;      // OK
     QPushButton* CancelButton;  // Cancel
 };
 

@@ -37,7 +37,8 @@ bool ReadSettingsFile(const QString& path, SettingsRecord& record) {
 
 Status WriteSettingsFile(const QString& path, const SettingsRecord& record) {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) return Status::Failure("Cannot write " + path.toStdString() + ": cannot create its folder");
+    if (!QDir().mkpath(folder))
+        return Status::Failure("Cannot write " + path.toStdString() + ": cannot create its folder");
     AtomicFileWrite file(LocalFileName(path));
     if (Status begun = file.Begin(); !begun.ok()) return begun;
     if (std::fwrite(record.Bytes.data(), 1, record.Bytes.size(), file.Stream()) != record.Bytes.size())

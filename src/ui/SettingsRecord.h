@@ -19,13 +19,13 @@ constexpr std::size_t Ratio5v4 = 14;
 constexpr std::size_t Ratio7v5 = 15;
 constexpr std::size_t GridLines = 30;
 constexpr std::size_t JpgQuality = 31;
-constexpr std::size_t TiffBits = 40;         // 8, 16, or 0 for "as original"
-constexpr std::size_t TiffCompression = 41;  // 0 LZW, 1 none
+constexpr std::size_t TiffBits = 40;              // 8, 16, or 0 for "as original"
+constexpr std::size_t TiffCompression = 41;       // 0 LZW, 1 none
 constexpr std::size_t PreviewInterpolation = 50;  // 0 nearest neighbour, 1 bicubic
-constexpr std::size_t Lens = 100;            // lens list position
-constexpr std::size_t Camera = 101;          // camera list position
-constexpr std::size_t FocalLength = 102;     // two bytes, low byte first
-constexpr std::size_t Warp = 104;            // written, never read back
+constexpr std::size_t Lens = 100;                 // lens list position
+constexpr std::size_t Camera = 101;               // camera list position
+constexpr std::size_t FocalLength = 102;          // two bytes, low byte first
+constexpr std::size_t Warp = 104;                 // written, never read back
 constexpr std::size_t CarriedArea = 500;
 }  // namespace SettingsOffset
 

@@ -5,11 +5,11 @@
 
 namespace kelvaro {
 
-QIcon GridIcon();         // show/hide grid
+QIcon GridIcon();  // show/hide grid
 QIcon OptionsIcon();
 QIcon BatchIcon();
 QIcon AboutIcon();
-QIcon FrameResetIcon();   // crop frame back to the whole preview
-QIcon CentreIcon();       // picture back to the centre
+QIcon FrameResetIcon();  // crop frame back to the whole preview
+QIcon CentreIcon();      // picture back to the centre
 
 }  // namespace kelvaro

@@ -93,8 +93,7 @@ bool UndoControl::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
         if (!qobject_cast<QAbstractSpinBox*>(watched)) EndGesture();
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -41,8 +41,10 @@ bool UndoHistory::Record(const EditState& state) {
 }
 
 void UndoHistory::Amend(const EditState& state) {
-    if (States.empty()) Start(state);
-    else States[Position] = state;
+    if (States.empty())
+        Start(state);
+    else
+        States[Position] = state;
 }
 
 std::optional<EditState> UndoHistory::Undo() {

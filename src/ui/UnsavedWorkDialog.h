@@ -18,11 +18,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 public:
-
     QLabel* QuestionLabel;
-    QPushButton* SaveButton;  // Save
+    QPushButton* SaveButton;     // Save
     QPushButton* DiscardButton;  // Discard
-    QPushButton* CancelButton;  // Cancel
+    QPushButton* CancelButton;   // Cancel
 };
 
 }  // namespace kelvaro

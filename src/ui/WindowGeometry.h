@@ -18,7 +18,7 @@ inline constexpr int kRightColumnWidth = 394;
 struct MainWindowSize {
     int PreviewSize = 800;  // longer edge of the preview bitmaps
     QSize ClientSize;
-    int LeftShift = 0;      // how far the window moves left of its centred place
+    int LeftShift = 0;  // how far the window moves left of its centred place
 };
 
 // Screens at least 1440 wide and 1024 high get the large preview.

@@ -49,8 +49,10 @@ void AddWindowShortcuts(MainWindow& window) {
 
     const QKeySequence space(Qt::Key_Space);
     AddKey(window, space, [w = &window] {
-        if (w->BeforeRadio->isChecked()) w->AfterRadio->click();
-        else w->BeforeRadio->click();
+        if (w->BeforeRadio->isChecked())
+            w->AfterRadio->click();
+        else
+            w->BeforeRadio->click();
     });
     for (QRadioButton* radio : {window.BeforeRadio, window.AfterRadio})
         ShowKeyIn(radio, QStringLiteral("Switch between Before and After"), space);

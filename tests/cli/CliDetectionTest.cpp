@@ -43,7 +43,8 @@ TEST(CliDetectionOptions, AutoIsTheDefaultAndANumberOverridesIt) {
     // A camera with an automatic lens waits for the photo's lens; with lens 1 it cannot be.
     EXPECT_TRUE(cli::PhotoCorrector::CheckAgainstLens(Parse({"--camera", "66", "a.jpg", "-o", "b.jpg"}).options).ok());
     EXPECT_FALSE(
-        cli::PhotoCorrector::CheckAgainstLens(Parse({"--lens", "1", "--camera", "66", "a.jpg", "-o", "b.jpg"}).options).ok());
+        cli::PhotoCorrector::CheckAgainstLens(Parse({"--lens", "1", "--camera", "66", "a.jpg", "-o", "b.jpg"}).options)
+            .ok());
 }
 
 struct CliDetection : ::testing::Test {
@@ -77,12 +78,13 @@ struct CliDetection : ::testing::Test {
 
 TEST_F(CliDetection, EachPhotoIsCorrectedWithWhatItsExifAndPictureSay) {
     const std::string d90 = test::WriteFixture(folder, "d90.jpg", test::kFullFramePhoto, test::NikonFisheye105(), true);
-    const std::string tokina = test::WriteFixture(folder, "tokina.jpg", test::kFullFramePhoto, test::Tokina1017At14(), true);
+    const std::string tokina =
+        test::WriteFixture(folder, "tokina.jpg", test::kFullFramePhoto, test::Tokina1017At14(), true);
     const std::string circular = data + "hemispheR/circular_coolpix4500+FC-E8_chestnut.jpg";
     const std::string bare = data + test::kFullFramePhoto;
     struct Case {
         std::string photo;
-        std::vector<std::string> automatic;  // options left to detection
+        std::vector<std::string> automatic;   // options left to detection
         std::vector<std::string> explicitly;  // what detection must amount to
     };
     const Case cases[] = {

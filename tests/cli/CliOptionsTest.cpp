@@ -28,10 +28,20 @@ TEST(CliOptions, DefaultsAreTheMainWindowsStartValues) {
 }
 
 TEST(CliOptions, ValuesReachTheirCorrections) {
-    const ParseResult r = Parse({"--lens", "3", "--focal=200", "--rotation", "-12.347", "--distortion", "-15",
-                                 "--projection", "rectilinear", "--linear", "off", "--move-x", "-60", "--hv", "50",
-                                 "--bits", "16", "--compression", "none", "--crop", "auto", "--exact", "-o", "x.tif", "--",
-                                 "-odd.jpg", "-o"});
+    const ParseResult r = Parse({"--lens",      "3",
+                                 "--focal=200", "--rotation",
+                                 "-12.347",     "--distortion",
+                                 "-15",         "--projection",
+                                 "rectilinear", "--linear",
+                                 "off",         "--move-x",
+                                 "-60",         "--hv",
+                                 "50",          "--bits",
+                                 "16",          "--compression",
+                                 "none",        "--crop",
+                                 "auto",        "--exact",
+                                 "-o",          "x.tif",
+                                 "--",          "-odd.jpg",
+                                 "-o"});
     ASSERT_EQ(r.error, "");
     const Corrections& v = r.options.values;
     EXPECT_EQ(v.LensPosition, 2);

@@ -64,8 +64,8 @@ struct CliScale : CliRun {
 
 TEST_F(CliScale, APresetGivesTheSameResultAsItsOptionsAndLaterOptionsOverrideIt) {
     const std::string photo = Photo("photo.jpg", 300, 200);
-    const std::vector<std::string> shaping = {"--lens", "5", "--rotation", "3.25", "--projection", "rectilinear",
-                                              "--scale", "12", "--move-x", "4", "--crop", "auto"};
+    const std::vector<std::string> shaping = {"--lens",  "5",  "--rotation", "3.25", "--projection", "rectilinear",
+                                              "--scale", "12", "--move-x",   "4",    "--crop",       "auto"};
     std::vector<std::string> args = shaping;
     args.insert(args.end(), {"--save-preset", "hall"});
     Run(args);
@@ -157,8 +157,9 @@ TEST_F(CliScale, FromAFileAndFromStandardInput) {
     for (const auto& [name, bytes] : Tree(folder.File("a"))) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"p00.jpg", "p02.jpg"}));
 
-    printed = test::RunAndRead("/bin/sh", {"-c", "ls " + in + "/*.jpg | \"$0\" --metadata off --from - -o " +
-                                                     folder.File("b"), KELVARO_CLI}, &exitCode, true);
+    printed = test::RunAndRead(
+        "/bin/sh", {"-c", "ls " + in + "/*.jpg | \"$0\" --metadata off --from - -o " + folder.File("b"), KELVARO_CLI},
+        &exitCode, true);
     ASSERT_EQ(exitCode, 0) << printed;
     EXPECT_EQ(Tree(folder.File("b")).size(), 3u);
 
@@ -205,7 +206,8 @@ TEST_F(CliScale, ThreeShardsAtOnceWriteWhatOneRunWrites) {
         const std::string name = "/p0" + std::to_string(i) + ".jpg\",";
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [&](const std::string& l) { return l.find("in" + name) != std::string::npos; }),
-                  1) << name;
+                  1)
+            << name;
     }
 
     Run({"--shard", "4/3", in, "-o", folder.File("x")});
@@ -266,8 +268,8 @@ TEST_F(CliScale, TheReportHasOneLinePerPhotoWithWhatWasUsed) {
     EXPECT_NE(lines[0].find("broken \\\"q\\\".jpg\""), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("\"width\":0"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[0].find("\"error\":null"), std::string::npos) << lines[0];
-    const std::string expected = "{\"input\":\"" + in + "/p00.jpg\",\"output\":\"" + folder.File("out") +
-                                 "/p00.jpg\",\"lens\":4,\"camera\":";
+    const std::string expected =
+        "{\"input\":\"" + in + "/p00.jpg\",\"output\":\"" + folder.File("out") + "/p00.jpg\",\"lens\":4,\"camera\":";
     EXPECT_EQ(lines[1].rfind(expected, 0), 0u) << lines[1];
     for (const char* field : {"\"focal\":15,", "\"detected\":false,", "\"width\":300,", "\"height\":200,",
                               "\"seconds\":", "\"skipped\":false,", "\"error\":null}"})

@@ -17,7 +17,9 @@ struct CliRun : ::testing::Test {
     int exitCode = -1;
     std::string printed;
 
-    void Run(std::vector<std::string> arguments) { printed = test::RunAndRead(KELVARO_CLI, arguments, &exitCode, true); }
+    void Run(std::vector<std::string> arguments) {
+        printed = test::RunAndRead(KELVARO_CLI, arguments, &exitCode, true);
+    }
 
     std::string Photo(const std::string& name, int width = 240, int height = 160, bool sixteen = false) {
         Bitmap image = sixteen ? test::MakePattern48(width, height) : test::MakePattern24(width, height);
@@ -37,6 +39,5 @@ struct CliRun : ::testing::Test {
         return {loaded.image.Width(), loaded.image.Height(), loaded.image.BitsPerPixel()};
     }
 };
-
 
 }  // namespace kelvaro

@@ -22,7 +22,7 @@ TEST_F(CliRun, OnePhotoToJpgAndTiffOfEachDepth) {
         {jpg, "a.jpg", {}, 24},
         {jpg, "b.tif", {}, 24},
         {jpg, "c.tif", {"--bits", "16"}, 48},  // 16 bits from an 8-bit photo
-        {tiff16, "d.tif", {}, 48},              // "original" keeps a 48-bit TIFF deep
+        {tiff16, "d.tif", {}, 48},             // "original" keeps a 48-bit TIFF deep
         {tiff8, "e.tif", {}, 24},
         {tiff16, "f.jpg", {"--projection", "rectilinear"}, 24},
         {tiff16, "g.tiff", {"--bits", "8", "--compression", "none"}, 24},

@@ -22,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 TEST_F(CliRun, NoPhotoOfTheRunIsEverOverwritten) {
     // X/a.jpg and Y/a.jpg share a name; Z/c.jpg is reached through a link in Y as well.
@@ -123,10 +125,10 @@ TEST_F(CliRun, MetadataGoesInBeforeTheResultIsPublishedAndAFailedCopyIsAnError) 
     // 200 KB of XMP: far more than the pixels of the result.
     std::ofstream(folder.File("long.txt")) << std::string(200000, 'k');
     int code = -1;
-    test::RunAndRead(FindExifTool(),
-                     {"-q", "-overwrite_original", "-Make=Kelvaro Test", "-XMP-dc:Description<=" + folder.File("long.txt"),
-                      photo},
-                     &code);
+    test::RunAndRead(
+        FindExifTool(),
+        {"-q", "-overwrite_original", "-Make=Kelvaro Test", "-XMP-dc:Description<=" + folder.File("long.txt"), photo},
+        &code);
     ASSERT_EQ(code, 0);
 
     Run({photo, "-o", folder.File("with.jpg")});
@@ -163,7 +165,8 @@ TEST_F(CliRun, NoMoreExifToolsAtOnceThanJobs) {
     fs::create_directory(folder.Path() / "in");
     for (int i = 0; i < 8; ++i) Photo("in/" + std::to_string(i) + ".jpg", 64, 48);
     std::string error;
-    const pid_t child = StartProcess(KELVARO_CLI, {"--jobs", "2", folder.File("in"), "-o", folder.File("out")}, {}, error);
+    const pid_t child =
+        StartProcess(KELVARO_CLI, {"--jobs", "2", folder.File("in"), "-o", folder.File("out")}, {}, error);
     ASSERT_GT(child, 0) << error;
     int most = 0;
     std::optional<ExitStatus> ended;
@@ -184,7 +187,8 @@ TEST_F(CliRun, AFullDiskGivesOneClearErrorAndNoLibraryChatter) {
     }
     EXPECT_EQ(exitCode, 1) << printed;
     EXPECT_EQ(Lines(printed), 1u) << printed;
-    EXPECT_EQ(printed.rfind("kelvaro-cli: Cannot write " + folder.File("out.tif") + ": File too large", 0), 0u) << printed;
+    EXPECT_EQ(printed.rfind("kelvaro-cli: Cannot write " + folder.File("out.tif") + ": File too large", 0), 0u)
+        << printed;
     EXPECT_FALSE(fs::exists(folder.File("out.tif")));
 }
 

@@ -26,9 +26,15 @@ TEST(PlanOutputs, RefusesEveryWriteOntoAPhotoOfTheRunWhateverItsSpelling) {
     const Case cases[] = {
         {"single save onto its photo spelt otherwise", {{a, folder.File("out/../a.jpg")}}, {}, 0, "the photo itself"},
         {"single save elsewhere", {{a, folder.File("out/a.jpg")}}, {}, 1, ""},
-        {"batch output that another photo of the run reads", {{a, folder.File("out/b.jpg")}}, {folder.File("out/b.jpg")},
-         0, "a photo of this run"},
-        {"two photos, one output", {{a, folder.File("out/x.jpg")}, {b, folder.File("out/./x.jpg")}}, {}, 1,
+        {"batch output that another photo of the run reads",
+         {{a, folder.File("out/b.jpg")}},
+         {folder.File("out/b.jpg")},
+         0,
+         "a photo of this run"},
+        {"two photos, one output",
+         {{a, folder.File("out/x.jpg")}, {b, folder.File("out/./x.jpg")}},
+         {},
+         1,
          "same name as"},
     };
     for (const Case& c : cases) {

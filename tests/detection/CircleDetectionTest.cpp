@@ -116,7 +116,8 @@ TEST(CircleDetection, PicturesThatFillTheFrameAreNotCircular) {
              const double fall = d < 0.6 ? 0.0 : (d - 0.6) / 0.4;
              return static_cast<int>(Scene(x, y) * (1.0 - 0.95 * fall * fall));
          }},
-        {"black bars at the sides", 1200, 800, [](int x, int y) { return x < 150 || x >= 1050 ? Noise(x, y) : Scene(x, y); }},
+        {"black bars at the sides", 1200, 800,
+         [](int x, int y) { return x < 150 || x >= 1050 ? Noise(x, y) : Scene(x, y); }},
         {"all black", 1200, 800, Noise},
         {"a small bright spot", 1200, 800, Disc(600, 400, 60)},
         {"too small to tell", 8, 8, Disc(4, 4, 3)},

@@ -33,16 +33,32 @@ inline std::string WriteFixture(const ScratchFolder& folder, const std::string& 
 
 // The Nikon lens data ExifTool decodes as "AF DX Fisheye-Nikkor 10.5mm f/2.8G ED".
 inline std::vector<std::string> NikonFisheye105() {
-    return {"-Model=NIKON D90", "-FocalLength=10.5", "-FocalLengthIn35mmFormat=15", "-LensIDNumber=128",
-            "-LensFStops=6", "-MinFocalLength=10.59", "-MaxFocalLength=10.59", "-MaxApertureAtMinFocal=2.83",
-            "-MaxApertureAtMaxFocal=2.83", "-MCUVersion=133", "-LensType=6"};
+    return {"-Model=NIKON D90",
+            "-FocalLength=10.5",
+            "-FocalLengthIn35mmFormat=15",
+            "-LensIDNumber=128",
+            "-LensFStops=6",
+            "-MinFocalLength=10.59",
+            "-MaxFocalLength=10.59",
+            "-MaxApertureAtMinFocal=2.83",
+            "-MaxApertureAtMaxFocal=2.83",
+            "-MCUVersion=133",
+            "-LensType=6"};
 }
 
 // ... as "Tokina AT-X 107 AF DX Fisheye (AF 10-17mm f/3.5-4.5)", at 14 mm.
 inline std::vector<std::string> Tokina1017At14() {
-    return {"-Model=NIKON D90", "-FocalLength=14", "-FocalLengthIn35mmFormat=21", "-LensIDNumber=0",
-            "-LensFStops=5.33", "-MinFocalLength=10", "-MaxFocalLength=17.3", "-MaxApertureAtMinFocal=3.56",
-            "-MaxApertureAtMaxFocal=4.49", "-MCUVersion=0", "-LensType=6"};
+    return {"-Model=NIKON D90",
+            "-FocalLength=14",
+            "-FocalLengthIn35mmFormat=21",
+            "-LensIDNumber=0",
+            "-LensFStops=5.33",
+            "-MinFocalLength=10",
+            "-MaxFocalLength=17.3",
+            "-MaxApertureAtMinFocal=3.56",
+            "-MaxApertureAtMaxFocal=4.49",
+            "-MCUVersion=0",
+            "-LensType=6"};
 }
 
 }  // namespace kelvaro::test

@@ -26,12 +26,18 @@ int LensNumber(const char* name) {
 
 TEST(MakerNames, ExifMakersReadAsTheTablesWriteThem) {
     const std::pair<const char*, const char*> cases[] = {
-        {"NIKON CORPORATION", "Nikon"},        {"NIKON", "Nikon"},
-        {"Canon", "Canon"},                    {"PENTAX Corporation", "Pentax"},
-        {"RICOH IMAGING COMPANY, LTD.", "Pentax"}, {"OLYMPUS IMAGING CORP.", "Olympus"},
-        {"OLYMPUS OPTICAL CO.,LTD", "Olympus"}, {"OM Digital Solutions", "Olympus"},
-        {"SONY", "Sony"},                      {"FUJIFILM", "Fujifilm"},
-        {"KONICA MINOLTA", "Konica Minolta"},  {"  GoPro ", "GoPro"},
+        {"NIKON CORPORATION", "Nikon"},
+        {"NIKON", "Nikon"},
+        {"Canon", "Canon"},
+        {"PENTAX Corporation", "Pentax"},
+        {"RICOH IMAGING COMPANY, LTD.", "Pentax"},
+        {"OLYMPUS IMAGING CORP.", "Olympus"},
+        {"OLYMPUS OPTICAL CO.,LTD", "Olympus"},
+        {"OM Digital Solutions", "Olympus"},
+        {"SONY", "Sony"},
+        {"FUJIFILM", "Fujifilm"},
+        {"KONICA MINOLTA", "Konica Minolta"},
+        {"  GoPro ", "GoPro"},
         {"", ""},
     };
     for (const auto& [exif, table] : cases) EXPECT_EQ(NormaliseMaker(exif), table) << exif;
@@ -127,7 +133,7 @@ TEST(CameraMatch, UnknownBodiesFallBackToTheirSensorClass) {
         {"SONY", "ILCE-7RM5", 14.0, 14, 0, CameraEvidence::SensorClass},  // full frame: list position 0
         {"OM Digital Solutions", "XYZ-1", 8.0, 16, CameraRow("4/3 and micro 4/3 camera"), CameraEvidence::SensorClass},
         {"FUJIFILM", "GFX100", 23.0, 18, CameraRow("Medium format camera"), CameraEvidence::SensorClass},
-        {"GoPro", "HERO6 Black", 3.0, 15, -1, CameraEvidence::None},  // no sensor of the table this small
+        {"GoPro", "HERO6 Black", 3.0, 15, -1, CameraEvidence::None},             // no sensor of the table this small
         {"NIKON CORPORATION", "NIKON Z 50", 16.0, 0, -1, CameraEvidence::None},  // no crop factor
         {"NIKON CORPORATION", "NIKON D90", 10.5, 15, CameraRow("Nikon D60,D80,D90"), CameraEvidence::Body},
     };
@@ -172,7 +178,7 @@ TEST(LensMatch, FisheyesOfTheTableByMakerFocalAndAperture) {
         {"Rokinon 12mm f/2.8 ED AS IF NCS UMC Fisheye", "SONY", "Rokinon 12mm f/2.8 ED AS IF NCS UMC"},
         {"Bower 7.5/3.5 Fish-eye", "Panasonic", "Bower 7.5/3.5 FISH-EYE MFT"},
         {"E 16mm F2.8 + VCL-ECF1", "SONY", "Sony E 16mm f/2.8 with VCL-ECF1 fisheye converter"},
-        {"E 16mm F2.8", "SONY", nullptr},  // without the converter it is an ordinary wide lens
+        {"E 16mm F2.8", "SONY", nullptr},                // without the converter it is an ordinary wide lens
         {"Samyang 12mm f/2.0 NCS CS", "SONY", nullptr},  // rectilinear: its aperture tells
         {"AF-S DX Zoom-Nikkor 18-70mm f/3.5-4.5G IF-ED", "NIKON CORPORATION", nullptr},
         {"AF-S Nikkor 16-35mm f/4G ED VR", "NIKON CORPORATION", nullptr},  // 16 mm at one end only
@@ -201,7 +207,7 @@ TEST(FocalLength, ZoomsAndTheRectilinearProfileTakeThePhotosWithinTheirRange) {
     EXPECT_EQ(FocalLengthForLens(tokina, 8.0), 10);
     EXPECT_EQ(FocalLengthForLens(tokina, 24.0), 17);
     EXPECT_EQ(FocalLengthForLens(rectilinear, 35.0), 35);
-    EXPECT_EQ(FocalLengthForLens(rectilinear, 3.99), 5);  // the focal box's smallest
+    EXPECT_EQ(FocalLengthForLens(rectilinear, 3.99), 5);       // the focal box's smallest
     EXPECT_EQ(FocalLengthForLens(nikon, 10.5), std::nullopt);  // a fixed lens has no focal box
     EXPECT_EQ(FocalLengthForLens(tokina, 0.0), std::nullopt);
 }
@@ -235,24 +241,31 @@ TEST(DetectLensAndCamera, CombinesLensCameraFocalAndPicture) {
         return e;
     };
     const Case cases[] = {
-        {"lens from LensID, body from Model", exif("NIKON CORPORATION", "NIKON D90", "", "AF DX Fisheye-Nikkor 10.5mm f/2.8G ED", 10.5, 15),
-         1, &fullFrame, nikon105, d90, std::nullopt, LensEvidence::LensText},
-        {"zoom fisheye takes the focal length", exif("NIKON CORPORATION", "NIKON D90", "", "Tokina AT-X 107 AF DX Fisheye (AF 10-17mm f/3.5-4.5)", 14, 21),
-         1, nullptr, tokina, d90, 14, LensEvidence::LensText},
+        {"lens from LensID, body from Model",
+         exif("NIKON CORPORATION", "NIKON D90", "", "AF DX Fisheye-Nikkor 10.5mm f/2.8G ED", 10.5, 15), 1, &fullFrame,
+         nikon105, d90, std::nullopt, LensEvidence::LensText},
+        {"zoom fisheye takes the focal length",
+         exif("NIKON CORPORATION", "NIKON D90", "", "Tokina AT-X 107 AF DX Fisheye (AF 10-17mm f/3.5-4.5)", 14, 21), 1,
+         nullptr, tokina, d90, 14, LensEvidence::LensText},
         {"no EXIF: nothing, whatever the picture", PhotoExif{}, 1, &circular, std::nullopt, std::nullopt, std::nullopt,
          LensEvidence::None},
-        {"no lens named, circular picture", exif("NIKON", "E4500", "", "", 7.9, 38), 5, &circular,
-         kGenericCircularLens, std::nullopt, std::nullopt, LensEvidence::Picture},
+        {"no lens named, circular picture", exif("NIKON", "E4500", "", "", 7.9, 38), 5, &circular, kGenericCircularLens,
+         std::nullopt, std::nullopt, LensEvidence::Picture},
         {"no lens named, full-frame picture", exif("NIKON CORPORATION", "NIKON D90", "", "", 10.5, 15), 2, &fullFrame,
          kGenericFullFrameLens, std::nullopt, std::nullopt, LensEvidence::Picture},
-        {"unknown fisheye, circular picture", exif("Canon", "Canon EOS 5D Mark II", "EF8-15mm f/4L FISHEYE USM", "", 8, 8), 1,
-         &circular, kGenericCircularLens, std::nullopt, std::nullopt, LensEvidence::Picture},
-        {"ordinary lens keeps the current lens", exif("NIKON CORPORATION", "NIKON D70", "", "AF-S DX Zoom-Nikkor 18-70mm f/3.5-4.5G IF-ED", 56, 84),
-         nikon105, &fullFrame, std::nullopt, CameraRow("Nikon D40, D40S, D50, D70, D70s, D100"), std::nullopt, LensEvidence::None},
-        {"ordinary lens on the rectilinear profile sets its focal length", exif("Canon", "Canon EOS-1D Mark III", "", "Canon EF 16-35mm f/2.8L II USM", 35, 0),
-         rectilinear, &fullFrame, std::nullopt, CameraRow("Canon EOS-1D Mark II N, 1D Mark III"), 35, LensEvidence::None},
-        {"generic lens offers no camera", exif("NIKON CORPORATION", "NIKON D70", "", "AF-S DX Zoom-Nikkor 18-70mm f/3.5-4.5G IF-ED", 56, 84),
-         1, nullptr, std::nullopt, std::nullopt, std::nullopt, LensEvidence::None},
+        {"unknown fisheye, circular picture",
+         exif("Canon", "Canon EOS 5D Mark II", "EF8-15mm f/4L FISHEYE USM", "", 8, 8), 1, &circular,
+         kGenericCircularLens, std::nullopt, std::nullopt, LensEvidence::Picture},
+        {"ordinary lens keeps the current lens",
+         exif("NIKON CORPORATION", "NIKON D70", "", "AF-S DX Zoom-Nikkor 18-70mm f/3.5-4.5G IF-ED", 56, 84), nikon105,
+         &fullFrame, std::nullopt, CameraRow("Nikon D40, D40S, D50, D70, D70s, D100"), std::nullopt,
+         LensEvidence::None},
+        {"ordinary lens on the rectilinear profile sets its focal length",
+         exif("Canon", "Canon EOS-1D Mark III", "", "Canon EF 16-35mm f/2.8L II USM", 35, 0), rectilinear, &fullFrame,
+         std::nullopt, CameraRow("Canon EOS-1D Mark II N, 1D Mark III"), 35, LensEvidence::None},
+        {"generic lens offers no camera",
+         exif("NIKON CORPORATION", "NIKON D70", "", "AF-S DX Zoom-Nikkor 18-70mm f/3.5-4.5G IF-ED", 56, 84), 1, nullptr,
+         std::nullopt, std::nullopt, std::nullopt, LensEvidence::None},
     };
     for (const Case& c : cases) {
         const DetectedSettings d = DetectLensAndCamera(c.exif, c.currentLens, c.picture);

@@ -49,7 +49,7 @@ struct Expected {
     const char* make;                 // as the decode reads it
     std::optional<const char*> lens;  // detected lens, none: the current one stays
     LensEvidence from;
-    const char* camera;               // the body's row, nullptr: none
+    const char* camera;  // the body's row, nullptr: none
 };
 
 TEST_F(RealPhotos, EveryPhotoWithAMake) {
@@ -62,12 +62,12 @@ TEST_F(RealPhotos, EveryPhotoWithAMake) {
         {"exiftool/Apple.jpg", "Apple", std::nullopt, LensEvidence::None, nullptr},
         {"exiftool/GoPro.jpg", "GoPro", "Default full-frame (diagonal) fisheye", LensEvidence::Picture, nullptr},
         {"exiftool/XMP.jpg", "FUJIFILM", "Default full-frame (diagonal) fisheye", LensEvidence::Picture, nullptr},
-        {"hemispheR/circular_coolpix4500+FC-E8_chestnut.jpg", "NIKON", "Default circular fisheye ", LensEvidence::Picture,
-         nullptr},
+        {"hemispheR/circular_coolpix4500+FC-E8_chestnut.jpg", "NIKON", "Default circular fisheye ",
+         LensEvidence::Picture, nullptr},
         {"pillow/xmp_test.jpg", "Canon", std::nullopt, LensEvidence::None, "Canon EOS 1300D, Rebel T6"},
         {"pillow/iptc.jpg", "Nokia", "Default full-frame (diagonal) fisheye", LensEvidence::Picture, nullptr},
-        {"debian-opencv-doc/examples/data/board.jpg", "OLYMPUS OPTICAL CO.,LTD", "Default full-frame (diagonal) fisheye",
-         LensEvidence::Picture, nullptr},
+        {"debian-opencv-doc/examples/data/board.jpg", "OLYMPUS OPTICAL CO.,LTD",
+         "Default full-frame (diagonal) fisheye", LensEvidence::Picture, nullptr},
         {"debian-opencv-doc/examples/text/scenetext_word04.jpg", "Canon", std::nullopt, LensEvidence::None,
          "Canon EOS 40D, 400D, 1000D, 1100D"},
         {"debian-opencv-doc/examples/data/leuvenA.jpg", "Apple", std::nullopt, LensEvidence::None, nullptr},
@@ -78,7 +78,8 @@ TEST_F(RealPhotos, EveryPhotoWithAMake) {
         EXPECT_EQ(d.Settings.LensFrom, c.from) << c.file;
         EXPECT_EQ(d.Settings.Lens, c.lens ? std::optional<int>(LensNumber(*c.lens)) : std::nullopt) << c.file;
         const CameraMatch camera = MatchCamera(d.Exif);
-        EXPECT_EQ(camera.From == CameraEvidence::Body ? camera.Position : 0, c.camera ? CameraRow(c.camera) : 0) << c.file;
+        EXPECT_EQ(camera.From == CameraEvidence::Body ? camera.Position : 0, c.camera ? CameraRow(c.camera) : 0)
+            << c.file;
     }
 }
 
@@ -106,10 +107,10 @@ TEST_F(RealPhotos, LensesFromTheMakerNotesAndTheExifLensText) {
     const int d90 = CameraRow("Nikon D60,D80,D90");
 
     // The EXIF lens text names the lens: no ExifTool is started for it.
-    const std::string olympus = test::WriteFixture(
-        folder, "olympus.jpg", test::kFullFramePhoto,
-        {"-Make=OLYMPUS IMAGING CORP.", "-Model=E-M1", "-LensModel=OLYMPUS M.8mm F1.8", "-FocalLength=8",
-         "-FocalLengthIn35mmFormat=16"});
+    const std::string olympus =
+        test::WriteFixture(folder, "olympus.jpg", test::kFullFramePhoto,
+                           {"-Make=OLYMPUS IMAGING CORP.", "-Model=E-M1", "-LensModel=OLYMPUS M.8mm F1.8",
+                            "-FocalLength=8", "-FocalLengthIn35mmFormat=16"});
     PhotoDetection d = Detect(olympus);
     EXPECT_EQ(d.Settings.Lens, olympus8);
     EXPECT_EQ(d.Settings.Camera, CameraRow("Olympus 4/3 and m4/3 cameras"));
@@ -140,9 +141,11 @@ TEST_F(RealPhotos, BodiesSharingAPrefix) {
         CameraEvidence from;
     };
     const Case cases[] = {
-        {"NIKON CORPORATION", "NIKON D900", "15", CameraRow("Default DX camera - Nikon, Pentax, Sony"), CameraEvidence::SensorClass},
+        {"NIKON CORPORATION", "NIKON D900", "15", CameraRow("Default DX camera - Nikon, Pentax, Sony"),
+         CameraEvidence::SensorClass},
         {"NIKON CORPORATION", "NIKON D90", "15", CameraRow("Nikon D60,D80,D90"), CameraEvidence::Body},
-        {"Canon", "Canon EOS 5D Mark II", "10", CameraRow("Canon EOS 5D, 5D Mark II, 5D Mark III, 6D"), CameraEvidence::Body},
+        {"Canon", "Canon EOS 5D Mark II", "10", CameraRow("Canon EOS 5D, 5D Mark II, 5D Mark III, 6D"),
+         CameraEvidence::Body},
         {"Canon", "Canon EOS 5D Mark IV", "10", 0, CameraEvidence::SensorClass},  // full frame, not the 5D's row
     };
     const int nikon105 = LensNumber("Nikon Nikkor AF DX 10.5mm F/2.8G ED");
@@ -150,8 +153,7 @@ TEST_F(RealPhotos, BodiesSharingAPrefix) {
         const std::string path = test::WriteFixture(
             folder, "body.jpg", "exiftool/GoPro.jpg",
             {std::string("-Make=") + c.make, std::string("-Model=") + c.model, "-FocalLength=10",
-             "-LensModel=AF DX Fisheye-Nikkor 10.5mm f/2.8G ED",
-             std::string("-FocalLengthIn35mmFormat=") + c.focal35});
+             "-LensModel=AF DX Fisheye-Nikkor 10.5mm f/2.8G ED", std::string("-FocalLengthIn35mmFormat=") + c.focal35});
         const PhotoDetection d = Detect(path, nikon105);
         EXPECT_EQ(d.Settings.Camera, c.camera) << c.model;
         EXPECT_EQ(d.Settings.CameraFrom, c.from) << c.model;
@@ -159,10 +161,10 @@ TEST_F(RealPhotos, BodiesSharingAPrefix) {
 }
 
 TEST_F(RealPhotos, UnknownFisheyeOnACircularPictureGetsTheCircularProfile) {
-    const std::string path = test::WriteFixture(
-        folder, "circular.jpg", test::kCircularPhoto,
-        {"-Make=NIKON CORPORATION", "-Model=NIKON D90", "-LensModel=AF-S Fisheye Nikkor 8-15mm f/3.5-4.5E ED",
-         "-FocalLength=8"});
+    const std::string path =
+        test::WriteFixture(folder, "circular.jpg", test::kCircularPhoto,
+                           {"-Make=NIKON CORPORATION", "-Model=NIKON D90",
+                            "-LensModel=AF-S Fisheye Nikkor 8-15mm f/3.5-4.5E ED", "-FocalLength=8"});
     const PhotoDetection d = Detect(path, LensNumber("Nikon Nikkor AF DX 10.5mm F/2.8G ED"));
     EXPECT_TRUE(d.Picture.Circular);
     EXPECT_EQ(d.Settings.Lens, kGenericCircularLens);

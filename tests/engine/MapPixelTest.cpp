@@ -160,8 +160,8 @@ TEST(AspectPresets, TableOfCases) {
         {P::CylindricalV, 6000, 4500, true, true, 1, {0.04f, 0, 9, -9}},
         {P::CylindricalV, 6000, 4500, false, false, 1, {0.2f, 0, -12, 0}},
         {P::CylindricalV, 6000, 4000, false, false, 1, {0.2f, 0, -10, 0}},
-        {P::CylindricalV, 1350, 1000, true, true, 1, {0, 0, 0, 0}},  // 1.35: neither band
-        {P::CylindricalV, 1490, 1000, false, false, 1, {0, 0, 0, 0}},  // 1.49: neither band
+        {P::CylindricalV, 1350, 1000, true, true, 1, {0, 0, 0, 0}},           // 1.35: neither band
+        {P::CylindricalV, 1490, 1000, false, false, 1, {0, 0, 0, 0}},         // 1.49: neither band
         {P::CylindricalV, 1000, 1000, true, true, 1, {0.2f, 0.2f, -58, 37}},  // square counts as not wider
         {P::CylindricalV, 4000, 6000, false, false, 1, {0, 0.2f, -25, 20}},
         {P::CylindricalH, 6000, 4000, true, false, 1, {0.2f, 1.0f, 22, 0}},

@@ -11,8 +11,9 @@ TEST(ParameterSignature, StartValuesGiveTheKnownText) {
 
 TEST(ParameterSignature, RealsArePlainDecimalsWithoutTrailingZeros) {
     const std::pair<double, const char*> cases[] = {
-        {0.0, "0"}, {45.37, "45.37"}, {-2.5, "-2.5"}, {0.05, "0.05"}, {-90.0, "-90"},
-        {0.1 + 0.2, "0.3"}, {1e-5, "0.00001"}, {123456.789, "123456.789"}, {-0.0, "0"},
+        {0.0, "0"},     {45.37, "45.37"},   {-2.5, "-2.5"},    {0.05, "0.05"},
+        {-90.0, "-90"}, {0.1 + 0.2, "0.3"}, {1e-5, "0.00001"}, {123456.789, "123456.789"},
+        {-0.0, "0"},
     };
     for (auto [value, text] : cases) EXPECT_EQ(SignatureReal(value), text) << value;
 }

@@ -33,8 +33,8 @@ TestImage TexturedPhoto(int width, int height, int bytesPerPixel) {
 }
 
 struct Difference {
-    int largest = 0;        // in levels of the output's depth
-    double differing = 0;   // share of pixels with any channel changed
+    int largest = 0;       // in levels of the output's depth
+    double differing = 0;  // share of pixels with any channel changed
 };
 
 Difference Compare(const TestImage& a, const TestImage& b, int destBytes) {

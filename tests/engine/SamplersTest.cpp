@@ -73,23 +73,26 @@ struct DepthCase {
 
 TEST(Samplers, DepthConversions) {
     const DepthCase cases[] = {
-        {false, 6, 255, 65280},   // 8-bit white in a 16-bit destination
-        {true, 3, 65535, 255},    // 16-bit white clamped to 255
-        {true, 3, 4863, 19},      // 0x12FF / 256 rounded
-        {true, 6, 4863, 4863},
-        {false, 3, 77, 77},
+        {false, 6, 255, 65280},  // 8-bit white in a 16-bit destination
+        {true, 3, 65535, 255},   // 16-bit white clamped to 255
+        {true, 3, 4863, 19},     // 0x12FF / 256 rounded
+        {true, 6, 4863, 4863},  {false, 3, 77, 77},
     };
     for (const auto& c : cases) {
         TestImage src(5, 5, c.source16 ? 6 : 3);
         for (int r = 0; r < 5; ++r)
             for (int col = 0; col < 5; ++col) {
-                if (c.source16) src.Set16(col, r, c.value, c.value / 2, c.value / 4);
-                else src.Set8(col, r, static_cast<std::uint8_t>(c.value / 4), static_cast<std::uint8_t>(c.value / 2),
-                              static_cast<std::uint8_t>(c.value));
+                if (c.source16)
+                    src.Set16(col, r, c.value, c.value / 2, c.value / 4);
+                else
+                    src.Set8(col, r, static_cast<std::uint8_t>(c.value / 4), static_cast<std::uint8_t>(c.value / 2),
+                             static_cast<std::uint8_t>(c.value));
             }
         TestImage dst(1, 1, c.destBytes);
-        if (c.source16) SampleBicubic16(src.buffer, 2.0f, 2.0f, dst.At(0, 0), c.destBytes);
-        else SampleBicubic8(src.buffer, 2.0f, 2.0f, dst.At(0, 0), c.destBytes);
+        if (c.source16)
+            SampleBicubic16(src.buffer, 2.0f, 2.0f, dst.At(0, 0), c.destBytes);
+        else
+            SampleBicubic8(src.buffer, 2.0f, 2.0f, dst.At(0, 0), c.destBytes);
         // Red is the first word of a 16-bit pixel and the third byte of an 8-bit one.
         const int red = c.destBytes == 6 ? dst.Word(0, 0, 0) : dst.At(0, 0)[2];
         EXPECT_EQ(red, c.expected) << c.value << (c.source16 ? " from 16" : " from 8") << " into " << c.destBytes;
@@ -133,8 +136,8 @@ TEST(FocalStretchFactor, CircularFisheyeTableAndOtherLenses) {
     Corrections values;
     StartEngine(lens, values);
     SelectLens(lens, 2, values);
-    const std::pair<float, float> cases[] = {{20, 1.05f}, {10, 1.16f}, {50, 1.01f}, {51, 1.0f},
-                                              {2, 3.0f},   {2.2f, 2.422f}, {100.0f / 3, 1.02f}};
+    const std::pair<float, float> cases[] = {{20, 1.05f}, {10, 1.16f},    {50, 1.01f},        {51, 1.0f},
+                                             {2, 3.0f},   {2.2f, 2.422f}, {100.0f / 3, 1.02f}};
     for (auto [v, factor] : cases) EXPECT_NEAR(FocalStretchFactor(lens, v), factor, 1e-4) << v;
     SelectLens(lens, 3, values);
     EXPECT_FLOAT_EQ(FocalStretchFactor(lens, 2.0f), 1.12f);
@@ -153,7 +156,7 @@ namespace {
 void ReferenceBicubic(const ImageBuffer& src, bool source16, float x, float y, std::uint8_t* dest, int destBytes) {
     const int c0 = static_cast<int>(x), r0 = static_cast<int>(y);
     const float tx = x - c0, ty = y - r0;
-    const int offsets16[3] = {4, 2, 0};  // blue, green, red words
+    const int offsets16[3] = {4, 2, 0};              // blue, green, red words
     for (int channel = 0; channel < 3; ++channel) {  // blue, green, red
         float g[4][4];
         for (int i = 0; i < 4; ++i)
@@ -175,8 +178,10 @@ void ReferenceBicubic(const ImageBuffer& src, bool source16, float x, float y, s
         if (!source16 && dest16) v = v * 256.0f;
         v = std::min(v, dest16 ? 65535.0f : 255.0f);
         const auto rounded = static_cast<std::uint16_t>(std::nearbyint(v));
-        if (dest16) std::memcpy(dest + offsets16[channel], &rounded, 2);
-        else dest[channel] = static_cast<std::uint8_t>(rounded);
+        if (dest16)
+            std::memcpy(dest + offsets16[channel], &rounded, 2);
+        else
+            dest[channel] = static_cast<std::uint8_t>(rounded);
     }
 }
 
@@ -191,8 +196,10 @@ TEST(SampleBicubic, AgreesBitForBitWithTheChannelByChannelReading) {
             for (int n = 0; n < 3000; ++n) {
                 const float x = -1.0f + (next() >> 8) / float(1 << 24) * 23.0f;
                 const float y = -1.0f + (next() >> 8) / float(1 << 24) * 17.0f;
-                if (sourceBytes == 6) SampleBicubic16(src.buffer, x, y, got.At(0, 0), destBytes);
-                else SampleBicubic8(src.buffer, x, y, got.At(0, 0), destBytes);
+                if (sourceBytes == 6)
+                    SampleBicubic16(src.buffer, x, y, got.At(0, 0), destBytes);
+                else
+                    SampleBicubic8(src.buffer, x, y, got.At(0, 0), destBytes);
                 ReferenceBicubic(src.buffer, sourceBytes == 6, x, y, want.At(0, 0), destBytes);
                 ASSERT_EQ(0, std::memcmp(got.At(0, 0), want.At(0, 0), destBytes == 6 ? 6 : 3))
                     << sourceBytes << "->" << destBytes << " at " << x << "," << y;

@@ -63,7 +63,8 @@ TEST(BandWriter, TiffKeepsEveryPixelAtBothDepthsWithAndWithoutLzw) {
         for (bool lzw : {false, true}) {
             SCOPED_TRACE(std::string(sixteen ? "16-bit" : "8-bit") + (lzw ? " LZW" : " uncompressed"));
             Bitmap image = sixteen ? test::MakePattern48(77, 70) : test::MakePattern24(77, 70);
-            const std::string path = folder.File(std::string("out") + (sixteen ? "16" : "8") + (lzw ? "lzw" : "") + ".tif");
+            const std::string path =
+                folder.File(std::string("out") + (sixteen ? "16" : "8") + (lzw ? "lzw" : "") + ".tif");
             {
                 AtomicFileWrite file(path);
                 ASSERT_TRUE(file.Begin().ok());

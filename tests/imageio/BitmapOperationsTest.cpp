@@ -109,7 +109,7 @@ TEST(BitmapOperations, CropKeepsTheRowsCountedFromTheTop) {
         CropRect rect;
         bool valid;
     } cases[] = {
-        {{0, 0, 10, 8}, true},  {{2, 1, 7, 4}, true},   {{0, 7, 1, 8}, true},  {{3, 0, 3, 8}, false},
+        {{0, 0, 10, 8}, true},  {{2, 1, 7, 4}, true},   {{0, 7, 1, 8}, true},   {{3, 0, 3, 8}, false},
         {{0, 5, 10, 5}, false}, {{-1, 0, 4, 4}, false}, {{0, 0, 11, 8}, false}, {{0, 0, 10, 9}, false},
     };
     for (const auto& c : cases) {
@@ -120,8 +120,10 @@ TEST(BitmapOperations, CropKeepsTheRowsCountedFromTheTop) {
         ASSERT_EQ(part.Height(), c.rect.Bottom - c.rect.Top);
         for (int row = 0; row < part.Height(); ++row) {
             for (int column = 0; column < part.Width(); ++column) {
-                ASSERT_EQ(ReadPixel(part, column, row).green, ReadPixel(image, c.rect.Left + column, c.rect.Top + row).green);
-                ASSERT_EQ(ReadPixel(part, column, row).red, ReadPixel(image, c.rect.Left + column, c.rect.Top + row).red);
+                ASSERT_EQ(ReadPixel(part, column, row).green,
+                          ReadPixel(image, c.rect.Left + column, c.rect.Top + row).green);
+                ASSERT_EQ(ReadPixel(part, column, row).red,
+                          ReadPixel(image, c.rect.Left + column, c.rect.Top + row).red);
             }
         }
     }

@@ -90,13 +90,27 @@ TEST(MakeRenderable, ConvertsEveryDepthWithItsColoursOrRefuses) {
         {"24-bit RGB", [] { return test::MakePattern24(4, 2); }, 24, {}},
         {"32-bit RGBA", Rgba32, 24, {10, 20, 30}},
         {"32-bit CMYK", Cmyk32, 24, {204, 0, 0}},
-        {"16-bit grey", [] { return Typed(FIT_UINT16, [](BYTE* p) { SetWords(p, {0x1234}); }); }, 48,
+        {"16-bit grey",
+         [] { return Typed(FIT_UINT16, [](BYTE* p) { SetWords(p, {0x1234}); }); },
+         48,
          {0x1234, 0x1234, 0x1234}},
         {"48-bit RGB", [] { return test::MakePattern48(4, 2); }, 48, {}},
-        {"64-bit RGBA", [] { return Typed(FIT_RGBA16, [](BYTE* p) { SetWords(p, {1000, 2000, 3000, 0}); }); }, 48,
+        {"64-bit RGBA",
+         [] { return Typed(FIT_RGBA16, [](BYTE* p) {
+                  SetWords(p, {1000, 2000, 3000, 0});
+              }); },
+         48,
          {1000, 2000, 3000}},
         {"64-bit CMYK",
-         [] { return Typed(FIT_RGBA16, [](BYTE* p) { SetWords(p, {65535, 0, 65535, 0}); }, true); }, 48,
+         [] {
+             return Typed(
+                 FIT_RGBA16,
+                 [](BYTE* p) {
+                     SetWords(p, {65535, 0, 65535, 0});
+                 },
+                 true);
+         },
+         48,
          {0, 65535, 0}},
         {"32-bit floating-point grey", [] { return Typed(FIT_FLOAT, [](BYTE*) {}); }, 0, {}},
         {"96-bit floating-point RGB", [] { return Typed(FIT_RGBF, [](BYTE*) {}); }, 0, {}},
@@ -141,8 +155,8 @@ TEST(LoadPhoto, ConvertsOddDepthFilesMadeHere) {
         {"palette.tif", [] { return Palette(4); }, TiffSaveFlags(false), 24, "4-bit palette"},
         {"rgba.tif", Rgba32, TiffSaveFlags(true), 24, "32-bit RGBA"},
         {"cmyk.tif", Cmyk32, TiffSaveFlags(true) | TIFF_CMYK, 24, "32-bit CMYK"},
-        {"grey16.tif", [] { return Typed(FIT_UINT16, [](BYTE* p) { SetWords(p, {0x1234}); }); },
-         TiffSaveFlags(true), 48, "16-bit grey"},
+        {"grey16.tif", [] { return Typed(FIT_UINT16, [](BYTE* p) { SetWords(p, {0x1234}); }); }, TiffSaveFlags(true),
+         48, "16-bit grey"},
         {"float.tif", [] { return Typed(FIT_FLOAT, [](BYTE*) {}); }, TiffSaveFlags(false), 0,
          "32-bit floating-point grey"},
     };

@@ -93,11 +93,11 @@ protected:
 
 TEST_F(MetadataCopy, ArgumentsNameBothFilesAbsolutelyAfterTheFixedOptions) {
     const std::string here = std::filesystem::current_path().string();
-    EXPECT_EQ(MetadataCopyArguments("-a.jpg", "out dir/-b.tif"),
-              (std::vector<std::string>{"-TagsFromFile", here + "/-a.jpg", "-all:all", "-icc_profile",
-                                        "-ThumbnailImage=", "-TagsFromFile", "@", "-ExifImageWidth<ImageWidth",
-                                        "-ExifImageHeight<ImageHeight", "-overwrite_original",
-                                        here + "/out dir/-b.tif"}));
+    EXPECT_EQ(
+        MetadataCopyArguments("-a.jpg", "out dir/-b.tif"),
+        (std::vector<std::string>{"-TagsFromFile", here + "/-a.jpg", "-all:all", "-icc_profile",
+                                  "-ThumbnailImage=", "-TagsFromFile", "@", "-ExifImageWidth<ImageWidth",
+                                  "-ExifImageHeight<ImageHeight", "-overwrite_original", here + "/out dir/-b.tif"}));
 }
 
 // A cropped result must not claim the photo's pixel dimensions in its EXIF.
@@ -128,10 +128,8 @@ TEST_F(MetadataCopy, TagsAndProfileArriveAndTheThumbnailDoesNotWhateverTheNames)
         std::string source;
         std::string result;
     } cases[] = {
-        {"photo.jpg", "photo_kv.jpg"},
-        {"my photo.jpg", "my photo_kv.tif"},
-        {"-dash.jpg", "-dash_kv.jpg"},
-        {"quote\"and'apostrophe.jpg", "quote\"and'apostrophe $HOME `x`.tif"},
+        {"photo.jpg", "photo_kv.jpg"},      {"my photo.jpg", "my photo_kv.tif"},
+        {"-dash.jpg", "-dash_kv.jpg"},      {"quote\"and'apostrophe.jpg", "quote\"and'apostrophe $HOME `x`.tif"},
         {"50% %f %d.jpg", "50% %f_kv.jpg"},  // ExifTool would read %f in a source name as a pattern
         {"été.jpg", "été_kv.tif"},
     };
@@ -153,11 +151,12 @@ TEST_F(MetadataCopy, TagsAndProfileArriveAndTheThumbnailDoesNotWhateverTheNames)
     }
     const std::vector<MetadataCopyResult> results = copier.WaitForAll();
     ASSERT_EQ(results.size(), std::size(cases));
-    for (const MetadataCopyResult& result : results) EXPECT_TRUE(result.succeeded) << result.output << ": " << result.message;
+    for (const MetadataCopyResult& result : results)
+        EXPECT_TRUE(result.succeeded) << result.output << ": " << result.message;
     EXPECT_EQ(copier.Running(), 0);
 
-    const std::vector<std::string> tags = {"Make", "Model", "ProfileDescription", "ICC_Profile", "ThumbnailImage",
-                                           "ImageWidth"};
+    const std::vector<std::string> tags = {"Make",        "Model",          "ProfileDescription",
+                                           "ICC_Profile", "ThumbnailImage", "ImageWidth"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);
         const std::vector<std::string> source = test::ExifToolTags(folder_.File(c.source), tags);

@@ -82,8 +82,8 @@ struct DeclaredTiff {
 };
 
 std::vector<char> MakeTiff(const DeclaredTiff& d) {
-    std::vector<std::pair<std::uint16_t, std::uint32_t>> entries = {
-        {256, d.width}, {257, d.height}, {258, 8}, {259, d.compression}, {262, 1}, {277, 1}};
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> entries = {{256, d.width},       {257, d.height}, {258, 8},
+                                                                    {259, d.compression}, {262, 1},        {277, 1}};
     const bool tiled = d.tileWidth != 0;
     const std::uint32_t dataAt = 8 + 2 + 12 * (tiled ? 10 : 9) + 4;
     entries.push_back({tiled ? 324 : 273, dataAt});
@@ -149,8 +149,10 @@ TEST(LoadPhoto, BadFilesComeBackAsErrorsNamingTheFile) {
         {"progressive-bomb.jpg", WithDeclaredSize(JpegBytes(64, 48, folder, JPEG_PROGRESSIVE), 65000, 60000),
          "declares 65000 x 60000 pixels"},
         // Sizes that fit the memory limit, in files that cannot hold them.
-        {"frame-bomb.jpg", WithDeclaredSize(jpeg, 32767, 30000), "declares 32767 x 30000 pixels but the file holds only"},
-        {"tile-bomb.tif", MakeTiff({1000, 1000, 65536, 65536, 0, 1, 300}), "declares 1000 x 1000 pixels but the file holds only"},
+        {"frame-bomb.jpg", WithDeclaredSize(jpeg, 32767, 30000),
+         "declares 32767 x 30000 pixels but the file holds only"},
+        {"tile-bomb.tif", MakeTiff({1000, 1000, 65536, 65536, 0, 1, 300}),
+         "declares 1000 x 1000 pixels but the file holds only"},
         {"strip-bomb.tif", MakeTiff({20000, 20000, 0, 0, 20000, 1, 300}), "but the file holds only"},
         {"lzw-strip-bomb.tif", MakeTiff({20000, 20000, 0, 0, 20000, 5, 300}), "but the file holds only"},
     };
@@ -163,8 +165,8 @@ TEST(LoadPhoto, BadFilesComeBackAsErrorsNamingTheFile) {
         EXPECT_EQ(photo.error.rfind(path + ": ", 0), 0u) << photo.error;
         EXPECT_NE(photo.error.find(c.because), std::string::npos) << photo.error;
     }
-    for (const auto& [name, because] : {std::pair{"missing.jpg", "No such file or directory"},
-                                        std::pair{"folder.jpg", "it is a folder"}}) {
+    for (const auto& [name, because] :
+         {std::pair{"missing.jpg", "No such file or directory"}, std::pair{"folder.jpg", "it is a folder"}}) {
         const LoadedPhoto photo = LoadPhoto(folder.File(name));
         EXPECT_NE(photo.error.find(because), std::string::npos) << photo.error;
     }

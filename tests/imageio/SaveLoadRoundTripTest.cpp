@@ -44,9 +44,9 @@ TEST(SaveLoadRoundTrip, KeepsSizeDepthRowOrderAndChannels) {
         int flags;
         bool lossless;
     } cases[] = {
-        {"photo.jpg", 24, JpegSaveFlags(100), false},    {"photo.JPEG", 24, JpegSaveFlags(90), false},
-        {"photo.tif", 24, TiffSaveFlags(true), true},     {"photo.tiff", 24, TiffSaveFlags(false), true},
-        {"photo16.tif", 48, TiffSaveFlags(true), true},   {"photo16.TIF", 48, TiffSaveFlags(false), true},
+        {"photo.jpg", 24, JpegSaveFlags(100), false},   {"photo.JPEG", 24, JpegSaveFlags(90), false},
+        {"photo.tif", 24, TiffSaveFlags(true), true},   {"photo.tiff", 24, TiffSaveFlags(false), true},
+        {"photo16.tif", 48, TiffSaveFlags(true), true}, {"photo16.TIF", 48, TiffSaveFlags(false), true},
     };
     ScratchFolder folder;
     const int width = 37;  // odd, so rows carry padding

@@ -17,10 +17,10 @@ TEST(IsTiffName, LooksForTifNearTheEndOfTheName) {
         {"/photos/a.jpeg", false},
         {"tif", false},
         {"", false},
-        {"a.tif.jpg", false},          // ".TIF" starts too far from the end
-        {"a.tifxy", true},             // the test looks at the position, not at what follows
-        {"/x.tif/photo.tif", false},   // only the first occurrence counts
-        {"/fotos/été.tif", true},      // characters, not bytes
+        {"a.tif.jpg", false},         // ".TIF" starts too far from the end
+        {"a.tifxy", true},            // the test looks at the position, not at what follows
+        {"/x.tif/photo.tif", false},  // only the first occurrence counts
+        {"/fotos/été.tif", true},     // characters, not bytes
         {"/fotos/a.tif\xC3\xA9\xC3\xA9", true},
     };
     for (const auto& c : cases) EXPECT_EQ(IsTiffName(c.name), c.tiff) << c.name;

@@ -199,10 +199,10 @@ TEST_F(StartedEngine, ProjectionAnglesFollowTheBandOfTheBaseAngle) {
     const double l57 = static_cast<float>(57 * deg);
     const double l60 = static_cast<float>(60 * deg);
     const Case cases[] = {
-        {13, 10, 10, l57 + 10 / 40.0, l57 + 10 / 40.0},   // 0.9 < L <= 1.0
-        {13, 0, -15, l57, l57 / 16},                      // negative V narrows in proportion
-        {12, 10, 10, l60 + 10 / 75.0, l60 + 10 / 75.0},   // 1.0 < L <= 1.12
-        {3, 0, 0, 68 * deg, 68 * deg},                    // out of range focal reads 10 mm
+        {13, 10, 10, l57 + 10 / 40.0, l57 + 10 / 40.0},  // 0.9 < L <= 1.0
+        {13, 0, -15, l57, l57 / 16},                     // negative V narrows in proportion
+        {12, 10, 10, l60 + 10 / 75.0, l60 + 10 / 75.0},  // 1.0 < L <= 1.12
+        {3, 0, 0, 68 * deg, 68 * deg},                   // out of range focal reads 10 mm
     };
     for (const auto& c : cases) {
         values.FocalLength = c.focal;

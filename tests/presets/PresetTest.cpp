@@ -92,13 +92,34 @@ TEST(PresetFormat, EveryFieldIsWritten) {
         ++differing;
     };
 #define FIELD(f) check([&](Preset& p) { p.f = u.f; }, #f)
-    FIELD(Values.Rotation); FIELD(Values.PerspectiveV); FIELD(Values.PerspectiveH); FIELD(Values.Projection);
-    FIELD(Values.Linear); FIELD(Values.FitCorners); FIELD(Values.CenterEdgesH); FIELD(Values.CenterEdgesV);
-    FIELD(Values.SlimFat); FIELD(Values.RotationFinal); FIELD(Values.Distortion); FIELD(Values.HV);
-    FIELD(Values.Scale); FIELD(Values.AutoCrop); FIELD(Values.KeepProportions); FIELD(Values.LensPosition);
-    FIELD(Values.CameraPosition); FIELD(Values.FocalLength); FIELD(Values.Warp); FIELD(Values.ShiftX);
-    FIELD(Values.ShiftY); FIELD(Values.NearestPreview); FIELD(Crop); FIELD(Frame.Left); FIELD(Frame.Top);
-    FIELD(Frame.Right); FIELD(Frame.Bottom); FIELD(UseForLens);
+    FIELD(Values.Rotation);
+    FIELD(Values.PerspectiveV);
+    FIELD(Values.PerspectiveH);
+    FIELD(Values.Projection);
+    FIELD(Values.Linear);
+    FIELD(Values.FitCorners);
+    FIELD(Values.CenterEdgesH);
+    FIELD(Values.CenterEdgesV);
+    FIELD(Values.SlimFat);
+    FIELD(Values.RotationFinal);
+    FIELD(Values.Distortion);
+    FIELD(Values.HV);
+    FIELD(Values.Scale);
+    FIELD(Values.AutoCrop);
+    FIELD(Values.KeepProportions);
+    FIELD(Values.LensPosition);
+    FIELD(Values.CameraPosition);
+    FIELD(Values.FocalLength);
+    FIELD(Values.Warp);
+    FIELD(Values.ShiftX);
+    FIELD(Values.ShiftY);
+    FIELD(Values.NearestPreview);
+    FIELD(Crop);
+    FIELD(Frame.Left);
+    FIELD(Frame.Top);
+    FIELD(Frame.Right);
+    FIELD(Frame.Bottom);
+    FIELD(UseForLens);
 #undef FIELD
     EXPECT_EQ(differing, 28);
 }
@@ -135,12 +156,14 @@ TEST(PresetFormat, RefusesBadFilesNamingTheProblem) {
         {"format not a number", Replace(good, "format = 1", "format = one"), "'format' takes"},
         {"not key = value", good + "just words\n", "is not 'key = value'"},
         {"key twice", good + "scale = 3\n", "'scale' is given twice"},
-        {"unknown projection", Replace(good, "projection = cylindrical-v", "projection = fisheye"), "'projection' takes"},
+        {"unknown projection", Replace(good, "projection = cylindrical-v", "projection = fisheye"),
+         "'projection' takes"},
         {"unknown crop", Replace(good, "crop = entire", "crop = half"), "'crop' takes"},
         {"flag not on/off", Replace(good, "linear = on", "linear = true"), "'linear' takes on or off"},
         {"number is text", Replace(good, "scale = 0", "scale = big"), "'scale' takes a whole number"},
         {"whole number with a fraction", Replace(good, "hv = 0", "hv = 1.5"), "'hv' takes a whole number"},
-        {"above range", Replace(good, "distortion = 0", "distortion = 15.01"), "'distortion' takes a number from -15 to 15"},
+        {"above range", Replace(good, "distortion = 0", "distortion = 15.01"),
+         "'distortion' takes a number from -15 to 15"},
         {"below range", Replace(good, "lens = 1", "lens = 0"), "'lens' takes a whole number from 1 to 23"},
         {"not finite", Replace(good, "rotation = 0", "rotation = nan"), "'rotation' takes"},
         {"frame outside picture", Replace(good, "frame-right = 1", "frame-right = 1.2"), "'frame-right' takes"},

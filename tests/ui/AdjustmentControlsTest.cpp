@@ -90,7 +90,7 @@ private slots:
         QFETCH(double, boxLimit);
         QFETCH(bool, stepping);
         QFETCH(double Corrections::*, rotation);
-                auto* track = Named<QSlider>(*Form, row + "Slider");
+        auto* track = Named<QSlider>(*Form, row + "Slider");
         auto* exact = Named<QAbstractSpinBox>(*Form, row + "Box");
         auto* zero = Named<QToolButton>(*Form, row + "ZeroButton");
         QCOMPARE(track->minimum(), -trackLimit);

@@ -76,10 +76,16 @@ struct EngineView {
     int DisplayLeft, DisplayTop, DisplayRight, DisplayBottom;
 
     explicit EngineView(const MainWindow& f)
-        : PhotoBits(f.Document->Pixels().Bits), PhotoWidth(f.Document->Width()), PhotoHeight(f.Document->Height()),
-          LensIndex(f.Lens->LensIndex), CameraIndex(f.Lens->CameraIndex), HalfAngleH(f.Lens->HalfAngleH),
-          HalfAngleV(f.Lens->HalfAngleV), DisplayLeft(f.Document->DisplayRect.Left),
-          DisplayTop(f.Document->DisplayRect.Top), DisplayRight(f.Document->DisplayRect.Right),
+        : PhotoBits(f.Document->Pixels().Bits),
+          PhotoWidth(f.Document->Width()),
+          PhotoHeight(f.Document->Height()),
+          LensIndex(f.Lens->LensIndex),
+          CameraIndex(f.Lens->CameraIndex),
+          HalfAngleH(f.Lens->HalfAngleH),
+          HalfAngleV(f.Lens->HalfAngleV),
+          DisplayLeft(f.Document->DisplayRect.Left),
+          DisplayTop(f.Document->DisplayRect.Top),
+          DisplayRight(f.Document->DisplayRect.Right),
           DisplayBottom(f.Document->DisplayRect.Bottom) {}
 
     bool operator==(const EngineView&) const = default;
@@ -402,7 +408,9 @@ private slots:
         });
         Questions.Asked.clear();
 
-        RunWith(rescale, [crop](SaveChoicesDialog& save) { (crop ? save.CroppedAreaRadio : save.EntireImageRadio)->setChecked(true); });
+        RunWith(rescale, [crop](SaveChoicesDialog& save) {
+            (crop ? save.CroppedAreaRadio : save.EntireImageRadio)->setChecked(true);
+        });
         QCOMPARE(Messages(), QStringList{"Batch done, 3 files converted."});
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
             const QSize own = it.value();
@@ -448,7 +456,8 @@ private slots:
             QCOMPARE(int(written.Format), int(FIF_TIFF));
             QCOMPARE(written.BitsPerPixel, bitsPerPixel);
             const qint64 raw = qint64(written.Width) * written.Height * bitsPerPixel / 8;
-            QVERIFY2(lzw ? written.Bytes < raw * 3 / 4 : written.Bytes >= raw, qPrintable(QString::number(written.Bytes)));
+            QVERIFY2(lzw ? written.Bytes < raw * 3 / 4 : written.Bytes >= raw,
+                     qPrintable(QString::number(written.Bytes)));
         }
     }
 
@@ -476,8 +485,7 @@ private slots:
         const std::vector<MetadataCopyResult> copies = Form->MetadataCopies->WaitForAll();
         QCOMPARE(int(copies.size()), copy ? 2 : 0);
         for (const MetadataCopyResult& started : copies) QVERIFY2(started.succeeded, started.message.c_str());
-        for (const QString& name : names)
-            QCOMPARE(ExifMake(ResultOf(name)), copy ? "Cam " + name : QString("-"));
+        for (const QString& name : names) QCOMPARE(ExifMake(ResultOf(name)), copy ? "Cam " + name : QString("-"));
         QCOMPARE(Messages(), QStringList{"Batch done, 2 files converted."});
     }
 

@@ -179,7 +179,8 @@ private slots:
 
         DragOpeningTo(*Form, opening.width(), opening.height());
         QCOMPARE(OpeningOnScreen(*Form).size(), opening);
-        for (QFrame* bar : {CropBar(*Form, "Left"), CropBar(*Form, "Right"), CropBar(*Form, "Top"), CropBar(*Form, "Bottom")})
+        for (QFrame* bar :
+             {CropBar(*Form, "Left"), CropBar(*Form, "Right"), CropBar(*Form, "Top"), CropBar(*Form, "Bottom")})
             QCOMPARE(BarColour(bar), QColor(barGrey, barGrey, barGrey));
         QCOMPARE(Form->CropRatioLabel->text(), label);
         QCOMPARE(LabelColour(Form->CropRatioLabel), labelColour);

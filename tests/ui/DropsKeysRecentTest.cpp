@@ -159,10 +159,9 @@ private slots:
 
     void keysActAndShowInTooltips() {
         QVERIFY(Form->LoadPhotoFile(PathOf("a.jpg")));
-        for (QWidget* control : std::initializer_list<QWidget*>{Form->LoadButton, Form->ProcessSaveButton,
-                                                                Form->BatchButton, Form->GridButton,
-                                                                Form->OptionsButton, Form->AboutButton,
-                                                                Form->BeforeRadio})
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 Form->LoadButton, Form->ProcessSaveButton, Form->BatchButton, Form->GridButton, Form->OptionsButton,
+                 Form->AboutButton, Form->BeforeRadio})
             QVERIFY2(control->toolTip().contains(QRegularExpression(R"(\((Ctrl\+[OSB,]|G|F1|Space)\))")),
                      qPrintable(control->toolTip()));
 
@@ -182,9 +181,8 @@ private slots:
         QVERIFY(Form->BeforeRadio->isChecked());
         QCOMPARE(Questions.Asked.size(), 5);
         QVERIFY(Questions.Asked[0].startsWith("open "));
-        QCOMPARE(Questions.Asked.mid(1),
-                 (QStringList{"dialog Options", "dialog About", "dialog Batch processing",
-                              "save " + PathOf("a_kv.jpg")}));
+        QCOMPARE(Questions.Asked.mid(1), (QStringList{"dialog Options", "dialog About", "dialog Batch processing",
+                                                      "save " + PathOf("a_kv.jpg")}));
     }
 
     void ctrlQClosesAfterTheQuestion() {

@@ -261,8 +261,9 @@ private slots:
     void unsavedWorkQuestionGivesItsThreeAnswers() {
         UnsavedWorkDialog question(nullptr);
         QCOMPARE(question.QuestionLabel->text(), QString("Current image was not saved."));
-        const std::pair<QPushButton*, DialogAnswer> answers[] = {
-            {question.SaveButton, DialogAnswer::Confirmed}, {question.DiscardButton, DialogAnswer::Discarded}, {question.CancelButton, DialogAnswer::Cancelled}};
+        const std::pair<QPushButton*, DialogAnswer> answers[] = {{question.SaveButton, DialogAnswer::Confirmed},
+                                                                 {question.DiscardButton, DialogAnswer::Discarded},
+                                                                 {question.CancelButton, DialogAnswer::Cancelled}};
         for (auto [button, result] : answers) {
             question.show();
             QTest::mouseClick(button, Qt::LeftButton);

@@ -55,8 +55,10 @@ private slots:
         QCOMPARE(Options->GridSpacingBox->value(), 20);
         QCOMPARE(Options->GridSpacingBox->minimum(), 3);
         QCOMPARE(Options->GridSpacingBox->maximum(), 100);
-        QVERIFY(Options->Ratio1x1Check->isChecked() && Options->Ratio3x2Check->isChecked() && Options->Ratio4x3Check->isChecked());
-        QVERIFY(!Options->Ratio16x9Check->isChecked() && !Options->Ratio7x5Check->isChecked() && !Options->Ratio5x4Check->isChecked());
+        QVERIFY(Options->Ratio1x1Check->isChecked() && Options->Ratio3x2Check->isChecked() &&
+                Options->Ratio4x3Check->isChecked());
+        QVERIFY(!Options->Ratio16x9Check->isChecked() && !Options->Ratio7x5Check->isChecked() &&
+                !Options->Ratio5x4Check->isChecked());
         QCOMPARE(Options->QualitySlider->value(), 90);
         QCOMPARE(Options->QualityBox->value(), 90);
         QCOMPARE(Options->QualityBox->minimum(), 80);
@@ -106,15 +108,28 @@ private slots:
 
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(b.data()), 6), QByteArray("KV1010"));
         const std::pair<std::size_t, int> expected[] = {
-            {SettingsOffset::Ratio1v1, 1}, {SettingsOffset::Ratio3v2, 0},  {SettingsOffset::Ratio4v3, 1},
-            {SettingsOffset::Ratio16v9, 0}, {SettingsOffset::Ratio5v4, 1}, {SettingsOffset::Ratio7v5, 0},
-            {SettingsOffset::GridLines, 42}, {SettingsOffset::JpgQuality, 95}, {SettingsOffset::TiffBits, 16},
-            {SettingsOffset::TiffCompression, 1}, {SettingsOffset::PreviewInterpolation, 1},
-            {SettingsOffset::Lens, 15}, {SettingsOffset::Camera, 7},
-            {SettingsOffset::FocalLength, 0xE8}, {SettingsOffset::FocalLength + 1, 0x03},
+            {SettingsOffset::Ratio1v1, 1},
+            {SettingsOffset::Ratio3v2, 0},
+            {SettingsOffset::Ratio4v3, 1},
+            {SettingsOffset::Ratio16v9, 0},
+            {SettingsOffset::Ratio5v4, 1},
+            {SettingsOffset::Ratio7v5, 0},
+            {SettingsOffset::GridLines, 42},
+            {SettingsOffset::JpgQuality, 95},
+            {SettingsOffset::TiffBits, 16},
+            {SettingsOffset::TiffCompression, 1},
+            {SettingsOffset::PreviewInterpolation, 1},
+            {SettingsOffset::Lens, 15},
+            {SettingsOffset::Camera, 7},
+            {SettingsOffset::FocalLength, 0xE8},
+            {SettingsOffset::FocalLength + 1, 0x03},
             {SettingsOffset::Warp, 0xFF},
-            {6, 0}, {20, 0}, {105, 0}, {499, 0},  // the rest of the option area is cleared
-            {500, 0xAB}, {1023, 0xAB},            // the carried area is not touched
+            {6, 0},
+            {20, 0},
+            {105, 0},
+            {499, 0},  // the rest of the option area is cleared
+            {500, 0xAB},
+            {1023, 0xAB},  // the carried area is not touched
         };
         for (auto [offset, value] : expected)
             QVERIFY2(b[offset] == value, qPrintable(QString("byte %1 is %2").arg(offset).arg(b[offset])));
@@ -177,10 +192,13 @@ private slots:
         Options->ApplySettings();
 
         QStringList seen;
-        const std::pair<QRadioButton*, const char*> buttons[] = {
-            {Options->Bits8Radio, "8"},      {Options->Bits16Radio, "16"},     {Options->AsOriginalRadio, "original"},
-            {Options->LzwRadio, "LZW"},  {Options->NoCompressionRadio, "None"}, {Options->NearestRadio, "fast"},
-            {Options->BicubicRadio, "slow"}};
+        const std::pair<QRadioButton*, const char*> buttons[] = {{Options->Bits8Radio, "8"},
+                                                                 {Options->Bits16Radio, "16"},
+                                                                 {Options->AsOriginalRadio, "original"},
+                                                                 {Options->LzwRadio, "LZW"},
+                                                                 {Options->NoCompressionRadio, "None"},
+                                                                 {Options->NearestRadio, "fast"},
+                                                                 {Options->BicubicRadio, "slow"}};
         for (auto [button, name] : buttons)
             if (button->isChecked()) seen << name;
         QCOMPARE(seen.join(' '), checked);

@@ -79,13 +79,13 @@ private slots:
         QTest::addColumn<int>("bytesPerPixel");
         QTest::addColumn<bool>("tiff");
         QTest::addColumn<bool>("sixteenBit");
-        QTest::newRow("4:3 JPG, large preview") << "landscape.jpg" << 1024 << QSize(1024, 768) << QSize(300, 226) << 3
-                                                << false << false;
-        QTest::newRow("3:2 JPG, odd side made even") << "three-two.JPG" << 800 << QSize(800, 534) << QSize(300, 200)
-                                                     << 3 << false << false;
+        QTest::newRow("4:3 JPG, large preview")
+            << "landscape.jpg" << 1024 << QSize(1024, 768) << QSize(300, 226) << 3 << false << false;
+        QTest::newRow("3:2 JPG, odd side made even")
+            << "three-two.JPG" << 800 << QSize(800, 534) << QSize(300, 200) << 3 << false << false;
         QTest::newRow("square") << "square.jpeg" << 800 << QSize(800, 800) << QSize(300, 300) << 3 << false << false;
-        QTest::newRow("portrait 16-bit TIFF") << "portrait16.tiff" << 800 << QSize(534, 800) << QSize(200, 300) << 6
-                                              << true << true;
+        QTest::newRow("portrait 16-bit TIFF")
+            << "portrait16.tiff" << 800 << QSize(534, 800) << QSize(200, 300) << 6 << true << true;
         QTest::newRow("8-bit TIFF") << "eight.tif" << 800 << QSize(800, 534) << QSize(300, 200) << 3 << true << false;
     }
 
@@ -117,7 +117,8 @@ private slots:
         QVERIFY(Form->Document->Pixels().Bits != nullptr);
         QCOMPARE(Form->Document->IsTiff, tiff);
         QCOMPARE(Form->Document->SixteenBitTiff(), sixteenBit);
-        QCOMPARE(Form->Document->Aspect(), float(Form->Document->Photo.Width()) / float(Form->Document->Photo.Height()));
+        QCOMPARE(Form->Document->Aspect(),
+                 float(Form->Document->Photo.Width()) / float(Form->Document->Photo.Height()));
         QCOMPARE(Form->Document->Path, PathOf(name));
 
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf(name));
@@ -166,8 +167,9 @@ private slots:
             QCOMPARE(Form->windowTitle(), QString("Kelvaro"));
             QVERIFY(Form->BeforeRadio->isChecked());
             QVERIFY(!Form->ProcessSaveButton->isEnabled());
-            QCOMPARE(Form->PreviewCanvas->Canvas.pixel(Form->PreviewCanvas->width() / 2, Form->PreviewCanvas->height() / 2),
-                     Form->PreviewBackground().rgb());
+            QCOMPARE(
+                Form->PreviewCanvas->Canvas.pixel(Form->PreviewCanvas->width() / 2, Form->PreviewCanvas->height() / 2),
+                Form->PreviewBackground().rgb());
 
             // "After" has nothing to render and offers nothing to save.
             QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);

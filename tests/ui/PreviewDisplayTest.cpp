@@ -76,7 +76,7 @@ private slots:
         form->OptionsWindow->GridSpacingBox->setValue(9);
         const QImage& canvas = form->PreviewCanvas->Canvas;
         QCOMPARE(canvas.width(), 826);
-        const int step = 83;  // 826 / 10 = 82.6, the first vertical line
+        const int step = 83;                    // 826 / 10 = 82.6, the first vertical line
         const int y = canvas.height() / 2 + 7;  // between two horizontal lines
 
         // Without a photo the grid lies over the plain background.

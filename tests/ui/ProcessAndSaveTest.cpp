@@ -129,11 +129,16 @@ private slots:
         QTest::addColumn<bool>("tiff");
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("camera name") << "/photos/IMG_1234.JPG" << false << "/photos/IMG_1234_kv.JPG" << "jpg";
-        QTest::newRow("first dot, not the last") << "/photos/my.trip.jpg" << false << "/photos/my_kv.trip.jpg" << "jpg";
-        QTest::newRow("dots in the folder") << "/a.b/c d.tiff" << true << "/a.b/c d_kv.tiff" << "tif";
-        QTest::newRow("no dot: unchanged") << "/photos/scan" << false << "/photos/scan" << "jpg";
-        QTest::newRow("root folder") << "/x.jpg" << false << "/x_kv.jpg" << "jpg";
+        QTest::newRow("camera name") << "/photos/IMG_1234.JPG" << false << "/photos/IMG_1234_kv.JPG"
+                                     << "jpg";
+        QTest::newRow("first dot, not the last") << "/photos/my.trip.jpg" << false << "/photos/my_kv.trip.jpg"
+                                                 << "jpg";
+        QTest::newRow("dots in the folder") << "/a.b/c d.tiff" << true << "/a.b/c d_kv.tiff"
+                                            << "tif";
+        QTest::newRow("no dot: unchanged") << "/photos/scan" << false << "/photos/scan"
+                                           << "jpg";
+        QTest::newRow("root folder") << "/x.jpg" << false << "/x_kv.jpg"
+                                     << "jpg";
     }
 
     void proposedNameAndChooser() {
@@ -167,15 +172,16 @@ private slots:
         QTest::addColumn<bool>("proposes16");
         QTest::addColumn<int>("format");
         QTest::addColumn<int>("bitsPerPixel");
-        QTest::newRow("48-bit TIFF as original") << "photo16.tif" << "original" << false << "a.tif" << true
-                                                 << int(FIF_TIFF) << 48;
-        QTest::newRow("8-bit TIFF as original") << "photo8.tiff" << "original" << false << "b.tiff" << false
-                                                << int(FIF_TIFF) << 24;
-        QTest::newRow("JPG to 16-bit TIFF") << "photo.jpg" << "16" << false << "c.tif" << true << int(FIF_TIFF) << 48;
-        QTest::newRow("JPG to uncompressed TIFF") << "photo.jpg" << "8" << true << "d.TIF" << false << int(FIF_TIFF)
-                                                  << 24;
-        QTest::newRow("16-bit TIFF to JPG") << "photo16.tif" << "original" << false << "e.jpg" << true
-                                            << int(FIF_JPEG) << 24;
+        QTest::newRow("48-bit TIFF as original") << "photo16.tif"
+                                                 << "original" << false << "a.tif" << true << int(FIF_TIFF) << 48;
+        QTest::newRow("8-bit TIFF as original") << "photo8.tiff"
+                                                << "original" << false << "b.tiff" << false << int(FIF_TIFF) << 24;
+        QTest::newRow("JPG to 16-bit TIFF") << "photo.jpg"
+                                            << "16" << false << "c.tif" << true << int(FIF_TIFF) << 48;
+        QTest::newRow("JPG to uncompressed TIFF") << "photo.jpg"
+                                                  << "8" << true << "d.TIF" << false << int(FIF_TIFF) << 24;
+        QTest::newRow("16-bit TIFF to JPG") << "photo16.tif"
+                                            << "original" << false << "e.jpg" << true << int(FIF_JPEG) << 24;
     }
 
     void writtenFileFollowsTheChoices() {
@@ -187,7 +193,9 @@ private slots:
         QFETCH(int, format);
         QFETCH(int, bitsPerPixel);
         OptionsDialog* options = Form->OptionsWindow;
-        (optionBits == "8" ? options->Bits8Radio : optionBits == "16" ? options->Bits16Radio : options->AsOriginalRadio)
+        (optionBits == "8"    ? options->Bits8Radio
+         : optionBits == "16" ? options->Bits16Radio
+                              : options->AsOriginalRadio)
             ->setChecked(true);
         (optionNone ? options->NoCompressionRadio : options->LzwRadio)->setChecked(true);
         options->QualitySlider->setValue(95);
@@ -214,8 +222,8 @@ private slots:
         const WrittenImage written = ReadBack(PathOf(output));
         QCOMPARE(int(written.Format), format);
         QCOMPARE(written.BitsPerPixel, bitsPerPixel);
-        QCOMPARE(QSize(written.Width, written.Height), Form->Document->Photo.Pixels().Width == 1200 ? QSize(1200, 800)
-                                                                                               : QSize(600, 400));
+        QCOMPARE(QSize(written.Width, written.Height),
+                 Form->Document->Photo.Pixels().Width == 1200 ? QSize(1200, 800) : QSize(600, 400));
         if (format == FIF_TIFF) {
             // This picture packs well: LZW writes much less than its raw pixels, "None" all of them.
             const qint64 raw = qint64(written.Width) * written.Height * bitsPerPixel / 8;
@@ -241,9 +249,8 @@ private slots:
         });
         QCOMPARE(track, 80);
         QCOMPARE(Form->SaveChoicesWindow->QualityBox->value(), 60);
-        ProcessAndSaveAs(Questions, *Form, PathOf("q100.jpg"), [](SaveChoicesDialog& save) {
-            save.QualitySlider->setValue(100);
-        });
+        ProcessAndSaveAs(Questions, *Form, PathOf("q100.jpg"),
+                         [](SaveChoicesDialog& save) { save.QualitySlider->setValue(100); });
         QVERIFY(ReadBack(PathOf("q60.jpg")).Bytes < ReadBack(PathOf("q100.jpg")).Bytes);
     }
 
@@ -265,8 +272,10 @@ private slots:
         const CropRect expected = MapCropFrameToOutput(frame, Form->Document->DisplayRect, 1200, 800);
         QVERIFY(expected.Left > 200 && expected.Right < 1000);  // well inside the picture
 
-        ProcessAndSaveAs(Questions, *Form, PathOf("whole.tif"), [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
-        ProcessAndSaveAs(Questions, *Form, PathOf("cropped.tif"), [](SaveChoicesDialog& save) { save.CroppedAreaRadio->setChecked(true); });
+        ProcessAndSaveAs(Questions, *Form, PathOf("whole.tif"),
+                         [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
+        ProcessAndSaveAs(Questions, *Form, PathOf("cropped.tif"),
+                         [](SaveChoicesDialog& save) { save.CroppedAreaRadio->setChecked(true); });
         WaitForMetadata();
         const LoadedPhoto whole = LoadPhoto(PathOf("whole.tif").toStdString());
         const LoadedPhoto cropped = LoadPhoto(PathOf("cropped.tif").toStdString());
@@ -389,7 +398,8 @@ private slots:
         const QString link = PathOf("scan-link.jpg");
         QVERIFY(::link(QFile::encodeName(photo).constData(), QFile::encodeName(link).constData()) == 0);
         ProcessAndSaveAs(Questions, *Form, link);
-        QVERIFY2(Questions.Asked.last().startsWith("message The image was not saved."), qPrintable(Questions.Asked.last()));
+        QVERIFY2(Questions.Asked.last().startsWith("message The image was not saved."),
+                 qPrintable(Questions.Asked.last()));
         QCOMPARE(FileBytes(photo), before);
         QCOMPARE(Form->Activity, WindowActivity::Idle);
     }

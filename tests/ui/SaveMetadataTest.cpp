@@ -180,7 +180,8 @@ private slots:
         QVERIFY(QFile::copy(real, photo));
         OpenAfter(photo);
         const QString result = Scratch.filePath("board_kv.tif");
-        ProcessAndSaveAs(Questions, *Form, result, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
+        ProcessAndSaveAs(Questions, *Form, result,
+                         [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
         QTRY_COMPARE_WITH_TIMEOUT(Form->MetadataCopies->Running(), 0, 60000);  // exiftool is slow on a busy machine
         QCOMPARE(Tags(result, {"Make", "Model", "ProfileDescription", "ExifImageWidth"}),
                  QStringList({"OLYMPUS OPTICAL CO.,LTD", "C2000Z", "sRGB IEC61966-2.1", "640"}));

@@ -195,8 +195,8 @@ private slots:
         QCOMPARE(file.size(), 1024);
         QCOMPARE(file.left(6), QByteArray("KV1010"));
         QCOMPARE(file.mid(10, 6), QByteArray::fromHex("000101010000"));
-        const std::pair<int, int> stored[] = {{30, 50}, {31, 95},   {40, 16},   {41, 1},    {50, 1},
-                                              {100, 2}, {101, 4},   {102, 0xE8}, {103, 0x03}, {104, 0xFF}};
+        const std::pair<int, int> stored[] = {{30, 50}, {31, 95}, {40, 16},    {41, 1},     {50, 1},
+                                              {100, 2}, {101, 4}, {102, 0xE8}, {103, 0x03}, {104, 0xFF}};
         for (auto [offset, value] : stored) QCOMPARE(quint8(file[offset]), quint8(value));
         QCOMPARE(file.mid(105, 395).count('\0'), 395);  // nothing else below 500
 

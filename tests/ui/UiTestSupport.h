@@ -15,8 +15,8 @@ inline void ClickSpinArrow(QAbstractSpinBox* box, QStyle::SubControl arrow) {
     QStyleOptionSpinBox option;
     option.initFrom(box);
     option.rect = box->rect();
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame |
-                         QStyle::SC_SpinBoxEditField;
+    option.subControls =
+        QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
     option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
     option.buttonSymbols = box->buttonSymbols();
     option.frame = box->hasFrame();
@@ -47,8 +47,6 @@ inline void TypeInto(QAbstractSpinBox* box, const QString& text) {
 
 inline QColor BoxColour(const QAbstractSpinBox* box) { return box->palette().color(QPalette::Base); }
 
-inline QColor DefaultBoxColour(const QAbstractSpinBox* box) {
-    return QApplication::palette(box).color(QPalette::Base);
-}
+inline QColor DefaultBoxColour(const QAbstractSpinBox* box) { return QApplication::palette(box).color(QPalette::Base); }
 
 }  // namespace kelvaro::testing

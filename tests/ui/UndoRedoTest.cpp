@@ -64,20 +64,32 @@ class UndoRedoTest : public QObject {
     void PressRedo() { Keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
 
     void Change(const QString& what) {
-        if (what == "typed value") TypeInto(Named<QDoubleSpinBox>(*Form, "DistortionBox"), "3.25");
-        else if (what == "arrow click") ClickUpArrow(Named<QSpinBox>(*Form, "ScaleBox"));
-        else if (what == "slider drag") DragSlider(Named<QSlider>(*Form, "ScaleSlider"), 60);
-        else if (what == "projection") QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
-        else if (what == "check box") QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);
-        else if (what == "lens") Form->LensCombo->setCurrentIndex(2);
+        if (what == "typed value")
+            TypeInto(Named<QDoubleSpinBox>(*Form, "DistortionBox"), "3.25");
+        else if (what == "arrow click")
+            ClickUpArrow(Named<QSpinBox>(*Form, "ScaleBox"));
+        else if (what == "slider drag")
+            DragSlider(Named<QSlider>(*Form, "ScaleSlider"), 60);
+        else if (what == "projection")
+            QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
+        else if (what == "check box")
+            QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);
+        else if (what == "lens")
+            Form->LensCombo->setCurrentIndex(2);
         else if (what == "camera")
             Form->CameraCombo->setCurrentIndex((Form->CameraCombo->currentIndex() + 1) % Form->CameraCombo->count());
-        else if (what == "focal length") Form->FocalBox->setValue(Form->FocalBox->value() + 3);
-        else if (what == "warp drag") DragSlider(Form->WarpSlider, 40);
-        else if (what == "frame bar drag") Drag(CropBar(*Form, "Left"), QPoint(4, 50), QPoint(60, 0), 6);
-        else if (what == "move button") QTest::mouseClick(Form->MoveLeftButton, Qt::LeftButton);
-        else if (what == "Default") QTest::mouseClick(Form->DefaultsButton, Qt::LeftButton);
-        else qFatal("no such change %s", qPrintable(what));
+        else if (what == "focal length")
+            Form->FocalBox->setValue(Form->FocalBox->value() + 3);
+        else if (what == "warp drag")
+            DragSlider(Form->WarpSlider, 40);
+        else if (what == "frame bar drag")
+            Drag(CropBar(*Form, "Left"), QPoint(4, 50), QPoint(60, 0), 6);
+        else if (what == "move button")
+            QTest::mouseClick(Form->MoveLeftButton, Qt::LeftButton);
+        else if (what == "Default")
+            QTest::mouseClick(Form->DefaultsButton, Qt::LeftButton);
+        else
+            qFatal("no such change %s", qPrintable(what));
     }
 
 private slots:

@@ -114,10 +114,10 @@ private slots:
         const QString second = PathOf("second.jpg");
         QTest::newRow("Cancel") << "Cancel" << false << QStringList{"dialog Kelvaro"} << first;
         QTest::newRow("Discard") << "Discard" << true
-                                 << QStringList{"dialog Kelvaro", "open " + QStringLiteral(
-                                                                               "JPG and TIFF images (*.jpg *.jpeg "
-                                                                               "*.tif *.tiff *.JPG *.JPEG *.TIF "
-                                                                               "*.TIFF)")}
+                                 << QStringList{"dialog Kelvaro",
+                                                "open " + QStringLiteral("JPG and TIFF images (*.jpg *.jpeg "
+                                                                         "*.tif *.tiff *.JPG *.JPEG *.TIF "
+                                                                         "*.TIFF)")}
                                  << second;
         QTest::newRow("Save") << "Save" << false
                               << QStringList{"dialog Kelvaro", "save " + PathOf("first_kv.jpg"),
@@ -130,8 +130,10 @@ private slots:
         QFETCH(bool, moveFrame);
         QFETCH(QStringList, asked);
         QFETCH(QString, shown);
-        if (moveFrame) Drag(CropBar(*Form, "Left"), QPoint(4, 50), QPoint(30, 0));
-        else Form->ScaleRow->SetValue(10);
+        if (moveFrame)
+            Drag(CropBar(*Form, "Left"), QPoint(4, 50), QPoint(30, 0));
+        else
+            Form->ScaleRow->SetValue(10);
         Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&UnsavedWorkDialog::SaveButton)
                                           : answer == "Discard" ? Answer(&UnsavedWorkDialog::DiscardButton)
                                                                 : Answer(&UnsavedWorkDialog::CancelButton));

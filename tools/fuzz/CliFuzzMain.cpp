@@ -95,7 +95,9 @@ Run RunProgram(const std::vector<std::string>& arguments, const fs::path& errors
 }
 
 std::string Mutate(std::vector<char>& bytes, std::mt19937& random) {
-    const auto pick = [&random](std::size_t below) { return below == 0 ? 0 : static_cast<std::size_t>(random() % below); };
+    const auto pick = [&random](std::size_t below) {
+        return below == 0 ? 0 : static_cast<std::size_t>(random() % below);
+    };
     const std::size_t size = bytes.size();
     const std::size_t head = std::min<std::size_t>(size, 2048);
     switch (random() % 5) {
@@ -115,13 +117,12 @@ std::string Mutate(std::vector<char>& bytes, std::mt19937& random) {
         for (int i = 0; i < width && at + i < size; ++i) bytes[at + i] = static_cast<char>(i == 0 ? 0x7F : 0xFF);
         return "large number";
     }
-    case 3:
-        bytes.resize(1 + pick(size - 1));
-        return "cut short";
+    case 3: bytes.resize(1 + pick(size - 1)); return "cut short";
     default: {
         const std::size_t at = pick(size);
         const std::size_t length = std::min(size - at, 1 + pick(std::max<std::size_t>(size / 16, 1)));
-        bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+        bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
         return "stretch removed";
     }
     }
@@ -175,7 +176,8 @@ int main(int argc, char** argv) {
         const fs::path output = work / ("result-" + name);
         WriteAll(input, bytes);
         fs::remove(output);
-        const Run run = RunProgram({cli, "--metadata", "off", input.string(), "-o", output.string()}, work / "errors.txt");
+        const Run run =
+            RunProgram({cli, "--metadata", "off", input.string(), "-o", output.string()}, work / "errors.txt");
         slowest = std::max(slowest, run.seconds);
         peakMost = std::max(peakMost, run.peakKilobytes);
         if (run.seconds > kHangSeconds) ++hangs;
@@ -201,11 +203,13 @@ int main(int argc, char** argv) {
     }
 
     std::printf("mutants: %d (seed %u) of %zu photos\n", count, seed, photos.size());
-    std::printf("crashes: %d\nhangs over %d s: %d (slowest run %.1f s)\nruns over 1 GB: %d (largest %.0f MB)\n", crashes,
-                kHangSeconds, hangs, slowest, large, static_cast<double>(peakMost) / 1024.0);
-    std::printf("refused: %d (of which %d from photos refused when sound)\nwritten and reported: %d\nwritten silently, result as from the sound photo: %d\n"
-                "written silently, result differs: %d\n",
-                refused, refusedAnyway, reported, silentSame, silentDifferent);
+    std::printf("crashes: %d\nhangs over %d s: %d (slowest run %.1f s)\nruns over 1 GB: %d (largest %.0f MB)\n",
+                crashes, kHangSeconds, hangs, slowest, large, static_cast<double>(peakMost) / 1024.0);
+    std::printf(
+        "refused: %d (of which %d from photos refused when sound)\nwritten and reported: %d\nwritten silently, result "
+        "as from the sound photo: %d\n"
+        "written silently, result differs: %d\n",
+        refused, refusedAnyway, reported, silentSame, silentDifferent);
     for (const std::string& name : crashNames) std::printf("  crash: %s\n", name.c_str());
     for (const std::string& name : silentNames) std::printf("  silent: %s\n", name.c_str());
     return crashes == 0 && hangs == 0 && large == 0 ? 0 : 1;

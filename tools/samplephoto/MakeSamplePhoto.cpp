@@ -38,7 +38,9 @@ struct Colour {
     double r, g, b;
 };
 
-Colour Mix(Colour a, Colour b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Colour Mix(Colour a, Colour b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 // Near a multiple of `period`: 1 on a line of width `width`, 0 elsewhere.
 bool OnLine(double v, double period, double width) {
@@ -79,8 +81,8 @@ Colour Facade(double tx, double ty) {
     const double across = x - house * kHouseWidth;
     if (height > roof) return {70, 62, 60};  // cornice
     if (across < 0.15 || across > kHouseWidth - 0.15) return {60, 55, 52};
-    static const Colour kWalls[] = {{214, 170, 120}, {190, 200, 205}, {226, 208, 160}, {180, 120, 100},
-                                    {205, 190, 175}, {160, 175, 150}};
+    static const Colour kWalls[] = {{214, 170, 120}, {190, 200, 205}, {226, 208, 160},
+                                    {180, 120, 100}, {205, 190, 175}, {160, 175, 150}};
     const Colour wall = kWalls[static_cast<int>(Hash(house * 7 + 3) * 6.0) % 6];
     const double floorOffset = std::fmod(height, 3.0);
     const double columnOffset = std::fmod(across - 0.5, 2.0);

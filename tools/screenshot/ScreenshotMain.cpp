@@ -19,7 +19,9 @@ namespace {
 
 // No one is there to close a message box: messages go to the terminal.
 struct ConsoleQuestions : kelvaro::QtModalQuestions {
-    void ShowMessage(QWidget*, const QString& text, kelvaro::MessageKind) override { QTextStream(stderr) << text << "\n"; }
+    void ShowMessage(QWidget*, const QString& text, kelvaro::MessageKind) override {
+        QTextStream(stderr) << text << "\n";
+    }
 };
 
 // Lets the window paint, and whatever is queued run, for a little while.

@@ -41,8 +41,10 @@ kelvaro::DecodeExifRecord RecordOf(const kelvaro::CameraExif& exif) {
     CopyText(record.Model, sizeof record.Model, exif.Model);
     CopyText(record.LensModel, sizeof record.LensModel, exif.LensModel);
     const double thousandths = exif.FocalLength * 1000.0;
-    record.FocalLengthThousandths = thousandths > 0.0 && thousandths < 1e9 ? static_cast<std::uint32_t>(thousandths + 0.5) : 0;
-    record.FocalLengthIn35mmFormat = exif.FocalLengthIn35mmFormat > 0 ? static_cast<std::uint32_t>(exif.FocalLengthIn35mmFormat) : 0;
+    record.FocalLengthThousandths =
+        thousandths > 0.0 && thousandths < 1e9 ? static_cast<std::uint32_t>(thousandths + 0.5) : 0;
+    record.FocalLengthIn35mmFormat =
+        exif.FocalLengthIn35mmFormat > 0 ? static_cast<std::uint32_t>(exif.FocalLengthIn35mmFormat) : 0;
     return record;
 }
 
@@ -77,7 +79,8 @@ kelvaro::CameraExif CameraExifOfHeaders(const char* path) {
         kelvaro::CameraExif read;
         const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path, 0);
         if (format == FIF_JPEG || format == FIF_TIFF) {
-            if (FIBITMAP* headers = FreeImage_Load(format, path, FIF_LOAD_NOPIXELS)) read = kelvaro::ReadCameraExif(headers);
+            if (FIBITMAP* headers = FreeImage_Load(format, path, FIF_LOAD_NOPIXELS))
+                read = kelvaro::ReadCameraExif(headers);
         }
         const kelvaro::DecodeExifRecord record = RecordOf(read);
         const bool sent = write(channel[1], &record, sizeof record) == static_cast<ssize_t>(sizeof record);
@@ -90,7 +93,8 @@ kelvaro::CameraExif CameraExifOfHeaders(const char* path) {
     while (got < 0 && errno == EINTR);
     close(channel[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
     if (got != static_cast<ssize_t>(sizeof record) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return exif;
     exif.Make = std::string(record.Make, strnlen(record.Make, sizeof record.Make));
     exif.Model = std::string(record.Model, strnlen(record.Model, sizeof record.Model));

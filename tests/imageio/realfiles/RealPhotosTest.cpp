@@ -151,12 +151,12 @@ TEST_F(RealPhotos, OddButReadableFilesLoad) {
         bool warns;
         bool rowsMissing;
     } cases[] = {
-        {"libvips/truncated.jpg", 290, 442, true, true},  // cut short: the bottom is missing
+        {"libvips/truncated.jpg", 290, 442, true, true},       // cut short: the bottom is missing
         {"pillow/truncated_jpeg.jpg", 100, 100, true, false},  // progressive, cut short: whole but coarse
         {"pillow/junk_jpeg_header.jpg", 1024, 768, true, false},
         // libtiff's fax decoder stumbles on its data; the reason reaches the warning.
         {"pillow/crash-0da013a13571cc8eb457a39fee8db18f8a3c7127.tif", 218, 84, true, false},
-        {"libvips/ojpeg-strip.tif", 160, 160, false, false},  // libtiff only calls its coding old
+        {"libvips/ojpeg-strip.tif", 160, 160, false, false},                   // libtiff only calls its coding old
         {"debian-opencv-doc/opencv4/html/board.jpg", 560, 780, false, false},  // PNG data under a .jpg name
         {"pillow/hopper_bigtiff.tif", 128, 128, false, false},
         {"libtiff/quad-tile.jpg.tiff", 512, 384, false, false},
@@ -226,7 +226,8 @@ TEST_F(RealPhotos, MetadataAndIccProfileArriveInJpgAndTiffResults) {
             const std::string output =
                 results.File(std::filesystem::path(c.source).stem().string() + " result" + extension);
             // Everything arrives (the profile at its full size) except the thumbnail.
-            EXPECT_EQ(test::ExifToolTags(output, tags), (std::vector<std::string>{source[0], source[1], source[2], "-"}))
+            EXPECT_EQ(test::ExifToolTags(output, tags),
+                      (std::vector<std::string>{source[0], source[1], source[2], "-"}))
                 << output;
             EXPECT_TRUE(LoadPhoto(output).ok()) << output;
         }
