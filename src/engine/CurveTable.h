@@ -38,20 +38,8 @@ private:
 // MapFromProjection with the curve's factor from the table.
 [[gnu::always_inline]] inline SourceOffset MapFromProjectionTabled(const MappingSetup& s, const RadialCurveTable& curve,
                                                                    float X, float Y) {
-    if (s.perspectiveV.active) PerspectiveV(s, X, Y);
-    if (s.perspectiveH.active) PerspectiveH(s, X, Y);
-
-    if (s.projection == ProjectionKind::NoChange) {
-        X = X / s.S;
-        Y = Y / s.S;
-    } else {
-        const float g = curve.Factor(s, X * X + Y * Y);
-        X = X * g;
-        Y = Y * g;
-    }
-
-    if (s.rotationInitial != 0) RotatePoint(X, Y, s.cosI, s.sinI);
-    return {X * s.sx, Y * s.sy};
+    return MapFromProjectionWith(
+        s, X, Y, [&](float x, float y) __attribute__((always_inline)) { return curve.Factor(s, x * x + y * y); });
 }
 
 }  // namespace kelvaro

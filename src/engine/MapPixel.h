@@ -188,8 +188,11 @@ struct ProjectionFactors {
 }
 
 // Steps after the projection: perspectives, lens curve, initial rotation and
-// the change to source pixels.
-[[gnu::always_inline]] inline SourceOffset MapFromProjection(const MappingSetup& s, float X, float Y) {
+// the change to source pixels. `curveFactor(X, Y)` gives the lens curve's factor
+// there: exact, or from a table where the output allows it.
+template <typename CurveFactor>
+[[gnu::always_inline]] inline SourceOffset MapFromProjectionWith(const MappingSetup& s, float X, float Y,
+                                                                 CurveFactor curveFactor) {
     if (s.perspectiveV.active) PerspectiveV(s, X, Y);
     if (s.perspectiveH.active) PerspectiveH(s, X, Y);
 
@@ -197,14 +200,21 @@ struct ProjectionFactors {
         X = X / s.S;
         Y = Y / s.S;
     } else {
-        const float r = std::sqrt(X * X + Y * Y) * s.F / s.R0;
-        const float g = r > 0.0f ? static_cast<float>(CurveForward(*s.lens, r) / r) : 1.0f;
+        const float g = curveFactor(X, Y);
         X = X * g;
         Y = Y * g;
     }
 
     if (s.rotationInitial != 0) RotatePoint(X, Y, s.cosI, s.sinI);
     return {X * s.sx, Y * s.sy};
+}
+
+[[gnu::always_inline]] inline SourceOffset MapFromProjection(const MappingSetup& s, float X, float Y) {
+    return MapFromProjectionWith(
+        s, X, Y, [&s](float x, float y) __attribute__((always_inline)) {
+            const float r = std::sqrt(x * x + y * y) * s.F / s.R0;
+            return r > 0.0f ? static_cast<float>(CurveForward(*s.lens, r) / r) : 1.0f;
+        });
 }
 
 [[gnu::always_inline]] inline SourceOffset MapPixel(const MappingSetup& s, int x, int y) {
