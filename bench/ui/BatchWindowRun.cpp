@@ -72,11 +72,11 @@ int main(int argc, char** argv) {
 
     BatchAnswers answers;
     std::unique_ptr<MainWindow> form = CreateProgramWindows(answers);
-    form->SettingsPath = folder.filePath(QStringLiteral("kelvaro.dat"));
+    form->UseSettingsFile(folder.filePath(QStringLiteral("kelvaro.dat")));
     form->show();
     QApplication::processEvents();
     if (!form->LoadPhotoFile(folder.filePath(photos.first()))) return 1;
-    form->AfterRadio->click();
+    form->findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
     form->OpenBatch();
     if (!answers.Final.startsWith(QStringLiteral("Batch done"))) {
         std::fprintf(stderr, "batch_window_run: the batch did not finish: %s\n", qPrintable(answers.Final));

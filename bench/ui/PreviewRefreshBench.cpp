@@ -24,6 +24,10 @@ namespace {
 
 using namespace kelvaro;
 
+OptionsDialog& Options(const MainWindow& form) {
+    return *form.findChild<OptionsDialog*>(QStringLiteral("OptionsWindow"));
+}
+
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 
@@ -59,7 +63,7 @@ struct Window {
     Window() {
         form->show();
         QApplication::processEvents();
-        form->PreviewSize = 1024;  // the large preview, whatever the screen
+        form->SetPreviewSide(1024);  // the large preview, whatever the screen
     }
 };
 
@@ -111,19 +115,19 @@ void BM_PreviewRefresh(benchmark::State& state) {
     Window window;
     MainWindow& form = *window.form;
     if (!form.LoadPhotoFile(PhotoPath())) state.SkipWithError("the photo did not load");
-    (state.range(0) ? form.OptionsWindow->NearestRadio : form.OptionsWindow->BicubicRadio)->setChecked(true);
-    form.AfterRadio->click();
+    (state.range(0) ? Options(form).NearestRadio : Options(form).BicubicRadio)->setChecked(true);
+    form.findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
     InputTicker ticker;
     double longestGap = 0;
     for (auto _ : state) {
-        form.Document->RenderPending = true;
+        form.Document().RenderPending = true;
         ticker.Start();
         form.RefreshPreview();
         ticker.Stop();
         longestGap = std::max(longestGap, ticker.LongestGapMs());
     }
     state.counters["longest_input_gap_ms"] = longestGap;
-    state.counters["columns"] = form.AfterPreview.width();
+    state.counters["columns"] = form.AfterPicture().width();
     state.SetLabel(state.range(0) ? "nearest" : "bicubic");
 }
 BENCHMARK(BM_PreviewRefresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -135,8 +139,8 @@ void BM_ChangeDuringRefresh(benchmark::State& state) {
     Window window;
     MainWindow& form = *window.form;
     if (!form.LoadPhotoFile(PhotoPath())) state.SkipWithError("the photo did not load");
-    form.OptionsWindow->BicubicRadio->setChecked(true);
-    form.AfterRadio->click();
+    Options(form).BicubicRadio->setChecked(true);
+    form.findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
     QObject context;
     QElapsedTimer sinceChange;
     qint64 quickShown = 0;
@@ -146,21 +150,22 @@ void BM_ChangeDuringRefresh(benchmark::State& state) {
     auto* scaleSlider = form.findChild<QSlider*>(QStringLiteral("ScaleSlider"));
     std::function<void()> tick = [&] {
         // Half-way through the columns of this iteration's render.
-        if (!sinceChange.isValid() && form.AfterPreview.cacheKey() != keyBefore &&
-            form.AfterPreview.pixel(form.AfterPreview.width() / 2, form.AfterPreview.height() / 2) != 0xff000000u) {
+        if (!sinceChange.isValid() && form.AfterPicture().cacheKey() != keyBefore &&
+            form.AfterPicture().pixel(form.AfterPicture().width() / 2, form.AfterPicture().height() / 2) !=
+                0xff000000u) {
             scaleSlider->setValue(++scale % 40 + 1);
             sinceChange.start();
-        } else if (sinceChange.isValid() && quickShown == 0 && form.AfterPreview.size() == form.QuickPreviewSize) {
+        } else if (sinceChange.isValid() && quickShown == 0 && form.AfterPicture().size() == form.QuickPassSize()) {
             quickShown = sinceChange.nsecsElapsed();
         }
-        if (form.Activity == WindowActivity::Previewing)
+        if (form.Activity() == WindowActivity::Previewing)
             QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
     };
     for (auto _ : state) {
         sinceChange.invalidate();
         quickShown = 0;
-        keyBefore = form.AfterPreview.cacheKey();
-        form.Document->RenderPending = true;
+        keyBefore = form.AfterPicture().cacheKey();
+        form.Document().RenderPending = true;
         QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
         form.RefreshPreview();
         if (!sinceChange.isValid() || quickShown == 0) {

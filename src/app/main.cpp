@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
 
     kelvaro::QtModalQuestions questions;
     std::unique_ptr<kelvaro::MainWindow> window = kelvaro::CreateProgramWindows(questions);
-    window->StartupPhoto = kelvaro::StartupPhotoFromArguments(QApplication::arguments());
+    window->SetStartupPhoto(kelvaro::StartupPhotoFromArguments(QApplication::arguments()));
     window->show();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -33,7 +34,7 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kDesignedClientSize);
-    Document = new PhotoDocument(this);
+    CurrentPhoto = new PhotoDocument(this);
 
     auto* topBar = new QWidget(this);
     topBar->setFixedHeight(kTopBarHeight);
@@ -65,17 +66,30 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::AttachDialogs(AboutDialog* about, OptionsDialog* options, SaveChoicesDialog* saveChoices,
+                               UnsavedWorkDialog* unsavedWork, BatchDialog* batch) {
+    AboutWindow = about;
+    OptionsWindow = options;
+    SaveChoicesWindow = saveChoices;
+    UnsavedWorkQuestion = unsavedWork;
+    BatchWindow = batch;
+}
+
+void MainWindow::ShowStatus(const QString& text) { StatusLabel->setText(text); }
+
+void MainWindow::ShowProgress(int percent) { ProgressBar->setValue(percent); }
+
 void MainWindow::InitialiseWindow() {
     BeforePreview = QImage();
     QuickPreviewSize = QSize();
     AfterPreview = QImage();
     ProgramFolder = FolderWithSeparator(QCoreApplication::applicationDirPath());
     SettingsPath = SettingsFilePath(ProgramFolder);
-    Lens = std::make_unique<LensModel>();
-    StartEngine(*Lens, CurrentCorrections(), LensList.get(), CameraList.get());
+    Model = std::make_unique<LensModel>();
+    StartEngine(*Model, CurrentCorrections(), LensList.get(), CameraList.get());
     FirstShow = true;
     UpdatingControls = false;
-    Activity = WindowActivity::Idle;
+    CurrentActivity = WindowActivity::Idle;
     CropRatioLabel->clear();
 }
 
@@ -107,7 +121,7 @@ void MainWindow::OnFirstShow() {
         CameraChosen();
     }
     PreviewCanvas->FillCanvas(PreviewBackground());
-    Document->MarkSaved(CurrentSavedState());
+    CurrentPhoto->MarkSaved(CurrentSavedState());
     if (!StartupPhoto.isEmpty()) {
         // After the show, so the window is on screen while the photo loads.
         const QString photo = std::exchange(StartupPhoto, QString());
@@ -117,7 +131,7 @@ void MainWindow::OnFirstShow() {
 
 void MainWindow::SizeToScreen(const QRect& screen) {
     const MainWindowSize size = ChooseMainWindowSize(screen.size());
-    PreviewSize = size.PreviewSize;
+    PreviewSideLength = size.PreviewSize;
     setFixedSize(size.ClientSize);
     move(MainWindowPosition(screen, size));
     layout()->activate();
@@ -153,9 +167,9 @@ Corrections MainWindow::CurrentCorrections() const {
     v.CameraPosition = CameraCombo->currentIndex();
     v.FocalLength = FocalBox->value();
     v.Warp = WarpBox->value();
-    if (Document) {
-        v.ShiftX = Document->ShiftX;
-        v.ShiftY = Document->ShiftY;
+    if (CurrentPhoto) {
+        v.ShiftX = CurrentPhoto->ShiftX;
+        v.ShiftY = CurrentPhoto->ShiftY;
     }
     // The options window is created after this one; until then its start value holds.
     v.NearestPreview = OptionsWindow ? OptionsWindow->NearestRadio->isChecked() : true;

@@ -139,6 +139,51 @@ public:
     void OpenOptions();
     void OpenAbout();
 
+    // What the window's parts, the tool programs and the tests read of it.
+    PhotoDocument& Document() const { return *CurrentPhoto; }
+    const LensModel& Lens() const { return *Model; }
+    WindowActivity Activity() const { return CurrentActivity; }
+    // Program code is setting the controls: their handlers hold back the refresh.
+    bool SettingControls() const { return UpdatingControls; }
+    const QImage& BeforePicture() const { return BeforePreview; }
+    const QImage& AfterPicture() const { return AfterPreview; }
+    QSize QuickPassSize() const { return QuickPreviewSize; }
+
+    // The preview's side in pixels, otherwise chosen at the first show from the screen.
+    int PreviewSide() const { return PreviewSideLength; }
+    void SetPreviewSide(int pixels) { PreviewSideLength = pixels; }
+    const QString& SettingsFile() const { return SettingsPath; }
+    void UseSettingsFile(const QString& path) { SettingsPath = path; }
+    // A photo named on the command line, opened after the first show.
+    void SetStartupPhoto(const QString& path) { StartupPhoto = path; }
+    const QString& PendingStartupPhoto() const { return StartupPhoto; }
+    MetadataCopier* RunningMetadataCopies() const { return MetadataCopies.get(); }
+    void UseMetadataCopier(std::unique_ptr<MetadataCopier> copier) { MetadataCopies = std::move(copier); }
+    void AttachDialogs(AboutDialog* about, OptionsDialog* options, SaveChoicesDialog* saveChoices,
+                       UnsavedWorkDialog* unsavedWork, BatchDialog* batch);
+
+    void ShowStatus(const QString& text);
+    void ShowProgress(int percent);
+    // Sets every correction control and the frame at once, as a load of the
+    // settings does, then shows them with one refresh.
+    void ApplyCorrections(const Corrections& values, const CropMargins& frame);
+
+signals:
+    // A refresh was not held back by a save or batch; the preview may be redrawn.
+    void RefreshRan();
+    // The user dragged or reset the crop frame.
+    void FrameChangedByUser();
+    // A render placed the frame over the picture it covers, with no control being set.
+    void FrameFollowedRender();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Tests set the window's inner state the way its own code does.
+    friend struct MainWindowInternals;
+
     // The other windows, created after this one.
     AboutDialog* AboutWindow = nullptr;
     OptionsDialog* OptionsWindow = nullptr;
@@ -147,7 +192,7 @@ public:
     BatchDialog* BatchWindow = nullptr;
 
     // The one engine.
-    std::unique_ptr<LensModel> Lens;
+    std::unique_ptr<LensModel> Model;
 
     ModalQuestions& Questions;
     // Starts ExifTool after every save; nothing waits for it.
@@ -155,15 +200,15 @@ public:
 
     // Window state.
     QString ProgramFolder;
-    QString SettingsPath;     // kelvaro.dat, read at the first show and written on closing
-    QString LastPhotoFolder;  // where the open chooser starts; empty before the first photo
-    QString StartupPhoto;     // a photo named on the command line, opened after the first show
-    int PreviewSize = 0;      // fixed at the first show
+    QString SettingsPath;       // kelvaro.dat, read at the first show and written on closing
+    QString LastPhotoFolder;    // where the open chooser starts; empty before the first photo
+    QString StartupPhoto;       // a photo named on the command line, opened after the first show
+    int PreviewSideLength = 0;  // fixed at the first show
     bool FirstShow = true;
     bool UpdatingControls = false;
-    WindowActivity Activity = WindowActivity::Idle;
+    WindowActivity CurrentActivity = WindowActivity::Idle;
     // The loaded photo and its state; a child of the window.
-    PhotoDocument* Document = nullptr;
+    PhotoDocument* CurrentPhoto = nullptr;
     QImage BeforePreview;    // null while no photo is loaded
     QImage AfterPreview;     // what the preview render draws into
     QSize QuickPreviewSize;  // the quick pass draws into AfterPreview at this size
@@ -228,15 +273,6 @@ public:
     QFrame* StatusFrame;
     QLabel* StatusLabel;
 
-signals:
-    // A refresh was not held back by a save or batch; the preview may be redrawn.
-    void RefreshRan();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void BuildTopBar(QWidget* bar);
     void BuildPreviewArea();
     void BuildRightColumn();
@@ -244,6 +280,10 @@ private:
     QGroupBox* BuildInitialCorrections();
     QGroupBox* BuildProjection();
     QGroupBox* BuildFinalCorrections();
+    // The rows each group is built from, with the member that holds each row.
+    static const CorrectionRowPlace InitialCorrectionRows[];
+    static const CorrectionRowPlace ProjectionRows[];
+    static const CorrectionRowPlace FinalCorrectionRows[];
     void AddCorrectionRows(QGroupBox* group, QGridLayout* stack, std::span<const CorrectionRowPlace> rows);
     QWidget* BuildCropAndMove();
     QWidget* BuildStatusStrip();
@@ -274,6 +314,10 @@ private:
     DialogAnswer AskAboutUnsavedWork();
     // "Save" to the unsaved-work question: the save runs on the "After" view.
     bool SaveAfterQuestion();
+    // The full-size step shared by the save and the batch, cut to the crop
+    // frame when asked: the reason it failed, naming the file (`subject` when
+    // the failure is not the step's own), or empty when the result was written.
+    QString RenderAndSaveWithProgress(RenderHost& host, FullSizeJob job, bool cropToFrame, const QString& subject);
     void StartMetadataCopy(const QString& photo, const QString& output);
     void CollectMetadataCopies();
     void ShowMetadataNotCopied(const QString& reason);

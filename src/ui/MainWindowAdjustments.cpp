@@ -2,10 +2,14 @@
 // row's value asks for the refresh.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 
 #include "ui/CorrectionRow.h"
+#include "ui/CropFrameOverlay.h"
 #include "ui/MainWindow.h"
 
 namespace kelvaro {
@@ -40,8 +44,67 @@ void MainWindow::ResetToDefaults() {
     LinearCheck->setChecked(true);
     FitCornersCheck->setChecked(true);
     UpdatingControls = false;
-    Document->ShiftX = 0;
-    Document->ShiftY = 0;
+    CurrentPhoto->ShiftX = 0;
+    CurrentPhoto->ShiftY = 0;
+    RefreshPreview();
+}
+
+// The controls are set as a load of the settings sets them. Meanwhile the
+// window counts as previewing, so their handlers' refreshes only update the
+// buttons; once all hold the new values, one refresh shows them (or the
+// render already running notices them).
+void MainWindow::ApplyCorrections(const Corrections& v, const CropMargins& frame) {
+    const Corrections before = CurrentCorrections();
+    {
+        ActivityScope previewing(CurrentActivity, WindowActivity::Previewing);
+        UpdatingControls = true;
+        InitialRotationRow->SetValue(v.Rotation);
+        PerspectiveVRow->SetValue(v.PerspectiveV);
+        PerspectiveHRow->SetValue(v.PerspectiveH);
+        CenterEdgesVRow->SetValue(v.CenterEdgesV);
+        CenterEdgesHRow->SetValue(v.CenterEdgesH);
+        SlimFatRow->SetValue(v.SlimFat);
+        FinalRotationRow->SetValue(v.RotationFinal);
+        DistortionRow->SetValue(v.Distortion);
+        HVRatioRow->SetValue(v.HV);
+        ScaleRow->SetValue(v.Scale);
+        switch (v.Projection) {
+        case ProjectionKind::NoChange: NoChangeRadio->setChecked(true); break;
+        case ProjectionKind::Rectilinear: RectilinearRadio->setChecked(true); break;
+        case ProjectionKind::CylindricalV: CylindricalVRadio->setChecked(true); break;
+        case ProjectionKind::CylindricalH: CylindricalHRadio->setChecked(true); break;
+        }
+        LinearCheck->setChecked(v.Linear);
+        FitCornersCheck->setChecked(v.FitCorners);
+        AutoCropCheck->setChecked(v.AutoCrop);
+        KeepProportionsCheck->setChecked(v.KeepProportions);
+        KeepProportionsCheck->setEnabled(v.AutoCrop);
+
+        // The focal length first so that the lens handler sees it, and again
+        // once the lens has set the box's range.
+        FocalBox->setValue(v.FocalLength);
+        const bool lensChanged = before.LensPosition != v.LensPosition;
+        if (lensChanged) {
+            {
+                const QSignalBlocker quiet(LensCombo);
+                LensCombo->setCurrentIndex(v.LensPosition);
+            }
+            LensChosen();
+        }
+        FocalBox->setValue(v.FocalLength);
+        WarpBox->setValue(v.Warp);
+        if (lensChanged || before.CameraPosition != v.CameraPosition || before.Warp != v.Warp) {
+            {
+                const QSignalBlocker quiet(CameraCombo);
+                CameraCombo->setCurrentIndex(v.CameraPosition);
+            }
+            CameraChosen();
+        }
+        CurrentPhoto->ShiftX = v.ShiftX;
+        CurrentPhoto->ShiftY = v.ShiftY;
+        CropFrame->SetMargins(frame);
+        UpdatingControls = false;
+    }
     RefreshPreview();
 }
 

@@ -38,8 +38,8 @@ public:
 // Not while a preview render or a save runs: the batch renders with the same
 // engine, which must not change under a render in progress.
 void MainWindow::OpenBatch() {
-    if (Activity != WindowActivity::Idle || !PhotoLoaded() || !BatchWindow) return;
-    BatchWindow->PrepareForFolder(ScanBatchFolder(Document->Path));
+    if (CurrentActivity != WindowActivity::Idle || !PhotoLoaded() || !BatchWindow) return;
+    BatchWindow->PrepareForFolder(ScanBatchFolder(CurrentPhoto->Path));
     Questions.ShowModal(*BatchWindow);
     BatchWindow->ForgetFolder();
 }
@@ -49,17 +49,17 @@ ModalQuestions& MainWindow::BatchQuestions() { return Questions; }
 std::optional<BatchSaveChoices> MainWindow::AskBatchSaveChoices(bool tiffOutput) {
     if (!PhotoLoaded() || !SaveChoicesWindow) return std::nullopt;
     SaveChoicesDialog& save = *SaveChoicesWindow;
-    PrepareSaveChoices(Document->SixteenBitTiff(), tiffOutput);
+    PrepareSaveChoices(CurrentPhoto->SixteenBitTiff(), tiffOutput);
     if (Questions.ShowModal(save) != DialogAnswer::Confirmed) return std::nullopt;
     return BatchSaveChoices{save.CroppedAreaRadio->isChecked(), tiffOutput && save.Bits16Radio->isChecked(),
                             save.LzwRadio->isChecked(), save.QualityBox->value()};
 }
 
 // The window's status line is left to the run, which sums up the whole batch there.
-void MainWindow::BeginBatch() { Activity = WindowActivity::Batch; }
+void MainWindow::BeginBatch() { CurrentActivity = WindowActivity::Batch; }
 
 void MainWindow::EndBatch(bool finished) {
-    Activity = WindowActivity::Idle;
+    CurrentActivity = WindowActivity::Idle;
     EndSaveDisplay();
     StatusLabel->setText(finished ? QStringLiteral("Batch done") : QStringLiteral("Batch aborted"));
 }
@@ -68,7 +68,7 @@ void MainWindow::ShowBatchStatus(const QString& text) { StatusLabel->setText(tex
 
 QString MainWindow::RenderAndSaveForBatch(const FullSizeJob& job, bool cropToFrame, const QString& subject) {
     BatchRenderHost host(*this);
-    return RenderAndSaveFromWindow(*this, host, job, cropToFrame, subject);
+    return RenderAndSaveWithProgress(host, job, cropToFrame, subject);
 }
 
 Status MainWindow::StartMetadataCopyFor(const QString& photo, const QString& output) {

@@ -25,7 +25,14 @@ void MainWindow::ConnectCropFrame() {
                             OptionsWindow->Ratio4x3Check->isChecked(), OptionsWindow->Ratio16x9Check->isChecked(),
                             OptionsWindow->Ratio5x4Check->isChecked(), OptionsWindow->Ratio7x5Check->isChecked()};
     });
-    connect(ResetFrameButton, &QToolButton::clicked, this, [this] { ResetFrame(); });
+    connect(ResetFrameButton, &QToolButton::clicked, this, [this] {
+        ResetFrame();
+        emit FrameChangedByUser();
+    });
+    connect(CropFrame, &CropFrameOverlay::FrameDragged, this, &MainWindow::FrameChangedByUser);
+    connect(CropFrame, &CropFrameOverlay::FramePlaced, this, [this] {
+        if (!UpdatingControls) emit FrameFollowedRender();
+    });
     connect(AutoCropCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });
     connect(KeepProportionsCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });
     connect(MoveLeftButton, &QToolButton::clicked, this, [this] { MoveLeft(); });
@@ -45,33 +52,33 @@ void MainWindow::AutoCropToggled() {
 }
 
 void MainWindow::MoveLeft() {
-    if (Document->ShiftX > -kMoveLimit) --Document->ShiftX;
+    if (CurrentPhoto->ShiftX > -kMoveLimit) --CurrentPhoto->ShiftX;
     RequestRefresh();
 }
 
 void MainWindow::MoveRight() {
-    if (Document->ShiftX < kMoveLimit) ++Document->ShiftX;
+    if (CurrentPhoto->ShiftX < kMoveLimit) ++CurrentPhoto->ShiftX;
     RequestRefresh();
 }
 
 void MainWindow::MoveUp() {
-    if (Document->ShiftY > -kMoveLimit) --Document->ShiftY;
+    if (CurrentPhoto->ShiftY > -kMoveLimit) --CurrentPhoto->ShiftY;
     RequestRefresh();
 }
 
 void MainWindow::MoveDown() {
-    if (Document->ShiftY < kMoveLimit) ++Document->ShiftY;
+    if (CurrentPhoto->ShiftY < kMoveLimit) ++CurrentPhoto->ShiftY;
     RequestRefresh();
 }
 
 void MainWindow::MoveToCenter() {
-    Document->ShiftX = 0;
-    Document->ShiftY = 0;
+    CurrentPhoto->ShiftX = 0;
+    CurrentPhoto->ShiftY = 0;
     RequestRefresh();
 }
 
 CropRect MainWindow::FrameCropFor(int width, int height) const {
-    return MapCropFrameToOutput(CropFrame->Opening(), Document->DisplayRect, width, height);
+    return MapCropFrameToOutput(CropFrame->Opening(), CurrentPhoto->DisplayRect, width, height);
 }
 
 }  // namespace kelvaro

@@ -34,17 +34,13 @@ struct CorrectionRowPlace {
     CorrectionRow* MainWindow::*Row;
 };
 
-namespace {
-
-constexpr int kBoxWidth = 56;
-
-constexpr CorrectionRowPlace kInitialCorrectionRows[] = {
+const CorrectionRowPlace MainWindow::InitialCorrectionRows[] = {
     {{"InitialRotation", "Rotation", 2, 90, 0.05, true, ZeroClears::ExactBox}, &MainWindow::InitialRotationRow},
     {{"PerspectiveV", "Perspective V", 2, 10, 0.05, true, ZeroClears::ExactBox}, &MainWindow::PerspectiveVRow},
     {{"PerspectiveH", "Perspective H", 2, 10, 0.05, true, ZeroClears::SteppingBox}, &MainWindow::PerspectiveHRow},
 };
 
-constexpr CorrectionRowPlace kProjectionRows[] = {
+const CorrectionRowPlace MainWindow::ProjectionRows[] = {
     {{"CenterEdgesV", "Center/edges V", 0, 15, 1, false, ZeroClears::ExactBox}, &MainWindow::CenterEdgesVRow},
     {{"CenterEdgesH", "Center/edges H", 0, 15, 1, false, ZeroClears::ExactBox}, &MainWindow::CenterEdgesHRow},
     {{"SlimFat", "Slim/Fat", 0, 10, 1, false, ZeroClears::ExactBox}, &MainWindow::SlimFatRow},
@@ -52,12 +48,16 @@ constexpr CorrectionRowPlace kProjectionRows[] = {
 
 // All three distortion controls reach 15, so a value never gets pulled back
 // to a narrower range by one of them; its box steps by tenths.
-constexpr CorrectionRowPlace kFinalCorrectionRows[] = {
+const CorrectionRowPlace MainWindow::FinalCorrectionRows[] = {
     {{"FinalRotation", "Rotation", 2, 90, 0.05, true, ZeroClears::ExactBox}, &MainWindow::FinalRotationRow},
     {{"Distortion", "Distortion", 2, 15, 0.1, true, ZeroClears::SteppingBox}, &MainWindow::DistortionRow},
     {{"HVRatio", "H/V ratio", 0, 50, 1, false, ZeroClears::ExactBox}, &MainWindow::HVRatioRow},
     {{"Scale", "Scale", 0, 80, 1, false, ZeroClears::ExactBox}, &MainWindow::ScaleRow},
 };
+
+namespace {
+
+constexpr int kBoxWidth = 56;
 
 // The group's frame around its rows, one pixel apart. A grid, so that a layout
 // nested in it takes the spacing a grid of these gaps gives.
@@ -237,7 +237,7 @@ void MainWindow::AddCorrectionRows(QGroupBox* group, QGridLayout* stack, std::sp
 
 QGroupBox* MainWindow::BuildInitialCorrections() {
     auto* group = new QGroupBox(QStringLiteral("Initial corrections"), RightColumn);
-    AddCorrectionRows(group, RowStack(group), kInitialCorrectionRows);
+    AddCorrectionRows(group, RowStack(group), InitialCorrectionRows);
     return group;
 }
 
@@ -265,13 +265,13 @@ QGroupBox* MainWindow::BuildProjection() {
     choices->addWidget(LinearCheck, 2, 0, Qt::AlignLeft);
     choices->addWidget(FitCornersCheck, 2, 1, Qt::AlignLeft);
     stack->addLayout(choices, 0, 0);
-    AddCorrectionRows(group, stack, kProjectionRows);
+    AddCorrectionRows(group, stack, ProjectionRows);
     return group;
 }
 
 QGroupBox* MainWindow::BuildFinalCorrections() {
     auto* group = new QGroupBox(QStringLiteral("Final corrections"), RightColumn);
-    AddCorrectionRows(group, RowStack(group), kFinalCorrectionRows);
+    AddCorrectionRows(group, RowStack(group), FinalCorrectionRows);
     return group;
 }
 
@@ -292,7 +292,7 @@ QWidget* MainWindow::BuildCropAndMove() {
     sizeLabel->setToolTip(QStringLiteral("The size of the frame's area in the result, in pixels"));
     CropFrame->ShowSizeIn(sizeLabel, [this] {
         if (!PhotoLoaded()) return QString();
-        const CropRect area = FrameCropFor(Document->Width(), Document->Height());
+        const CropRect area = FrameCropFor(CurrentPhoto->Width(), CurrentPhoto->Height());
         return QStringLiteral("%1 x %2").arg(area.Right - area.Left).arg(area.Bottom - area.Top);
     });
     AutoCropCheck = Named(new QCheckBox(QStringLiteral("Auto"), crop), "AutoCropCheck");

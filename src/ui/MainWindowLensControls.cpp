@@ -28,20 +28,20 @@ void MainWindow::ConnectLensControls() {
 }
 
 void MainWindow::LensChosen() {
-    SelectLens(*Lens, LensCombo->currentIndex() + 1, CurrentCorrections());
+    SelectLens(*Model, LensCombo->currentIndex() + 1, CurrentCorrections());
     // A new lens always starts from its own default camera.
-    FillCameraTable(*Lens, CameraList.get());
-    switch (Lens->LensType) {
+    FillCameraTable(*Model, CameraList.get());
+    switch (Model->LensType) {
     case kLensTypeRectilinear:
         FocalBox->show();
         FocalUnitLabel->show();
         FocalBox->setRange(5, 1000);
-        UpdateRectilinearAngle(*Lens, CurrentCorrections());
+        UpdateRectilinearAngle(*Model, CurrentCorrections());
         break;
     case kLensTypeZoomFisheye:
         FocalBox->show();
         FocalUnitLabel->show();
-        FocalBox->setRange(Lens->FocalMin, Lens->FocalMax);
+        FocalBox->setRange(Model->FocalMin, Model->FocalMax);
         break;
     default:
         FocalBox->hide();
@@ -57,7 +57,7 @@ void MainWindow::CameraChosen() {
 }
 
 void MainWindow::FocalLengthChanged() {
-    UpdateRectilinearAngle(*Lens, CurrentCorrections());
+    UpdateRectilinearAngle(*Model, CurrentCorrections());
     RefreshPreview();
 }
 
@@ -75,8 +75,8 @@ void MainWindow::ResetWarp() { WarpBox->setValue(0); }
 
 void MainWindow::ReselectCamera() {
     const Corrections values = CurrentCorrections();
-    SelectCamera(*Lens, CameraCombo->currentIndex(), values);
-    UpdateRectilinearAngle(*Lens, values);
+    SelectCamera(*Model, CameraCombo->currentIndex(), values);
+    UpdateRectilinearAngle(*Model, values);
 }
 
 }  // namespace kelvaro

@@ -39,7 +39,7 @@ void MainWindow::ChooseAndLoadPhoto() { OpenPhoto(QString()); }
 void MainWindow::OpenPhoto(const QString& chosen) {
     // The running render reads the photo and writes AfterPreview; replacing
     // them under it would pull the pixels away mid-column.
-    if (Activity == WindowActivity::Previewing) {
+    if (CurrentActivity == WindowActivity::Previewing) {
         LoadRequested = true;
         RequestedPhoto = chosen;
         return;
@@ -89,7 +89,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             }
             if (photo) {
                 int previewWidth = 0, previewHeight = 0, quickWidth = 0, quickHeight = 0;
-                PreviewDimensions(width, height, PreviewSize, previewWidth, previewHeight);
+                PreviewDimensions(width, height, PreviewSideLength, previewWidth, previewHeight);
                 PreviewDimensions(width, height, kQuickPassLongSide, quickWidth, quickHeight);
                 // Scaled first and made 8-bit afterwards: far less to convert for a 16-bit photo.
                 Bitmap scaled = RescaleBicubic(photo, previewWidth, previewHeight);
@@ -111,9 +111,9 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
         if (BeforePreview.isNull()) {
             ForgetPhoto();
         } else {
-            Document->Load(std::move(photo), path, IsTiffName(path.toStdString()));
+            CurrentPhoto->Load(std::move(photo), path, IsTiffName(path.toStdString()));
             BeforeRadio->setChecked(true);
-            Document->DisplayRect = DisplayPreview(BeforePreview);
+            CurrentPhoto->DisplayRect = DisplayPreview(BeforePreview);
             DrawGridIfChosen();
             UpdateProcessButtons();
             // What was loaded, so a wrong file or a reduced copy shows at once; a damaged
@@ -132,14 +132,14 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
 
     ResetFrame();
     // A photo just loaded counts as saved.
-    Document->MarkSaved(CurrentSavedState());
+    CurrentPhoto->MarkSaved(CurrentSavedState());
     return true;
 }
 
 // After a failed load the window is as it was before the first one: no photo,
 // "Before", nothing to process, so no button can act on pixels that are gone.
 void MainWindow::ForgetPhoto() {
-    Document->Forget();
+    CurrentPhoto->Forget();
     BeforePreview = QImage();
     AfterPreview = QImage();
     QuickPreviewSize = QSize();
@@ -150,8 +150,8 @@ void MainWindow::ShowLoadingError(int width, int height, const QString& reason) 
     UpdateProcessButtons();
     StatusLabel->setText(QStringLiteral("No image"));
     setWindowTitle(QStringLiteral("Kelvaro"));
-    Document->RenderedSignature.clear();
-    Document->RenderPending = true;
+    CurrentPhoto->RenderedSignature.clear();
+    CurrentPhoto->RenderPending = true;
     DrawGridIfChosen();
     QString message = QStringLiteral("File loading error: -%1-%2").arg(width).arg(height);
     if (!reason.isEmpty()) message += QStringLiteral("\n\n") + reason;

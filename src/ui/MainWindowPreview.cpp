@@ -20,7 +20,7 @@ constexpr int kDefaultGridLines = 20;
 QColor MainWindow::PreviewBackground() const { return palette().color(QPalette::Dark); }
 
 PixelRect MainWindow::DisplayPreview(const QImage& picture) {
-    const PixelRect r = DisplayRectangle(picture.size(), PreviewCanvas->size(), PreviewSize);
+    const PixelRect r = DisplayRectangle(picture.size(), PreviewCanvas->size(), PreviewSideLength);
     PreviewCanvas->DrawPicture(picture, QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), PreviewBackground());
     return r;
 }
@@ -34,7 +34,7 @@ void MainWindow::DrawGridIfChosen() {
         if (picture.isNull())
             PreviewCanvas->FillCanvas(PreviewBackground());
         else
-            Document->DisplayRect = DisplayPreview(picture);
+            CurrentPhoto->DisplayRect = DisplayPreview(picture);
         return;
     }
     const int width = PreviewCanvas->width();

@@ -52,12 +52,12 @@ void MainWindow::ConnectPreviewControls() {
 }
 
 void MainWindow::RefreshPreview() {
-    if (Activity == WindowActivity::Saving || Activity == WindowActivity::Batch) return;
+    if (CurrentActivity == WindowActivity::Saving || CurrentActivity == WindowActivity::Batch) return;
     emit RefreshRan();
     const bool cylindrical = CylindricalVRadio->isChecked() || CylindricalHRadio->isChecked();
     LinearCheck->setEnabled(cylindrical);
     FitCornersCheck->setEnabled(cylindrical);
-    if (Activity == WindowActivity::Previewing) {
+    if (CurrentActivity == WindowActivity::Previewing) {
         UpdateProcessButtons();
         return;
     }
@@ -67,23 +67,23 @@ void MainWindow::RefreshPreview() {
     UpdateProcessButtons();
     if (done) DrawGridIfChosen();
 
-    if (LoadRequested && Activity != WindowActivity::Previewing) {
+    if (LoadRequested && CurrentActivity != WindowActivity::Previewing) {
         LoadRequested = false;
         QTimer::singleShot(0, this, [this, photo = std::exchange(RequestedPhoto, QString())] { OpenPhoto(photo); });
     }
 }
 
 bool MainWindow::ShowOrRenderPreview() {
-    ActivityScope previewing(Activity, WindowActivity::Previewing);
+    ActivityScope previewing(CurrentActivity, WindowActivity::Previewing);
     WaitCursorScope cursor;
     QCoreApplication::processEvents();
     if (BeforeRadio->isChecked()) {
-        if (PhotoLoaded()) Document->DisplayRect = DisplayPreview(BeforePreview);
-        Document->RenderPending = true;
+        if (PhotoLoaded()) CurrentPhoto->DisplayRect = DisplayPreview(BeforePreview);
+        CurrentPhoto->RenderPending = true;
         return true;
     }
     cursor.Show();
-    if (CurrentParameterSignature() == Document->RenderedSignature && !Document->RenderPending) return true;
+    if (CurrentParameterSignature() == CurrentPhoto->RenderedSignature && !CurrentPhoto->RenderPending) return true;
     if (!PhotoLoaded()) return false;
 
     // Values changed mid-render: the quick pass shows them at once, then the full preview starts over.
@@ -92,14 +92,14 @@ bool MainWindow::ShowOrRenderPreview() {
         QCoreApplication::processEvents();
     }
     // Taken before any more input is handled, so it names exactly what the render used.
-    Document->RenderedSignature = CurrentParameterSignature();
-    Document->RenderPending = false;
+    CurrentPhoto->RenderedSignature = CurrentParameterSignature();
+    CurrentPhoto->RenderPending = false;
 
     // "Before" chosen while the render ran: the render has shown its result,
     // but the picture on screen must be the photo.
     if (BeforeRadio->isChecked()) {
-        Document->DisplayRect = DisplayPreview(BeforePreview);
-        Document->RenderPending = true;
+        CurrentPhoto->DisplayRect = DisplayPreview(BeforePreview);
+        CurrentPhoto->RenderPending = true;
     }
     return true;
 }
@@ -112,33 +112,33 @@ bool MainWindow::RenderPreview(RenderMode mode) {
 
     RenderRequest request;
     request.Mode = mode;
-    request.Source = Document->Pixels();
+    request.Source = CurrentPhoto->Pixels();
     request.Target = {AfterPreview.bits(), size.width(), size.height(), kPreviewBytesPerPixel,
                       static_cast<int>(AfterPreview.bytesPerLine())};
-    request.PreviewSize = PreviewSize;
+    request.PreviewSize = PreviewSideLength;
     PreviewRenderHost host(*this);
-    const RenderResult result = Render(*Lens, host, request);
+    const RenderResult result = Render(*Model, host, request);
     if (!result.Completed) return false;
 
-    Document->DisplayRect = DisplayPreview(AfterPreview);
+    CurrentPhoto->DisplayRect = DisplayPreview(AfterPreview);
     if (result.FrameFollowsCover) {
         // The program placed the frame, not the user: a photo that was only
         // looked at still has no unsaved work afterwards.
         const bool unchanged = !UnsavedWork();
-        PlaceCropFrame(
-            PlaceFrameOverCoveredArea(result.Covered, size.height(), Document->DisplayRect, PreviewCanvas->width()));
-        if (unchanged) Document->MarkSaved(CurrentSavedState());
+        PlaceCropFrame(PlaceFrameOverCoveredArea(result.Covered, size.height(), CurrentPhoto->DisplayRect,
+                                                 PreviewCanvas->width()));
+        if (unchanged) CurrentPhoto->MarkSaved(CurrentSavedState());
     }
     return true;
 }
 
 void MainWindow::ShowAfter() {
-    if (CurrentParameterSignature() != Document->RenderedSignature) {
+    if (CurrentParameterSignature() != CurrentPhoto->RenderedSignature) {
         RefreshPreview();
         return;
     }
-    if (!AfterPreview.isNull()) Document->DisplayRect = DisplayPreview(AfterPreview);
-    Document->RenderPending = false;
+    if (!AfterPreview.isNull()) CurrentPhoto->DisplayRect = DisplayPreview(AfterPreview);
+    CurrentPhoto->RenderPending = false;
     UpdateProcessButtons();
     DrawGridIfChosen();
 }

@@ -11,6 +11,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
+#include <exception>
+#include <new>
 
 #include "imageio/TiffName.h"
 #include "processing/FullSizeSave.h"
@@ -64,12 +66,12 @@ void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
 }
 
 bool MainWindow::WriteFullSizeResult() {
-    if (Activity != WindowActivity::Idle || !PhotoLoaded() || !SaveChoicesWindow) return false;
-    const QString photo = Document->Path;
-    const QString chosen = Questions.AskSaveFileName(this, SaveQuestionFor(photo, Document->IsTiff));
+    if (CurrentActivity != WindowActivity::Idle || !PhotoLoaded() || !SaveChoicesWindow) return false;
+    const QString photo = CurrentPhoto->Path;
+    const QString chosen = Questions.AskSaveFileName(this, SaveQuestionFor(photo, CurrentPhoto->IsTiff));
     if (chosen.isEmpty()) return false;
     const bool tiffOutput = IsTiffName(LocalFileName(chosen));
-    PrepareSaveChoices(Document->SixteenBitTiff(), tiffOutput);
+    PrepareSaveChoices(CurrentPhoto->SixteenBitTiff(), tiffOutput);
     if (Questions.ShowModal(*SaveChoicesWindow) != DialogAnswer::Confirmed) return false;
     const OutputPlan plan = PlanOutputs({{LocalFileName(photo), LocalFileName(chosen)}});
     if (!plan.Refusals.empty()) {
@@ -80,7 +82,7 @@ bool MainWindow::WriteFullSizeResult() {
     }
 
     FullSizeJob job;
-    job.Photo = &Document->Photo;
+    job.Photo = &CurrentPhoto->Photo;
     job.PhotoPath = LocalFileName(photo);
     job.OutputPath = LocalFileName(chosen);
     job.Format = OutputFormatFor(job.OutputPath, SaveChoicesWindow->Bits16Radio->isChecked(),
@@ -90,9 +92,9 @@ bool MainWindow::WriteFullSizeResult() {
     QString failure;
     {
         BusyCursor busy;
-        ActivityScope saving(Activity, WindowActivity::Saving);
+        ActivityScope saving(CurrentActivity, WindowActivity::Saving);
         FullSizeRenderHost host(*this);
-        failure = RenderAndSaveFromWindow(*this, host, job, SaveChoicesWindow->CroppedAreaRadio->isChecked(), chosen);
+        failure = RenderAndSaveWithProgress(host, job, SaveChoicesWindow->CroppedAreaRadio->isChecked(), chosen);
     }
     EndSaveDisplay();
     if (!failure.isEmpty()) {
@@ -102,9 +104,26 @@ bool MainWindow::WriteFullSizeResult() {
     }
 
     StartMetadataCopy(photo, chosen);
-    Document->MarkSaved(CurrentSavedState());
-    if (Document->RenderedSignature != CurrentParameterSignature()) RefreshPreview();
+    CurrentPhoto->MarkSaved(CurrentSavedState());
+    if (CurrentPhoto->RenderedSignature != CurrentParameterSignature()) RefreshPreview();
     return true;
+}
+
+// "Processing...." and the progress bar are shown meanwhile.
+QString MainWindow::RenderAndSaveWithProgress(RenderHost& host, FullSizeJob job, bool cropToFrame,
+                                              const QString& subject) {
+    if (cropToFrame) job.Crop = FrameCropFor(job.Photo->Width(), job.Photo->Height());
+    StatusLabel->setText(QStringLiteral("Processing...."));
+    ProgressBar->show();
+    StatusFrame->hide();
+    try {
+        const SaveOutcome outcome = RenderAndSave(*Model, host, job);
+        return outcome.status.ok() ? QString() : QString::fromStdString(outcome.status.error);
+    } catch (const std::bad_alloc&) {
+        return subject + QStringLiteral(": not enough memory for the full-size result");
+    } catch (const std::exception& error) {
+        return subject + QStringLiteral(": ") + QString::fromLocal8Bit(error.what());
+    }
 }
 
 void MainWindow::EndSaveDisplay() {

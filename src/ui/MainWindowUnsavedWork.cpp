@@ -12,7 +12,7 @@
 
 namespace kelvaro {
 
-bool MainWindow::UnsavedWork() const { return PhotoLoaded() && CurrentSavedState() != Document->SavedSignature; }
+bool MainWindow::UnsavedWork() const { return PhotoLoaded() && CurrentSavedState() != CurrentPhoto->SavedSignature; }
 
 DialogAnswer MainWindow::AskAboutUnsavedWork() {
     return UnsavedWorkQuestion ? Questions.ShowModal(*UnsavedWorkQuestion) : DialogAnswer::Discarded;
@@ -36,7 +36,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // "Save" closes the window only once the file is written: a cancelled save
 // dialog or a failed write keeps the window, and the work, open.
 bool MainWindow::ConfirmClose() {
-    if (Activity == WindowActivity::Saving || Activity == WindowActivity::Batch) return false;
+    if (CurrentActivity == WindowActivity::Saving || CurrentActivity == WindowActivity::Batch) return false;
     if (UnsavedWork()) {
         const DialogAnswer answer = AskAboutUnsavedWork();
         if (answer == DialogAnswer::Confirmed) {

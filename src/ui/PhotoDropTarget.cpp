@@ -3,7 +3,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -49,9 +48,9 @@ bool PhotoDropTarget::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const DroppedPhoto photo = PhotoFromDrop(*drop->mimeData());
-        const bool busy = Window.Activity == WindowActivity::Saving || Window.Activity == WindowActivity::Batch;
+        const bool busy = Window.Activity() == WindowActivity::Saving || Window.Activity() == WindowActivity::Batch;
         if (photo.Path.isEmpty() || busy) {
-            Window.StatusLabel->setText(busy ? QStringLiteral("Busy saving: drop refused") : photo.Refusal);
+            Window.ShowStatus(busy ? QStringLiteral("Busy saving: drop refused") : photo.Refusal);
             drop->ignore();
             return true;
         }

@@ -1,7 +1,6 @@
 #include "ui/PreviewRenderHost.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
 
 #include "ui/MainWindow.h"
 
@@ -11,6 +10,6 @@ void PreviewRenderHost::ProcessPendingMessages() { QCoreApplication::processEven
 
 Corrections PreviewRenderHost::CurrentCorrections() { return Form.CurrentCorrections(); }
 
-void PreviewRenderHost::SetProgress(int percent) { Form.ProgressBar->setValue(percent); }
+void PreviewRenderHost::SetProgress(int percent) { Form.ShowProgress(percent); }
 
 }  // namespace kelvaro

@@ -16,13 +16,11 @@ namespace kelvaro {
 
 std::unique_ptr<MainWindow> CreateProgramWindows(ModalQuestions& questions) {
     auto window = std::make_unique<MainWindow>(questions);
-    window->AboutWindow = new AboutDialog(window.get());
-    window->OptionsWindow = new OptionsDialog(window.get());
-    window->SaveChoicesWindow = new SaveChoicesDialog(window.get());
-    window->UnsavedWorkQuestion = new UnsavedWorkDialog(window.get());
-    window->BatchWindow = new BatchDialog(window.get(), *window);
+    auto* options = new OptionsDialog(window.get());
+    window->AttachDialogs(new AboutDialog(window.get()), options, new SaveChoicesDialog(window.get()),
+                          new UnsavedWorkDialog(window.get()), new BatchDialog(window.get(), *window));
     MainWindow* lensSource = window.get();
-    window->OptionsWindow->ReadLensChoices = [lensSource] { return lensSource->CurrentLensChoices(); };
+    options->ReadLensChoices = [lensSource] { return lensSource->CurrentLensChoices(); };
     // Attached to the finished window: they find its controls and follow its signals.
     new UndoControl(*window);
     new PhotoDropTarget(*window);

@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
+#include "ui/ControlHelpers.h"
 #include "ui/MainWindow.h"
 #include "ui/RecentPhotos.h"
 #include "ui/WindowSettings.h"
@@ -15,7 +15,7 @@ namespace kelvaro {
 RecentPhotosMenu::RecentPhotosMenu(MainWindow& window) : QObject(&window), Window(window), Photos(new QMenu(&window)) {
     setObjectName(QStringLiteral("RecentPhotosMenu"));
     Photos->setObjectName(QStringLiteral("RecentPhotos"));
-    QPushButton* load = Window.LoadButton;
+    QPushButton* load = ControlNamed<QPushButton>(Window, "LoadButton");
     load->setContextMenuPolicy(Qt::CustomContextMenu);
     const QString tip = load->toolTip();
     load->setToolTip((tip.isEmpty() ? QStringLiteral("Load image") : tip) +
@@ -26,13 +26,13 @@ RecentPhotosMenu::RecentPhotosMenu(MainWindow& window) : QObject(&window), Windo
     });
     // The window's path is read at each load: the settings file's place is
     // settled only at the first show.
-    connect(Window.Document, &PhotoDocument::PhotoChanged, this, [this] {
-        if (Window.Document->Loaded())
-            RecentPhotos(SettingsPath()).Add(QFileInfo(Window.Document->Path).absoluteFilePath());
+    connect(&Window.Document(), &PhotoDocument::PhotoChanged, this, [this] {
+        if (Window.Document().Loaded())
+            RecentPhotos(SettingsPath()).Add(QFileInfo(Window.Document().Path).absoluteFilePath());
     });
 }
 
-QString RecentPhotosMenu::SettingsPath() const { return WindowSettingsPath(Window.SettingsPath); }
+QString RecentPhotosMenu::SettingsPath() const { return WindowSettingsPath(Window.SettingsFile()); }
 
 void RecentPhotosMenu::Fill() {
     Photos->clear();
@@ -52,7 +52,7 @@ void RecentPhotosMenu::Fill() {
 void RecentPhotosMenu::Choose(const QString& photo) {
     if (!QFileInfo(photo).isFile()) {
         RecentPhotos(SettingsPath()).Remove(photo);
-        Window.StatusLabel->setText(QStringLiteral("Not found, removed from the list: ") + QFileInfo(photo).fileName());
+        Window.ShowStatus(QStringLiteral("Not found, removed from the list: ") + QFileInfo(photo).fileName());
         return;
     }
     Window.OpenPhoto(photo);

@@ -37,14 +37,12 @@ private:
     bool HeldBack() const;
     // The controls set to the step, then the refresh that shows it.
     void Show(const EditState& state);
-    void Restore(const EditState& state);
     // Typing into a box: one step per value, ended by Enter, an arrow step or leaving the box.
     void Typed(QObject* box, const QKeyEvent& key);
     void EndTyping();
 
     MainWindow& Window;
     UndoHistory Steps;
-    bool Restoring = false;
     bool GestureOpen = false;
     bool GestureStepAdded = false;
     QObject* TypingBox = nullptr;

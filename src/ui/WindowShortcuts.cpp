@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "ui/ControlHelpers.h"
 #include "ui/MainWindow.h"
 
 namespace kelvaro {
@@ -31,7 +32,8 @@ void AddKey(MainWindow& window, const QKeySequence& keys, std::function<void()> 
 }
 
 // A button's own click: nothing happens while it is disabled.
-void AddButtonKey(MainWindow& window, QAbstractButton* button, const QString& what, const QKeySequence& keys) {
+void AddButtonKey(MainWindow& window, const char* buttonName, const QString& what, const QKeySequence& keys) {
+    QAbstractButton* button = ControlNamed<QAbstractButton>(window, buttonName);
     AddKey(window, keys, [button] { button->click(); });
     ShowKeyIn(button, what, keys);
 }
@@ -39,22 +41,23 @@ void AddButtonKey(MainWindow& window, QAbstractButton* button, const QString& wh
 }  // namespace
 
 void AddWindowShortcuts(MainWindow& window) {
-    AddButtonKey(window, window.LoadButton, QStringLiteral("Load image"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    AddButtonKey(window, window.ProcessSaveButton, QStringLiteral("Process and save"),
-                 QKeySequence(Qt::CTRL | Qt::Key_S));
-    AddButtonKey(window, window.BatchButton, QStringLiteral("Batch processing"), QKeySequence(Qt::CTRL | Qt::Key_B));
-    AddButtonKey(window, window.GridButton, QStringLiteral("Grid"), QKeySequence(Qt::Key_G));
-    AddButtonKey(window, window.OptionsButton, QStringLiteral("Options"), QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    AddButtonKey(window, window.AboutButton, QStringLiteral("About"), QKeySequence(Qt::Key_F1));
+    AddButtonKey(window, "LoadButton", QStringLiteral("Load image"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddButtonKey(window, "ProcessSaveButton", QStringLiteral("Process and save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddButtonKey(window, "BatchButton", QStringLiteral("Batch processing"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    AddButtonKey(window, "GridButton", QStringLiteral("Grid"), QKeySequence(Qt::Key_G));
+    AddButtonKey(window, "OptionsButton", QStringLiteral("Options"), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    AddButtonKey(window, "AboutButton", QStringLiteral("About"), QKeySequence(Qt::Key_F1));
 
     const QKeySequence space(Qt::Key_Space);
-    AddKey(window, space, [w = &window] {
-        if (w->BeforeRadio->isChecked())
-            w->AfterRadio->click();
+    QRadioButton* before = ControlNamed<QRadioButton>(window, "BeforeRadio");
+    QRadioButton* after = ControlNamed<QRadioButton>(window, "AfterRadio");
+    AddKey(window, space, [before, after] {
+        if (before->isChecked())
+            after->click();
         else
-            w->BeforeRadio->click();
+            before->click();
     });
-    for (QRadioButton* radio : {window.BeforeRadio, window.AfterRadio})
+    for (QRadioButton* radio : {before, after})
         ShowKeyIn(radio, QStringLiteral("Switch between Before and After"), space);
 
     AddKey(window, QKeySequence(Qt::CTRL | Qt::Key_Q), [w = &window] { w->close(); });

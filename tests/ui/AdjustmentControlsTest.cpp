@@ -16,6 +16,7 @@
 
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
+#include "WindowControls.h"
 #include "ui/ControlHelpers.h"
 #include "ui/CorrectionRow.h"
 #include "ui/MainWindow.h"
@@ -57,11 +58,11 @@ private slots:
             if (wordless && control->toolTip().isEmpty()) silent << control->objectName();
         }
         QVERIFY2(silent.isEmpty(), qPrintable(silent.join(", ")));
-        QCOMPARE(Form->WarpZeroButton->toolTip(), QString("Set to 0"));
+        QCOMPARE(WarpZeroButton(*Form)->toolTip(), QString("Set to 0"));
         QCOMPARE(Named<QToolButton>(*Form, "ScaleZeroButton")->toolTip(), QString("Set to 0"));
         QCOMPARE(Named<QDoubleSpinBox>(*Form, "DistortionStepBox")->toolTip(),
                  QString("Step by 1; the box on the left holds the exact value"));
-        QVERIFY(!Form->KeepProportionsCheck->toolTip().isEmpty());
+        QVERIFY(!KeepProportionsCheck(*Form)->toolTip().isEmpty());
     }
 
     // Each row of the window as it is built: its range, and each change of its
@@ -145,34 +146,34 @@ private slots:
 
     void updatingControlsHoldsBackTheRefreshButNotTheSyncing() {
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        Form->UpdatingControls = true;
+        MainWindowInternals::UpdatingControls(*Form) = true;
         Named<QSlider>(*Form, "InitialRotationSlider")->setValue(100);
         Named<QSlider>(*Form, "ScaleSlider")->setValue(-20);
         QCOMPARE(refreshes.count(), 0);
-        QCOMPARE(Form->InitialRotationRow->Value(), 1.0);
+        QCOMPARE(InitialRotationRow(*Form)->Value(), 1.0);
         QCOMPARE(RotationHundredths(Form->CurrentCorrections().Rotation), 100);
-        QCOMPARE(Form->ScaleRow->Value(), -20.0);
+        QCOMPARE(ScaleRow(*Form)->Value(), -20.0);
         QCOMPARE(BoxColour(Named<QSpinBox>(*Form, "ScaleBox")), kNonZeroBoxColour);
     }
 
     void projectionChoicesRefreshAndGateLinearAndFitCorners() {
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
+        QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
         QCOMPARE(refreshes.count(), 1);
-        QVERIFY(!Form->LinearCheck->isEnabled());
-        QVERIFY(!Form->FitCornersCheck->isEnabled());
-        QVERIFY(Form->LinearCheck->isChecked());  // the marks stay
-        QVERIFY(Form->FitCornersCheck->isChecked());
+        QVERIFY(!LinearCheck(*Form)->isEnabled());
+        QVERIFY(!FitCornersCheck(*Form)->isEnabled());
+        QVERIFY(LinearCheck(*Form)->isChecked());  // the marks stay
+        QVERIFY(FitCornersCheck(*Form)->isChecked());
 
-        QTest::mouseClick(Form->NoChangeRadio, Qt::LeftButton);
-        QVERIFY(!Form->LinearCheck->isEnabled());
-        QTest::mouseClick(Form->CylindricalHRadio, Qt::LeftButton);
-        QVERIFY(Form->LinearCheck->isEnabled());
-        QVERIFY(Form->FitCornersCheck->isEnabled());
+        QTest::mouseClick(NoChangeRadio(*Form), Qt::LeftButton);
+        QVERIFY(!LinearCheck(*Form)->isEnabled());
+        QTest::mouseClick(CylindricalHRadio(*Form), Qt::LeftButton);
+        QVERIFY(LinearCheck(*Form)->isEnabled());
+        QVERIFY(FitCornersCheck(*Form)->isEnabled());
         QCOMPARE(refreshes.count(), 3);
 
-        QTest::mouseClick(Form->LinearCheck, Qt::LeftButton);
-        QVERIFY(!Form->LinearCheck->isChecked());
+        QTest::mouseClick(LinearCheck(*Form), Qt::LeftButton);
+        QVERIFY(!LinearCheck(*Form)->isChecked());
         QCOMPARE(refreshes.count(), 4);
         QCOMPARE(Form->SelectedProjection(), ProjectionKind::CylindricalH);
     }
@@ -180,34 +181,34 @@ private slots:
     void defaultWithNothingChangedRefreshesOnce() {
         const std::string before = Form->CurrentParameterSignature();
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        QTest::mouseClick(Form->DefaultsButton, Qt::LeftButton);
+        QTest::mouseClick(DefaultsButton(*Form), Qt::LeftButton);
         QCOMPARE(refreshes.count(), 1);
         QCOMPARE(Form->CurrentParameterSignature(), before);
     }
 
     void defaultRestoresEveryCorrectionAndKeepsTheLensChoices() {
-        Form->LensCombo->setCurrentIndex(Form->LensCombo->findText("Samyang 8mm f/2.8 UMC"));
-        Form->CameraCombo->setCurrentIndex(7);
-        Form->WarpBox->setValue(50);
+        LensCombo(*Form)->setCurrentIndex(LensCombo(*Form)->findText("Samyang 8mm f/2.8 UMC"));
+        CameraCombo(*Form)->setCurrentIndex(7);
+        WarpBox(*Form)->setValue(50);
         const std::string untouched = Form->CurrentParameterSignature();
 
         Named<QSlider>(*Form, "InitialRotationSlider")->setValue(4537);
-        Form->PerspectiveVRow->SetValue(2.5);
-        Form->PerspectiveHRow->SetValue(-1);
-        Form->CenterEdgesHRow->SetValue(3);
-        Form->CenterEdgesVRow->SetValue(-2);
-        Form->FinalRotationRow->SetValue(10);
-        Form->DistortionRow->SetValue(5);
-        Form->HVRatioRow->SetValue(20);
-        Form->ScaleRow->SetValue(-30);
-        Form->SlimFatRow->SetValue(4);
-        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
-        Form->LinearCheck->setChecked(false);
-        Form->Document->ShiftX = 3;
-        Form->Document->ShiftY = -2;
+        PerspectiveVRow(*Form)->SetValue(2.5);
+        PerspectiveHRow(*Form)->SetValue(-1);
+        CenterEdgesHRow(*Form)->SetValue(3);
+        CenterEdgesVRow(*Form)->SetValue(-2);
+        FinalRotationRow(*Form)->SetValue(10);
+        DistortionRow(*Form)->SetValue(5);
+        HVRatioRow(*Form)->SetValue(20);
+        ScaleRow(*Form)->SetValue(-30);
+        SlimFatRow(*Form)->SetValue(4);
+        QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
+        LinearCheck(*Form)->setChecked(false);
+        Form->Document().ShiftX = 3;
+        Form->Document().ShiftY = -2;
 
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        QTest::mouseClick(Form->DefaultsButton, Qt::LeftButton);
+        QTest::mouseClick(DefaultsButton(*Form), Qt::LeftButton);
 
         // The projection and "Linear" refresh as they change, then the final refresh.
         QCOMPARE(refreshes.count(), 3);
@@ -220,34 +221,34 @@ private slots:
         auto* scaleBox = Named<QSpinBox>(*Form, "ScaleBox");
         QCOMPARE(BoxColour(rotationBox), DefaultBoxColour(rotationBox));
         QCOMPARE(BoxColour(scaleBox), DefaultBoxColour(scaleBox));
-        QVERIFY(Form->LinearCheck->isEnabled());
-        QCOMPARE(Form->WarpBox->value(), 50);
-        QCOMPARE(Form->CameraCombo->currentIndex(), 7);
-        QVERIFY(!Form->UpdatingControls);
+        QVERIFY(LinearCheck(*Form)->isEnabled());
+        QCOMPARE(WarpBox(*Form)->value(), 50);
+        QCOMPARE(CameraCombo(*Form)->currentIndex(), 7);
+        QVERIFY(!Form->SettingControls());
     }
 
     // The one place the controls become values: every control lands in its own field.
     void currentCorrectionsReadsEveryControl() {
-        Form->InitialRotationRow->SetValue(1.25);
-        Form->PerspectiveVRow->SetValue(2.5);
-        Form->PerspectiveHRow->SetValue(-3.5);
-        Form->CenterEdgesHRow->SetValue(4);
-        Form->CenterEdgesVRow->SetValue(-5);
-        Form->SlimFatRow->SetValue(6);
-        Form->FinalRotationRow->SetValue(7.75);
-        Form->DistortionRow->SetValue(-8.5);
-        Form->HVRatioRow->SetValue(9);
-        Form->ScaleRow->SetValue(-10);
-        Form->CylindricalHRadio->setChecked(true);
-        Form->LinearCheck->setChecked(false);
-        Form->AutoCropCheck->setChecked(false);
-        Form->KeepProportionsCheck->setChecked(true);
-        Form->LensCombo->setCurrentIndex(16);
-        Form->CameraCombo->setCurrentIndex(7);
-        Form->FocalBox->setValue(44);
-        Form->WarpBox->setValue(-11);
-        Form->Document->ShiftX = 12;
-        Form->Document->ShiftY = -13;
+        InitialRotationRow(*Form)->SetValue(1.25);
+        PerspectiveVRow(*Form)->SetValue(2.5);
+        PerspectiveHRow(*Form)->SetValue(-3.5);
+        CenterEdgesHRow(*Form)->SetValue(4);
+        CenterEdgesVRow(*Form)->SetValue(-5);
+        SlimFatRow(*Form)->SetValue(6);
+        FinalRotationRow(*Form)->SetValue(7.75);
+        DistortionRow(*Form)->SetValue(-8.5);
+        HVRatioRow(*Form)->SetValue(9);
+        ScaleRow(*Form)->SetValue(-10);
+        CylindricalHRadio(*Form)->setChecked(true);
+        LinearCheck(*Form)->setChecked(false);
+        AutoCropCheck(*Form)->setChecked(false);
+        KeepProportionsCheck(*Form)->setChecked(true);
+        LensCombo(*Form)->setCurrentIndex(16);
+        CameraCombo(*Form)->setCurrentIndex(7);
+        FocalBox(*Form)->setValue(44);
+        WarpBox(*Form)->setValue(-11);
+        Form->Document().ShiftX = 12;
+        Form->Document().ShiftY = -13;
 
         const Corrections v = Form->CurrentCorrections();
         QCOMPARE(v.Rotation, 1.25);

@@ -76,17 +76,17 @@ struct EngineView {
     int DisplayLeft, DisplayTop, DisplayRight, DisplayBottom;
 
     explicit EngineView(const MainWindow& f)
-        : PhotoBits(f.Document->Pixels().Bits),
-          PhotoWidth(f.Document->Width()),
-          PhotoHeight(f.Document->Height()),
-          LensIndex(f.Lens->LensIndex),
-          CameraIndex(f.Lens->CameraIndex),
-          HalfAngleH(f.Lens->HalfAngleH),
-          HalfAngleV(f.Lens->HalfAngleV),
-          DisplayLeft(f.Document->DisplayRect.Left),
-          DisplayTop(f.Document->DisplayRect.Top),
-          DisplayRight(f.Document->DisplayRect.Right),
-          DisplayBottom(f.Document->DisplayRect.Bottom) {}
+        : PhotoBits(f.Document().Pixels().Bits),
+          PhotoWidth(f.Document().Width()),
+          PhotoHeight(f.Document().Height()),
+          LensIndex(f.Lens().LensIndex),
+          CameraIndex(f.Lens().CameraIndex),
+          HalfAngleH(f.Lens().HalfAngleH),
+          HalfAngleV(f.Lens().HalfAngleV),
+          DisplayLeft(f.Document().DisplayRect.Left),
+          DisplayTop(f.Document().DisplayRect.Top),
+          DisplayRight(f.Document().DisplayRect.Right),
+          DisplayBottom(f.Document().DisplayRect.Bottom) {}
 
     bool operator==(const EngineView&) const = default;
 };
@@ -105,8 +105,8 @@ class BatchProcessingTest : public QObject {
 
     void OpenAfter(const QString& name) {
         QVERIFY(Form->LoadPhotoFile(PathOf(name)));
-        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
-        QVERIFY(Form->BatchButton->isEnabled());
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QVERIFY(BatchButton(*Form)->isEnabled());
     }
 
     QStringList Messages() const {
@@ -128,7 +128,7 @@ class BatchProcessingTest : public QObject {
             QTest::mouseClick(batch.StartButton, Qt::LeftButton);
             return batch.result();
         });
-        QTest::mouseClick(Form->BatchButton, Qt::LeftButton);
+        QTest::mouseClick(BatchButton(*Form), Qt::LeftButton);
     }
 
     // A run with the metadata copy off and the choices given.
@@ -154,13 +154,13 @@ private slots:
         Folder = std::make_unique<QTemporaryDir>();
         QVERIFY(Folder->isValid());
         Form = CreateProgramWindows(Questions);
-        Form->SettingsPath = PathOf("kelvaro.dat");
+        Form->UseSettingsFile(PathOf("kelvaro.dat"));
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
 
     void cleanup() {
-        if (Form && Form->MetadataCopies) Form->MetadataCopies->WaitForAll();
+        if (Form && Form->RunningMetadataCopies()) Form->RunningMetadataCopies()->WaitForAll();
         Form.reset();
         QVERIFY(Questions.DialogAnswers.empty());
         QVERIFY(!QApplication::overrideCursor());
@@ -220,9 +220,9 @@ private slots:
         QCOMPARE(folder, Folder->path() + "/");
         QCOMPARE(output, Folder->path() + "/Kelvaro/");
         QVERIFY(!okAtStart && okChecked && !okUnchecked);
-        QVERIFY(Form->BatchWindow->isHidden());
-        QCOMPARE(Form->BatchWindow->Answered(), DialogAnswer::Cancelled);
-        QVERIFY(Form->BatchWindow->FileList.isEmpty());
+        QVERIFY(BatchWindow(*Form)->isHidden());
+        QCOMPARE(BatchWindow(*Form)->Answered(), DialogAnswer::Cancelled);
+        QVERIFY(BatchWindow(*Form)->FileList.isEmpty());
 
         // Cancel in the save dialog: the batch dialog stays, nothing is made.
         bool stillOpen = false;
@@ -275,10 +275,10 @@ private slots:
         QMap<QString, QByteArray> inputs;
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) inputs[name] = FileBytes(PathOf(name));
         OpenAfter("a.jpg");
-        const QImage preview = Form->AfterPreview.copy();
-        const QByteArray photo = PixelHash(Form->Document->Photo);
+        const QImage preview = Form->AfterPicture().copy();
+        const QByteArray photo = PixelHash(Form->Document().Photo);
         const EngineView engine(*Form);
-        const std::string saved = Form->Document->SavedSignature;
+        const std::string saved = Form->Document().SavedSignature;
 
         RunWith(true, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
 
@@ -292,18 +292,18 @@ private slots:
         QCOMPARE(SizeOf(ResultOf("c.jpg")), QSize(300, 450));
         for (auto it = inputs.cbegin(); it != inputs.cend(); ++it) QCOMPARE(FileBytes(PathOf(it.key())), it.value());
 
-        QVERIFY(Form->BatchWindow->isHidden());
-        QCOMPARE(Form->StatusLabel->text(), QString("Batch done"));
-        QVERIFY(Form->ProgressBar->isHidden());
-        QVERIFY(Form->Activity == WindowActivity::Idle && !Form->BatchWindow->Running());
-        QCOMPARE(Form->AfterPreview, preview);
-        QCOMPARE(PixelHash(Form->Document->Photo), photo);
+        QVERIFY(BatchWindow(*Form)->isHidden());
+        QCOMPARE(StatusLabel(*Form)->text(), QString("Batch done"));
+        QVERIFY(ProgressBar(*Form)->isHidden());
+        QVERIFY(Form->Activity() == WindowActivity::Idle && !BatchWindow(*Form)->Running());
+        QCOMPARE(Form->AfterPicture(), preview);
+        QCOMPARE(PixelHash(Form->Document().Photo), photo);
         QVERIFY(EngineView(*Form) == engine);
-        QCOMPARE(Form->Document->SavedSignature, saved);
+        QCOMPARE(Form->Document().SavedSignature, saved);
         // The preview rendered again from the engine as the run left it is the same picture.
-        Form->Document->RenderPending = true;
+        Form->Document().RenderPending = true;
         Form->RefreshPreview();
-        QCOMPARE(Form->AfterPreview, preview);
+        QCOMPARE(Form->AfterPicture(), preview);
     }
 
     // Cancel while a file renders: that file is finished and written, then the
@@ -330,8 +330,9 @@ private slots:
         bool clicked = false;
         const QString during = QString("Processing file %1 of 3").arg(cancelDuring);
         connect(&watch, &QTimer::timeout, this, [&] {
-            BatchDialog& batch = *Form->BatchWindow;
-            if (clicked || batch.StatusLabel->text() != during || Form->StatusLabel->text() != "Processing....") return;
+            BatchDialog& batch = *BatchWindow(*Form);
+            if (clicked || batch.StatusLabel->text() != during || StatusLabel(*Form)->text() != "Processing....")
+                return;
             clicked = true;
             QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
         });
@@ -342,8 +343,8 @@ private slots:
         QVERIFY(clicked);
         QCOMPARE(Messages(), QStringList{message});
         QCOMPARE(Results(), written);
-        QVERIFY(Form->BatchWindow->isHidden());
-        QVERIFY(!Form->BatchWindow->Running());
+        QVERIFY(BatchWindow(*Form)->isHidden());
+        QVERIFY(!BatchWindow(*Form)->Running());
     }
 
     // Cancel heard as file 2 of 4 is announced, before its photo is decoded:
@@ -355,7 +356,7 @@ private slots:
         watch.setInterval(0);
         bool clicked = false;
         connect(&watch, &QTimer::timeout, this, [&] {
-            BatchDialog& batch = *Form->BatchWindow;
+            BatchDialog& batch = *BatchWindow(*Form);
             if (clicked || batch.StatusLabel->text() != "Processing file 2 of 4") return;
             clicked = true;
             QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
@@ -367,7 +368,7 @@ private slots:
         QVERIFY(clicked);
         QCOMPARE(Messages(), QStringList{"Batch aborted by user."});
         QCOMPARE(Results(), QStringList{"a.jpg"});
-        QCOMPARE(Form->StatusLabel->text(), QString("Batch aborted"));
+        QCOMPARE(StatusLabel(*Form)->text(), QString("Batch aborted"));
     }
 
     // Files of other sizes and shapes than the loaded photo: the crop frame is
@@ -386,7 +387,7 @@ private slots:
         const QMap<QString, QSize> sizes{{"a.jpg", {600, 400}}, {"p.jpg", {300, 450}}, {"s.jpg", {450, 300}}};
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
             QVERIFY(WriteJpg(PathOf(it.key()), it.value().width(), it.value().height()));
-        QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);  // the frame stays where the test puts it
+        QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);  // the frame stays where the test puts it
         OpenAfter("a.jpg");
         Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(150, 0));
         Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 80));
@@ -395,14 +396,14 @@ private slots:
         frame.PanelLeftWidth = CropBar(*Form, "Left")->width();
         frame.PanelRightWidth = CropBar(*Form, "Right")->width();
         frame.PanelTopHeight = CropBar(*Form, "Top")->height();
-        frame.PanelBottomTop = CropBar(*Form, "Bottom")->y() - Form->PreviewCanvas->y();
-        frame.ControlWidth = Form->PreviewCanvas->width();
+        frame.PanelBottomTop = CropBar(*Form, "Bottom")->y() - PreviewCanvas(*Form)->y();
+        frame.ControlWidth = PreviewCanvas(*Form)->width();
 
         // The single save of the loaded photo with the same choices: the same
         // pixels under the same quality make the same JPG.
         QTemporaryDir elsewhere;
         const QString single = elsewhere.filePath("single.jpg");
-        Form->MetadataCopies = std::make_unique<MetadataCopier>("");
+        Form->UseMetadataCopier(std::make_unique<MetadataCopier>(""));
         ProcessAndSaveAs(Questions, *Form, single, [crop](SaveChoicesDialog& save) {
             (crop ? save.CroppedAreaRadio : save.EntireImageRadio)->setChecked(true);
         });
@@ -414,7 +415,7 @@ private slots:
         QCOMPARE(Messages(), QStringList{"Batch done, 3 files converted."});
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
             const QSize own = it.value();
-            const CropRect c = MapCropFrameToOutput(frame, Form->Document->DisplayRect, own.width(), own.height());
+            const CropRect c = MapCropFrameToOutput(frame, Form->Document().DisplayRect, own.width(), own.height());
             const QSize expected = !crop || rescale ? own : QSize(c.Right - c.Left, c.Bottom - c.Top);
             QCOMPARE(SizeOf(ResultOf(it.key())), expected);
             if (crop) QVERIFY(c.Right - c.Left < own.width() * 3 / 4);  // the frame really cuts
@@ -482,7 +483,7 @@ private slots:
             batch.CopyMetadataCheck->setChecked(copy);
             return true;
         });
-        const std::vector<MetadataCopyResult> copies = Form->MetadataCopies->WaitForAll();
+        const std::vector<MetadataCopyResult> copies = Form->RunningMetadataCopies()->WaitForAll();
         QCOMPARE(int(copies.size()), copy ? 2 : 0);
         for (const MetadataCopyResult& started : copies) QVERIFY2(started.succeeded, started.message.c_str());
         for (const QString& name : names) QCOMPARE(ExifMake(ResultOf(name)), copy ? "Cam " + name : QString("-"));

@@ -43,7 +43,7 @@ class CropFrameTest : public QObject {
     std::unique_ptr<MainWindow> Form;
     QTemporaryDir Folder;
 
-    QRect Preview() const { return Form->PreviewCanvas->geometry(); }
+    QRect Preview() const { return PreviewCanvas(*Form)->geometry(); }
 
 private slots:
     void initTestCase() {
@@ -54,7 +54,7 @@ private slots:
 
     void init() {
         Form = CreateProgramWindows(Questions);
-        Form->SettingsPath = Folder.filePath("kelvaro.dat");
+        Form->UseSettingsFile(Folder.filePath("kelvaro.dat"));
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         Form->ResetFrame();
@@ -102,25 +102,25 @@ private slots:
         Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 120));
         DragOpeningTo(*Form, 300, 200);
         const QRect before = OpeningOnScreen(*Form);
-        const QPoint inside = Form->PreviewCanvas->mapFrom(Form.get(), before.center());
+        const QPoint inside = PreviewCanvas(*Form)->mapFrom(Form.get(), before.center());
 
-        Drag(Form->PreviewCanvas, inside, QPoint(-40, 30));
+        Drag(PreviewCanvas(*Form), inside, QPoint(-40, 30));
         QCOMPARE(OpeningOnScreen(*Form), before.translated(-40, 30));
 
-        Drag(Form->PreviewCanvas, inside, QPoint(-kFar, -kFar));
+        Drag(PreviewCanvas(*Form), inside, QPoint(-kFar, -kFar));
         const QRect stopped = OpeningOnScreen(*Form);
         QCOMPARE(stopped.size(), before.size());
         QCOMPARE(CropBar(*Form, "Left")->width(), 8);
         QCOMPARE(CropBar(*Form, "Top")->height(), 8);
 
-        Drag(Form->PreviewCanvas, inside, QPoint(kFar, kFar));
+        Drag(PreviewCanvas(*Form), inside, QPoint(kFar, kFar));
         QCOMPARE(OpeningOnScreen(*Form).size(), before.size());
         QCOMPARE(CropBar(*Form, "Right")->width(), 8);
         QCOMPARE(CropBar(*Form, "Bottom")->height(), 8);
         QCOMPARE(CropBar(*Form, "Right")->geometry().right(), Preview().right());
 
         // Without a button down the mouse moves nothing.
-        SendMouse(Form->PreviewCanvas, QEvent::MouseMove, inside + QPoint(-100, -100), Qt::NoButton);
+        SendMouse(PreviewCanvas(*Form), QEvent::MouseMove, inside + QPoint(-100, -100), Qt::NoButton);
         QCOMPARE(OpeningOnScreen(*Form).size(), before.size());
         QCOMPARE(CropBar(*Form, "Right")->width(), 8);
     }
@@ -175,15 +175,15 @@ private slots:
         QFETCH(int, barGrey);
         QFETCH(QString, label);
         QFETCH(QColor, labelColour);
-        Form->OptionsWindow->Ratio3x2Check->setChecked(threeTwoChosen);
+        OptionsWindow(*Form)->Ratio3x2Check->setChecked(threeTwoChosen);
 
         DragOpeningTo(*Form, opening.width(), opening.height());
         QCOMPARE(OpeningOnScreen(*Form).size(), opening);
         for (QFrame* bar :
              {CropBar(*Form, "Left"), CropBar(*Form, "Right"), CropBar(*Form, "Top"), CropBar(*Form, "Bottom")})
             QCOMPARE(BarColour(bar), QColor(barGrey, barGrey, barGrey));
-        QCOMPARE(Form->CropRatioLabel->text(), label);
-        QCOMPARE(LabelColour(Form->CropRatioLabel), labelColour);
+        QCOMPARE(CropRatioLabel(*Form)->text(), label);
+        QCOMPARE(LabelColour(CropRatioLabel(*Form)), labelColour);
     }
 
     // The label keeps the colour of its last match while nothing matches, and
@@ -191,50 +191,50 @@ private slots:
     void labelColourAndChoicesFollowTheOptions() {
         DragOpeningTo(*Form, 603, 400);
         DragOpeningTo(*Form, 523, 400);
-        QCOMPARE(LabelColour(Form->CropRatioLabel), QColor(136, 136, 136));
+        QCOMPARE(LabelColour(CropRatioLabel(*Form)), QColor(136, 136, 136));
         QCOMPARE(BarColour(CropBar(*Form, "Top")), QColor(102, 102, 102));
 
         DragOpeningTo(*Form, 640, 360);
-        QCOMPARE(Form->CropRatioLabel->text(), QString());
-        Form->OptionsWindow->Ratio16x9Check->setChecked(true);
+        QCOMPARE(CropRatioLabel(*Form)->text(), QString());
+        OptionsWindow(*Form)->Ratio16x9Check->setChecked(true);
         DragOpeningTo(*Form, 640, 360);
-        QCOMPARE(Form->CropRatioLabel->text(), QString("16:9"));
+        QCOMPARE(CropRatioLabel(*Form)->text(), QString("16:9"));
         QCOMPARE(BarColour(CropBar(*Form, "Left")), QColor(Qt::black));
     }
 
     void resetButtonPutsTheFrameAroundThePreview() {
         DragOpeningTo(*Form, 400, 300);
-        QCOMPARE(Form->CropRatioLabel->text(), QString("4:3"));
-        QTest::mouseClick(Form->ResetFrameButton, Qt::LeftButton);
+        QCOMPARE(CropRatioLabel(*Form)->text(), QString("4:3"));
+        QTest::mouseClick(ResetFrameButton(*Form), Qt::LeftButton);
         const CropMargins m = Form->CurrentCropMargins();
         QCOMPARE(QList<int>({m.PanelLeftWidth, m.PanelRightWidth, m.PanelTopHeight, m.PanelBottomHeight}),
                  QList<int>({8, 8, 8, 8}));
         QCOMPARE(OpeningOnScreen(*Form), Preview().adjusted(8, 8, -8, -8));
-        QCOMPARE(Form->CropRatioLabel->text(), QString());
+        QCOMPARE(CropRatioLabel(*Form)->text(), QString());
     }
 
     // With "Auto" every preview places the frame over the covered picture and
     // names its ratio; "Keep proportions" keeps the photo's 3:2.
     void autoPlacesTheFrameAfterEveryPreview() {
         QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
-        QVERIFY(Form->KeepProportionsCheck->isEnabled());
-        QTest::mouseClick(Form->KeepProportionsCheck, Qt::LeftButton);
-        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
-        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
+        QVERIFY(KeepProportionsCheck(*Form)->isEnabled());
+        QTest::mouseClick(KeepProportionsCheck(*Form), Qt::LeftButton);
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
         const CropMargins placed = Form->CurrentCropMargins();
         QVERIFY(placed.PanelTopHeight > 8 && placed.PanelLeftWidth > 8);
-        QCOMPARE(Form->CropRatioLabel->text(), QString("3:2"));
+        QCOMPARE(CropRatioLabel(*Form)->text(), QString("3:2"));
 
         // Without "Auto" a render leaves the user's frame alone.
-        QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);
-        QVERIFY(!Form->KeepProportionsCheck->isEnabled());
-        QTest::mouseClick(Form->ResetFrameButton, Qt::LeftButton);
-        Form->ScaleRow->SetValue(-20);
-        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
+        QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);
+        QVERIFY(!KeepProportionsCheck(*Form)->isEnabled());
+        QTest::mouseClick(ResetFrameButton(*Form), Qt::LeftButton);
+        ScaleRow(*Form)->SetValue(-20);
+        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
         QCOMPARE(CropBar(*Form, "Left")->width(), 8);
 
-        QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);
-        QVERIFY(Form->KeepProportionsCheck->isEnabled());
+        QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);
+        QVERIFY(KeepProportionsCheck(*Form)->isEnabled());
         QVERIFY(CropBar(*Form, "Left")->width() > 8);  // checking "Auto" renders and places again
     }
 
@@ -259,25 +259,25 @@ private slots:
 
     void moveButtonsStepWithinSixty() {
         QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
-        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
-        const qint64 centred = Form->AfterPreview.cacheKey();
-        QTest::mouseClick(Form->MoveRightButton, Qt::LeftButton);
-        QCOMPARE(Form->Document->ShiftX, 1);
-        QVERIFY(Form->AfterPreview.cacheKey() != centred);  // each step renders the preview again
-        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        const qint64 centred = Form->AfterPicture().cacheKey();
+        QTest::mouseClick(MoveRightButton(*Form), Qt::LeftButton);
+        QCOMPARE(Form->Document().ShiftX, 1);
+        QVERIFY(Form->AfterPicture().cacheKey() != centred);  // each step renders the preview again
+        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
 
-        Form->BeforeRadio->click();  // "Before": no renders while the buttons are clicked
-        for (int i = 0; i < 62; ++i) QTest::mouseClick(Form->MoveLeftButton, Qt::LeftButton);
-        for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->MoveDownButton, Qt::LeftButton);
-        QCOMPARE(Form->Document->ShiftX, -60);
-        QCOMPARE(Form->Document->ShiftY, 60);
-        for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->MoveUpButton, Qt::LeftButton);
-        for (int i = 0; i < 121; ++i) QTest::mouseClick(Form->MoveRightButton, Qt::LeftButton);
-        QCOMPARE(Form->Document->ShiftX, 60);
-        QCOMPARE(Form->Document->ShiftY, -60);
-        QTest::mouseClick(Form->MoveCenterButton, Qt::LeftButton);
-        QCOMPARE(Form->Document->ShiftX, 0);
-        QCOMPARE(Form->Document->ShiftY, 0);
+        BeforeRadio(*Form)->click();  // "Before": no renders while the buttons are clicked
+        for (int i = 0; i < 62; ++i) QTest::mouseClick(MoveLeftButton(*Form), Qt::LeftButton);
+        for (int i = 0; i < 121; ++i) QTest::mouseClick(MoveDownButton(*Form), Qt::LeftButton);
+        QCOMPARE(Form->Document().ShiftX, -60);
+        QCOMPARE(Form->Document().ShiftY, 60);
+        for (int i = 0; i < 121; ++i) QTest::mouseClick(MoveUpButton(*Form), Qt::LeftButton);
+        for (int i = 0; i < 121; ++i) QTest::mouseClick(MoveRightButton(*Form), Qt::LeftButton);
+        QCOMPARE(Form->Document().ShiftX, 60);
+        QCOMPARE(Form->Document().ShiftY, -60);
+        QTest::mouseClick(MoveCenterButton(*Form), Qt::LeftButton);
+        QCOMPARE(Form->Document().ShiftX, 0);
+        QCOMPARE(Form->Document().ShiftY, 0);
     }
 };
 

@@ -41,7 +41,7 @@ class DropsKeysRecentTest : public QObject {
 
     std::unique_ptr<MainWindow> OpenWindow() {
         auto form = CreateProgramWindows(Questions);
-        form->SettingsPath = PathOf("kelvaro.dat");
+        form->UseSettingsFile(PathOf("kelvaro.dat"));
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get())) qFatal("window not shown");
         form->activateWindow();
@@ -51,7 +51,7 @@ class DropsKeysRecentTest : public QObject {
 
     // Drags the data over the window and drops it there, as the desktop does.
     bool DropOnWindow(QMimeData* data) {
-        const QPoint at = Form->PreviewCanvas->geometry().center();
+        const QPoint at = PreviewCanvas(*Form)->geometry().center();
         QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(Form.get(), &enter);
         if (!enter.isAccepted()) return false;
@@ -139,7 +139,7 @@ private slots:
         std::unique_ptr<QMimeData> data(files.isEmpty() ? new QMimeData : Files(paths));
         if (files.isEmpty()) data->setText(QStringLiteral("some text"));
         QVERIFY(!DropOnWindow(data.get()));
-        QCOMPARE(Form->StatusLabel->text().left(status.size()), status);
+        QCOMPARE(StatusLabel(*Form)->text().left(status.size()), status);
         QTest::qWait(20);
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("b.jpg"));
     }
@@ -147,7 +147,7 @@ private slots:
     // The unsaved-work question comes first, as for "Load image"; Cancel keeps the photo.
     void aDropOnUnsavedWorkAsksFirst() {
         QVERIFY(Form->LoadPhotoFile(PathOf("b.jpg")));
-        Form->ScaleRow->SetValue(10);
+        ScaleRow(*Form)->SetValue(10);
         Questions.DialogAnswers.push_back(Answer(&UnsavedWorkDialog::CancelButton));
         QVERIFY(DropOnWindow(Files({PathOf("a.jpg")})));
         QTRY_COMPARE(Questions.Asked, QStringList{"dialog Kelvaro"});
@@ -160,8 +160,8 @@ private slots:
     void keysActAndShowInTooltips() {
         QVERIFY(Form->LoadPhotoFile(PathOf("a.jpg")));
         for (QWidget* control : std::initializer_list<QWidget*>{
-                 Form->LoadButton, Form->ProcessSaveButton, Form->BatchButton, Form->GridButton, Form->OptionsButton,
-                 Form->AboutButton, Form->BeforeRadio})
+                 LoadButton(*Form), ProcessSaveButton(*Form), BatchButton(*Form), GridButton(*Form),
+                 OptionsButton(*Form), AboutButton(*Form), BeforeRadio(*Form)})
             QVERIFY2(control->toolTip().contains(QRegularExpression(R"(\((Ctrl\+[OSB,]|G|F1|Space)\))")),
                      qPrintable(control->toolTip()));
 
@@ -169,16 +169,16 @@ private slots:
         Key(Qt::Key_O, Qt::ControlModifier);
         Key(Qt::Key_Comma, Qt::ControlModifier);
         Key(Qt::Key_F1);
-        const bool grid = Form->GridButton->isChecked();
+        const bool grid = GridButton(*Form)->isChecked();
         Key(Qt::Key_G);
-        QCOMPARE(Form->GridButton->isChecked(), !grid);
+        QCOMPARE(GridButton(*Form)->isChecked(), !grid);
         Key(Qt::Key_Space);
-        QVERIFY(Form->AfterRadio->isChecked());
-        QVERIFY(!Form->AfterPreview.isNull());
+        QVERIFY(AfterRadio(*Form)->isChecked());
+        QVERIFY(!Form->AfterPicture().isNull());
         Key(Qt::Key_B, Qt::ControlModifier);
         Key(Qt::Key_S, Qt::ControlModifier);
         Key(Qt::Key_Space);
-        QVERIFY(Form->BeforeRadio->isChecked());
+        QVERIFY(BeforeRadio(*Form)->isChecked());
         QCOMPARE(Questions.Asked.size(), 5);
         QVERIFY(Questions.Asked[0].startsWith("open "));
         QCOMPARE(Questions.Asked.mid(1), (QStringList{"dialog Options", "dialog About", "dialog Batch processing",
@@ -187,7 +187,7 @@ private slots:
 
     void ctrlQClosesAfterTheQuestion() {
         QVERIFY(Form->LoadPhotoFile(PathOf("a.jpg")));
-        Form->ScaleRow->SetValue(10);
+        ScaleRow(*Form)->SetValue(10);
         Questions.DialogAnswers.push_back(Answer(&UnsavedWorkDialog::CancelButton));
         Key(Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(Form->isVisible());
@@ -228,17 +228,17 @@ private slots:
         QVERIFY(Form->LoadPhotoFile(PathOf("gone.jpg")));
         QVERIFY(QFile::remove(PathOf("gone.jpg")));
         QVERIFY(Form->LoadPhotoFile(PathOf("b.jpg")));
-        Form->ScaleRow->SetValue(10);
+        ScaleRow(*Form)->SetValue(10);
 
-        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), Form->LoadButton->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(Form->LoadButton, &click);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), LoadButton(*Form)->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(LoadButton(*Form), &click);
         auto* recent = Named<RecentPhotosMenu>(*Form, QStringLiteral("RecentPhotosMenu"));
         QTRY_VERIFY(recent->Menu()->isVisible());
         const QList<QAction*> entries = recent->Menu()->actions();
         QCOMPARE(entries.size(), 3);
         QCOMPARE(entries[1]->text(), "gone.jpg");
         entries[1]->trigger();
-        QCOMPARE(Form->StatusLabel->text(), "Not found, removed from the list: gone.jpg");
+        QCOMPARE(StatusLabel(*Form)->text(), "Not found, removed from the list: gone.jpg");
         QCOMPARE(MenuEntries(*Form), (QStringList{"b.jpg", "a.jpg"}));
         QVERIFY(Questions.Asked.isEmpty());
 

@@ -14,6 +14,7 @@
 
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
+#include "WindowControls.h"
 #include "ui/ControlHelpers.h"
 #include "ui/MainWindow.h"
 
@@ -27,18 +28,18 @@ class LensControlsTest : public QObject {
     std::unique_ptr<MainWindow> Form;
 
     void PickLens(const QString& name) {
-        const int position = Form->LensCombo->findText(name);
+        const int position = LensCombo(*Form)->findText(name);
         QVERIFY2(position >= 0, qPrintable(name));
-        Form->LensCombo->setCurrentIndex(position);
+        LensCombo(*Form)->setCurrentIndex(position);
     }
 
     void PickCamera(const QString& name) {
-        const int position = Form->CameraCombo->findText(name);
+        const int position = CameraCombo(*Form)->findText(name);
         QVERIFY2(position >= 0, qPrintable(name));
-        Form->CameraCombo->setCurrentIndex(position);
+        CameraCombo(*Form)->setCurrentIndex(position);
     }
 
-    double RectilinearHalfAngle() const { return Form->Lens->LensTable[Form->Lens->LensIndex].HalfAngle; }
+    double RectilinearHalfAngle() const { return Form->Lens().LensTable[Form->Lens().LensIndex].HalfAngle; }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
@@ -68,41 +69,41 @@ private slots:
         QFETCH(int, focal);
         // Start from the opposite state so the change is visible.
         if (!shown) PickLens("Default rectilinear lens");
-        QCOMPARE(Form->FocalBox->isHidden(), shown);
+        QCOMPARE(FocalBox(*Form)->isHidden(), shown);
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
 
         PickLens(lens);
-        QCOMPARE(!Form->FocalBox->isHidden(), shown);
-        QCOMPARE(!Form->FocalUnitLabel->isHidden(), shown);
-        QCOMPARE(Form->FocalBox->minimum(), minimum);
-        QCOMPARE(Form->FocalBox->maximum(), maximum);
-        QCOMPARE(Form->FocalBox->value(), focal);
+        QCOMPARE(!FocalBox(*Form)->isHidden(), shown);
+        QCOMPARE(!FocalUnitLabel(*Form)->isHidden(), shown);
+        QCOMPARE(FocalBox(*Form)->minimum(), minimum);
+        QCOMPARE(FocalBox(*Form)->maximum(), maximum);
+        QCOMPARE(FocalBox(*Form)->value(), focal);
         QVERIFY(refreshes.count() >= 1);
-        QCOMPARE(Form->Lens->LensIndex, Form->LensCombo->currentIndex() + 1);
+        QCOMPARE(Form->Lens().LensIndex, LensCombo(*Form)->currentIndex() + 1);
     }
 
     void zoomRangeIsLiftedAgainForTheRectilinearLens() {
         PickLens("Tokina AF 10-17mm f/3.5-4.5 AT-X DX Fisheye");
-        QCOMPARE(Form->FocalBox->maximum(), 17);
+        QCOMPARE(FocalBox(*Form)->maximum(), 17);
         PickLens("Default rectilinear lens");
-        QCOMPARE(Form->FocalBox->minimum(), 5);
-        QCOMPARE(Form->FocalBox->maximum(), 1000);
-        Form->FocalBox->setValue(300);
-        QCOMPARE(Form->FocalBox->value(), 300);
+        QCOMPARE(FocalBox(*Form)->minimum(), 5);
+        QCOMPARE(FocalBox(*Form)->maximum(), 1000);
+        FocalBox(*Form)->setValue(300);
+        QCOMPARE(FocalBox(*Form)->value(), 300);
     }
 
     void lensRebuildsTheCameraList() {
         PickLens("Samyang 8mm f/2.8 UMC");
-        QVERIFY(Form->CameraCombo->isEnabled());
-        QCOMPARE(Form->CameraCombo->count(), 119);
-        QCOMPARE(Form->CameraCombo->currentText(), QString("Default DX camera - Nikon, Pentax, Sony"));
-        QCOMPARE(Form->Lens->CameraIndex, Form->CameraCombo->currentIndex());
+        QVERIFY(CameraCombo(*Form)->isEnabled());
+        QCOMPARE(CameraCombo(*Form)->count(), 119);
+        QCOMPARE(CameraCombo(*Form)->currentText(), QString("Default DX camera - Nikon, Pentax, Sony"));
+        QCOMPARE(Form->Lens().CameraIndex, CameraCombo(*Form)->currentIndex());
 
         PickLens("Default full-frame (diagonal) fisheye");
-        QVERIFY(!Form->CameraCombo->isEnabled());
-        QCOMPARE(Form->CameraCombo->count(), 1);
-        QCOMPARE(Form->CameraCombo->currentText(), QString("--- Any camera ---"));
-        QCOMPARE(Form->Lens->CameraIndex, 0);
+        QVERIFY(!CameraCombo(*Form)->isEnabled());
+        QCOMPARE(CameraCombo(*Form)->count(), 1);
+        QCOMPARE(CameraCombo(*Form)->currentText(), QString("--- Any camera ---"));
+        QCOMPARE(Form->Lens().CameraIndex, 0);
     }
 
     // Open, the lens list shows 15 lines and the camera list 20, however long
@@ -111,7 +112,7 @@ private slots:
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         PickLens("Samyang 8mm f/2.8 UMC");
-        for (auto [box, limit] : {std::pair{Form->LensCombo, 15}, std::pair{Form->CameraCombo, 20}}) {
+        for (auto [box, limit] : {std::pair{LensCombo(*Form), 15}, std::pair{CameraCombo(*Form), 20}}) {
             QVERIFY(box->count() > limit);
             box->showPopup();
             QAbstractItemView* list = box->view();
@@ -120,70 +121,70 @@ private slots:
             QVERIFY2(lines >= limit - 1 && lines <= limit, qPrintable(QString::number(lines)));
             box->hidePopup();
         }
-        QVERIFY(Form->CameraCombo->width() >= Form->CameraCombo->sizeHint().width());
+        QVERIFY(CameraCombo(*Form)->width() >= CameraCombo(*Form)->sizeHint().width());
     }
 
     void cameraChoiceLastsUntilTheNextLensChange() {
         PickLens("Samyang 8mm f/2.8 UMC");
-        const int lensDefault = Form->CameraCombo->currentIndex();
+        const int lensDefault = CameraCombo(*Form)->currentIndex();
         PickCamera("Default DX camera - Canon");
-        QCOMPARE(Form->Lens->CameraIndex, 1);
-        QCOMPARE(Form->Lens->LensIndex, Form->LensCombo->currentIndex() + 1);
+        QCOMPARE(Form->Lens().CameraIndex, 1);
+        QCOMPARE(Form->Lens().LensIndex, LensCombo(*Form)->currentIndex() + 1);
 
         // Warp and focal length keep both lens and camera.
-        Form->WarpBox->setValue(30);
-        Form->FocalBox->setValue(24);
-        QCOMPARE(Form->CameraCombo->currentIndex(), 1);
-        QCOMPARE(Form->Lens->CameraIndex, 1);
+        WarpBox(*Form)->setValue(30);
+        FocalBox(*Form)->setValue(24);
+        QCOMPARE(CameraCombo(*Form)->currentIndex(), 1);
+        QCOMPARE(Form->Lens().CameraIndex, 1);
 
         PickLens("Samyang 8mm f/3.5 UMC CS II");
         PickLens("Samyang 8mm f/2.8 UMC");
-        QCOMPARE(Form->CameraCombo->currentIndex(), lensDefault);
+        QCOMPARE(CameraCombo(*Form)->currentIndex(), lensDefault);
     }
 
     void rectilinearAngleFollowsFocalLengthAndCamera() {
         PickLens("Default rectilinear lens");
-        QCOMPARE(Form->FocalBox->value(), 18);
+        QCOMPARE(FocalBox(*Form)->value(), 18);
         QVERIFY(std::fabs(RectilinearHalfAngle() - 45.0) < 1e-4);
 
         PickCamera("Default DX camera - Canon");
         const double canon = std::atan(11.15 / 18.0) * 180.0 / M_PI;
         QVERIFY2(std::fabs(RectilinearHalfAngle() - canon) < 1e-3, qPrintable(QString::number(RectilinearHalfAngle())));
 
-        Form->FocalBox->setValue(36);
+        FocalBox(*Form)->setValue(36);
         const double longer = std::atan(11.15 / 36.0) * 180.0 / M_PI;
         QVERIFY(std::fabs(RectilinearHalfAngle() - longer) < 1e-3);
     }
 
     void focalLengthCountsWhileHidden() {
-        QVERIFY(Form->FocalBox->isHidden());
+        QVERIFY(FocalBox(*Form)->isHidden());
         const std::string before = Form->CurrentParameterSignature();
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        Form->FocalBox->setValue(30);
+        FocalBox(*Form)->setValue(30);
         QCOMPARE(refreshes.count(), 1);
         QVERIFY(Form->CurrentParameterSignature() != before);
         QCOMPARE(Form->CurrentCorrections().FocalLength, 30);
     }
 
     void warpBoxAndSliderStayInStep() {
-        QCOMPARE(Form->WarpSlider->minimum(), -240);
-        QCOMPARE(Form->WarpBox->maximum(), 240);
+        QCOMPARE(WarpSlider(*Form)->minimum(), -240);
+        QCOMPARE(WarpBox(*Form)->maximum(), 240);
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
 
-        TypeInto(Form->WarpBox, "120");
-        QCOMPARE(Form->WarpSlider->value(), 120);
-        QCOMPARE(BoxColour(Form->WarpBox), kNonZeroBoxColour);
+        TypeInto(WarpBox(*Form), "120");
+        QCOMPARE(WarpSlider(*Form)->value(), 120);
+        QCOMPARE(BoxColour(WarpBox(*Form)), kNonZeroBoxColour);
         const int afterTyping = refreshes.count();
         QVERIFY(afterTyping >= 1);
 
-        Form->WarpSlider->setValue(-240);
-        QCOMPARE(Form->WarpBox->value(), -240);
+        WarpSlider(*Form)->setValue(-240);
+        QCOMPARE(WarpBox(*Form)->value(), -240);
         QCOMPARE(refreshes.count(), afterTyping + 1);
 
-        QTest::mouseClick(Form->WarpZeroButton, Qt::LeftButton);
-        QCOMPARE(Form->WarpBox->value(), 0);
-        QCOMPARE(Form->WarpSlider->value(), 0);
-        QCOMPARE(BoxColour(Form->WarpBox), DefaultBoxColour(Form->WarpBox));
+        QTest::mouseClick(WarpZeroButton(*Form), Qt::LeftButton);
+        QCOMPARE(WarpBox(*Form)->value(), 0);
+        QCOMPARE(WarpSlider(*Form)->value(), 0);
+        QCOMPARE(BoxColour(WarpBox(*Form)), DefaultBoxColour(WarpBox(*Form)));
         QCOMPARE(refreshes.count(), afterTyping + 2);
     }
 
@@ -191,10 +192,10 @@ private slots:
         PickLens("Samyang 8mm f/2.8 UMC");
         PickCamera("Default DX camera - Canon");
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        Form->UpdatingControls = true;
-        Form->WarpSlider->setValue(60);
-        QCOMPARE(Form->WarpBox->value(), 60);
-        QCOMPARE(BoxColour(Form->WarpBox), kNonZeroBoxColour);
+        MainWindowInternals::UpdatingControls(*Form) = true;
+        WarpSlider(*Form)->setValue(60);
+        QCOMPARE(WarpBox(*Form)->value(), 60);
+        QCOMPARE(BoxColour(WarpBox(*Form)), kNonZeroBoxColour);
         QCOMPARE(refreshes.count(), 0);
 
         // Lens handlers refresh whatever the flag says.

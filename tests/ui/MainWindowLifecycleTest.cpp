@@ -20,6 +20,7 @@
 
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
+#include "WindowControls.h"
 #include "engine/LensPreparation.h"
 #include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
@@ -50,7 +51,7 @@ class MainWindowLifecycleTest : public QObject {
 
     std::unique_ptr<MainWindow> ShowWithRecord(const std::map<std::size_t, std::uint8_t>& bytes) {
         auto form = CreateProgramWindows(Questions);
-        for (auto [offset, value] : bytes) form->OptionsWindow->Record.Bytes[offset] = value;
+        for (auto [offset, value] : bytes) OptionsWindow(*form)->Record.Bytes[offset] = value;
         form->show();
         return form;
     }
@@ -62,43 +63,43 @@ private slots:
         MainWindow form(Questions);
         QCOMPARE(form.CurrentParameterSignature(), std::string("0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;18;0;0;0;0;"));
         QCOMPARE(form.windowTitle(), QString("Kelvaro"));
-        QCOMPARE(form.StatusLabel->text(), QString("No image"));
-        QVERIFY(!form.ProcessSaveButton->isEnabled());
-        QVERIFY(!form.BatchButton->isEnabled());
-        QVERIFY(form.BeforeRadio->isChecked());
-        QVERIFY(form.FocalBox->isHidden());
-        QVERIFY(form.FocalUnitLabel->isHidden());
-        QCOMPARE(form.LensCombo->count(), 23);
-        QCOMPARE(form.LensCombo->currentIndex(), 0);
-        QVERIFY(!form.CameraCombo->isEnabled());
-        QCOMPARE(form.CameraCombo->currentText(), QString("--- Any camera ---"));
-        QVERIFY(form.CropRatioLabel->text().isEmpty());
-        QVERIFY(form.ProgressBar->isHidden());
-        QVERIFY(form.BeforePreview.isNull());
-        QVERIFY(!form.GridButton->isChecked());
-        QVERIFY(form.GridButton->isCheckable());
-        QCOMPARE(form.Lens->LensIndex, 1);
-        QCOMPARE(form.Lens->CameraIndex, 0);
-        QCOMPARE(PrepareFieldScale(*form.Lens, 6000, 4000, form.CurrentCorrections()), 1.0f);
-        QVERIFY(form.FirstShow);
-        QVERIFY(form.ProgramFolder.endsWith(QDir::separator()));
-        QCOMPARE(form.DefaultsButton->toolTip(), QString("Default settings"));
-        QCOMPARE(form.GridButton->toolTip(), QString("Show/hide grid"));
-        QCOMPARE(form.OptionsButton->toolTip(), QString("Options"));
-        QCOMPARE(form.BatchButton->toolTip(), QString("Batch processing"));
-        QCOMPARE(form.AboutButton->toolTip(), QString("About Kelvaro"));
+        QCOMPARE(StatusLabel(form)->text(), QString("No image"));
+        QVERIFY(!ProcessSaveButton(form)->isEnabled());
+        QVERIFY(!BatchButton(form)->isEnabled());
+        QVERIFY(BeforeRadio(form)->isChecked());
+        QVERIFY(FocalBox(form)->isHidden());
+        QVERIFY(FocalUnitLabel(form)->isHidden());
+        QCOMPARE(LensCombo(form)->count(), 23);
+        QCOMPARE(LensCombo(form)->currentIndex(), 0);
+        QVERIFY(!CameraCombo(form)->isEnabled());
+        QCOMPARE(CameraCombo(form)->currentText(), QString("--- Any camera ---"));
+        QVERIFY(CropRatioLabel(form)->text().isEmpty());
+        QVERIFY(ProgressBar(form)->isHidden());
+        QVERIFY(form.BeforePicture().isNull());
+        QVERIFY(!GridButton(form)->isChecked());
+        QVERIFY(GridButton(form)->isCheckable());
+        QCOMPARE(form.Lens().LensIndex, 1);
+        QCOMPARE(form.Lens().CameraIndex, 0);
+        QCOMPARE(PrepareFieldScale(MainWindowInternals::Lens(form), 6000, 4000, form.CurrentCorrections()), 1.0f);
+        QVERIFY(MainWindowInternals::FirstShow(form));
+        QVERIFY(MainWindowInternals::ProgramFolder(form).endsWith(QDir::separator()));
+        QCOMPARE(DefaultsButton(form)->toolTip(), QString("Default settings"));
+        QCOMPARE(GridButton(form)->toolTip(), QString("Show/hide grid"));
+        QCOMPARE(OptionsButton(form)->toolTip(), QString("Options"));
+        QCOMPARE(BatchButton(form)->toolTip(), QString("Batch processing"));
+        QCOMPARE(AboutButton(form)->toolTip(), QString("About Kelvaro"));
     }
 
     void programCreatesAllSixWindows() {
         auto form = CreateProgramWindows(Questions);
-        QCOMPARE(form->AboutWindow->windowTitle(), QString("About"));
-        QCOMPARE(form->OptionsWindow->windowTitle(), QString("Options"));
-        QCOMPARE(form->SaveChoicesWindow->windowTitle(), QString("Process and save image"));
-        QCOMPARE(form->UnsavedWorkQuestion->windowTitle(), QString("Kelvaro"));
-        QCOMPARE(form->BatchWindow->windowTitle(), QString("Batch processing"));
+        QCOMPARE(AboutWindow(*form)->windowTitle(), QString("About"));
+        QCOMPARE(OptionsWindow(*form)->windowTitle(), QString("Options"));
+        QCOMPARE(SaveChoicesWindow(*form)->windowTitle(), QString("Process and save image"));
+        QCOMPARE(UnsavedWorkQuestion(*form)->windowTitle(), QString("Kelvaro"));
+        QCOMPARE(BatchWindow(*form)->windowTitle(), QString("Batch processing"));
         // Each dialog is at least its described size and shows every text whole.
-        QVERIFY(form->OptionsWindow->width() >= 478 && form->OptionsWindow->height() >= 268);
-        for (QDialog* dialog : std::initializer_list<QDialog*>{form->OptionsWindow, form->SaveChoicesWindow}) {
+        QVERIFY(OptionsWindow(*form)->width() >= 478 && OptionsWindow(*form)->height() >= 268);
+        for (QDialog* dialog : std::initializer_list<QDialog*>{OptionsWindow(*form), SaveChoicesWindow(*form)}) {
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             for (QWidget* text : dialog->findChildren<QWidget*>()) {
@@ -112,7 +113,7 @@ private slots:
 
         // The preview sampler is the options window's choice.
         QVERIFY(form->CurrentCorrections().NearestPreview);
-        form->OptionsWindow->BicubicRadio->setChecked(true);
+        OptionsWindow(*form)->BicubicRadio->setChecked(true);
         QVERIFY(!form->CurrentCorrections().NearestPreview);
     }
 
@@ -122,42 +123,42 @@ private slots:
                                     {SettingsOffset::Camera, 5},
                                     {SettingsOffset::FocalLength, 300 & 0xFF},
                                     {SettingsOffset::FocalLength + 1, 300 >> 8}});
-        QVERIFY(!form->FirstShow);
-        QCOMPARE(form->FocalBox->value(), 300);
-        QVERIFY(!form->FocalBox->isHidden());
-        QCOMPARE(form->LensCombo->currentIndex(), 2);
-        QCOMPARE(form->Lens->LensIndex, 3);
-        QCOMPARE(form->CameraCombo->currentIndex(), 5);  // the stored camera beats the lens's default
-        QCOMPARE(form->Lens->CameraIndex, 5);
-        QCOMPARE(form->Document->SavedSignature, form->CurrentSavedState());
+        QVERIFY(!MainWindowInternals::FirstShow(*form));
+        QCOMPARE(FocalBox(*form)->value(), 300);
+        QVERIFY(!FocalBox(*form)->isHidden());
+        QCOMPARE(LensCombo(*form)->currentIndex(), 2);
+        QCOMPARE(form->Lens().LensIndex, 3);
+        QCOMPARE(CameraCombo(*form)->currentIndex(), 5);  // the stored camera beats the lens's default
+        QCOMPARE(form->Lens().CameraIndex, 5);
+        QCOMPARE(form->Document().SavedSignature, form->CurrentSavedState());
     }
 
     void firstShowWithoutSettingsRaisesFocalToItsMinimum() {
         auto form = ShowWithRecord({});
-        QCOMPARE(form->FocalBox->value(), 5);
-        QCOMPARE(form->LensCombo->currentIndex(), 0);
-        QCOMPARE(form->CameraCombo->currentIndex(), 0);
+        QCOMPARE(FocalBox(*form)->value(), 5);
+        QCOMPARE(LensCombo(*form)->currentIndex(), 0);
+        QCOMPARE(CameraCombo(*form)->currentIndex(), 0);
         QCOMPARE(form->CurrentParameterSignature(), std::string("0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;5;0;0;0;0;"));
     }
 
     void positionsTheListsDoNotHaveFallBack() {
         auto form = ShowWithRecord({{SettingsOffset::Lens, 255}, {SettingsOffset::Camera, 255}});
-        QCOMPARE(form->LensCombo->currentIndex(), 0);
-        QCOMPARE(form->Lens->LensIndex, 1);
-        QCOMPARE(form->CameraCombo->currentIndex(), 0);
+        QCOMPARE(LensCombo(*form)->currentIndex(), 0);
+        QCOMPARE(form->Lens().LensIndex, 1);
+        QCOMPARE(CameraCombo(*form)->currentIndex(), 0);
 
         auto samyang = ShowWithRecord({{SettingsOffset::Lens, 15}, {SettingsOffset::Camera, 200}});
-        QCOMPARE(samyang->CameraCombo->currentText(), QString("Default DX camera - Nikon, Pentax, Sony"));
+        QCOMPARE(CameraCombo(*samyang)->currentText(), QString("Default DX camera - Nikon, Pentax, Sony"));
     }
 
     void restoringRunsOnlyAtTheFirstShow() {
         auto form = ShowWithRecord({{SettingsOffset::Lens, 15}});
-        form->LensCombo->setCurrentIndex(4);
-        form->ScaleRow->SetValue(10);
+        LensCombo(*form)->setCurrentIndex(4);
+        ScaleRow(*form)->SetValue(10);
         form->hide();
         form->show();
-        QCOMPARE(form->LensCombo->currentIndex(), 4);
-        QCOMPARE(form->Document->SavedSignature, form->CurrentSavedState());  // recorded on every show
+        QCOMPARE(LensCombo(*form)->currentIndex(), 4);
+        QCOMPARE(form->Document().SavedSignature, form->CurrentSavedState());  // recorded on every show
     }
 
     void screenSizeChoosesTheWindowSize_data() {
@@ -203,19 +204,19 @@ private slots:
         QCOMPARE(form.size(), client);
 
         const QRect preview(0, 40, client.width() - kRightColumnWidth, client.height() - 40);
-        QCOMPARE(form.PreviewCanvas->geometry(), preview);
-        QCOMPARE(form.RightColumn->geometry(), QRect(preview.right() + 1, 40, kRightColumnWidth, preview.height()));
+        QCOMPARE(PreviewCanvas(form)->geometry(), preview);
+        QCOMPARE(RightColumn(form)->geometry(), QRect(preview.right() + 1, 40, kRightColumnWidth, preview.height()));
         // Sliders long enough for fine steps, and the preview as large as before.
         const int shortest = screen.width() >= 1920 ? 180 : 120;
-        for (QSlider* slider : form.RightColumn->findChildren<QSlider*>())
+        for (QSlider* slider : RightColumn(form)->findChildren<QSlider*>())
             QVERIFY2(slider->width() >= shortest, qPrintable(slider->objectName() + QString::number(slider->width())));
         QCOMPARE(preview.width(), screen.width() >= 1920 ? 1046 : 826);
-        for (QWidget* child : form.RightColumn->findChildren<QWidget*>()) {
+        for (QWidget* child : RightColumn(form)->findChildren<QWidget*>()) {
             if (child->isHidden()) continue;
-            const QRect inColumn(child->mapTo(form.RightColumn, QPoint(0, 0)), child->size());
-            QVERIFY2(form.RightColumn->rect().contains(inColumn), qPrintable(child->objectName()));
+            const QRect inColumn(child->mapTo(RightColumn(form), QPoint(0, 0)), child->size());
+            QVERIFY2(RightColumn(form)->rect().contains(inColumn), qPrintable(child->objectName()));
         }
-        QVERIFY(form.StatusFrame->geometry().bottom() < form.RightColumn->height());
+        QVERIFY(StatusFrame(form)->geometry().bottom() < RightColumn(form)->height());
 
         QCOMPARE(CropBar(form, "Left")->geometry().topLeft(), preview.topLeft());
         QCOMPARE(CropBar(form, "Right")->geometry().right(), preview.right());
@@ -231,9 +232,9 @@ private slots:
         MainWindow form(Questions);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.PreviewCanvas->Canvas.size(), form.PreviewCanvas->size());
-        QCOMPARE(form.PreviewCanvas->Canvas.pixelColor(10, 10).rgb(), form.palette().color(QPalette::Dark).rgb());
-        QVERIFY(form.PreviewSize == 800 || form.PreviewSize == 1024);
+        QCOMPARE(PreviewCanvas(form)->Canvas.size(), PreviewCanvas(form)->size());
+        QCOMPARE(PreviewCanvas(form)->Canvas.pixelColor(10, 10).rgb(), form.palette().color(QPalette::Dark).rgb());
+        QVERIFY(form.PreviewSide() == 800 || form.PreviewSide() == 1024);
     }
 
     void aboutBoxShowsVersionAndOpensTheWebAddress() {
@@ -249,13 +250,13 @@ private slots:
             return about.result();
         });
         Questions.Asked.clear();
-        QTest::mouseClick(form->AboutButton, Qt::LeftButton);
+        QTest::mouseClick(AboutButton(*form), Qt::LeftButton);
         QDesktopServices::unsetUrlHandler("https");
 
         QCOMPARE(Questions.Asked, QStringList{"dialog About"});
         QCOMPARE(version, QString("v " KELVARO_VERSION));
         QCOMPARE(catcher.Opened, QList<QUrl>{QUrl(kProductWebAddress)});
-        QVERIFY(form->AboutWindow->isHidden());
+        QVERIFY(AboutWindow(*form)->isHidden());
     }
 
     void unsavedWorkQuestionGivesItsThreeAnswers() {

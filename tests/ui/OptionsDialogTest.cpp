@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "WindowControls.h"
 #include "ui/ProgramWindows.h"
 #include "ui/OptionsDialog.h"
 
@@ -31,7 +32,7 @@ DialogAnswer ChangeGridAndAnswer(ScriptedQuestions& questions, MainWindow& form,
         result = options.Answered();
         return static_cast<int>(result);
     });
-    QTest::mouseClick(form.OptionsButton, Qt::LeftButton);
+    QTest::mouseClick(OptionsButton(form), Qt::LeftButton);
     return result;
 }
 
@@ -47,7 +48,7 @@ class OptionsDialogTest : public QObject {
 private slots:
     void init() {
         Form = CreateProgramWindows(Questions);
-        Options = Form->OptionsWindow;
+        Options = OptionsWindow(*Form);
     }
     void cleanup() { Form.reset(); }
 
@@ -93,10 +94,10 @@ private slots:
     void okRebuildsTheRecordFromControlsAndMainWindow() {
         auto& b = Options->Record.Bytes;
         std::fill(b.begin(), b.end(), std::uint8_t{0xAB});  // stale bytes everywhere
-        Form->LensCombo->setCurrentIndex(15);
-        Form->CameraCombo->setCurrentIndex(7);
-        Form->FocalBox->setValue(1000);
-        Form->WarpBox->setValue(-1);
+        LensCombo(*Form)->setCurrentIndex(15);
+        CameraCombo(*Form)->setCurrentIndex(7);
+        FocalBox(*Form)->setValue(1000);
+        WarpBox(*Form)->setValue(-1);
         Options->Ratio3x2Check->setChecked(false);
         Options->Ratio5x4Check->setChecked(true);
         Options->Bits16Radio->setChecked(true);

@@ -17,6 +17,7 @@
 
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
+#include "WindowControls.h"
 #include "TestPhotos.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
@@ -36,15 +37,15 @@ class PhotoLoadingTest : public QObject {
 
     void Load(const QString& path) {
         Questions.FileAnswers.push_back(path);
-        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);
+        QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);
     }
 
     // The colour the canvas shows a little inside the displayed picture's top or bottom edge.
     QColor CanvasColourNear(bool top) const {
-        const PixelRect r = Form->Document->DisplayRect;
+        const PixelRect r = Form->Document().DisplayRect;
         const int x = (r.Left + r.Right) / 2;
         const int y = top ? r.Top + (r.Bottom - r.Top) / 8 : r.Bottom - (r.Bottom - r.Top) / 8;
-        return Form->PreviewCanvas->Canvas.pixelColor(x, y);
+        return PreviewCanvas(*Form)->Canvas.pixelColor(x, y);
     }
 
 private slots:
@@ -97,12 +98,12 @@ private slots:
         QFETCH(int, bytesPerPixel);
         QFETCH(bool, tiff);
         QFETCH(bool, sixteenBit);
-        Form->PreviewSize = previewSize;
+        Form->SetPreviewSide(previewSize);
         // State left over from an earlier photo, all of which a load starts afresh.
-        Form->AfterRadio->setChecked(true);
-        Form->Document->ShiftX = 3;
-        Form->Document->ShiftY = -2;
-        Form->Document->RenderedSignature = "earlier";
+        AfterRadio(*Form)->setChecked(true);
+        Form->Document().ShiftX = 3;
+        Form->Document().ShiftY = -2;
+        Form->Document().RenderedSignature = "earlier";
         CropBar(*Form, "Left")->resize(60, CropBar(*Form, "Left")->height());
 
         Load(PathOf(name));
@@ -111,45 +112,45 @@ private slots:
                  QString("open JPG and TIFF images (*.jpg *.jpeg *.tif *.tiff *.JPG *.JPEG *.TIF *.TIFF)"));
         QCOMPARE(Questions.Asked.size(), 1);  // no error message
         QVERIFY(Form->PhotoLoaded());
-        QCOMPARE(Form->BeforePreview.size(), before);
-        QCOMPARE(Form->QuickPreviewSize, quick);
-        QCOMPARE(Form->Document->Pixels().BytesPerPixel, bytesPerPixel);
-        QVERIFY(Form->Document->Pixels().Bits != nullptr);
-        QCOMPARE(Form->Document->IsTiff, tiff);
-        QCOMPARE(Form->Document->SixteenBitTiff(), sixteenBit);
-        QCOMPARE(Form->Document->Aspect(),
-                 float(Form->Document->Photo.Width()) / float(Form->Document->Photo.Height()));
-        QCOMPARE(Form->Document->Path, PathOf(name));
+        QCOMPARE(Form->BeforePicture().size(), before);
+        QCOMPARE(Form->QuickPassSize(), quick);
+        QCOMPARE(Form->Document().Pixels().BytesPerPixel, bytesPerPixel);
+        QVERIFY(Form->Document().Pixels().Bits != nullptr);
+        QCOMPARE(Form->Document().IsTiff, tiff);
+        QCOMPARE(Form->Document().SixteenBitTiff(), sixteenBit);
+        QCOMPARE(Form->Document().Aspect(),
+                 float(Form->Document().Photo.Width()) / float(Form->Document().Photo.Height()));
+        QCOMPARE(Form->Document().Path, PathOf(name));
 
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf(name));
-        QCOMPARE(Form->StatusLabel->text(), QString("%1 x %2, %3 bits")
-                                                .arg(Form->Document->Width())
-                                                .arg(Form->Document->Height())
-                                                .arg(sixteenBit ? 16 : 8));
-        QVERIFY(Form->BeforeRadio->isChecked());
-        QVERIFY(!Form->ProcessSaveButton->isEnabled());
-        QVERIFY(!Form->BatchButton->isEnabled());
+        QCOMPARE(StatusLabel(*Form)->text(), QString("%1 x %2, %3 bits")
+                                                 .arg(Form->Document().Width())
+                                                 .arg(Form->Document().Height())
+                                                 .arg(sixteenBit ? 16 : 8));
+        QVERIFY(BeforeRadio(*Form)->isChecked());
+        QVERIFY(!ProcessSaveButton(*Form)->isEnabled());
+        QVERIFY(!BatchButton(*Form)->isEnabled());
         // A greyed button says what it waits for.
-        QVERIFY(Form->ProcessSaveButton->toolTip().contains("\"After\""));
-        QVERIFY(Form->BatchButton->toolTip().contains("\"After\""));
-        QVERIFY(Form->Document->RenderPending);
-        QVERIFY(Form->Document->RenderedSignature.empty());
-        QCOMPARE(Form->Document->ShiftX, 0);
-        QCOMPARE(Form->Document->ShiftY, 0);
+        QVERIFY(ProcessSaveButton(*Form)->toolTip().contains("\"After\""));
+        QVERIFY(BatchButton(*Form)->toolTip().contains("\"After\""));
+        QVERIFY(Form->Document().RenderPending);
+        QVERIFY(Form->Document().RenderedSignature.empty());
+        QCOMPARE(Form->Document().ShiftX, 0);
+        QCOMPARE(Form->Document().ShiftY, 0);
         QCOMPARE(CropBar(*Form, "Left")->width(), 8);
-        QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
+        QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
 
         // Shown the right way up, centred in the preview area.
-        const PixelRect r = Form->Document->DisplayRect;
-        QCOMPARE((r.Left + r.Right) / 2, Form->PreviewCanvas->width() / 2);
+        const PixelRect r = Form->Document().DisplayRect;
+        QCOMPARE((r.Left + r.Right) / 2, PreviewCanvas(*Form)->width() / 2);
         QVERIFY2(CloseColour(CanvasColourNear(true), kPhotoTop), qPrintable(CanvasColourNear(true).name()));
         QVERIFY2(CloseColour(CanvasColourNear(false), kPhotoBottom), qPrintable(CanvasColourNear(false).name()));
     }
 
     void fileThatCannotBeLoadedLeavesNoPhotoAndAUsableWindow() {
         Load(PathOf("square.jpeg"));
-        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
-        QVERIFY(Form->ProcessSaveButton->isEnabled());
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QVERIFY(ProcessSaveButton(*Form)->isEnabled());
         // "After" placed the crop frame by itself, which is no work to ask about.
 
         for (const QString& name : {QString("broken.jpg"), QString("missing.jpg")}) {
@@ -160,59 +161,59 @@ private slots:
             QVERIFY2(message.startsWith("message File loading error: -0-0\n\n" + PathOf(name)), qPrintable(message));
             QCOMPARE(Questions.MessageKinds.back(), MessageKind::Warning);
             QVERIFY(!Form->PhotoLoaded());
-            QVERIFY(!Form->Document->Photo);
-            QVERIFY(Form->Document->Path.isEmpty());
-            QVERIFY(Form->AfterPreview.isNull());
-            QCOMPARE(Form->StatusLabel->text(), QString("No image"));
+            QVERIFY(!Form->Document().Photo);
+            QVERIFY(Form->Document().Path.isEmpty());
+            QVERIFY(Form->AfterPicture().isNull());
+            QCOMPARE(StatusLabel(*Form)->text(), QString("No image"));
             QCOMPARE(Form->windowTitle(), QString("Kelvaro"));
-            QVERIFY(Form->BeforeRadio->isChecked());
-            QVERIFY(!Form->ProcessSaveButton->isEnabled());
-            QCOMPARE(
-                Form->PreviewCanvas->Canvas.pixel(Form->PreviewCanvas->width() / 2, Form->PreviewCanvas->height() / 2),
-                Form->PreviewBackground().rgb());
+            QVERIFY(BeforeRadio(*Form)->isChecked());
+            QVERIFY(!ProcessSaveButton(*Form)->isEnabled());
+            QCOMPARE(PreviewCanvas(*Form)->Canvas.pixel(PreviewCanvas(*Form)->width() / 2,
+                                                        PreviewCanvas(*Form)->height() / 2),
+                     Form->PreviewBackground().rgb());
 
             // "After" has nothing to render and offers nothing to save.
-            QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
-            QVERIFY(!Form->ProcessSaveButton->isEnabled());
-            QVERIFY(!Form->BatchButton->isEnabled());
-            QVERIFY(Form->AfterPreview.isNull());
-            QTest::mouseClick(Form->GridButton, Qt::LeftButton);
-            QTest::mouseClick(Form->GridButton, Qt::LeftButton);
+            QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+            QVERIFY(!ProcessSaveButton(*Form)->isEnabled());
+            QVERIFY(!BatchButton(*Form)->isEnabled());
+            QVERIFY(Form->AfterPicture().isNull());
+            QTest::mouseClick(GridButton(*Form), Qt::LeftButton);
+            QTest::mouseClick(GridButton(*Form), Qt::LeftButton);
         }
 
         Load(PathOf("three-two.JPG"));
         QVERIFY(Form->PhotoLoaded());
-        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
-        QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
-        QVERIFY(Form->ProcessSaveButton->isEnabled());
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QCOMPARE(Form->AfterPicture().size(), Form->BeforePicture().size());
+        QVERIFY(ProcessSaveButton(*Form)->isEnabled());
     }
 
     // The chooser starts in the pictures folder, then where the last photo was.
     void cancelledDialogChangesNothing() {
-        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);
+        QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);
         QCOMPARE(Questions.OpenFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
         Questions.Asked.clear();
         Load(PathOf("square.jpeg"));
-        const qint64 before = Form->BeforePreview.cacheKey();
-        const std::string saved = Form->Document->SavedSignature;
-        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);  // the dialog answers with no file
+        const qint64 before = Form->BeforePicture().cacheKey();
+        const std::string saved = Form->Document().SavedSignature;
+        QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);  // the dialog answers with no file
         QCOMPARE(Questions.Asked.size(), 2);
         QCOMPARE(Questions.OpenFolder, QFileInfo(PathOf("square.jpeg")).absolutePath());
-        QCOMPARE(Form->BeforePreview.cacheKey(), before);
+        QCOMPARE(Form->BeforePicture().cacheKey(), before);
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("square.jpeg"));
-        QVERIFY(Form->StatusLabel->text().endsWith(", 8 bits"));
-        QCOMPARE(Form->Document->SavedSignature, saved);
-        QVERIFY(Form->Document->Pixels().Bits != nullptr);
+        QVERIFY(StatusLabel(*Form)->text().endsWith(", 8 bits"));
+        QCOMPARE(Form->Document().SavedSignature, saved);
+        QVERIFY(Form->Document().Pixels().Bits != nullptr);
     }
 
     void photoNamedAtStartOpensAfterTheFirstShow() {
         auto form = CreateProgramWindows(Questions);
-        form->StartupPhoto = StartupPhotoFromArguments({"kelvaro", PathOf("three-two.JPG")});
+        form->SetStartupPhoto(StartupPhotoFromArguments({"kelvaro", PathOf("three-two.JPG")}));
         form->show();
         QTRY_VERIFY(form->PhotoLoaded());
         QCOMPARE(form->windowTitle(), "Kelvaro - " + PathOf("three-two.JPG"));
-        QVERIFY(form->BeforeRadio->isChecked());
-        QVERIFY(form->StartupPhoto.isEmpty());
+        QVERIFY(BeforeRadio(*form)->isChecked());
+        QVERIFY(form->PendingStartupPhoto().isEmpty());
     }
 };
 

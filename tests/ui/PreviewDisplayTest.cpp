@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "WindowControls.h"
 #include "TestPhotos.h"
 #include "ui/PreviewDisplay.h"
 #include "ui/PreviewImage.h"
@@ -73,30 +74,30 @@ private slots:
         auto form = CreateProgramWindows(Questions);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->OptionsWindow->GridSpacingBox->setValue(9);
-        const QImage& canvas = form->PreviewCanvas->Canvas;
+        OptionsWindow(*form)->GridSpacingBox->setValue(9);
+        const QImage& canvas = PreviewCanvas(*form)->Canvas;
         QCOMPARE(canvas.width(), 826);
         const int step = 83;                    // 826 / 10 = 82.6, the first vertical line
         const int y = canvas.height() / 2 + 7;  // between two horizontal lines
 
         // Without a photo the grid lies over the plain background.
-        QTest::mouseClick(form->GridButton, Qt::LeftButton);
+        QTest::mouseClick(GridButton(*form), Qt::LeftButton);
         QVERIFY(IsBlack(canvas, step, 3));
-        QTest::mouseClick(form->GridButton, Qt::LeftButton);
+        QTest::mouseClick(GridButton(*form), Qt::LeftButton);
         QCOMPARE(canvas.pixel(step, 3), form->PreviewBackground().rgb());
 
         // A load puts the grid back over the new picture.
-        QTest::mouseClick(form->GridButton, Qt::LeftButton);
+        QTest::mouseClick(GridButton(*form), Qt::LeftButton);
         QVERIFY(form->LoadPhotoFile(folder.filePath("photo.jpg")));
         QVERIFY(IsBlack(canvas, step, y));
         QVERIFY(!IsBlack(canvas, step + 2, y));
 
         // So does a refresh after rendering "After".
-        QTest::mouseClick(form->AfterRadio, Qt::LeftButton);
+        QTest::mouseClick(AfterRadio(*form), Qt::LeftButton);
         QVERIFY(IsBlack(canvas, step, y));
 
         // Off again: the picture without lines.
-        QTest::mouseClick(form->GridButton, Qt::LeftButton);
+        QTest::mouseClick(GridButton(*form), Qt::LeftButton);
         QVERIFY(!IsBlack(canvas, step, y));
         const QRgb pictureBeside = canvas.pixel(step + 2, y);
         QVERIFY(qAbs(qRed(canvas.pixel(step, y)) - qRed(pictureBeside)) < 40);
@@ -109,9 +110,9 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QVERIFY(form->LoadPhotoFile(folder.filePath("photo.jpg")));
-        form->AfterRadio->setChecked(true);  // chosen without a render yet
+        AfterRadio(*form)->setChecked(true);  // chosen without a render yet
         form->DrawGridIfChosen();
-        const QImage& canvas = form->PreviewCanvas->Canvas;
+        const QImage& canvas = PreviewCanvas(*form)->Canvas;
         QCOMPARE(canvas.pixel(canvas.width() / 2, canvas.height() / 2), form->PreviewBackground().rgb());
     }
 };

@@ -21,6 +21,7 @@
 
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
+#include "WindowControls.h"
 #include "TestPhotos.h"
 #include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
@@ -95,14 +96,14 @@ class PreviewRefreshTest : public QObject {
     std::unique_ptr<MainWindow> Form;
     QTemporaryDir Folder;
 
-    void ShowAfter() { QTest::mouseClick(Form->AfterRadio, Qt::LeftButton); }
-    void ShowBefore() { QTest::mouseClick(Form->BeforeRadio, Qt::LeftButton); }
+    void ShowAfter() { QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton); }
+    void ShowBefore() { QTest::mouseClick(BeforeRadio(*Form), Qt::LeftButton); }
 
     // The preview as a fresh render with the values in force now draws it.
     QImage RenderedAgain() {
-        Form->Document->RenderPending = true;
+        Form->Document().RenderPending = true;
         Form->RefreshPreview();
-        return Form->AfterPreview.copy();
+        return Form->AfterPicture().copy();
     }
 
 private slots:
@@ -122,37 +123,37 @@ private slots:
     void cleanup() { Form.reset(); }
 
     void afterRendersOnceAndNotAgainWhileNothingChanges() {
-        QVERIFY(Form->AfterPreview.isNull());
+        QVERIFY(Form->AfterPicture().isNull());
         ShowAfter();
-        QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
-        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
-        QVERIFY(!Form->Document->RenderPending);
-        const qint64 rendered = Form->AfterPreview.cacheKey();
+        QCOMPARE(Form->AfterPicture().size(), Form->BeforePicture().size());
+        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
+        QVERIFY(!Form->Document().RenderPending);
+        const qint64 rendered = Form->AfterPicture().cacheKey();
 
         ShowAfter();
         Form->RefreshPreview();
-        QCOMPARE(Form->AfterPreview.cacheKey(), rendered);
+        QCOMPARE(Form->AfterPicture().cacheKey(), rendered);
 
         // Back and forth without a change re-shows the stored preview.
         ShowBefore();
-        QVERIFY(Form->Document->RenderPending);
+        QVERIFY(Form->Document().RenderPending);
         ShowAfter();
-        QCOMPARE(Form->AfterPreview.cacheKey(), rendered);
-        QVERIFY(!Form->Document->RenderPending);
+        QCOMPARE(Form->AfterPicture().cacheKey(), rendered);
+        QVERIFY(!Form->Document().RenderPending);
     }
 
     void projectionChangedUnderBeforeRendersAtAfter() {
         ShowAfter();
-        const qint64 first = Form->AfterPreview.cacheKey();
+        const qint64 first = Form->AfterPicture().cacheKey();
         ShowBefore();
-        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
-        QCOMPARE(Form->AfterPreview.cacheKey(), first);  // "Before" never renders
-        QVERIFY(Form->Document->RenderedSignature != Form->CurrentParameterSignature());
+        QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
+        QCOMPARE(Form->AfterPicture().cacheKey(), first);  // "Before" never renders
+        QVERIFY(Form->Document().RenderedSignature != Form->CurrentParameterSignature());
 
         ShowAfter();
-        QVERIFY(Form->AfterPreview.cacheKey() != first);
-        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
-        QCOMPARE(Form->AfterPreview, RenderedAgain());
+        QVERIFY(Form->AfterPicture().cacheKey() != first);
+        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
+        QCOMPARE(Form->AfterPicture(), RenderedAgain());
     }
 
     // A slider dragged with the mouse while the preview renders: every move is
@@ -163,44 +164,44 @@ private slots:
         auto* slider = Named<QSlider>(*Form, "ScaleSlider");
         const QPoint start = SliderHandleCentre(slider);
         QList<QSize> seen;
-        InputDuringRender input(Form->AfterPreview);
+        InputDuringRender input(Form->AfterPicture());
         input.Then([&] { SendMouse(slider, QEvent::MouseButtonPress, start, Qt::LeftButton); });
         for (int dx = 6; dx <= 30; dx += 6)
             input.Then([&, dx] {
-                seen << Form->AfterPreview.size();
+                seen << Form->AfterPicture().size();
                 SendMouse(slider, QEvent::MouseMove, start + QPoint(dx, 0), Qt::LeftButton);
             });
         input.Then([&] {
-            seen << Form->AfterPreview.size();
+            seen << Form->AfterPicture().size();
             SendMouse(slider, QEvent::MouseButtonRelease, start + QPoint(30, 0), Qt::NoButton);
         });
 
         // A change starts the refresh; the drag happens inside it.
         input.Start();
-        Form->HVRatioRow->SetValue(5);
+        HVRatioRow(*Form)->SetValue(5);
         QVERIFY(input.Finished());
 
         QVERIFY(slider->value() > 0);
-        QCOMPARE(Form->ScaleRow->Value(), double(slider->value()));
-        QVERIFY2(seen.contains(Form->QuickPreviewSize), "no quick pass was shown during the drag");
-        QCOMPARE(Form->AfterPreview.size(), Form->BeforePreview.size());
-        QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
-        QVERIFY(Form->Activity != WindowActivity::Previewing);
-        QCOMPARE(Form->AfterPreview, RenderedAgain());
+        QCOMPARE(ScaleRow(*Form)->Value(), double(slider->value()));
+        QVERIFY2(seen.contains(Form->QuickPassSize()), "no quick pass was shown during the drag");
+        QCOMPARE(Form->AfterPicture().size(), Form->BeforePicture().size());
+        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
+        QVERIFY(Form->Activity() != WindowActivity::Previewing);
+        QCOMPARE(Form->AfterPicture(), RenderedAgain());
     }
 
     void quickPassIsShownAsLargeAsAFullPreview() {
         ShowAfter();
-        const PixelRect full = Form->Document->DisplayRect;
+        const PixelRect full = Form->Document().DisplayRect;
         PixelRect quick;
-        InputDuringRender input(Form->AfterPreview);
-        input.Then([&] { Form->ScaleRow->SetValue(20); });
-        input.Then([&] { quick = Form->Document->DisplayRect; });
+        InputDuringRender input(Form->AfterPicture());
+        input.Then([&] { ScaleRow(*Form)->SetValue(20); });
+        input.Then([&] { quick = Form->Document().DisplayRect; });
         input.Start();
-        Form->ScaleRow->SetValue(10);
+        ScaleRow(*Form)->SetValue(10);
         QVERIFY(input.Finished());
         // 300 x 200 shown at round(300 x 800 / 300) x round(200 x 800 / 300) = 800 x 533.
-        QCOMPARE(Form->PreviewSize, 800);
+        QCOMPARE(Form->PreviewSide(), 800);
         QCOMPARE(quick.Right - quick.Left, 800);
         QCOMPARE(quick.Bottom - quick.Top, 532);  // halves of 533 taken on both sides of the centre
         QCOMPARE(full.Right - full.Left, 800);
@@ -210,33 +211,33 @@ private slots:
     // Handlers run inside the render; these two would otherwise act on a
     // picture the render is still drawing from.
     void beforeChosenDuringARenderShowsThePhoto() {
-        QTest::mouseClick(Form->GridButton, Qt::LeftButton);
-        InputDuringRender input(Form->AfterPreview);
-        input.Then([&] { QTest::mouseClick(Form->BeforeRadio, Qt::LeftButton); });
+        QTest::mouseClick(GridButton(*Form), Qt::LeftButton);
+        InputDuringRender input(Form->AfterPicture());
+        input.Then([&] { QTest::mouseClick(BeforeRadio(*Form), Qt::LeftButton); });
         input.Start();
         ShowAfter();
         QVERIFY(input.Finished());
-        QVERIFY(Form->BeforeRadio->isChecked());
-        QVERIFY(!Form->ProcessSaveButton->isEnabled());
-        QVERIFY(Form->Document->RenderPending);
+        QVERIFY(BeforeRadio(*Form)->isChecked());
+        QVERIFY(!ProcessSaveButton(*Form)->isEnabled());
+        QVERIFY(Form->Document().RenderPending);
         // The canvas is what "Before" with the grid shows when nothing else runs.
-        const QImage shown = Form->PreviewCanvas->Canvas.copy();
+        const QImage shown = PreviewCanvas(*Form)->Canvas.copy();
         ShowBefore();
-        QCOMPARE(Form->PreviewCanvas->Canvas, shown);
+        QCOMPARE(PreviewCanvas(*Form)->Canvas, shown);
     }
 
     void loadPressedDuringARenderWaitsForIt() {
         QVERIFY(WriteJpg(Folder.filePath("second.jpg"), 900, 900));
         Questions.FileAnswers.push_back(Folder.filePath("second.jpg"));
         // The frame "After" places is no unsaved work: nothing is asked.
-        InputDuringRender input(Form->AfterPreview);
-        input.Then([&] { QTest::mouseClick(Form->LoadButton, Qt::LeftButton); });
+        InputDuringRender input(Form->AfterPicture());
+        input.Then([&] { QTest::mouseClick(LoadButton(*Form), Qt::LeftButton); });
         input.Start();
         ShowAfter();
         QVERIFY(input.Finished());
-        QCOMPARE(Form->AfterPreview.size(), QSize(800, 534));  // the render finished on the first photo
-        QTRY_COMPARE(Form->BeforePreview.size(), QSize(800, 800));
-        QVERIFY(Form->BeforeRadio->isChecked());
+        QCOMPARE(Form->AfterPicture().size(), QSize(800, 534));  // the render finished on the first photo
+        QTRY_COMPARE(Form->BeforePicture().size(), QSize(800, 800));
+        QVERIFY(BeforeRadio(*Form)->isChecked());
     }
 
     void cylindricalOptionsFollowTheProjection_data() {
@@ -251,47 +252,47 @@ private slots:
     void cylindricalOptionsFollowTheProjection() {
         QFETCH(QString, projection);
         QFETCH(bool, enabled);
-        QTest::mouseClick(Form->FitCornersCheck, Qt::LeftButton);  // unchecked
-        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
+        QTest::mouseClick(FitCornersCheck(*Form), Qt::LeftButton);  // unchecked
+        QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
         QTest::mouseClick(Form->findChild<QRadioButton*>(projection), Qt::LeftButton);
-        QCOMPARE(Form->LinearCheck->isEnabled(), enabled);
-        QCOMPARE(Form->FitCornersCheck->isEnabled(), enabled);
-        QVERIFY(Form->LinearCheck->isChecked());
-        QVERIFY(!Form->FitCornersCheck->isChecked());
+        QCOMPARE(LinearCheck(*Form)->isEnabled(), enabled);
+        QCOMPARE(FitCornersCheck(*Form)->isEnabled(), enabled);
+        QVERIFY(LinearCheck(*Form)->isChecked());
+        QVERIFY(!FitCornersCheck(*Form)->isChecked());
     }
 
     void processButtonsNeedAfter() {
         ShowAfter();
-        QVERIFY(Form->ProcessSaveButton->isEnabled());
-        QVERIFY(Form->BatchButton->isEnabled());
+        QVERIFY(ProcessSaveButton(*Form)->isEnabled());
+        QVERIFY(BatchButton(*Form)->isEnabled());
         ShowBefore();
-        QVERIFY(!Form->ProcessSaveButton->isEnabled());
-        QVERIFY(!Form->BatchButton->isEnabled());
+        QVERIFY(!ProcessSaveButton(*Form)->isEnabled());
+        QVERIFY(!BatchButton(*Form)->isEnabled());
     }
 
     void blockedRefreshDrawsNothing() {
         ShowAfter();
-        const qint64 rendered = Form->AfterPreview.cacheKey();
-        const QImage canvas = Form->PreviewCanvas->Canvas.copy();
+        const qint64 rendered = Form->AfterPicture().cacheKey();
+        const QImage canvas = PreviewCanvas(*Form)->Canvas.copy();
         QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        Form->Activity = WindowActivity::Saving;  // as while a save runs
-        Form->ScaleRow->SetValue(30);
-        QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
+        MainWindowInternals::Activity(*Form) = WindowActivity::Saving;  // as while a save runs
+        ScaleRow(*Form)->SetValue(30);
+        QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
         QCOMPARE(refreshes.count(), 0);
-        QCOMPARE(Form->AfterPreview.cacheKey(), rendered);
-        QCOMPARE(Form->PreviewCanvas->Canvas, canvas);
+        QCOMPARE(Form->AfterPicture().cacheKey(), rendered);
+        QCOMPARE(PreviewCanvas(*Form)->Canvas, canvas);
     }
 
     void autoFramePlacedOverTheCoveredPicture() {
-        Form->ScaleRow->SetValue(-40);  // shrinks the picture well inside the output
+        ScaleRow(*Form)->SetValue(-40);  // shrinks the picture well inside the output
         ShowAfter();
-        const PixelRect shown = Form->Document->DisplayRect;
+        const PixelRect shown = Form->Document().DisplayRect;
         QVERIFY(CropBar(*Form, "Left")->width() > shown.Left + 20);
-        QVERIFY(CropBar(*Form, "Right")->x() < Form->PreviewCanvas->x() + shown.Right - 20);
+        QVERIFY(CropBar(*Form, "Right")->x() < PreviewCanvas(*Form)->x() + shown.Right - 20);
         QVERIFY(CropBar(*Form, "Top")->height() > shown.Top + 20);
-        QVERIFY(CropBar(*Form, "Bottom")->y() < Form->PreviewCanvas->y() + shown.Bottom - 20);
+        QVERIFY(CropBar(*Form, "Bottom")->y() < PreviewCanvas(*Form)->y() + shown.Bottom - 20);
         QCOMPARE(CropBar(*Form, "Bottom")->y() + CropBar(*Form, "Bottom")->height(), Form->height());
-        QCOMPARE(CropBar(*Form, "Right")->x() + CropBar(*Form, "Right")->width(), Form->PreviewCanvas->width());
+        QCOMPARE(CropBar(*Form, "Right")->x() + CropBar(*Form, "Right")->width(), PreviewCanvas(*Form)->width());
     }
 };
 

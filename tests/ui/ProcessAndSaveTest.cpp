@@ -91,12 +91,12 @@ class ProcessAndSaveTest : public QObject {
 
     void OpenAfter(const QString& name) {
         QVERIFY(Form->LoadPhotoFile(PathOf(name)));
-        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
-        QVERIFY(Form->ProcessSaveButton->isEnabled());
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QVERIFY(ProcessSaveButton(*Form)->isEnabled());
     }
 
     void WaitForMetadata() {
-        if (Form && Form->MetadataCopies) Form->MetadataCopies->WaitForAll();
+        if (Form && Form->RunningMetadataCopies()) Form->RunningMetadataCopies()->WaitForAll();
     }
 
 private slots:
@@ -112,7 +112,7 @@ private slots:
     void init() {
         Questions.Asked.clear();
         Form = CreateProgramWindows(Questions);
-        Form->SettingsPath = PathOf("kelvaro.dat");
+        Form->UseSettingsFile(PathOf("kelvaro.dat"));
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
@@ -192,7 +192,7 @@ private slots:
         QFETCH(bool, proposes16);
         QFETCH(int, format);
         QFETCH(int, bitsPerPixel);
-        OptionsDialog* options = Form->OptionsWindow;
+        OptionsDialog* options = OptionsWindow(*Form);
         (optionBits == "8"    ? options->Bits8Radio
          : optionBits == "16" ? options->Bits16Radio
                               : options->AsOriginalRadio)
@@ -223,19 +223,19 @@ private slots:
         QCOMPARE(int(written.Format), format);
         QCOMPARE(written.BitsPerPixel, bitsPerPixel);
         QCOMPARE(QSize(written.Width, written.Height),
-                 Form->Document->Photo.Pixels().Width == 1200 ? QSize(1200, 800) : QSize(600, 400));
+                 Form->Document().Photo.Pixels().Width == 1200 ? QSize(1200, 800) : QSize(600, 400));
         if (format == FIF_TIFF) {
             // This picture packs well: LZW writes much less than its raw pixels, "None" all of them.
             const qint64 raw = qint64(written.Width) * written.Height * bitsPerPixel / 8;
             QVERIFY2(optionNone ? written.Bytes >= raw : written.Bytes < raw * 3 / 4,
                      qPrintable(QString::number(written.Bytes)));
         }
-        QVERIFY(Form->StatusLabel->text().startsWith("Image saved"));
-        QVERIFY(Form->ProgressBar->isHidden());
-        QCOMPARE(Form->ProgressBar->value(), 0);
-        QVERIFY(Form->StatusFrame->isVisible());
-        QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
-        QCOMPARE(Form->Activity, WindowActivity::Idle);
+        QVERIFY(StatusLabel(*Form)->text().startsWith("Image saved"));
+        QVERIFY(ProgressBar(*Form)->isHidden());
+        QCOMPARE(ProgressBar(*Form)->value(), 0);
+        QVERIFY(StatusFrame(*Form)->isVisible());
+        QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
+        QCOMPARE(Form->Activity(), WindowActivity::Idle);
     }
 
     // The spin reaches below the track's 80, and the file gets the spin's value.
@@ -248,7 +248,7 @@ private slots:
             track = save.QualitySlider->value();
         });
         QCOMPARE(track, 80);
-        QCOMPARE(Form->SaveChoicesWindow->QualityBox->value(), 60);
+        QCOMPARE(SaveChoicesWindow(*Form)->QualityBox->value(), 60);
         ProcessAndSaveAs(Questions, *Form, PathOf("q100.jpg"),
                          [](SaveChoicesDialog& save) { save.QualitySlider->setValue(100); });
         QVERIFY(ReadBack(PathOf("q60.jpg")).Bytes < ReadBack(PathOf("q100.jpg")).Bytes);
@@ -257,7 +257,7 @@ private slots:
     // "Cropped area" writes exactly the part of the full-size result under the
     // frame's opening; "Entire image" the whole of it.
     void croppedAreaIsTheFramesPartOfTheWholeResult() {
-        QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);  // the frame stays where the user puts it
+        QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);  // the frame stays where the user puts it
         OpenAfter("photo.jpg");
         Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(200, 0));
         Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 100));
@@ -267,9 +267,9 @@ private slots:
         frame.PanelLeftWidth = CropBar(*Form, "Left")->width();
         frame.PanelRightWidth = CropBar(*Form, "Right")->width();
         frame.PanelTopHeight = CropBar(*Form, "Top")->height();
-        frame.PanelBottomTop = CropBar(*Form, "Bottom")->y() - Form->PreviewCanvas->y();
-        frame.ControlWidth = Form->PreviewCanvas->width();
-        const CropRect expected = MapCropFrameToOutput(frame, Form->Document->DisplayRect, 1200, 800);
+        frame.PanelBottomTop = CropBar(*Form, "Bottom")->y() - PreviewCanvas(*Form)->y();
+        frame.ControlWidth = PreviewCanvas(*Form)->width();
+        const CropRect expected = MapCropFrameToOutput(frame, Form->Document().DisplayRect, 1200, 800);
         QVERIFY(expected.Left > 200 && expected.Right < 1000);  // well inside the picture
 
         ProcessAndSaveAs(Questions, *Form, PathOf("whole.tif"),
@@ -291,25 +291,25 @@ private slots:
             QVERIFY2(std::equal(rowB, rowB + b.Width * 3, rowA), qPrintable(QString("row %1").arg(r)));
         }
         // The dialog keeps its last choice of area for the next save.
-        QVERIFY(Form->SaveChoicesWindow->CroppedAreaRadio->isChecked());
+        QVERIFY(SaveChoicesWindow(*Form)->CroppedAreaRadio->isChecked());
     }
 
     void cancellingWritesNothing() {
         OpenAfter("photo.jpg");
-        const QString status = Form->StatusLabel->text();
-        Form->ScaleRow->SetValue(10);
-        const std::string saved = Form->Document->SavedSignature;
-        QTest::mouseClick(Form->ProcessSaveButton, Qt::LeftButton);  // the chooser answers with no name
+        const QString status = StatusLabel(*Form)->text();
+        ScaleRow(*Form)->SetValue(10);
+        const std::string saved = Form->Document().SavedSignature;
+        QTest::mouseClick(ProcessSaveButton(*Form), Qt::LeftButton);  // the chooser answers with no name
         Questions.FileAnswers.push_back(PathOf("never.jpg"));
         Questions.DialogAnswers.push_back([](QDialog& dialog) {
             QTest::mouseClick(static_cast<SaveChoicesDialog&>(dialog).CancelButton, Qt::LeftButton);
             return dialog.result();
         });
-        QTest::mouseClick(Form->ProcessSaveButton, Qt::LeftButton);
+        QTest::mouseClick(ProcessSaveButton(*Form), Qt::LeftButton);
         QCOMPARE(Questions.Asked.size(), 3);
         QVERIFY(!QFile::exists(PathOf("never.jpg")));
-        QCOMPARE(Form->Document->SavedSignature, saved);
-        QCOMPARE(Form->StatusLabel->text(), status);
+        QCOMPARE(Form->Document().SavedSignature, saved);
+        QCOMPARE(StatusLabel(*Form)->text(), status);
     }
 
     // The render hands out its columns in blocks; between them the window
@@ -317,13 +317,13 @@ private slots:
     void progressMovesWhileTheWindowKeepsPainting() {
         QVERIFY(WriteJpg(PathOf("large.jpg"), 3000, 2000));
         OpenAfter("large.jpg");
-        ProgressWatch watch(Form->ProgressBar);
+        ProgressWatch watch(ProgressBar(*Form));
         QString shownDuring;
         ProcessAndSaveAs(Questions, *Form, PathOf("large_kv.jpg"), [&](SaveChoicesDialog& save) {
             save.EntireImageRadio->setChecked(true);
             // Runs at the render's first look at the window's events.
             QMetaObject::invokeMethod(
-                Form.get(), [&] { shownDuring = Form->StatusLabel->text(); }, Qt::QueuedConnection);
+                Form.get(), [&] { shownDuring = StatusLabel(*Form)->text(); }, Qt::QueuedConnection);
         });
         QCOMPARE(shownDuring, QString("Processing...."));
         // From 0 (where it stands already, so no change is seen) up to 100, then back to 0.
@@ -351,8 +351,8 @@ private slots:
         old.close();
         const QByteArray before = FileBytes(target);
         OpenAfter("photo.jpg");
-        Form->ScaleRow->SetValue(10);
-        const std::string saved = Form->Document->SavedSignature;
+        ScaleRow(*Form)->SetValue(10);
+        const std::string saved = Form->Document().SavedSignature;
 
         std::unique_ptr<FileSizeLimit> fullDisk;
         QFile::Permissions folderPermissions = QFile::permissions(PathOf("out"));
@@ -365,7 +365,7 @@ private slots:
         } else {
             fullDisk = std::make_unique<FileSizeLimit>(before.size() + 200);
         }
-        Form->MetadataCopies = std::make_unique<MetadataCopier>();
+        Form->UseMetadataCopier(std::make_unique<MetadataCopier>());
         ProcessAndSaveAs(Questions, *Form, target);
         fullDisk.reset();
         QFile::setPermissions(PathOf("out"), folderPermissions);
@@ -377,11 +377,11 @@ private slots:
         QVERIFY2(message.contains(readOnlyFolder ? "Permission denied" : "too large"), qPrintable(message));
         QCOMPARE(FileBytes(target), before);
         QCOMPARE(QDir(PathOf("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"photo_kv.jpg"});
-        QCOMPARE(Form->StatusLabel->text(), QString("Image not saved"));
-        QCOMPARE(Form->Document->SavedSignature, saved);  // the work is still unsaved
-        QCOMPARE(Form->MetadataCopies->Running(), 0);
-        QVERIFY(Form->ProgressBar->isHidden());
-        QCOMPARE(Form->Activity, WindowActivity::Idle);
+        QCOMPARE(StatusLabel(*Form)->text(), QString("Image not saved"));
+        QCOMPARE(Form->Document().SavedSignature, saved);  // the work is still unsaved
+        QCOMPARE(Form->RunningMetadataCopies()->Running(), 0);
+        QVERIFY(ProgressBar(*Form)->isHidden());
+        QCOMPARE(Form->Activity(), WindowActivity::Idle);
     }
 
     void thePhotoItselfIsNeverReplaced() {
@@ -401,7 +401,7 @@ private slots:
         QVERIFY2(Questions.Asked.last().startsWith("message The image was not saved."),
                  qPrintable(Questions.Asked.last()));
         QCOMPARE(FileBytes(photo), before);
-        QCOMPARE(Form->Activity, WindowActivity::Idle);
+        QCOMPARE(Form->Activity(), WindowActivity::Idle);
     }
 };
 

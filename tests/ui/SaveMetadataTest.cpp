@@ -81,7 +81,7 @@ class SaveMetadataTest : public QObject {
 
     void OpenAfter(const QString& photo) {
         QVERIFY(Form->LoadPhotoFile(photo));
-        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
     }
 
 private slots:
@@ -109,14 +109,14 @@ private slots:
     void init() {
         Questions.Asked.clear();
         Form = CreateProgramWindows(Questions);
-        Form->SettingsPath = Scratch.filePath("kelvaro.dat");
+        Form->UseSettingsFile(Scratch.filePath("kelvaro.dat"));
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-        QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);  // the frame stays where the test puts it
+        QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);  // the frame stays where the test puts it
     }
 
     void cleanup() {
-        if (Form->MetadataCopies) Form->MetadataCopies->WaitForAll();
+        if (Form->RunningMetadataCopies()) Form->RunningMetadataCopies()->WaitForAll();
         Form.reset();
     }
 
@@ -133,8 +133,9 @@ private slots:
         OpenAfter(Photo);
         Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-250, 0));
         ProcessAndSaveAs(Questions, *Form, result);
-        QCOMPARE(Form->StatusLabel->text(), QString("Image saved"));
-        QTRY_COMPARE_WITH_TIMEOUT(Form->MetadataCopies->Running(), 0, 60000);  // exiftool is slow on a busy machine
+        QCOMPARE(StatusLabel(*Form)->text(), QString("Image saved"));
+        QTRY_COMPARE_WITH_TIMEOUT(Form->RunningMetadataCopies()->Running(), 0,
+                                  60000);  // exiftool is slow on a busy machine
 
         const WrittenImage written = ReadBack(result);
         QVERIFY(written.Width > 0 && written.Width < 900);
@@ -143,18 +144,18 @@ private slots:
                  QStringList({"KelvaroCam", "Fisheye One", "8.0 mm", "Kelvaro Test RGB", "-",
                               QString::number(written.Width), QString::number(written.Height)}));
         QVERIFY(!QFile::exists(result + "_original"));
-        QCOMPARE(Form->StatusLabel->text(), QString("Image saved"));
+        QCOMPARE(StatusLabel(*Form)->text(), QString("Image saved"));
     }
 
     void withoutExifToolTheImageIsStillSaved() {
-        Form->MetadataCopies = std::make_unique<MetadataCopier>("");
+        Form->UseMetadataCopier(std::make_unique<MetadataCopier>(""));
         OpenAfter(Photo);
         const QString result = Scratch.filePath("no metadata.jpg");
         ProcessAndSaveAs(Questions, *Form, result);
         QCOMPARE(ReadBack(result).Width, 900);
-        QCOMPARE(Form->StatusLabel->text(), QString("Image saved, metadata not copied"));
-        QVERIFY2(Form->StatusLabel->toolTip().contains("exiftool"), qPrintable(Form->StatusLabel->toolTip()));
-        QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
+        QCOMPARE(StatusLabel(*Form)->text(), QString("Image saved, metadata not copied"));
+        QVERIFY2(StatusLabel(*Form)->toolTip().contains("exiftool"), qPrintable(StatusLabel(*Form)->toolTip()));
+        QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
         QVERIFY(Questions.Asked.filter("message").isEmpty());
     }
 
@@ -168,8 +169,8 @@ private slots:
         const QString result = Scratch.filePath("gone_kv.jpg");
         ProcessAndSaveAs(Questions, *Form, result);
         QCOMPARE(ReadBack(result).Width, 900);
-        QTRY_COMPARE_WITH_TIMEOUT(Form->StatusLabel->text(), QString("Image saved, metadata not copied"), 60000);
-        QVERIFY(!Form->StatusLabel->toolTip().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(StatusLabel(*Form)->text(), QString("Image saved, metadata not copied"), 60000);
+        QVERIFY(!StatusLabel(*Form)->toolTip().isEmpty());
     }
 
     void realCameraPhotoKeepsItsMetadata() {
@@ -182,7 +183,8 @@ private slots:
         const QString result = Scratch.filePath("board_kv.tif");
         ProcessAndSaveAs(Questions, *Form, result,
                          [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
-        QTRY_COMPARE_WITH_TIMEOUT(Form->MetadataCopies->Running(), 0, 60000);  // exiftool is slow on a busy machine
+        QTRY_COMPARE_WITH_TIMEOUT(Form->RunningMetadataCopies()->Running(), 0,
+                                  60000);  // exiftool is slow on a busy machine
         QCOMPARE(Tags(result, {"Make", "Model", "ProfileDescription", "ExifImageWidth"}),
                  QStringList({"OLYMPUS OPTICAL CO.,LTD", "C2000Z", "sRGB IEC61966-2.1", "640"}));
     }

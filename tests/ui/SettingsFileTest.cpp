@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "ScriptedQuestions.h"
+#include "WindowControls.h"
 #include "WrittenFiles.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SettingsFile.h"
@@ -69,7 +70,7 @@ class SettingsFileTest : public QObject {
 
     std::unique_ptr<MainWindow> Start() {
         auto form = CreateProgramWindows(Questions);
-        form->SettingsPath = Dat();
+        form->UseSettingsFile(Dat());
         form->show();
         return form;
     }
@@ -82,7 +83,7 @@ class SettingsFileTest : public QObject {
             QTest::mouseClick(options.OkButton, Qt::LeftButton);
             return options.result();
         });
-        QTest::mouseClick(form.OptionsButton, Qt::LeftButton);
+        QTest::mouseClick(OptionsButton(form), Qt::LeftButton);
     }
 
 private slots:
@@ -108,21 +109,21 @@ private slots:
         QFETCH(int, size);
         WriteDat(MakeRecord({{30, 50}, {100, 2}, {102, 44}}, true, size));
         auto form = Start();
-        QCOMPARE(form->OptionsWindow->GridSpacingBox->value(), 20);
-        QCOMPARE(form->LensCombo->currentIndex(), 0);
-        QCOMPARE(form->FocalBox->value(), 5);  // focal 0 raised to the box's minimum
-        QVERIFY(!form->OptionsWindow->Record.CarriesMagic());
+        QCOMPARE(OptionsWindow(*form)->GridSpacingBox->value(), 20);
+        QCOMPARE(LensCombo(*form)->currentIndex(), 0);
+        QCOMPARE(FocalBox(*form)->value(), 5);  // focal 0 raised to the box's minimum
+        QVERIFY(!OptionsWindow(*form)->Record.CarriesMagic());
     }
 
     // Without the magic no option is applied, but lens, camera and focal length are.
     void recordWithoutMagicRestoresOnlyTheLensChoices() {
         WriteDat(MakeRecord({{30, 50}, {50, 1}, {100, 2}, {101, 3}, {102, 300 & 0xFF}, {103, 300 >> 8}}, false));
         auto form = Start();
-        QCOMPARE(form->OptionsWindow->GridSpacingBox->value(), 20);
-        QVERIFY(form->OptionsWindow->NearestRadio->isChecked());
-        QCOMPARE(form->LensCombo->currentIndex(), 2);
-        QCOMPARE(form->CameraCombo->currentIndex(), 3);
-        QCOMPARE(form->FocalBox->value(), 300);
+        QCOMPARE(OptionsWindow(*form)->GridSpacingBox->value(), 20);
+        QVERIFY(OptionsWindow(*form)->NearestRadio->isChecked());
+        QCOMPARE(LensCombo(*form)->currentIndex(), 2);
+        QCOMPARE(CameraCombo(*form)->currentIndex(), 3);
+        QCOMPARE(FocalBox(*form)->value(), 300);
 
         // Cancel in the options puts back nothing either.
         Questions.DialogAnswers.push_back([](QDialog& dialog) {
@@ -131,8 +132,8 @@ private slots:
             QTest::mouseClick(options.CancelButton, Qt::LeftButton);
             return options.result();
         });
-        QTest::mouseClick(form->OptionsButton, Qt::LeftButton);
-        QCOMPARE(form->OptionsWindow->GridSpacingBox->value(), 50);
+        QTest::mouseClick(OptionsButton(*form), Qt::LeftButton);
+        QCOMPARE(OptionsWindow(*form)->GridSpacingBox->value(), 50);
     }
 
     void bytesOutOfRangeLeaveTheirControls_data() {
@@ -162,7 +163,7 @@ private slots:
         QFETCH(int, value);
         WriteDat(MakeRecord({{offset, value}}));
         auto form = Start();
-        const OptionsDialog* options = form->OptionsWindow;
+        const OptionsDialog* options = OptionsWindow(*form);
         QTEST(options->GridSpacingBox->value(), "grid");
         QTEST(options->QualityBox->value(), "quality");
         QTEST(options->QualitySlider->value(), "track");
@@ -176,10 +177,10 @@ private slots:
     void optionsAndLensChoicesSurviveARestart() {
         {
             auto form = Start();
-            form->LensCombo->setCurrentIndex(2);
-            form->FocalBox->setValue(1000);
-            form->CameraCombo->setCurrentIndex(4);
-            form->WarpBox->setValue(-1);
+            LensCombo(*form)->setCurrentIndex(2);
+            FocalBox(*form)->setValue(1000);
+            CameraCombo(*form)->setCurrentIndex(4);
+            WarpBox(*form)->setValue(-1);
             ChangeOptions(*form, [](OptionsDialog& options) {
                 options.GridSpacingBox->setValue(50);
                 options.Ratio16x9Check->setChecked(true);
@@ -201,17 +202,17 @@ private slots:
         QCOMPARE(file.mid(105, 395).count('\0'), 395);  // nothing else below 500
 
         auto form = Start();
-        const OptionsDialog* options = form->OptionsWindow;
+        const OptionsDialog* options = OptionsWindow(*form);
         QCOMPARE(options->GridSpacingBox->value(), 50);
         QVERIFY(options->Ratio16x9Check->isChecked() && !options->Ratio1x1Check->isChecked());
         QCOMPARE(options->QualityBox->value(), 95);
         QCOMPARE(options->QualitySlider->value(), 95);
         QCOMPARE(BitsChecked(options), QString("16"));
         QVERIFY(options->NoCompressionRadio->isChecked() && options->BicubicRadio->isChecked());
-        QCOMPARE(form->LensCombo->currentIndex(), 2);
-        QCOMPARE(form->FocalBox->value(), 1000);
-        QCOMPARE(form->CameraCombo->currentIndex(), 4);
-        QCOMPARE(form->WarpBox->value(), 0);
+        QCOMPARE(LensCombo(*form)->currentIndex(), 2);
+        QCOMPARE(FocalBox(*form)->value(), 1000);
+        QCOMPARE(CameraCombo(*form)->currentIndex(), 4);
+        QCOMPARE(WarpBox(*form)->value(), 0);
     }
 
     // Until the first OK a file written at closing has no magic: the next
@@ -219,9 +220,9 @@ private slots:
     void closingWithoutOkWritesOnlyTheLensChoices() {
         {
             auto form = Start();
-            form->LensCombo->setCurrentIndex(2);
-            form->FocalBox->setValue(35);
-            form->OptionsWindow->GridSpacingBox->setValue(60);
+            LensCombo(*form)->setCurrentIndex(2);
+            FocalBox(*form)->setValue(35);
+            OptionsWindow(*form)->GridSpacingBox->setValue(60);
             QVERIFY(form->close());
         }
         const QByteArray file = FileBytes(Dat());
@@ -232,9 +233,9 @@ private slots:
         QCOMPARE(quint8(file[102]), quint8(35));
 
         auto form = Start();
-        QCOMPARE(form->FocalBox->value(), 35);
-        QCOMPARE(form->LensCombo->currentIndex(), 2);
-        QCOMPARE(form->OptionsWindow->GridSpacingBox->value(), 20);
+        QCOMPARE(FocalBox(*form)->value(), 35);
+        QCOMPARE(LensCombo(*form)->currentIndex(), 2);
+        QCOMPARE(OptionsWindow(*form)->GridSpacingBox->value(), 20);
     }
 
     void bytesFrom500OnPassThroughUnchanged() {
@@ -244,7 +245,7 @@ private slots:
         for (int run = 0; run < 3; ++run) {
             auto form = Start();
             if (run == 1) ChangeOptions(*form, [](OptionsDialog& options) { options.GridSpacingBox->setValue(40); });
-            form->LensCombo->setCurrentIndex(run);
+            LensCombo(*form)->setCurrentIndex(run);
             QVERIFY(form->close());
             QCOMPARE(FileBytes(Dat()).mid(500), original.mid(500));
         }
@@ -266,26 +267,26 @@ private slots:
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         MainWindow form(Questions);
-        QCOMPARE(form.SettingsPath, SettingsFilePath(form.ProgramFolder));
+        QCOMPARE(form.SettingsFile(), SettingsFilePath(MainWindowInternals::ProgramFolder(form)));
     }
 
     // A folder for the user's settings is made when it does not exist yet; a
     // file that cannot be written is reported and the window still closes.
     void settingsThatCannotBeWrittenAreReported() {
         auto form = Start();
-        form->SettingsPath = Folder.filePath("new folder/deeper/kelvaro.dat");
+        form->UseSettingsFile(Folder.filePath("new folder/deeper/kelvaro.dat"));
         QVERIFY(form->close());
-        QCOMPARE(FileBytes(form->SettingsPath).size(), 1024);
+        QCOMPARE(FileBytes(form->SettingsFile()).size(), 1024);
 
         QFile blocker(Folder.filePath("a file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         form = Start();
-        form->SettingsPath = Folder.filePath("a file/kelvaro.dat");
+        form->UseSettingsFile(Folder.filePath("a file/kelvaro.dat"));
         QVERIFY(form->close());
         QCOMPARE(Questions.Asked.size(), 1);
         QVERIFY2(Questions.Asked[0].startsWith("message The settings were not saved.\n\n") &&
-                     Questions.Asked[0].contains(form->SettingsPath),
+                     Questions.Asked[0].contains(form->SettingsFile()),
                  qPrintable(Questions.Asked[0]));
     }
 };

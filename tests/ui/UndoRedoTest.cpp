@@ -71,23 +71,23 @@ class UndoRedoTest : public QObject {
         else if (what == "slider drag")
             DragSlider(Named<QSlider>(*Form, "ScaleSlider"), 60);
         else if (what == "projection")
-            QTest::mouseClick(Form->RectilinearRadio, Qt::LeftButton);
+            QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
         else if (what == "check box")
-            QTest::mouseClick(Form->AutoCropCheck, Qt::LeftButton);
+            QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);
         else if (what == "lens")
-            Form->LensCombo->setCurrentIndex(2);
+            LensCombo(*Form)->setCurrentIndex(2);
         else if (what == "camera")
-            Form->CameraCombo->setCurrentIndex((Form->CameraCombo->currentIndex() + 1) % Form->CameraCombo->count());
+            CameraCombo(*Form)->setCurrentIndex((CameraCombo(*Form)->currentIndex() + 1) % CameraCombo(*Form)->count());
         else if (what == "focal length")
-            Form->FocalBox->setValue(Form->FocalBox->value() + 3);
+            FocalBox(*Form)->setValue(FocalBox(*Form)->value() + 3);
         else if (what == "warp drag")
-            DragSlider(Form->WarpSlider, 40);
+            DragSlider(WarpSlider(*Form), 40);
         else if (what == "frame bar drag")
             Drag(CropBar(*Form, "Left"), QPoint(4, 50), QPoint(60, 0), 6);
         else if (what == "move button")
-            QTest::mouseClick(Form->MoveLeftButton, Qt::LeftButton);
+            QTest::mouseClick(MoveLeftButton(*Form), Qt::LeftButton);
         else if (what == "Default")
-            QTest::mouseClick(Form->DefaultsButton, Qt::LeftButton);
+            QTest::mouseClick(DefaultsButton(*Form), Qt::LeftButton);
         else
             qFatal("no such change %s", qPrintable(what));
     }
@@ -102,7 +102,7 @@ private slots:
 
     void init() {
         Form = CreateProgramWindows(Questions);
-        Form->SettingsPath = Folder.filePath("kelvaro.dat");
+        Form->UseSettingsFile(Folder.filePath("kelvaro.dat"));
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         Form->activateWindow();
@@ -131,11 +131,11 @@ private slots:
     void eachChangeIsOneStep() {
         QFETCH(QString, what);
         QFETCH(bool, after);
-        if (after) QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+        if (after) QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
         // A lens with more than one camera to choose from.
-        for (int lens = 0; what == "camera" && Form->CameraCombo->count() < 2; ++lens) {
-            QVERIFY(lens < Form->LensCombo->count());
-            Form->LensCombo->setCurrentIndex(lens);
+        for (int lens = 0; what == "camera" && CameraCombo(*Form)->count() < 2; ++lens) {
+            QVERIFY(lens < LensCombo(*Form)->count());
+            LensCombo(*Form)->setCurrentIndex(lens);
         }
         const EditState before = Now();
         const std::size_t steps = Steps();
@@ -156,19 +156,19 @@ private slots:
     }
 
     void defaultIsOneStep() {
-        Form->ScaleRow->SetValue(12);
-        QTest::mouseClick(Form->LinearCheck, Qt::LeftButton);
-        QTest::mouseClick(Form->MoveUpButton, Qt::LeftButton);
+        ScaleRow(*Form)->SetValue(12);
+        QTest::mouseClick(LinearCheck(*Form), Qt::LeftButton);
+        QTest::mouseClick(MoveUpButton(*Form), Qt::LeftButton);
         const EditState changed = Now();
         const std::size_t steps = Steps();
         QCOMPARE(steps, std::size_t{3});
         Change("Default");
         QCOMPARE(Steps(), steps + 1);
-        QCOMPARE(Form->ScaleRow->Value(), 0.0);
+        QCOMPARE(ScaleRow(*Form)->Value(), 0.0);
         PressUndo();
         QVERIFY(SameEdit(Now(), changed));
-        QCOMPARE(Form->ScaleRow->Value(), 12.0);
-        QVERIFY(!Form->LinearCheck->isChecked());
+        QCOMPARE(ScaleRow(*Form)->Value(), 12.0);
+        QVERIFY(!LinearCheck(*Form)->isChecked());
     }
 
     // Typing a value is one step however many keys it takes; Enter or leaving
@@ -196,7 +196,7 @@ private slots:
         box->setFocus();
         QCOMPARE(QApplication::focusWidget(), box);
         TypeInto(box, "7");
-        QCOMPARE(Form->ScaleRow->Value(), 7.0);
+        QCOMPARE(ScaleRow(*Form)->Value(), 7.0);
         PressUndo();
         QVERIFY(SameEdit(Now(), before));
     }
@@ -205,7 +205,7 @@ private slots:
     void twoHundredStepsBackAndForth() {
         std::vector<EditState> states{Now()};
         for (int i = 1; i <= 250; ++i) {
-            Form->ScaleRow->SetValue(i % 2 ? i % 80 : -(i % 80));
+            ScaleRow(*Form)->SetValue(i % 2 ? i % 80 : -(i % 80));
             states.push_back(Now());
         }
         QCOMPARE(Steps(), UndoHistory::kCapacity - 1);
@@ -220,38 +220,38 @@ private slots:
     }
 
     void aChangeAfterUndoDropsTheStepsAhead() {
-        Form->ScaleRow->SetValue(10);
-        Form->ScaleRow->SetValue(20);
+        ScaleRow(*Form)->SetValue(10);
+        ScaleRow(*Form)->SetValue(20);
         PressUndo();
-        Form->DistortionRow->SetValue(2);
+        DistortionRow(*Form)->SetValue(2);
         QCOMPARE(Steps(), std::size_t{2});
         PressRedo();
-        QCOMPARE(Form->ScaleRow->Value(), 10.0);
-        QCOMPARE(Form->DistortionRow->Value(), 2.0);
+        QCOMPARE(ScaleRow(*Form)->Value(), 10.0);
+        QCOMPARE(DistortionRow(*Form)->Value(), 2.0);
     }
 
     void aNewPhotoStartsAFreshHistory() {
-        Form->ScaleRow->SetValue(10);
+        ScaleRow(*Form)->SetValue(10);
         QVERIFY(Form->LoadPhotoFile(Folder.filePath("second.jpg")));
         QCOMPARE(Steps(), std::size_t{0});
         PressUndo();
-        QCOMPARE(Form->ScaleRow->Value(), 10.0);
+        QCOMPARE(ScaleRow(*Form)->Value(), 10.0);
     }
 
     // Undo after a save leaves the saved state: the work is unsaved again, and
     // closing asks; redo back to the saved state and it is saved work again.
     void undoAfterASaveIsUnsavedWork() {
-        Form->ScaleRow->SetValue(10);
-        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
+        ScaleRow(*Form)->SetValue(10);
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
         ProcessAndSaveAs(Questions, *Form, Folder.filePath("first_kv.jpg"));
         QVERIFY(QFile::exists(Folder.filePath("first_kv.jpg")));
-        QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
+        QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
         QApplication::setActiveWindow(Form.get());  // back from the save dialog, as the desktop does
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
         PressUndo();
-        QVERIFY(Form->Document->SavedSignature != Form->CurrentSavedState());
+        QVERIFY(Form->Document().SavedSignature != Form->CurrentSavedState());
         PressRedo();
-        QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
+        QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
         PressUndo();
         Questions.Asked.clear();
         Questions.DialogAnswers.push_back(Answer(&UnsavedWorkDialog::CancelButton));

@@ -35,7 +35,7 @@ class UnsavedWorkTest : public QObject {
 
     void Load(const QString& name) {
         Questions.FileAnswers.push_back(PathOf(name));
-        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);
+        QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);
     }
 
 private slots:
@@ -50,7 +50,7 @@ private slots:
         QFile::remove(Dat());
         QFile::remove(PathOf("first_kv.jpg"));
         Form = CreateProgramWindows(Questions);
-        Form->SettingsPath = Dat();
+        Form->UseSettingsFile(Dat());
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         QVERIFY(Form->LoadPhotoFile(PathOf("first.jpg")));
@@ -58,7 +58,7 @@ private slots:
     }
 
     void cleanup() {
-        if (Form->MetadataCopies) Form->MetadataCopies->WaitForAll();
+        if (Form->RunningMetadataCopies()) Form->RunningMetadataCopies()->WaitForAll();
         Form.reset();
         QVERIFY(Questions.DialogAnswers.empty());
         Questions.FileAnswers.clear();
@@ -67,7 +67,7 @@ private slots:
     void nothingChangedAsksNothing() {
         Load("second.jpg");
         QCOMPARE(Questions.Asked.size(), 1);
-        QCOMPARE(Form->BeforePreview.size(), QSize(800, 800));
+        QCOMPARE(Form->BeforePicture().size(), QSize(800, 800));
         QVERIFY(Form->close());
         QCOMPARE(Questions.Asked.size(), 1);
         QCOMPARE(FileBytes(Dat()).size(), 1024);
@@ -77,27 +77,27 @@ private slots:
     // itself, the grid and "Before" change nothing of the result.
     void onlyLookingAsksNothing() {
         const CropMargins loaded = Form->CurrentCropMargins();
-        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
-        QVERIFY(Form->AfterRadio->isChecked());
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QVERIFY(AfterRadio(*Form)->isChecked());
         QVERIFY(Form->CurrentCropMargins().PanelTopHeight != loaded.PanelTopHeight ||
                 Form->CurrentCropMargins().PanelLeftWidth != loaded.PanelLeftWidth);
-        QTest::mouseClick(Form->GridButton, Qt::LeftButton);
-        QTest::mouseClick(Form->BeforeRadio, Qt::LeftButton);
-        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
-        QCOMPARE(Form->CurrentSavedState(), Form->Document->SavedSignature);
+        QTest::mouseClick(GridButton(*Form), Qt::LeftButton);
+        QTest::mouseClick(BeforeRadio(*Form), Qt::LeftButton);
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QCOMPARE(Form->CurrentSavedState(), Form->Document().SavedSignature);
         Load("second.jpg");
         QCOMPARE(Questions.Asked.size(), 1);
         QVERIFY(Questions.Asked.first().startsWith("open "));
 
         // A value the user changes, even on "After", still counts.
-        QTest::mouseClick(Form->AfterRadio, Qt::LeftButton);
-        Form->ScaleRow->SetValue(10);
-        QVERIFY(Form->CurrentSavedState() != Form->Document->SavedSignature);
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        ScaleRow(*Form)->SetValue(10);
+        QVERIFY(Form->CurrentSavedState() != Form->Document().SavedSignature);
     }
 
     void closingWithoutAPhotoAsksNothing() {
         auto empty = CreateProgramWindows(Questions);
-        empty->SettingsPath = Dat();
+        empty->UseSettingsFile(Dat());
         empty->show();
         QVERIFY(empty->close());
         QVERIFY(Questions.Asked.isEmpty());
@@ -133,7 +133,7 @@ private slots:
         if (moveFrame)
             Drag(CropBar(*Form, "Left"), QPoint(4, 50), QPoint(30, 0));
         else
-            Form->ScaleRow->SetValue(10);
+            ScaleRow(*Form)->SetValue(10);
         Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&UnsavedWorkDialog::SaveButton)
                                           : answer == "Discard" ? Answer(&UnsavedWorkDialog::DiscardButton)
                                                                 : Answer(&UnsavedWorkDialog::CancelButton));
@@ -147,8 +147,8 @@ private slots:
         QCOMPARE(QFile::exists(PathOf("first_kv.jpg")), answer == "Save");
         if (answer == "Save") {
             // The save ran on "After", and the saved work no longer counts as unsaved.
-            QVERIFY(Form->AfterRadio->isChecked());
-            QCOMPARE(Form->Document->SavedSignature, Form->CurrentSavedState());
+            QVERIFY(AfterRadio(*Form)->isChecked());
+            QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
         }
     }
 
@@ -161,12 +161,12 @@ private slots:
                 return dialog.result();
             };
         };
-        Form->ScaleRow->SetValue(10);
+        ScaleRow(*Form)->SetValue(10);
         Questions.DialogAnswers.push_back(Discard());
         Load("second.jpg");
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("second.jpg"));
 
-        Form->ScaleRow->SetValue(20);
+        ScaleRow(*Form)->SetValue(20);
         Questions.DialogAnswers.push_back(press(Qt::Key_Return));
         Questions.DialogAnswers.push_back(SaveWith());
         Questions.FileAnswers.push_back(PathOf("second_kv.jpg"));
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(QFile::exists(PathOf("second_kv.jpg")));
         Questions.FileAnswers.clear();
 
-        Form->ScaleRow->SetValue(30);
+        ScaleRow(*Form)->SetValue(30);
         Questions.DialogAnswers.push_back(press(Qt::Key_Escape));
         Questions.Asked.clear();
         Load("first.jpg");
@@ -201,9 +201,9 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, saveDialogCancelled);
         QFETCH(bool, closes);
-        Form->ScaleRow->SetValue(-15);
-        Form->LensCombo->setCurrentIndex(2);
-        QVERIFY(Form->BeforeRadio->isChecked());
+        ScaleRow(*Form)->SetValue(-15);
+        LensCombo(*Form)->setCurrentIndex(2);
+        QVERIFY(BeforeRadio(*Form)->isChecked());
         Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&UnsavedWorkDialog::SaveButton)
                                           : answer == "Discard" ? Answer(&UnsavedWorkDialog::DiscardButton)
                                                                 : Answer(&UnsavedWorkDialog::CancelButton));
@@ -219,8 +219,8 @@ private slots:
         QCOMPARE(QFile::exists(Dat()), closes);
         if (closes) QCOMPARE(quint8(FileBytes(Dat())[100]), quint8(2));
         if (answer == "Save") {
-            QVERIFY(Form->AfterRadio->isChecked());
-            QCOMPARE(Form->Document->RenderedSignature, Form->CurrentParameterSignature());
+            QVERIFY(AfterRadio(*Form)->isChecked());
+            QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
         }
     }
 };

@@ -11,6 +11,7 @@
 
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
+#include "WindowControls.h"
 #include "ui/MainWindow.h"
 #include "ui/UnsavedWorkDialog.h"
 #include "ui/SaveChoicesDialog.h"
@@ -79,7 +80,7 @@ inline void ProcessAndSaveAs(ScriptedQuestions& questions, MainWindow& form, con
                              std::function<void(SaveChoicesDialog&)> choose = {}) {
     questions.FileAnswers.push_back(path);
     questions.DialogAnswers.push_back(SaveWith(std::move(choose)));
-    QTest::mouseClick(form.ProcessSaveButton, Qt::LeftButton);
+    QTest::mouseClick(ProcessSaveButton(form), Qt::LeftButton);
 }
 
 }  // namespace kelvaro::testing

@@ -45,11 +45,11 @@ int main(int argc, char* argv[]) {
 
     ConsoleQuestions questions;
     std::unique_ptr<kelvaro::MainWindow> form = kelvaro::CreateProgramWindows(questions);
-    form->StartupPhoto = kelvaro::StartupPhotoFromArguments({QString(), arguments[1]});
+    form->SetStartupPhoto(kelvaro::StartupPhotoFromArguments({QString(), arguments[1]}));
     form->show();  // opens the photo as "kelvaro PHOTO" does
     Settle(300);
     if (!form->PhotoLoaded()) return 1;
-    form->AfterRadio->click();  // renders before it returns
+    form->findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();  // renders before it returns
     Settle(500);
 
     QPixmap shot = form->screen()->grabWindow(form->winId());
