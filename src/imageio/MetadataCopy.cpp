@@ -6,13 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "imageio/AtomicFileWrite.h"
@@ -20,13 +17,6 @@
 #include "imageio/ProgramLocation.h"
 
 namespace kelvaro {
-
-struct MetadataCopier::Shared {
-    std::mutex lock;
-    std::condition_variable ended;
-    int running = 0;
-    std::vector<MetadataCopyResult> finished;
-};
 
 namespace {
 
@@ -101,14 +91,6 @@ std::vector<std::string> CopiedTagsArguments(const std::string& source) {
 
 std::string FindExifTool() { return FindProgram("exiftool"); }
 
-std::vector<std::string> MetadataCopyArguments(const std::string& source, const std::string& output) {
-    // The second copy reads the result itself ("@"), so the EXIF pixel dimensions
-    // copied from the photo are replaced by those of the written, possibly cropped image.
-    std::vector<std::string> arguments = CopiedTagsArguments(source);
-    arguments.insert(arguments.end(), {"-overwrite_original", Absolute(output)});
-    return arguments;
-}
-
 std::vector<std::string> MetadataRewriteArguments(const std::string& source) {
     // ExifTool opens the result anew through its descriptor, so the "@" copy can read it
     // twice; "-o -" writes the rewritten file to standard output instead of beside it.
@@ -155,72 +137,6 @@ Status CopyMetadataBeforePublishing(const std::string& exiftool, const std::stri
                                (said.empty() ? std::string() : " (" + said + ")"));
     }
     return Status::Success();
-}
-
-MetadataCopier::MetadataCopier(std::string exiftoolPath)
-    : exiftool_(std::move(exiftoolPath)), shared_(std::make_shared<Shared>()) {}
-
-MetadataCopier::~MetadataCopier() = default;
-
-Status MetadataCopier::Start(const std::string& source, const std::string& output) {
-    if (exiftool_.empty()) {
-        return Status::Failure("Metadata not copied to " + output +
-                               ": exiftool was found neither beside the program nor on the PATH");
-    }
-    std::vector<std::string> arguments = MetadataCopyArguments(source, output);
-    PlainSourceName plainSource(arguments[1]);
-    arguments[1] = plainSource.Path();
-
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) {
-        return Status::Failure("Metadata not copied to " + output + ": " + std::strerror(errno));
-    }
-    ChildDescriptors descriptors;
-    descriptors.Error = ends[1];
-    std::string startError;
-    const pid_t child = StartProcess(exiftool_, arguments, descriptors, startError);
-    close(ends[1]);
-    if (child < 0) {
-        close(ends[0]);
-        return Status::Failure("Metadata not copied to " + output + ": " + startError);
-    }
-
-    {
-        std::lock_guard<std::mutex> hold(shared_->lock);
-        ++shared_->running;
-    }
-    std::thread([shared = shared_, child, errors = ends[0], source, output,
-                 plainSource = std::move(plainSource)]() mutable {
-        MetadataCopyResult result{source, output, false, Trimmed(ReadAll(errors, 2048))};
-        close(errors);
-        const ExitStatus status = WaitForExit(child);
-        result.succeeded = status.Succeeded();
-        if (!result.succeeded && result.message.empty()) result.message = "exiftool ended with " + status.Describe();
-        {
-            PlainSourceName done = std::move(plainSource);  // the link goes once the tool is gone
-        }
-        std::lock_guard<std::mutex> hold(shared->lock);
-        shared->finished.push_back(std::move(result));
-        --shared->running;
-        shared->ended.notify_all();
-    }).detach();
-    return Status::Success();
-}
-
-std::vector<MetadataCopyResult> MetadataCopier::TakeFinished() {
-    std::lock_guard<std::mutex> hold(shared_->lock);
-    return std::exchange(shared_->finished, {});
-}
-
-std::vector<MetadataCopyResult> MetadataCopier::WaitForAll() {
-    std::unique_lock<std::mutex> hold(shared_->lock);
-    shared_->ended.wait(hold, [this] { return shared_->running == 0; });
-    return std::exchange(shared_->finished, {});
-}
-
-int MetadataCopier::Running() const {
-    std::lock_guard<std::mutex> hold(shared_->lock);
-    return shared_->running;
 }
 
 }  // namespace kelvaro

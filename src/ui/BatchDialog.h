@@ -70,7 +70,7 @@ private:
     // Cancel came before the file's render began: the file was not made at all.
     bool FileAbandoned = false;
     bool BatchRunning = false;
-    // Metadata copies that could not be started, told once at the end.
+    // The first file whose metadata could not be copied, told once at the end.
     QString MetadataProblem;
     std::optional<BusyCursor> RunCursor;
 };

@@ -91,7 +91,7 @@ void BatchDialog::RunBatch() {
     if (failed > 0)
         message += QStringLiteral("\n\n") + Plural(failed, QStringLiteral("file was"), QStringLiteral("files were")) +
                    QStringLiteral(" not written (see the error shown for each).");
-    if (!MetadataProblem.isEmpty()) message += QStringLiteral("\n\nMetadata not copied: ") + MetadataProblem;
+    if (!MetadataProblem.isEmpty()) message += QStringLiteral("\n\n") + MetadataProblem;
     Host.EndBatch(finished);
     Host.BatchQuestions().ShowMessage(
         this, message, failed > 0 || !MetadataProblem.isEmpty() ? MessageKind::Warning : MessageKind::Information);
@@ -122,16 +122,14 @@ bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFold
         job.OutputPath = LocalFileName(output);
         job.Format = OutputFormatFor(job.OutputPath, choices.SixteenBit, choices.Lzw, choices.Quality);
         job.RescaleToPhotoSize = RescaleCheck->isChecked();
-        failure = Host.RenderAndSaveForBatch(job, choices.CropToFrame, input);
+        job.CopyMetadata = CopyMetadataCheck->isChecked();
+        const WindowSaveOutcome saved = Host.RenderAndSaveForBatch(job, choices.CropToFrame, input);
+        failure = saved.Failure;
+        if (MetadataProblem.isEmpty()) MetadataProblem = saved.MetadataProblem;
     }
     if (!failure.isEmpty()) {
         ShowFileError(failure);
         return false;
-    }
-
-    if (CopyMetadataCheck->isChecked()) {
-        const Status started = Host.StartMetadataCopyFor(input, output);
-        if (!started.ok() && MetadataProblem.isEmpty()) MetadataProblem = QString::fromStdString(started.error);
     }
     return true;
 }

@@ -6,12 +6,17 @@
 #include <QString>
 #include <optional>
 
-#include "imageio/Status.h"
 #include "processing/FullSizeSave.h"
 
 namespace kelvaro {
 
 class ModalQuestions;
+
+// What became of one full-size save from a window.
+struct WindowSaveOutcome {
+    QString Failure;          // why nothing was written, naming the file; empty when written
+    QString MetadataProblem;  // written, but the photo's metadata is not in it: why
+};
 
 // The save dialog's answers, taken once for the whole run.
 struct BatchSaveChoices {
@@ -33,9 +38,9 @@ public:
     virtual void EndBatch(bool finished) = 0;
     // A word in the window's status line about the file in progress.
     virtual void ShowBatchStatus(const QString& text) = 0;
-    // One photo through the full-size step: the reason it failed, or empty.
-    virtual QString RenderAndSaveForBatch(const FullSizeJob& job, bool cropToFrame, const QString& subject) = 0;
-    virtual Status StartMetadataCopyFor(const QString& photo, const QString& output) = 0;
+    // One photo through the full-size step, its metadata copied in before the
+    // result appears when the job asks for it.
+    virtual WindowSaveOutcome RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject) = 0;
 };
 
 }  // namespace kelvaro

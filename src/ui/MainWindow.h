@@ -122,8 +122,7 @@ public:
     void BeginBatch() override;
     void EndBatch(bool finished) override;
     void ShowBatchStatus(const QString& text) override;
-    QString RenderAndSaveForBatch(const FullSizeJob& job, bool cropToFrame, const QString& subject) override;
-    Status StartMetadataCopyFor(const QString& photo, const QString& output) override;
+    WindowSaveOutcome RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject) override;
 
     // Lens, camera, focal length and warp.
     void LensChosen();
@@ -157,8 +156,8 @@ public:
     // A photo named on the command line, opened after the first show.
     void SetStartupPhoto(const QString& path) { StartupPhoto = path; }
     const QString& PendingStartupPhoto() const { return StartupPhoto; }
-    MetadataCopier* RunningMetadataCopies() const { return MetadataCopies.get(); }
-    void UseMetadataCopier(std::unique_ptr<MetadataCopier> copier) { MetadataCopies = std::move(copier); }
+    // The ExifTool that copies a photo's metadata into its results; empty: none.
+    void UseExifTool(const std::string& path) { ExifTool = path; }
     void AttachDialogs(AboutDialog* about, OptionsDialog* options, SaveChoicesDialog* saveChoices,
                        UnsavedWorkDialog* unsavedWork, BatchDialog* batch);
 
@@ -195,8 +194,7 @@ private:
     std::unique_ptr<LensModel> Model;
 
     ModalQuestions& Questions;
-    // Starts ExifTool after every save; nothing waits for it.
-    std::unique_ptr<MetadataCopier> MetadataCopies;
+    std::string ExifTool;
 
     // Window state.
     QString ProgramFolder;
@@ -317,10 +315,10 @@ private:
     // The full-size step shared by the save and the batch, cut to the crop
     // frame when asked: the reason it failed, naming the file (`subject` when
     // the failure is not the step's own), or empty when the result was written.
-    QString RenderAndSaveWithProgress(RenderHost& host, FullSizeJob job, bool cropToFrame, const QString& subject);
-    void StartMetadataCopy(const QString& photo, const QString& output);
-    void CollectMetadataCopies();
-    void ShowMetadataNotCopied(const QString& reason);
+    WindowSaveOutcome RenderAndSaveWithProgress(RenderHost& host, FullSizeJob job, bool cropToFrame,
+                                                const QString& subject);
+    // "Image saved", or with the reason the metadata is missing in its tooltip.
+    void ShowSaved(const QString& metadataProblem);
 
     // The ten correction rows in the order they stand: "Default" resets them all.
     std::vector<CorrectionRow*> CorrectionRows;
@@ -331,9 +329,6 @@ private:
     // photo, so the load waits until the refresh has finished.
     bool LoadRequested = false;
     QString RequestedPhoto;  // the photo that waiting load opens; empty: it asks
-
-    QTimer* MetadataWatch = nullptr;
-    QString LastSavedPath;  // whose metadata copy the status line waits for
 };
 
 }  // namespace kelvaro

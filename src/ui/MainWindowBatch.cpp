@@ -66,14 +66,9 @@ void MainWindow::EndBatch(bool finished) {
 
 void MainWindow::ShowBatchStatus(const QString& text) { StatusLabel->setText(text); }
 
-QString MainWindow::RenderAndSaveForBatch(const FullSizeJob& job, bool cropToFrame, const QString& subject) {
+WindowSaveOutcome MainWindow::RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject) {
     BatchRenderHost host(*this);
     return RenderAndSaveWithProgress(host, job, cropToFrame, subject);
-}
-
-Status MainWindow::StartMetadataCopyFor(const QString& photo, const QString& output) {
-    return MetadataCopies ? MetadataCopies->Start(LocalFileName(photo), LocalFileName(output))
-                          : Status::Failure("no ExifTool");
 }
 
 }  // namespace kelvaro

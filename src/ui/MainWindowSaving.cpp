@@ -1,6 +1,6 @@
 // "Process && save": the photo rendered at full size with the corrections on
 // screen, the whole result or the crop frame's part written as JPG or TIFF
-// (complete or not at all), then the photo's metadata carried over by ExifTool.
+// with the photo's metadata copied in by ExifTool, complete or not at all.
 
 #include <QFile>
 #include <QFrame>
@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTimer>
 #include <exception>
 #include <new>
 
@@ -29,20 +28,9 @@
 
 namespace kelvaro {
 
-namespace {
-
-constexpr int kMetadataPollMilliseconds = 200;
-
-const QString kImageSaved = QStringLiteral("Image saved");
-
-}  // namespace
-
 void MainWindow::ConnectSaving() {
     connect(ProcessSaveButton, &QPushButton::clicked, this, [this] { ProcessAndSave(); });
-    MetadataCopies = std::make_unique<MetadataCopier>();
-    MetadataWatch = new QTimer(this);
-    MetadataWatch->setInterval(kMetadataPollMilliseconds);
-    connect(MetadataWatch, &QTimer::timeout, this, [this] { CollectMetadataCopies(); });
+    ExifTool = FindExifTool();
 }
 
 void MainWindow::ProcessAndSave() { WriteFullSizeResult(); }
@@ -88,41 +76,45 @@ bool MainWindow::WriteFullSizeResult() {
     job.Format = OutputFormatFor(job.OutputPath, SaveChoicesWindow->Bits16Radio->isChecked(),
                                  SaveChoicesWindow->LzwRadio->isChecked(), SaveChoicesWindow->QualityBox->value());
     job.ShowProgress = true;
+    job.CopyMetadata = true;
 
-    QString failure;
+    WindowSaveOutcome saved;
     {
         BusyCursor busy;
         ActivityScope saving(CurrentActivity, WindowActivity::Saving);
         FullSizeRenderHost host(*this);
-        failure = RenderAndSaveWithProgress(host, job, SaveChoicesWindow->CroppedAreaRadio->isChecked(), chosen);
+        saved = RenderAndSaveWithProgress(host, job, SaveChoicesWindow->CroppedAreaRadio->isChecked(), chosen);
     }
     EndSaveDisplay();
-    if (!failure.isEmpty()) {
+    if (!saved.Failure.isEmpty()) {
         StatusLabel->setText(QStringLiteral("Image not saved"));
-        Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") + failure, MessageKind::Error);
+        Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") + saved.Failure, MessageKind::Error);
         return false;
     }
 
-    StartMetadataCopy(photo, chosen);
+    ShowSaved(saved.MetadataProblem);
     CurrentPhoto->MarkSaved(CurrentSavedState());
     if (CurrentPhoto->RenderedSignature != CurrentParameterSignature()) RefreshPreview();
     return true;
 }
 
-// "Processing...." and the progress bar are shown meanwhile.
-QString MainWindow::RenderAndSaveWithProgress(RenderHost& host, FullSizeJob job, bool cropToFrame,
-                                              const QString& subject) {
+// "Processing...." and the progress bar are shown meanwhile; the metadata
+// goes into the result before it appears, so a result never lacks it unsaid.
+WindowSaveOutcome MainWindow::RenderAndSaveWithProgress(RenderHost& host, FullSizeJob job, bool cropToFrame,
+                                                        const QString& subject) {
+    job.ExifTool = ExifTool;
     if (cropToFrame) job.Crop = FrameCropFor(job.Photo->Width(), job.Photo->Height());
     StatusLabel->setText(QStringLiteral("Processing...."));
     ProgressBar->show();
     StatusFrame->hide();
     try {
         const SaveOutcome outcome = RenderAndSave(*Model, host, job);
-        return outcome.status.ok() ? QString() : QString::fromStdString(outcome.status.error);
+        if (!outcome.status.ok()) return {QString::fromStdString(outcome.status.error), QString()};
+        return {QString(), QString::fromStdString(outcome.MetadataProblem)};
     } catch (const std::bad_alloc&) {
-        return subject + QStringLiteral(": not enough memory for the full-size result");
+        return {subject + QStringLiteral(": not enough memory for the full-size result"), QString()};
     } catch (const std::exception& error) {
-        return subject + QStringLiteral(": ") + QString::fromLocal8Bit(error.what());
+        return {subject + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()), QString()};
     }
 }
 
@@ -132,36 +124,11 @@ void MainWindow::EndSaveDisplay() {
     StatusFrame->show();
 }
 
-void MainWindow::StartMetadataCopy(const QString& photo, const QString& output) {
-    LastSavedPath = output;
-    StatusLabel->setText(kImageSaved);
-    StatusLabel->setToolTip(QString());
-    const Status started = MetadataCopies ? MetadataCopies->Start(LocalFileName(photo), LocalFileName(output))
-                                          : Status::Failure("Metadata not copied: no ExifTool");
-    if (!started.ok()) {
-        ShowMetadataNotCopied(QString::fromStdString(started.error));
-        return;
-    }
-    MetadataWatch->start();
-}
-
 // The status line is narrow: the reason goes into its tooltip.
-void MainWindow::ShowMetadataNotCopied(const QString& reason) {
-    StatusLabel->setText(QStringLiteral("Image saved, metadata not copied"));
-    StatusLabel->setToolTip(reason);
-}
-
-// A copy that fails after the save has been reported still shows, as long as
-// the status line speaks of that save.
-void MainWindow::CollectMetadataCopies() {
-    if (!MetadataCopies) return;
-    // Asked first: a copy ending in between is then still taken next time.
-    const bool allEnded = MetadataCopies->Running() == 0;
-    for (const MetadataCopyResult& copy : MetadataCopies->TakeFinished()) {
-        if (!copy.succeeded && copy.output == LocalFileName(LastSavedPath) && StatusLabel->text() == kImageSaved)
-            ShowMetadataNotCopied(QString::fromStdString(copy.message));
-    }
-    if (allEnded) MetadataWatch->stop();
+void MainWindow::ShowSaved(const QString& metadataProblem) {
+    StatusLabel->setText(metadataProblem.isEmpty() ? QStringLiteral("Image saved")
+                                                   : QStringLiteral("Image saved, metadata not copied"));
+    StatusLabel->setToolTip(metadataProblem);
 }
 
 }  // namespace kelvaro

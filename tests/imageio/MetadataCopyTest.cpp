@@ -81,23 +81,27 @@ protected:
         ASSERT_NE(Tag(name, "ThumbnailImage"), "-");
     }
 
-    void MakeResult(const std::string& name) {
-        Bitmap result = test::MakePattern24(64, 48);
-        const bool tiff = name.ends_with(".tif");
-        ASSERT_TRUE(SaveImage(result, folder_.File(name), tiff ? TiffSaveFlags(true) : JpegSaveFlags(90)).ok());
+    // A result of the given size written with `source`'s metadata; what went wrong with the copy, or empty.
+    std::string SaveResult(const std::string& source, const std::string& name, int width = 64, int height = 48,
+                           const std::string& exiftool = FindExifTool()) {
+        Bitmap result = test::MakePattern24(width, height);
+        const int flags = name.ends_with(".tif") ? TiffSaveFlags(true) : JpegSaveFlags(90);
+        std::string problem;
+        const Status saved = SaveImageWithMetadata(result, name, flags, {source, exiftool}, problem);
+        EXPECT_TRUE(saved.ok()) << saved.error;
+        return problem;
     }
 
     ScratchFolder folder_;
     std::filesystem::path previous_;
 };
 
-TEST_F(MetadataCopy, ArgumentsNameBothFilesAbsolutelyAfterTheFixedOptions) {
+TEST_F(MetadataCopy, ArgumentsNameThePhotoAbsolutelyAfterTheFixedOptions) {
     const std::string here = std::filesystem::current_path().string();
-    EXPECT_EQ(
-        MetadataCopyArguments("-a.jpg", "out dir/-b.tif"),
-        (std::vector<std::string>{"-TagsFromFile", here + "/-a.jpg", "-all:all", "-icc_profile",
-                                  "-ThumbnailImage=", "-TagsFromFile", "@", "-ExifImageWidth<ImageWidth",
-                                  "-ExifImageHeight<ImageHeight", "-overwrite_original", here + "/out dir/-b.tif"}));
+    EXPECT_EQ(MetadataRewriteArguments("-a.jpg"),
+              (std::vector<std::string>{"-TagsFromFile", here + "/-a.jpg", "-all:all", "-icc_profile",
+                                        "-ThumbnailImage=", "-TagsFromFile", "@", "-ExifImageWidth<ImageWidth",
+                                        "-ExifImageHeight<ImageHeight", "-o", "-", "/proc/self/fd/3"}));
 }
 
 // A cropped result must not claim the photo's pixel dimensions in its EXIF.
@@ -108,14 +112,7 @@ TEST_F(MetadataCopy, ExifPixelDimensionsDescribeTheResultNotThePhoto) {
                      {"-q", "-overwrite_original", "-ExifImageWidth=4000", "-ExifImageHeight=3000", "./photo.jpg"},
                      &exitCode);
     ASSERT_EQ(exitCode, 0);
-    MetadataCopier copier;
-    for (const std::string name : {"cropped.jpg", "cropped.tif"}) {
-        Bitmap result = test::MakePattern24(40, 26);
-        const int flags = name.ends_with(".tif") ? TiffSaveFlags(true) : JpegSaveFlags(90);
-        ASSERT_TRUE(SaveImage(result, folder_.File(name), flags).ok());
-        ASSERT_TRUE(copier.Start("photo.jpg", name).ok());
-    }
-    for (const MetadataCopyResult& result : copier.WaitForAll()) EXPECT_TRUE(result.succeeded) << result.message;
+    for (const std::string name : {"cropped.jpg", "cropped.tif"}) EXPECT_EQ(SaveResult("photo.jpg", name, 40, 26), "");
     for (const std::string name : {"cropped.jpg", "cropped.tif"}) {
         EXPECT_EQ(test::ExifToolTags(folder_.File(name), {"ExifImageWidth", "ExifImageHeight", "Make"}),
                   (std::vector<std::string>{"40", "26", "KelvaroCam"}))
@@ -143,17 +140,10 @@ TEST_F(MetadataCopy, TagsAndProfileArriveAndTheThumbnailDoesNotWhateverTheNames)
     };
     const int linkFoldersBefore = linkFolders();
 
-    MetadataCopier copier;
     for (const auto& c : cases) {
         MakeSource(c.source);
-        MakeResult(c.result);
-        ASSERT_TRUE(copier.Start(c.source, c.result).ok());
+        EXPECT_EQ(SaveResult(c.source, c.result), "") << c.result;
     }
-    const std::vector<MetadataCopyResult> results = copier.WaitForAll();
-    ASSERT_EQ(results.size(), std::size(cases));
-    for (const MetadataCopyResult& result : results)
-        EXPECT_TRUE(result.succeeded) << result.output << ": " << result.message;
-    EXPECT_EQ(copier.Running(), 0);
 
     const std::vector<std::string> tags = {"Make",        "Model",          "ProfileDescription",
                                            "ICC_Profile", "ThumbnailImage", "ImageWidth"};
@@ -169,20 +159,28 @@ TEST_F(MetadataCopy, TagsAndProfileArriveAndTheThumbnailDoesNotWhateverTheNames)
 }
 
 TEST_F(MetadataCopy, FailuresAreReportedNotHidden) {
-    MakeResult("result.jpg");
-    MetadataCopier copier;
-    ASSERT_TRUE(copier.Start("no such photo.jpg", "result.jpg").ok());
-    const std::vector<MetadataCopyResult> results = copier.WaitForAll();
-    ASSERT_EQ(results.size(), 1u);
-    EXPECT_FALSE(results[0].succeeded);
-    EXPECT_NE(results[0].message.find("does not exist"), std::string::npos) << results[0].message;
-    EXPECT_TRUE(copier.TakeFinished().empty());
-
-    MetadataCopier missing("");
-    EXPECT_FALSE(missing.Available());
-    EXPECT_NE(missing.Start("a.jpg", "result.jpg").error.find("exiftool was found neither"), std::string::npos);
-    MetadataCopier broken(folder_.File("not-a-program"));
-    EXPECT_NE(broken.Start("a.jpg", "result.jpg").error.find("cannot start"), std::string::npos);
+    // The result is published all the same, without the metadata, and the reason names it.
+    const struct {
+        const char* source;
+        std::string exiftool;
+        const char* reason;
+    } cases[] = {
+        {"no such photo.jpg", FindExifTool(), "does not exist"},
+        {"photo.jpg", "", "exiftool was found neither"},
+        {"photo.jpg", folder_.File("not-a-program"), "cannot start"},
+    };
+    MakeSource("photo.jpg");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::filesystem::remove(folder_.File("result.jpg"));
+        const std::string problem = SaveResult(c.source, "result.jpg", 64, 48, c.exiftool);
+        EXPECT_EQ(problem.rfind("Metadata not copied to ", 0), 0u) << problem;
+        EXPECT_NE(problem.find("result.jpg"), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+        EXPECT_EQ(Tag("result.jpg", "ImageWidth"), "64");
+        EXPECT_EQ(Tag("result.jpg", "Make"), "-");
+    }
+    EXPECT_TRUE(waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD) << "every ended exiftool is collected";
 }
 
 }  // namespace

@@ -160,7 +160,6 @@ private slots:
     }
 
     void cleanup() {
-        if (Form && Form->RunningMetadataCopies()) Form->RunningMetadataCopies()->WaitForAll();
         Form.reset();
         QVERIFY(Questions.DialogAnswers.empty());
         QVERIFY(!QApplication::overrideCursor());
@@ -403,7 +402,7 @@ private slots:
         // pixels under the same quality make the same JPG.
         QTemporaryDir elsewhere;
         const QString single = elsewhere.filePath("single.jpg");
-        Form->UseMetadataCopier(std::make_unique<MetadataCopier>(""));
+        Form->UseExifTool("");
         ProcessAndSaveAs(Questions, *Form, single, [crop](SaveChoicesDialog& save) {
             (crop ? save.CroppedAreaRadio : save.EntireImageRadio)->setChecked(true);
         });
@@ -483,11 +482,26 @@ private slots:
             batch.CopyMetadataCheck->setChecked(copy);
             return true;
         });
-        const std::vector<MetadataCopyResult> copies = Form->RunningMetadataCopies()->WaitForAll();
-        QCOMPARE(int(copies.size()), copy ? 2 : 0);
-        for (const MetadataCopyResult& started : copies) QVERIFY2(started.succeeded, started.message.c_str());
         for (const QString& name : names) QCOMPARE(ExifMake(ResultOf(name)), copy ? "Cam " + name : QString("-"));
         QCOMPARE(Messages(), QStringList{"Batch done, 2 files converted."});
+    }
+
+    // Without a working ExifTool every result is still written, and the end of the run says so once.
+    void aFailedMetadataCopyIsToldAtTheEnd() {
+        for (const char* name : {"n1.jpg", "n2.jpg"}) QVERIFY(WriteJpg(PathOf(name), 300, 200));
+        OpenAfter("n1.jpg");
+        Form->UseExifTool("");
+        RunBatch([](BatchDialog& batch) {
+            batch.CopyMetadataCheck->setChecked(true);
+            return true;
+        });
+        QCOMPARE(Results(), QStringList({"n1.jpg", "n2.jpg"}));
+        const QStringList messages = Messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith("Batch done, 2 files converted.\n\nMetadata not copied to " +
+                                        ResultOf("n1.jpg") + ": exiftool"),
+                 qPrintable(messages[0]));
+        QCOMPARE(Questions.MessageKinds.back(), MessageKind::Warning);
     }
 
     // A file where the output folder should be: said once, nothing processed, the dialog stays.

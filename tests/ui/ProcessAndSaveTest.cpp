@@ -95,10 +95,6 @@ class ProcessAndSaveTest : public QObject {
         QVERIFY(ProcessSaveButton(*Form)->isEnabled());
     }
 
-    void WaitForMetadata() {
-        if (Form && Form->RunningMetadataCopies()) Form->RunningMetadataCopies()->WaitForAll();
-    }
-
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
@@ -118,7 +114,6 @@ private slots:
     }
 
     void cleanup() {
-        WaitForMetadata();
         Form.reset();
         QVERIFY(Questions.DialogAnswers.empty());
         Questions.FileAnswers.clear();
@@ -218,7 +213,6 @@ private slots:
         QCOMPARE(quality, 95);
         QCOMPARE(Questions.Asked.first(), "save " + ProposedSaveName(PathOf(photo)));
 
-        WaitForMetadata();
         const WrittenImage written = ReadBack(PathOf(output));
         QCOMPARE(int(written.Format), format);
         QCOMPARE(written.BitsPerPixel, bitsPerPixel);
@@ -276,7 +270,6 @@ private slots:
                          [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
         ProcessAndSaveAs(Questions, *Form, PathOf("cropped.tif"),
                          [](SaveChoicesDialog& save) { save.CroppedAreaRadio->setChecked(true); });
-        WaitForMetadata();
         const LoadedPhoto whole = LoadPhoto(PathOf("whole.tif").toStdString());
         const LoadedPhoto cropped = LoadPhoto(PathOf("cropped.tif").toStdString());
         QVERIFY(whole.ok() && cropped.ok());
@@ -365,7 +358,6 @@ private slots:
         } else {
             fullDisk = std::make_unique<FileSizeLimit>(before.size() + 200);
         }
-        Form->UseMetadataCopier(std::make_unique<MetadataCopier>());
         ProcessAndSaveAs(Questions, *Form, target);
         fullDisk.reset();
         QFile::setPermissions(PathOf("out"), folderPermissions);
@@ -379,7 +371,6 @@ private slots:
         QCOMPARE(QDir(PathOf("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"photo_kv.jpg"});
         QCOMPARE(StatusLabel(*Form)->text(), QString("Image not saved"));
         QCOMPARE(Form->Document().SavedSignature, saved);  // the work is still unsaved
-        QCOMPARE(Form->RunningMetadataCopies()->Running(), 0);
         QVERIFY(ProgressBar(*Form)->isHidden());
         QCOMPARE(Form->Activity(), WindowActivity::Idle);
     }

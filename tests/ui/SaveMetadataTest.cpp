@@ -115,10 +115,7 @@ private slots:
         QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);  // the frame stays where the test puts it
     }
 
-    void cleanup() {
-        if (Form->RunningMetadataCopies()) Form->RunningMetadataCopies()->WaitForAll();
-        Form.reset();
-    }
+    void cleanup() { Form.reset(); }
 
     void tagsAndProfileArriveOnTheCroppedResult_data() {
         QTest::addColumn<QString>("output");
@@ -134,9 +131,8 @@ private slots:
         Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-250, 0));
         ProcessAndSaveAs(Questions, *Form, result);
         QCOMPARE(StatusLabel(*Form)->text(), QString("Image saved"));
-        QTRY_COMPARE_WITH_TIMEOUT(Form->RunningMetadataCopies()->Running(), 0,
-                                  60000);  // exiftool is slow on a busy machine
 
+        // The result appears with its metadata: nothing is still writing into it.
         const WrittenImage written = ReadBack(result);
         QVERIFY(written.Width > 0 && written.Width < 900);
         QCOMPARE(Tags(result, {"Make", "Model", "FocalLength", "ProfileDescription", "ThumbnailImage", "ExifImageWidth",
@@ -148,7 +144,7 @@ private slots:
     }
 
     void withoutExifToolTheImageIsStillSaved() {
-        Form->UseMetadataCopier(std::make_unique<MetadataCopier>(""));
+        Form->UseExifTool("");
         OpenAfter(Photo);
         const QString result = Scratch.filePath("no metadata.jpg");
         ProcessAndSaveAs(Questions, *Form, result);
@@ -159,7 +155,7 @@ private slots:
         QVERIFY(Questions.Asked.filter("message").isEmpty());
     }
 
-    // The tool fails after the save has been reported: the status line follows.
+    // The tool fails on a photo that is gone: the result is still saved, and the status says so.
     void aFailedCopyShowsOnTheStatusLine() {
         if (FindExifTool().empty()) QSKIP("exiftool is not installed");
         const QString photo = Scratch.filePath("gone.jpg");
@@ -169,8 +165,9 @@ private slots:
         const QString result = Scratch.filePath("gone_kv.jpg");
         ProcessAndSaveAs(Questions, *Form, result);
         QCOMPARE(ReadBack(result).Width, 900);
-        QTRY_COMPARE_WITH_TIMEOUT(StatusLabel(*Form)->text(), QString("Image saved, metadata not copied"), 60000);
-        QVERIFY(!StatusLabel(*Form)->toolTip().isEmpty());
+        QCOMPARE(StatusLabel(*Form)->text(), QString("Image saved, metadata not copied"));
+        QVERIFY2(StatusLabel(*Form)->toolTip().contains(result), qPrintable(StatusLabel(*Form)->toolTip()));
+        QVERIFY(Questions.Asked.filter("message").isEmpty());
     }
 
     void realCameraPhotoKeepsItsMetadata() {
@@ -183,8 +180,6 @@ private slots:
         const QString result = Scratch.filePath("board_kv.tif");
         ProcessAndSaveAs(Questions, *Form, result,
                          [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
-        QTRY_COMPARE_WITH_TIMEOUT(Form->RunningMetadataCopies()->Running(), 0,
-                                  60000);  // exiftool is slow on a busy machine
         QCOMPARE(Tags(result, {"Make", "Model", "ProfileDescription", "ExifImageWidth"}),
                  QStringList({"OLYMPUS OPTICAL CO.,LTD", "C2000Z", "sRGB IEC61966-2.1", "640"}));
     }

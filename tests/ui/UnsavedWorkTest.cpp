@@ -58,7 +58,6 @@ private slots:
     }
 
     void cleanup() {
-        if (Form->RunningMetadataCopies()) Form->RunningMetadataCopies()->WaitForAll();
         Form.reset();
         QVERIFY(Questions.DialogAnswers.empty());
         Questions.FileAnswers.clear();

@@ -189,8 +189,8 @@ TEST_F(RealPhotos, EveryPhotoPassesTheDeclaredSizeGuardEvenWithALowMemoryLimit) 
 }
 
 TEST_F(RealPhotos, MetadataAndIccProfileArriveInJpgAndTiffResults) {
-    MetadataCopier copier;
-    if (!copier.Available()) GTEST_SKIP() << "no exiftool";
+    const std::string exiftool = FindExifTool();
+    if (exiftool.empty()) GTEST_SKIP() << "no exiftool";
     test::ScratchFolder results;
     const struct {
         const char* source;
@@ -211,11 +211,14 @@ TEST_F(RealPhotos, MetadataAndIccProfileArriveInJpgAndTiffResults) {
         for (const char* extension : {".jpg", ".tif"}) {
             const std::string output =
                 results.File(std::filesystem::path(c.source).stem().string() + " result" + extension);
-            ASSERT_TRUE(SaveImage(image, output, extension[1] == 'j' ? JpegSaveFlags(90) : TiffSaveFlags(true)).ok());
-            ASSERT_TRUE(copier.Start(File(c.source), output).ok());
+            std::string problem;
+            ASSERT_TRUE(SaveImageWithMetadata(image, output,
+                                              extension[1] == 'j' ? JpegSaveFlags(90) : TiffSaveFlags(true),
+                                              {File(c.source), exiftool}, problem)
+                            .ok());
+            EXPECT_EQ(problem, "") << output;
         }
     }
-    for (const MetadataCopyResult& result : copier.WaitForAll()) EXPECT_TRUE(result.succeeded) << result.message;
     const std::vector<std::string> tags = {"Make", "ProfileDescription", "ICC_Profile", "ThumbnailImage"};
     for (const auto& c : cases) {
         const std::vector<std::string> source = test::ExifToolTags(File(c.source), tags);
