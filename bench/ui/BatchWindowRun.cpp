@@ -10,7 +10,12 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "ui/ModalQuestions.h"
 #include "ui/ProgramWindows.h"
@@ -21,11 +26,19 @@ namespace {
 
 using namespace kelvaro;
 
+using SteadyClock = std::chrono::steady_clock;
+
 struct BatchAnswers : ModalQuestions {
     QElapsedTimer Clock;
     double Seconds = 0;
     QString Final;
     int Errors = 0;
+    // A click on Cancel posted from another thread this long after the start, as
+    // a user's click arrives whatever the program is doing; negative: none.
+    double CancelAfter = -1;
+    SteadyClock::time_point CancelPosted;
+    SteadyClock::time_point CancelHeard;
+    std::thread Canceller;
 
     DialogAnswer ShowModal(QDialog& dialog) override {
         if (auto* save = dynamic_cast<SaveChoicesDialog*>(&dialog)) {
@@ -37,6 +50,22 @@ struct BatchAnswers : ModalQuestions {
         batch->CopyMetadataCheck->setChecked(false);
         batch->ProcessAllCheck->setChecked(true);
         dialog.show();
+        if (CancelAfter >= 0) {
+            QPushButton* cancel = batch->CancelButton;
+            QPointingDevice::primaryPointingDevice();  // made here: a Qt object's home is the thread that makes it
+            QObject::connect(cancel, &QPushButton::clicked, cancel, [this] { CancelHeard = SteadyClock::now(); });
+            Canceller = std::thread([this, cancel] {
+                std::this_thread::sleep_for(std::chrono::duration<double>(CancelAfter));
+                const QPointF centre(cancel->width() / 2.0, cancel->height() / 2.0);
+                CancelPosted = SteadyClock::now();
+                QCoreApplication::postEvent(
+                    cancel, new QMouseEvent(QEvent::MouseButtonPress, centre, cancel->mapToGlobal(centre),
+                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                QCoreApplication::postEvent(
+                    cancel, new QMouseEvent(QEvent::MouseButtonRelease, centre, cancel->mapToGlobal(centre),
+                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            });
+        }
         Clock.start();
         batch->StartButton->click();
         return batch->Answered();
@@ -59,8 +88,8 @@ struct BatchAnswers : ModalQuestions {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: batch_window_run FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: batch_window_run FOLDER [CANCEL_AFTER_SECONDS]\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -71,6 +100,7 @@ int main(int argc, char** argv) {
     }
 
     BatchAnswers answers;
+    if (argc == 3) answers.CancelAfter = std::atof(argv[2]);
     std::unique_ptr<MainWindow> form = CreateProgramWindows(answers);
     form->UseSettingsFile(folder.filePath(QStringLiteral("kelvaro.dat")));
     form->show();
@@ -78,6 +108,16 @@ int main(int argc, char** argv) {
     if (!form->LoadPhotoFile(folder.filePath(photos.first()))) return 1;
     form->findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
     form->OpenBatch();
+    if (answers.Canceller.joinable()) {
+        answers.Canceller.join();
+        const QStringList written =
+            QDir(folder.filePath(QStringLiteral("Kelvaro"))).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+        // The time from the click's arrival to its handler, and how many files the run still wrote.
+        std::printf("cancel at %.2f s: heard after %.0f ms, %d of %d files written, %s\n", answers.CancelAfter,
+                    std::chrono::duration<double, std::milli>(answers.CancelHeard - answers.CancelPosted).count(),
+                    static_cast<int>(written.size()), static_cast<int>(photos.size()), qPrintable(answers.Final));
+        return 0;
+    }
     if (!answers.Final.startsWith(QStringLiteral("Batch done"))) {
         std::fprintf(stderr, "batch_window_run: the batch did not finish: %s\n", qPrintable(answers.Final));
         return 1;

@@ -16,6 +16,7 @@
 #include <vector>
 #include <system_error>
 
+#include "imageio/AtomicFileWrite.h"
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
 #include "processing/OutputPlan.h"
@@ -83,6 +84,7 @@ void BatchDialog::RunBatch() {
         RunCursor.reset();
     }
     BatchRunning = false;
+    const Status synced = SyncFileSystem(LocalFileName(OutputFolder));
 
     // Cancel during the last file comes too late to stop anything: the batch is done.
     const bool finished = i == FileCount + 1;
@@ -92,9 +94,10 @@ void BatchDialog::RunBatch() {
         message += QStringLiteral("\n\n") + Plural(failed, QStringLiteral("file was"), QStringLiteral("files were")) +
                    QStringLiteral(" not written (see the error shown for each).");
     if (!MetadataProblem.isEmpty()) message += QStringLiteral("\n\n") + MetadataProblem;
+    if (!synced.ok()) message += QStringLiteral("\n\n") + QString::fromStdString(synced.error);
     Host.EndBatch(finished);
     Host.BatchQuestions().ShowMessage(
-        this, message, failed > 0 || !MetadataProblem.isEmpty() ? MessageKind::Warning : MessageKind::Information);
+        this, message, failed > 0 || !MetadataProblem.isEmpty() || !synced.ok() ? MessageKind::Warning : MessageKind::Information);
     Answer(DialogAnswer::Confirmed);
 }
 
@@ -123,6 +126,8 @@ bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFold
         job.Format = OutputFormatFor(job.OutputPath, choices.SixteenBit, choices.Lzw, choices.Quality);
         job.RescaleToPhotoSize = RescaleCheck->isChecked();
         job.CopyMetadata = CopyMetadataCheck->isChecked();
+        // Made durable together once the run has ended: a wait for the disk per file costs more than the file.
+        job.SyncToDisk = false;
         const WindowSaveOutcome saved = Host.RenderAndSaveForBatch(job, choices.CropToFrame, input);
         failure = saved.Failure;
         if (MetadataProblem.isEmpty()) MetadataProblem = saved.MetadataProblem;

@@ -315,8 +315,10 @@ private:
     // The full-size step shared by the save and the batch, cut to the crop
     // frame when asked: the reason it failed, naming the file (`subject` when
     // the failure is not the step's own), or empty when the result was written.
+    // With input heard, the step runs on a worker thread (its host must not touch widgets).
+    enum class InputDuringSave { Held, Heard };
     WindowSaveOutcome RenderAndSaveWithProgress(RenderHost& host, FullSizeJob job, bool cropToFrame,
-                                                const QString& subject);
+                                                const QString& subject, InputDuringSave input = InputDuringSave::Held);
     // "Image saved", or with the reason the metadata is missing in its tooltip.
     void ShowSaved(const QString& metadataProblem);
 

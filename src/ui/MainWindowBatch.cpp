@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -11,7 +12,6 @@
 #include "ui/ModalQuestions.h"
 #include "ui/MainWindow.h"
 #include "ui/BatchDialog.h"
-#include "ui/FullSizeRenderHost.h"
 #include "ui/LocalFileName.h"
 #include "ui/SaveChoicesDialog.h"
 
@@ -23,14 +23,23 @@ void MainWindow::ConnectBatch() {
 
 namespace {
 
-// Input goes through between the render's column blocks, so that Cancel in the
-// batch dialog is heard while a file renders; the dialog is modal, so nothing
-// else in the program takes input meanwhile.
-class BatchRenderHost : public FullSizeRenderHost {
+// A file of the batch renders on a worker thread while the window hears input,
+// so that Cancel is heard at once whatever the file's step (render, encode,
+// ExifTool). The batch dialog is modal: the values cannot change meanwhile,
+// and one snapshot serves the whole file.
+class BatchWorkerHost : public RenderHost {
 public:
-    using FullSizeRenderHost::FullSizeRenderHost;
+    BatchWorkerHost(Corrections values, QProgressBar* bar) : Values(values), Bar(bar) {}
 
-    void ProcessPendingMessages() override { QCoreApplication::processEvents(); }
+    void ProcessPendingMessages() override {}
+    Corrections CurrentCorrections() override { return Values; }
+    void SetProgress(int percent) override {
+        QMetaObject::invokeMethod(Bar, [bar = Bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+    }
+
+private:
+    const Corrections Values;
+    QProgressBar* const Bar;
 };
 
 }  // namespace
@@ -67,8 +76,8 @@ void MainWindow::EndBatch(bool finished) {
 void MainWindow::ShowBatchStatus(const QString& text) { StatusLabel->setText(text); }
 
 WindowSaveOutcome MainWindow::RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject) {
-    BatchRenderHost host(*this);
-    return RenderAndSaveWithProgress(host, job, cropToFrame, subject);
+    BatchWorkerHost host(CurrentCorrections(), ProgressBar);
+    return RenderAndSaveWithProgress(host, job, cropToFrame, subject, InputDuringSave::Heard);
 }
 
 }  // namespace kelvaro

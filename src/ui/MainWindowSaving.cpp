@@ -19,6 +19,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/ControlHelpers.h"
 #include "ui/FullSizeRenderHost.h"
+#include "ui/InputWhileWaiting.h"
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/SaveNaming.h"
@@ -101,14 +102,16 @@ bool MainWindow::WriteFullSizeResult() {
 // "Processing...." and the progress bar are shown meanwhile; the metadata
 // goes into the result before it appears, so a result never lacks it unsaid.
 WindowSaveOutcome MainWindow::RenderAndSaveWithProgress(RenderHost& host, FullSizeJob job, bool cropToFrame,
-                                                        const QString& subject) {
+                                                        const QString& subject, InputDuringSave input) {
     job.ExifTool = ExifTool;
     if (cropToFrame) job.Crop = FrameCropFor(job.Photo->Width(), job.Photo->Height());
     StatusLabel->setText(QStringLiteral("Processing...."));
     ProgressBar->show();
     StatusFrame->hide();
     try {
-        const SaveOutcome outcome = RenderAndSave(*Model, host, job);
+        const SaveOutcome outcome = input == InputDuringSave::Heard
+                                        ? RunHearingInput([&] { return RenderAndSave(*Model, host, job); })
+                                        : RenderAndSave(*Model, host, job);
         if (!outcome.status.ok()) return {QString::fromStdString(outcome.status.error), QString()};
         return {QString(), QString::fromStdString(outcome.MetadataProblem)};
     } catch (const std::bad_alloc&) {
