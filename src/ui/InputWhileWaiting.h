@@ -14,8 +14,9 @@ namespace kelvaro {
 template <typename Work>
 auto RunHearingInput(Work work) -> decltype(work()) {
     auto result = std::async(std::launch::async, std::move(work));
-    while (result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Input is let through at least once, however short the work.
+    do QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
     return result.get();
 }
 
