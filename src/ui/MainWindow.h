@@ -88,6 +88,8 @@ public:
     bool PhotoLoaded() const { return !BeforePreview.isNull(); }
     // The full-size part of a width x height result inside the crop frame.
     CropRect FrameCropFor(int width, int height) const;
+    // "2072 x 740": the size of the saved crop; empty without a photo.
+    QString FrameResultSize() const;
 
     // The preview area.
     PixelRect DisplayPreview(const QImage& picture);

@@ -30,6 +30,11 @@ void MainWindow::ConnectCropFrame() {
         emit FrameChangedByUser();
     });
     connect(CropFrame, &CropFrameOverlay::FrameDragged, this, &MainWindow::FrameChangedByUser);
+    // The frame's own changes tell the size they give; a render placing it
+    // says nothing, so the line keeps what the load or the save said.
+    connect(this, &MainWindow::FrameChangedByUser, this, [this] {
+        if (PhotoLoaded()) ShowStatus(QStringLiteral("Result ") + FrameResultSize());
+    });
     connect(CropFrame, &CropFrameOverlay::FramePlaced, this, [this] {
         if (!UpdatingControls) emit FrameFollowedRender();
     });
@@ -75,6 +80,12 @@ void MainWindow::MoveToCenter() {
     CurrentPhoto->ShiftX = 0;
     CurrentPhoto->ShiftY = 0;
     RequestRefresh();
+}
+
+QString MainWindow::FrameResultSize() const {
+    if (!PhotoLoaded()) return QString();
+    const CropRect area = FrameCropFor(CurrentPhoto->Width(), CurrentPhoto->Height());
+    return QStringLiteral("%1 x %2").arg(area.Right - area.Left).arg(area.Bottom - area.Top);
 }
 
 CropRect MainWindow::FrameCropFor(int width, int height) const {

@@ -290,11 +290,7 @@ QWidget* MainWindow::BuildCropAndMove() {
     CropFrame->ShowRatioIn(CropRatioLabel);
     auto* sizeLabel = Named(new QLabel(crop), "FrameSizeLabel");
     sizeLabel->setToolTip(QStringLiteral("The size of the frame's area in the result, in pixels"));
-    CropFrame->ShowSizeIn(sizeLabel, [this] {
-        if (!PhotoLoaded()) return QString();
-        const CropRect area = FrameCropFor(CurrentPhoto->Width(), CurrentPhoto->Height());
-        return QStringLiteral("%1 x %2").arg(area.Right - area.Left).arg(area.Bottom - area.Top);
-    });
+    CropFrame->ShowSizeIn(sizeLabel, [this] { return FrameResultSize(); });
     AutoCropCheck = Named(new QCheckBox(QStringLiteral("Auto"), crop), "AutoCropCheck");
     AutoCropCheck->setChecked(true);
     KeepProportionsCheck = Named(new QCheckBox(QStringLiteral("Keep proportions"), crop), "KeepProportionsCheck");

@@ -238,8 +238,8 @@ private slots:
         QVERIFY(CropBar(*Form, "Left")->width() > 8);  // checking "Auto" renders and places again
     }
 
-    // Beside the ratio the frame tells its size in the result, and the picture
-    // shows through the bars, so the frame's edge stays visible on any ratio.
+    // Beside the ratio, and on the status line when the user changes it, the
+    // frame tells its size in the result; the picture shows through the bars, so the frame's edge stays visible on any ratio.
     void frameShowsItsSizeAndLetsThePictureThrough() {
         auto* size = Named<QLabel>(*Form, "FrameSizeLabel");
         QCOMPARE(size->text(), QString());
@@ -248,8 +248,11 @@ private slots:
             DragOpeningTo(*Form, width, 200);
             const CropRect area = Form->FrameCropFor(1200, 800);
             QCOMPARE(size->text(), QString("%1 x %2").arg(area.Right - area.Left).arg(area.Bottom - area.Top));
+            QCOMPARE(StatusLabel(*Form)->text(), "Result " + size->text());
         }
         QVERIFY(size->text() != QString("1200 x 800"));
+        QTest::mouseClick(ResetFrameButton(*Form), Qt::LeftButton);
+        QCOMPARE(StatusLabel(*Form)->text(), "Result " + size->text());
 
         QFrame* left = CropBar(*Form, "Left");
         const QPoint middle = left->geometry().center();
