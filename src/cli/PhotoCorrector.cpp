@@ -25,14 +25,6 @@ bool OffersCameras(int lensNumber) { return lensNumber >= 3; }
 
 }  // namespace
 
-Corrections ResolvedCorrections(const CliOptions& options, int lensDefaultCamera, int focalMin, int focalMax,
-                                int lensType) {
-    Corrections v = options.values;
-    v.CameraPosition = options.camera.value_or(lensDefaultCamera);
-    if (lensType == kLensTypeZoomFisheye) v.FocalLength = std::clamp(v.FocalLength, focalMin, focalMax);
-    return v;
-}
-
 Status PhotoCorrector::CheckAgainstLens(const CliOptions& options) {
     const int lensNumber = options.values.LensPosition + 1;
     // A detected lens without a camera choice takes camera 0 whatever was asked.
@@ -54,37 +46,25 @@ PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads, std
 }
 
 void PhotoCorrector::Prepare(const LensChoice& choice) {
-    CliOptions chosen;
-    chosen.values = options_.values;
-    chosen.values.LensPosition = choice.lens - 1;
-    chosen.values.FocalLength = choice.focal;
-    chosen.camera = choice.camera && (*choice.camera == 0 || OffersCameras(choice.lens)) ? choice.camera : std::nullopt;
-    Corrections v = chosen.values;
-    StartEngine(lens_, v);
-    const int lensNumber = v.LensPosition + 1;
-    SelectLens(lens_, lensNumber, v);
-    FillCameraTable(lens_);
-    const LensProfile& profile = lens_.LensTable[lensNumber];
-    v = ResolvedCorrections(chosen, profile.DefaultCamera, profile.FocalMin, profile.FocalMax, profile.LensType);
-    SelectCamera(lens_, v.CameraPosition, v);
-    UpdateRectilinearAngle(lens_, v);
-    host_.values = v;
+    LensChoice usable = choice;
+    if (usable.Camera && *usable.Camera != 0 && !OffersCameras(usable.Lens)) usable.Camera.reset();
+    host_.values = PrepareLensChoice(lens_, options_.values, usable);
     prepared_ = choice;
 }
 
-PhotoCorrector::LensChoice PhotoCorrector::ChoiceFor(const std::string& path, const LoadedPhoto& photo) {
+LensChoice PhotoCorrector::ChoiceFor(const std::string& path, const LoadedPhoto& photo) {
     LensChoice choice{options_.values.LensPosition + 1, options_.camera, options_.values.FocalLength};
     lastChoice_ = "lens, camera and focal length given";
     lastMismatch_.clear();
     if (!options_.lensAuto && options_.camera && !options_.focalAuto) return choice;
     // A lens given by hand needs no LensID question; the picture still tells a lens of the wrong kind.
     const ImageBuffer pixels = photo.image.Pixels();
-    const PhotoDetection found = DetectForPhoto(path, photo, choice.lens, options_.lensAuto ? lensIds_ : nullptr,
+    const PhotoDetection found = DetectForPhoto(path, photo, choice.Lens, options_.lensAuto ? lensIds_ : nullptr,
                                                 options_.verbose ? &pixels : nullptr);
-    const DetectedSettings d = options_.lensAuto ? found.Settings : DetectCameraAndFocal(found.Exif, choice.lens);
-    if (options_.lensAuto && d.Lens) choice.lens = *d.Lens;
-    if (!options_.camera) choice.camera = d.Camera;
-    if (options_.focalAuto && d.Focal) choice.focal = *d.Focal;
+    const DetectedSettings d = options_.lensAuto ? found.Settings : DetectCameraAndFocal(found.Exif, choice.Lens);
+    if (options_.lensAuto && d.Lens) choice.Lens = *d.Lens;
+    if (!options_.camera) choice.Camera = d.Camera;
+    if (options_.focalAuto && d.Focal) choice.Focal = *d.Focal;
     if (options_.verbose) {
         const PhotoExif& exif = found.Exif;
         if (exif.Make.empty() && exif.Model.empty()) {
@@ -100,7 +80,7 @@ PhotoCorrector::LensChoice PhotoCorrector::ChoiceFor(const std::string& path, co
             }
         }
         lastChoice_ += "; " + (d.Any() ? DescribeDetection(d) : std::string("nothing detected"));
-        if (found.PictureExamined) lastMismatch_ = LensKindMismatch(choice.lens, found.Picture);
+        if (found.PictureExamined) lastMismatch_ = LensKindMismatch(choice.Lens, found.Picture);
     }
     return choice;
 }

@@ -9,6 +9,7 @@
 #include "cli/CliOptions.h"
 #include "engine/HeadlessRenderHost.h"
 #include "engine/LensModel.h"
+#include "processing/LensChoice.h"
 #include "imageio/LensIdReader.h"
 #include "imageio/PhotoLoader.h"
 #include "imageio/Status.h"
@@ -51,12 +52,6 @@ public:
     const Corrections& Used() const { return host_.values; }
 
 private:
-    struct LensChoice {
-        int lens = 1;
-        std::optional<int> camera;
-        int focal = 18;
-        bool operator==(const LensChoice&) const = default;
-    };
     void Prepare(const LensChoice& choice);
     LensChoice ChoiceFor(const std::string& path, const LoadedPhoto& photo);
 
@@ -71,11 +66,5 @@ private:
     std::string lastChoice_;
     std::string lastMismatch_;
 };
-
-// The corrections as the main window would hold them for these options: the
-// lens's default camera unless one is given, the focal length kept within a
-// zoom or rectilinear lens's range.
-Corrections ResolvedCorrections(const CliOptions& options, int lensDefaultCamera, int focalMin, int focalMax,
-                                int lensType);
 
 }  // namespace kelvaro::cli

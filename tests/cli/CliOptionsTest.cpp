@@ -2,6 +2,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/PhotoCorrector.h"
+#include "processing/LensChoice.h"
 
 namespace kelvaro::cli {
 namespace {
@@ -91,14 +92,24 @@ TEST(CliOptions, CameraAndFocalFollowTheLens) {
     EXPECT_NE(PhotoCorrector::CheckAgainstLens(r.options).error.find("--camera"), std::string::npos);
     r = Parse({"--lens", "5", "--camera", "56", "a.jpg", "-o", "b.jpg"});
     EXPECT_TRUE(PhotoCorrector::CheckAgainstLens(r.options).ok());
+}
 
-    // A zoom fisheye keeps the focal length within its own range, as its box does.
-    r = Parse({"--lens", "10", "--focal", "50", "a.jpg", "-o", "b.jpg"});
-    EXPECT_EQ(ResolvedCorrections(r.options, 2, 10, 17, 4).FocalLength, 17);
-    EXPECT_EQ(ResolvedCorrections(r.options, 2, 10, 17, 4).CameraPosition, 2);  // the lens's default camera
-    r = Parse({"--lens", "3", "--focal", "5", "--camera", "7", "a.jpg", "-o", "b.jpg"});
-    EXPECT_EQ(ResolvedCorrections(r.options, 0, 0, 0, 0).FocalLength, 5);
-    EXPECT_EQ(ResolvedCorrections(r.options, 0, 0, 0, 0).CameraPosition, 7);
+// A zoom fisheye keeps the focal length within its own range, as its box does, and
+// a lens without a camera given takes its default camera; the other values stay.
+TEST(LensChoice, CameraAndFocalFollowTheLens) {
+    LensModel lens;
+    Corrections base;
+    base.Scale = 12;
+    const Corrections zoom = PrepareLensChoice(lens, base, {10, std::nullopt, 50});
+    EXPECT_EQ(zoom.LensPosition, 9);
+    EXPECT_EQ(zoom.FocalLength, lens.LensTable[10].FocalMax);
+    EXPECT_EQ(zoom.CameraPosition, lens.LensTable[10].DefaultCamera);
+    EXPECT_EQ(lens.LensIndex, 10);
+    EXPECT_EQ(zoom.Scale, 12);
+    const Corrections given = PrepareLensChoice(lens, base, {3, 7, 5});
+    EXPECT_EQ(given.FocalLength, 5);
+    EXPECT_EQ(given.CameraPosition, 7);
+    EXPECT_EQ(lens.LensIndex, 3);
 }
 
 }  // namespace
