@@ -57,6 +57,10 @@ BatchDialog::BatchDialog(QWidget* parent, BatchHost& host)
     WarningLabel->setStyleSheet(QStringLiteral("color: red"));
     WarningTextLabel = new QLabel(QStringLiteral("If output files already exist, they will be overwritten."), this);
     RescaleCheck = Check(QStringLiteral("Rescale result images to original dimensions"), "RescaleCheck", true, this);
+    DetectLensCheck = Check(QStringLiteral("Lens and camera from each photo"), "DetectLensCheck", true, this);
+    DetectLensCheck->setToolTip(QStringLiteral(
+        "Each photo is corrected with the lens, camera and focal length its EXIF data names; everything else as in "
+        "the main window"));
     CopyMetadataCheck = Check(QStringLiteral("Copy metadata and ICC profile"), "CopyMetadataCheck", true, this);
     ProcessAllCheck = Check(QStringLiteral("Process all files"), "ProcessAllCheck", false, this);
 
@@ -93,6 +97,7 @@ BatchDialog::BatchDialog(QWidget* parent, BatchHost& host)
     body->addLayout(warning);
     body->addSpacing(6);
     body->addWidget(RescaleCheck);
+    body->addWidget(DetectLensCheck);
     body->addWidget(CopyMetadataCheck);
     body->addWidget(ProcessAllCheck);
     body->addStretch();

@@ -47,6 +47,7 @@ public:
     QLabel* WarningLabel;  // "Warning:"
     QLabel* WarningTextLabel;
     QCheckBox* RescaleCheck;
+    QCheckBox* DetectLensCheck;  // each file with the lens, camera and focal length it names
     QCheckBox* CopyMetadataCheck;
     QCheckBox* ProcessAllCheck;
     QFrame* StatusFrame;  // status strip

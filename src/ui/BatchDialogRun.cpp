@@ -97,7 +97,8 @@ void BatchDialog::RunBatch() {
     if (!synced.ok()) message += QStringLiteral("\n\n") + QString::fromStdString(synced.error);
     Host.EndBatch(finished);
     Host.BatchQuestions().ShowMessage(
-        this, message, failed > 0 || !MetadataProblem.isEmpty() || !synced.ok() ? MessageKind::Warning : MessageKind::Information);
+        this, message,
+        failed > 0 || !MetadataProblem.isEmpty() || !synced.ok() ? MessageKind::Warning : MessageKind::Information);
     Answer(DialogAnswer::Confirmed);
 }
 
@@ -128,7 +129,8 @@ bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFold
         job.CopyMetadata = CopyMetadataCheck->isChecked();
         // Made durable together once the run has ended: a wait for the disk per file costs more than the file.
         job.SyncToDisk = false;
-        const WindowSaveOutcome saved = Host.RenderAndSaveForBatch(job, choices.CropToFrame, input);
+        const WindowSaveOutcome saved = Host.RenderAndSaveForBatch(job, choices.CropToFrame, input,
+                                                                   DetectLensCheck->isChecked() ? &loaded : nullptr);
         failure = saved.Failure;
         if (MetadataProblem.isEmpty()) MetadataProblem = saved.MetadataProblem;
     }

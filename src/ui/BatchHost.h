@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+#include "imageio/PhotoLoader.h"
 #include "processing/FullSizeSave.h"
 
 namespace kelvaro {
@@ -39,8 +40,10 @@ public:
     // A word in the window's status line about the file in progress.
     virtual void ShowBatchStatus(const QString& text) = 0;
     // One photo through the full-size step, its metadata copied in before the
-    // result appears when the job asks for it.
-    virtual WindowSaveOutcome RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject) = 0;
+    // result appears when the job asks for it; with `lensFrom`, the photo's own
+    // lens, camera and focal length where it names them.
+    virtual WindowSaveOutcome RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject,
+                                                    const LoadedPhoto* lensFrom) = 0;
 };
 
 }  // namespace kelvaro

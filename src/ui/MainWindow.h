@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,7 +17,9 @@
 #include "engine/RenderHost.h"
 #include "engine/LensModel.h"
 #include "imageio/Bitmap.h"
+#include "imageio/LensIdReader.h"
 #include "imageio/MetadataCopy.h"
+#include "processing/PhotoDetection.h"
 #include "ui/ComboChoiceList.h"
 #include "ui/BatchHost.h"
 #include "ui/ModalQuestions.h"
@@ -124,7 +127,8 @@ public:
     void BeginBatch() override;
     void EndBatch(bool finished) override;
     void ShowBatchStatus(const QString& text) override;
-    WindowSaveOutcome RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject) override;
+    WindowSaveOutcome RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject,
+                                            const LoadedPhoto* lensFrom) override;
 
     // Lens, camera, focal length and warp.
     void LensChosen();
@@ -172,6 +176,8 @@ public:
 signals:
     // A refresh was not held back by a save or batch; the preview may be redrawn.
     void RefreshRan();
+    // What the loaded photo asks for was applied: its work starts from there.
+    void LensDetected();
     // The user dragged or reset the crop frame.
     void FrameChangedByUser();
     // A render placed the frame over the picture it covers, with no control being set.
@@ -197,6 +203,11 @@ private:
 
     ModalQuestions& Questions;
     std::string ExifTool;
+    std::unique_ptr<LensIdReader> LensIds;
+    std::future<PhotoDetection> PendingDetection;
+    QTimer* DetectionWatch = nullptr;
+    QString DetectionLoadStatus;
+    LensChoices DetectionStartChoices;  // a user's own choice made meanwhile wins over the photo's
 
     // Window state.
     QString ProgramFolder;
@@ -312,6 +323,18 @@ private:
 
     bool UnsavedWork() const;
     DialogAnswer AskAboutUnsavedWork();
+    // "Set lens and camera from each photo" (an option).
+    bool SetsLensFromPhotos() const;
+    // One ExifTool for every LensID question of the window's life; none without ExifTool.
+    LensIdReader* LensIdQuestions();
+    // Starts detecting the loaded photo's lens beside the window; `preview` is the
+    // picture's preview-size copy, `loadStatus` a damaged photo's sentence or empty.
+    void StartLensDetection(const QString& path, const CameraExif& camera, Bitmap preview, const QString& loadStatus);
+    // Applies a finished detection (or waits for it when `wait`) and says what it found.
+    void ApplyPendingDetection(bool wait);
+    void ApplyDetectedSettings(const DetectedSettings& detected);
+    // A new photo, or none: what the last one asked for no longer applies.
+    void DropPendingDetection();
     // "Save" to the unsaved-work question: the save runs on the "After" view.
     bool SaveAfterQuestion();
     // The full-size step shared by the save and the batch, cut to the crop
@@ -319,7 +342,7 @@ private:
     // the failure is not the step's own), or empty when the result was written.
     // With input heard, the step runs on a worker thread (its host must not touch widgets).
     enum class InputDuringSave { Held, Heard };
-    WindowSaveOutcome RenderAndSaveWithProgress(RenderHost& host, FullSizeJob job, bool cropToFrame,
+    WindowSaveOutcome RenderAndSaveWithProgress(LensModel& lens, RenderHost& host, FullSizeJob job, bool cropToFrame,
                                                 const QString& subject, InputDuringSave input = InputDuringSave::Held);
     // "Image saved", or with the reason the metadata is missing in its tooltip.
     void ShowSaved(const QString& metadataProblem);

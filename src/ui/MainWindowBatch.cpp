@@ -1,6 +1,7 @@
 // The batch button of the main window: the loaded photo's folder listed and
 // the batch dialog shown over it.
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -8,7 +9,10 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "processing/LensChoice.h"
+#include "processing/PhotoDetection.h"
 #include "ui/BatchFolderScan.h"
+#include "ui/InputWhileWaiting.h"
 #include "ui/ModalQuestions.h"
 #include "ui/MainWindow.h"
 #include "ui/BatchDialog.h"
@@ -34,7 +38,8 @@ public:
     void ProcessPendingMessages() override {}
     Corrections CurrentCorrections() override { return Values; }
     void SetProgress(int percent) override {
-        QMetaObject::invokeMethod(Bar, [bar = Bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            Bar, [bar = Bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
     }
 
 private:
@@ -49,6 +54,7 @@ private:
 void MainWindow::OpenBatch() {
     if (CurrentActivity != WindowActivity::Idle || !PhotoLoaded() || !BatchWindow) return;
     BatchWindow->PrepareForFolder(ScanBatchFolder(CurrentPhoto->Path));
+    BatchWindow->DetectLensCheck->setChecked(SetsLensFromPhotos());
     Questions.ShowModal(*BatchWindow);
     BatchWindow->ForgetFolder();
 }
@@ -75,9 +81,28 @@ void MainWindow::EndBatch(bool finished) {
 
 void MainWindow::ShowBatchStatus(const QString& text) { StatusLabel->setText(text); }
 
-WindowSaveOutcome MainWindow::RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject) {
-    BatchWorkerHost host(CurrentCorrections(), ProgressBar);
-    return RenderAndSaveWithProgress(host, job, cropToFrame, subject, InputDuringSave::Heard);
+WindowSaveOutcome MainWindow::RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject,
+                                                    const LoadedPhoto* lensFrom) {
+    Corrections values = CurrentCorrections();
+    LensModel* lens = Model.get();
+    std::unique_ptr<LensModel> photoLens;  // only for a photo that names a lens, camera or focal length of its own
+    if (lensFrom) {
+        const int windowLens = values.LensPosition + 1;
+        const PhotoDetection found = RunHearingInput(
+            [&] { return DetectForPhoto(job.PhotoPath, *lensFrom, windowLens, LensIdQuestions(), nullptr); });
+        const DetectedSettings& detected = found.Settings;
+        if (detected.Any()) {
+            LensChoice choice{LensInUse(detected, windowLens), detected.Camera,
+                              detected.Focal.value_or(values.FocalLength)};
+            // The window's own lens keeps the window's camera unless the photo names one.
+            if (!detected.Lens && !detected.Camera) choice.Camera = values.CameraPosition;
+            photoLens = std::make_unique<LensModel>();
+            values = PrepareLensChoice(*photoLens, values, choice);
+            lens = photoLens.get();
+        }
+    }
+    BatchWorkerHost host(values, ProgressBar);
+    return RenderAndSaveWithProgress(*lens, host, job, cropToFrame, subject, InputDuringSave::Heard);
 }
 
 }  // namespace kelvaro

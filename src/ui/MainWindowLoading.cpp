@@ -75,12 +75,15 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
         // The old photo goes first, so two large photos are never held at once.
         ForgetPhoto();
         Bitmap photo;
+        Bitmap previewCopy;  // for the lens detection's look at the picture
+        CameraExif camera;
         QString damage;  // what the decoder complained of in a photo that still loaded
         try {
             LoadedPhoto loaded = LoadPhoto(LocalFileName(path));
             if (loaded.ok()) {
                 damage = QString::fromStdString(JudgeDamage(LocalFileName(path), loaded, false).Message);
                 photo = std::move(loaded.image);
+                camera = std::move(loaded.camera);
                 width = photo.Width();
                 height = photo.Height();
                 bitsPerChannel = photo.BitsPerPixel() / 3;
@@ -101,6 +104,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
                     before.fill(Qt::black);
                     CopyToPreview(scaled, before);
                     BeforePreview = std::move(before);
+                    previewCopy = std::move(scaled);
                     QuickPreviewSize = QSize(quickWidth, quickHeight);
                 }
             }
@@ -123,6 +127,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
                                      : damage);
             setWindowTitle(QStringLiteral("Kelvaro - ") + path);
             LastPhotoFolder = QFileInfo(path).absolutePath();
+            StartLensDetection(path, camera, std::move(previewCopy), damage);
         }
     }
     if (BeforePreview.isNull()) {
@@ -139,6 +144,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
 // After a failed load the window is as it was before the first one: no photo,
 // "Before", nothing to process, so no button can act on pixels that are gone.
 void MainWindow::ForgetPhoto() {
+    DropPendingDetection();
     CurrentPhoto->Forget();
     BeforePreview = QImage();
     AfterPreview = QImage();

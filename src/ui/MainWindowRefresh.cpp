@@ -133,6 +133,8 @@ bool MainWindow::RenderPreview(RenderMode mode) {
 }
 
 void MainWindow::ShowAfter() {
+    // The first "After" of a photo shows the lens the photo asked for.
+    ApplyPendingDetection(true);
     if (CurrentParameterSignature() != CurrentPhoto->RenderedSignature) {
         RefreshPreview();
         return;

@@ -84,7 +84,7 @@ bool MainWindow::WriteFullSizeResult() {
         BusyCursor busy;
         ActivityScope saving(CurrentActivity, WindowActivity::Saving);
         FullSizeRenderHost host(*this);
-        saved = RenderAndSaveWithProgress(host, job, SaveChoicesWindow->CroppedAreaRadio->isChecked(), chosen);
+        saved = RenderAndSaveWithProgress(*Model, host, job, SaveChoicesWindow->CroppedAreaRadio->isChecked(), chosen);
     }
     EndSaveDisplay();
     if (!saved.Failure.isEmpty()) {
@@ -101,8 +101,9 @@ bool MainWindow::WriteFullSizeResult() {
 
 // "Processing...." and the progress bar are shown meanwhile; the metadata
 // goes into the result before it appears, so a result never lacks it unsaid.
-WindowSaveOutcome MainWindow::RenderAndSaveWithProgress(RenderHost& host, FullSizeJob job, bool cropToFrame,
-                                                        const QString& subject, InputDuringSave input) {
+WindowSaveOutcome MainWindow::RenderAndSaveWithProgress(LensModel& lens, RenderHost& host, FullSizeJob job,
+                                                        bool cropToFrame, const QString& subject,
+                                                        InputDuringSave input) {
     job.ExifTool = ExifTool;
     if (cropToFrame) job.Crop = FrameCropFor(job.Photo->Width(), job.Photo->Height());
     StatusLabel->setText(QStringLiteral("Processing...."));
@@ -110,8 +111,8 @@ WindowSaveOutcome MainWindow::RenderAndSaveWithProgress(RenderHost& host, FullSi
     StatusFrame->hide();
     try {
         const SaveOutcome outcome = input == InputDuringSave::Heard
-                                        ? RunHearingInput([&] { return RenderAndSave(*Model, host, job); })
-                                        : RenderAndSave(*Model, host, job);
+                                        ? RunHearingInput([&] { return RenderAndSave(lens, host, job); })
+                                        : RenderAndSave(lens, host, job);
         if (!outcome.status.ok()) return {QString::fromStdString(outcome.status.error), QString()};
         return {QString(), QString::fromStdString(outcome.MetadataProblem)};
     } catch (const std::bad_alloc&) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@
 #include "ui/ControlHelpers.h"
 #include "ui/ModalQuestions.h"
 #include "ui/SettingsFile.h"
+#include "ui/WindowSettings.h"
 
 namespace kelvaro {
 
@@ -100,6 +102,13 @@ OptionsDialog::OptionsDialog(QWidget* parent) : FixedDialog(parent, QStringLiter
     interpolationLayout->addWidget(NearestRadio);
     interpolationLayout->addWidget(BicubicRadio);
 
+    DetectLensCheck = new QCheckBox(QStringLiteral("Set lens and camera from each photo"), this);
+    DetectLensCheck->setObjectName(QStringLiteral("DetectLensCheck"));
+    DetectLensCheck->setChecked(DetectLens);
+    DetectLensCheck->setToolTip(QStringLiteral(
+        "On loading a photo, choose the lens, camera and focal length its EXIF data names, or a generic fisheye "
+        "profile from the picture's shape"));
+
     OkButton = new QPushButton(QStringLiteral("OK"), this);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     OkButton->setDefault(true);
@@ -114,6 +123,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : FixedDialog(parent, QStringLiter
     auto* left = new QVBoxLayout;
     left->addLayout(gridRow);
     left->addWidget(crop);
+    left->addWidget(DetectLensCheck);
     left->addStretch();
     left->addLayout(buttons);
     auto* right = new QVBoxLayout;
@@ -134,11 +144,22 @@ OptionsDialog::OptionsDialog(QWidget* parent) : FixedDialog(parent, QStringLiter
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelClicked(); });
 }
 
+namespace {
+
+const QString kDetectLensKey = QStringLiteral("Photos/SetLensAndCameraFromPhoto");
+
+}  // namespace
+
 void OptionsDialog::LoadSettings(const QString& path) {
+    DetectLens = QSettings(WindowSettingsPath(path), QSettings::IniFormat).value(kDetectLensKey, true).toBool();
+    DetectLensCheck->setChecked(DetectLens);
     if (ReadSettingsFile(path, Record)) ApplySettings();
 }
 
-Status OptionsDialog::SaveSettings(const QString& path) const { return WriteSettingsFile(path, Record); }
+Status OptionsDialog::SaveSettings(const QString& path) const {
+    QSettings(WindowSettingsPath(path), QSettings::IniFormat).setValue(kDetectLensKey, DetectLens);
+    return WriteSettingsFile(path, Record);
+}
 
 void OptionsDialog::ApplySettings() {
     if (!Record.CarriesMagic()) return;
@@ -187,11 +208,13 @@ void OptionsDialog::CollectSettings() {
 
 void OptionsDialog::OkClicked() {
     CollectSettings();
+    DetectLens = DetectLensCheck->isChecked();
     Answer(DialogAnswer::Confirmed);
 }
 
 void OptionsDialog::CancelClicked() {
     ApplySettings();
+    DetectLensCheck->setChecked(DetectLens);
     Answer(DialogAnswer::Cancelled);
 }
 

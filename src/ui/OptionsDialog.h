@@ -39,12 +39,15 @@ public:
     void reject() override;
 
     SettingsRecord Record;
+    bool DetectLens = true;  // as last confirmed with OK
     // The main window's lens, camera, focal length and warp, for CollectSettings.
     std::function<LensChoices()> ReadLensChoices;
 
     QLabel* GridLabel;
     QSpinBox* GridSpacingBox;
     QLabel* FrameColourLabel;
+    // Kept in kelvaro.ini: the settings file has no byte for it.
+    QCheckBox* DetectLensCheck;
     QCheckBox* Ratio1x1Check;
     QCheckBox* Ratio3x2Check;
     QCheckBox* Ratio4x3Check;

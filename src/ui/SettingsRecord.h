@@ -35,6 +35,7 @@ struct LensChoices {
     int CameraPosition = 0;
     int FocalLength = 0;
     int Warp = 0;
+    bool operator==(const LensChoices&) const = default;
 };
 
 struct SettingsRecord {

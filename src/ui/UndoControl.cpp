@@ -38,6 +38,11 @@ UndoControl::UndoControl(MainWindow& window) : QObject(&window), Window(window) 
     // Every change that alters the picture passes the refresh; the frame's
     // own changes do not, so they report here by themselves.
     connect(&Window, &MainWindow::RefreshRan, this, [this] { Record(); });
+    // Detected values are the photo's starting point, not a step to undo.
+    connect(&Window, &MainWindow::LensDetected, this, [this] {
+        Steps = UndoHistory();
+        Steps.Start(CurrentState());
+    });
     connect(&Window, &MainWindow::FrameChangedByUser, this, [this] { Record(); });
     // The render places the frame over the picture it covers: part of the step that caused it.
     connect(&Window, &MainWindow::FrameFollowedRender, this, [this] {

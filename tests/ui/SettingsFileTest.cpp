@@ -95,6 +95,7 @@ private slots:
 
     void init() {
         QFile::remove(Dat());
+        QFile::remove(Folder.filePath("kelvaro.ini"));
         Questions.Asked.clear();
     }
 
@@ -189,6 +190,7 @@ private slots:
                 options.Bits16Radio->setChecked(true);
                 options.NoCompressionRadio->setChecked(true);
                 options.BicubicRadio->setChecked(true);
+                options.DetectLensCheck->setChecked(false);  // kept beside the file, not in it
             });
             QVERIFY(form->close());
         }
@@ -209,6 +211,7 @@ private slots:
         QCOMPARE(options->QualitySlider->value(), 95);
         QCOMPARE(BitsChecked(options), QString("16"));
         QVERIFY(options->NoCompressionRadio->isChecked() && options->BicubicRadio->isChecked());
+        QVERIFY(!options->DetectLensCheck->isChecked());
         QCOMPARE(LensCombo(*form)->currentIndex(), 2);
         QCOMPARE(FocalBox(*form)->value(), 1000);
         QCOMPARE(CameraCombo(*form)->currentIndex(), 4);

@@ -1,0 +1,111 @@
+// "Set lens and camera from each photo": what the loaded photo's EXIF data and
+// picture say is applied once the load is done. ExifTool's LensID question may
+// take a moment, so the detection runs beside the window: the photo shows at
+// once, and "After" waits for it only when it is asked for before it arrives.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTimer>
+#include <chrono>
+
+#include "processing/PhotoDetection.h"
+#include "ui/LocalFileName.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr int kDetectionPollMilliseconds = 10;
+
+}  // namespace
+
+bool MainWindow::SetsLensFromPhotos() const { return OptionsWindow && OptionsWindow->DetectLensCheck->isChecked(); }
+
+LensIdReader* MainWindow::LensIdQuestions() {
+    if (ExifTool.empty()) return nullptr;
+    if (!LensIds) LensIds = std::make_unique<LensIdReader>(ExifTool);
+    return LensIds.get();
+}
+
+void MainWindow::StartLensDetection(const QString& path, const CameraExif& camera, Bitmap preview,
+                                    const QString& loadStatus) {
+    DropPendingDetection();
+    if (!SetsLensFromPhotos() || (camera.Make.empty() && camera.Model.empty())) return;
+    LoadedPhoto exifOnly;
+    exifOnly.camera = camera;
+    DetectionLoadStatus = loadStatus;
+    DetectionStartChoices = CurrentLensChoices();
+    PendingDetection = std::async(
+        std::launch::async, [path = LocalFileName(path), exifOnly = std::move(exifOnly), preview = std::move(preview),
+                             lens = LensCombo->currentIndex() + 1, questions = LensIdQuestions()] {
+            const ImageBuffer pixels = preview.Pixels();
+            return DetectForPhoto(path, exifOnly, lens, questions, &pixels);
+        });
+    if (!DetectionWatch) {
+        DetectionWatch = new QTimer(this);
+        DetectionWatch->setInterval(kDetectionPollMilliseconds);
+        connect(DetectionWatch, &QTimer::timeout, this, [this] { ApplyPendingDetection(false); });
+    }
+    DetectionWatch->start();
+}
+
+void MainWindow::DropPendingDetection() {
+    if (DetectionWatch) DetectionWatch->stop();
+    if (PendingDetection.valid()) PendingDetection.get();
+}
+
+void MainWindow::ApplyPendingDetection(bool wait) {
+    if (!PendingDetection.valid()) {
+        if (DetectionWatch) DetectionWatch->stop();
+        return;
+    }
+    if (!wait && PendingDetection.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    DetectionWatch->stop();
+    const PhotoDetection found = PendingDetection.get();
+    const DetectedSettings& detected = found.Settings;
+    const bool applied = CurrentLensChoices() == DetectionStartChoices;
+    if (applied) ApplyDetectedSettings(detected);
+
+    std::string said = applied ? DescribeDetection(detected) : std::string();
+    if (found.PictureExamined) {
+        const std::string mismatch = LensKindMismatch(LensCombo->currentIndex() + 1, found.Picture);
+        if (!mismatch.empty()) said += (said.empty() ? "" : ". ") + mismatch;
+    }
+    // A damaged photo's sentence stays on the line; what was detected goes into its tooltip.
+    if (!said.empty()) {
+        const QString text = QString::fromStdString(said);
+        if (DetectionLoadStatus.isEmpty()) ShowStatus(text);
+        StatusLabel->setToolTip(text);
+    }
+    // Values the photo itself asked for are where its work starts, not a change to
+    // save; a choice the user made meanwhile stays unsaved work.
+    if (!applied) return;
+    CurrentPhoto->MarkSaved(CurrentSavedState());
+    emit LensDetected();
+}
+
+void MainWindow::ApplyDetectedSettings(const DetectedSettings& detected) {
+    if (!detected.Any()) return;
+    if (detected.Lens && *detected.Lens - 1 != LensCombo->currentIndex()) {
+        {
+            const QSignalBlocker quiet(LensCombo);
+            LensCombo->setCurrentIndex(*detected.Lens - 1);
+        }
+        LensChosen();  // the lens's own default camera and focal range
+    }
+    if (detected.Camera && *detected.Camera != CameraCombo->currentIndex()) {
+        {
+            const QSignalBlocker quiet(CameraCombo);
+            CameraCombo->setCurrentIndex(*detected.Camera);
+        }
+        CameraChosen();
+    }
+    if (detected.Focal && !FocalBox->isHidden()) FocalBox->setValue(*detected.Focal);
+}
+
+}  // namespace kelvaro

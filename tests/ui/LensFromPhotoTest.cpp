@@ -1,0 +1,161 @@
+// "Set lens and camera from each photo": the lens, camera and focal length a
+// photo's EXIF data names are what the first "After" shows, without counting
+// as unsaved work or as a step to undo; a choice the user makes first wins;
+// the batch corrects each photo with its own. Real photos tagged by the real
+// exiftool.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "ScriptedQuestions.h"
+#include "TestPhotos.h"
+#include "WindowScript.h"
+#include "WrittenFiles.h"
+#include "imageio/MetadataCopy.h"
+#include "ui/ProgramWindows.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+namespace {
+
+const QString kOlympusLens = "Olympus M.Zuiko Digital ED 8mm F1.8 Fisheye PRO";
+const QString kOlympusCameras = "Olympus 4/3 and m4/3 cameras";
+
+}  // namespace
+
+class LensFromPhotoTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<QTemporaryDir> Folder;
+
+    QString PathOf(const QString& name) const { return Folder->filePath(name); }
+
+    // A photo whose EXIF names an Olympus body and its 8 mm fisheye.
+    QString OlympusPhoto(const QString& name) {
+        const QString path = PathOf(name);
+        if (!WriteJpg(path, 600, 400)) return {};
+        const int tagged = QProcess::execute(QString::fromStdString(FindExifTool()),
+                                             {"-q", "-overwrite_original", "-Make=OLYMPUS IMAGING CORP.", "-Model=E-M1",
+                                              "-LensModel=OLYMPUS M.8mm F1.8", "-FocalLength=8", path});
+        return tagged == 0 ? path : QString();
+    }
+
+    void Load(const QString& path) { QVERIFY(Form->LoadPhotoFile(path)); }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void init() {
+        if (FindExifTool().empty()) QSKIP("exiftool is not installed");
+        Folder = std::make_unique<QTemporaryDir>();
+        Questions.Asked.clear();
+        Form = CreateProgramWindows(Questions);
+        Form->UseSettingsFile(PathOf("kelvaro.dat"));
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    }
+
+    void cleanup() {
+        Form.reset();
+        Folder.reset();
+    }
+
+    void theFirstAfterShowsThePhotosOwnLens() {
+        const QString photo = OlympusPhoto("olympus.jpg");
+        QVERIFY(!photo.isEmpty());
+        QVERIFY(OptionsWindow(*Form)->DetectLensCheck->isChecked());  // on by default
+        Load(photo);
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+
+        QCOMPARE(LensCombo(*Form)->currentText(), kOlympusLens);
+        QCOMPARE(CameraCombo(*Form)->currentText(), kOlympusCameras);
+        QVERIFY2(StatusLabel(*Form)->text().startsWith("Lens and camera from the photo: " + kOlympusLens),
+                 qPrintable(StatusLabel(*Form)->text()));
+        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
+        // Not unsaved work, and nothing to undo.
+        QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
+        QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(LensCombo(*Form)->currentText(), kOlympusLens);
+    }
+
+    // Off, or a lens picked before the detection arrives: the window's choice stays.
+    void theUsersChoiceWins_data() {
+        QTest::addColumn<bool>("optionOn");
+        QTest::addColumn<int>("pickedLens");  // -1: none picked
+        QTest::newRow("option off") << false << -1;
+        QTest::newRow("lens picked first") << true << 4;
+    }
+
+    void theUsersChoiceWins() {
+        QFETCH(bool, optionOn);
+        QFETCH(int, pickedLens);
+        const QString photo = OlympusPhoto("olympus.jpg");
+        QVERIFY(!photo.isEmpty());
+        OptionsWindow(*Form)->DetectLensCheck->setChecked(optionOn);
+        Load(photo);
+        if (pickedLens >= 0) LensCombo(*Form)->setCurrentIndex(pickedLens);
+        const int expected = LensCombo(*Form)->currentIndex();
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(LensCombo(*Form)->currentIndex(), expected);
+        QVERIFY(!StatusLabel(*Form)->text().startsWith("Lens and camera from the photo"));
+        QCOMPARE(Form->Document().SavedSignature != Form->CurrentSavedState(), pickedLens >= 0);
+    }
+
+    // The same pixels, one photo naming its lens and one naming none: with the
+    // batch's choice on they are corrected differently, with it off alike.
+    void theBatchCorrectsEachPhotoWithItsOwnLens_data() {
+        QTest::addColumn<bool>("fromEachPhoto");
+        QTest::newRow("from each photo") << true;
+        QTest::newRow("the window's lens") << false;
+    }
+
+    void theBatchCorrectsEachPhotoWithItsOwnLens() {
+        QFETCH(bool, fromEachPhoto);
+        QVERIFY(WriteJpg(PathOf("a plain.jpg"), 600, 400));
+        QVERIFY(QFile::copy(PathOf("a plain.jpg"), PathOf("b olympus.jpg")));
+        QCOMPARE(QProcess::execute(QString::fromStdString(FindExifTool()),
+                                   {"-q", "-overwrite_original", "-Make=OLYMPUS IMAGING CORP.", "-Model=E-M1",
+                                    "-LensModel=OLYMPUS M.8mm F1.8", "-FocalLength=8", PathOf("b olympus.jpg")}),
+                 0);
+        Load(PathOf("a plain.jpg"));
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        const QString windowLens = LensCombo(*Form)->currentText();
+
+        bool detectOffered = false;
+        Questions.DialogAnswers.push_back([&](QDialog& dialog) {
+            auto& batch = static_cast<BatchDialog&>(dialog);
+            detectOffered = batch.DetectLensCheck->isChecked();
+            batch.DetectLensCheck->setChecked(fromEachPhoto);
+            batch.CopyMetadataCheck->setChecked(false);
+            batch.RescaleCheck->setChecked(false);
+            batch.ProcessAllCheck->click();
+            Questions.DialogAnswers.push_front(
+                SaveWith([](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); }));
+            QTest::mouseClick(batch.StartButton, Qt::LeftButton);
+            return batch.result();
+        });
+        QTest::mouseClick(BatchButton(*Form), Qt::LeftButton);
+        QVERIFY(detectOffered);
+        const QByteArray plain = FileBytes(PathOf("Kelvaro/a plain.jpg"));
+        const QByteArray olympus = FileBytes(PathOf("Kelvaro/b olympus.jpg"));
+        QVERIFY(!plain.isEmpty() && !olympus.isEmpty());
+        QCOMPARE(plain != olympus, fromEachPhoto);
+        QCOMPARE(LensCombo(*Form)->currentText(), windowLens);  // the window's own choice is untouched
+    }
+};
+
+QTEST_MAIN(LensFromPhotoTest)
+#include "LensFromPhotoTest.moc"
