@@ -72,6 +72,7 @@ struct BatchAnswers : ModalQuestions {
     }
     QString AskOpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
     QString AskSaveFileName(QWidget*, const SaveFileQuestion&) override { return {}; }
+    QString AskText(QWidget*, const QString&, const QString&) override { return {}; }
     void ShowMessage(QWidget*, const QString& text, MessageKind) override {
         if (text.startsWith(QStringLiteral("File processing error."))) {
             ++Errors;

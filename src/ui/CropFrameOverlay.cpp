@@ -221,6 +221,17 @@ CropMargins CropFrameOverlay::Margins() const {
     return {Left->width(), Right->width(), Top->height(), Bottom->height()};
 }
 
+CropMargins CropFrameOverlay::ResetMargins() const {
+    return {kBarThickness, kBarThickness, kBarThickness, kBarThickness};
+}
+
+CropMargins CropFrameOverlay::MarginsOpeningOn(const QRect& opening) const {
+    const QRect preview = Preview->geometry();
+    const QRect inside = opening.intersected(QRect(QPoint(0, 0), preview.size()));
+    return {inside.left(), preview.width() - inside.left() - inside.width(), inside.top(),
+            preview.height() - inside.top() - inside.height()};
+}
+
 CropOpening CropFrameOverlay::Opening() const {
     CropOpening opening;
     opening.PanelLeftWidth = Left->width();

@@ -46,6 +46,9 @@ public:
     void SetMargins(const CropMargins& margins);
 
     CropMargins Margins() const;
+    // The margins Reset gives, and those that open the frame on `opening` (preview pixels).
+    CropMargins ResetMargins() const;
+    CropMargins MarginsOpeningOn(const QRect& opening) const;
     // The opening between the bars as a render reads it: in the preview's pixels.
     CropOpening Opening() const;
 

@@ -61,6 +61,7 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     ConnectCropFrame();
     ConnectSaving();
     ConnectBatch();
+    ConnectPresets();
     InitialiseWindow();
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <future>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "imageio/Bitmap.h"
 #include "imageio/LensIdReader.h"
 #include "imageio/MetadataCopy.h"
+#include "presets/Preset.h"
 #include "processing/PhotoDetection.h"
 #include "ui/ComboChoiceList.h"
 #include "ui/BatchHost.h"
@@ -38,6 +40,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QSpinBox;
+class QAction;
 class QTimer;
 class QToolButton;
 
@@ -233,6 +236,13 @@ private:
     QSlider* WarpSlider;
     QSpinBox* WarpBox;
     QToolButton* WarpZeroButton;
+    QComboBox* PresetCombo;
+    QToolButton* PresetActionsButton;
+    QAction* SavePresetAction = nullptr;
+    QAction* RenamePresetAction = nullptr;
+    QAction* DeletePresetAction = nullptr;
+    QAction* UseForLensAction = nullptr;
+    bool ApplyingPreset = false;
     QToolButton* GridButton;
     QToolButton* OptionsButton;
     QToolButton* BatchButton;
@@ -305,6 +315,23 @@ private:
     void ConnectCropFrame();
     void ConnectSaving();
     void ConnectBatch();
+    void ConnectPresets();
+
+    // The presets list, refilled from the folder with `chosen` selected when it is there.
+    void FillPresetList(const QString& chosen);
+    std::optional<Preset> ChosenPreset();
+    void UpdatePresetActions();
+    // The correction on screen as a preset: the frame as the save would cut the photo.
+    Preset CurrentAsPreset(const QString& name) const;
+    void SaveCurrentAsPreset();
+    void RenameChosenPreset();
+    void DeleteChosenPreset();
+    void ToggleUseForLens();
+    void ApplyNamedPreset(const QString& name);
+    // Sets every value and the frame of the preset as one undo step.
+    void ApplyPreset(const Preset& preset);
+    // The preset tied to the lens in use, applied when there is one; true when applied.
+    bool ApplyPresetForLens();
 
     // Runs the refresh unless program code is setting the controls.
     void RequestRefresh();

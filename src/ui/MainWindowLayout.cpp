@@ -142,7 +142,7 @@ void MainWindow::BuildTopBar(QWidget* bar) {
 
     WarpLabel = Named(new QLabel(QStringLiteral("Warp"), bar), "WarpLabel");
     WarpSlider = MakeTrack(bar, "WarpSlider", 240);
-    WarpSlider->setFixedWidth(130);
+    WarpSlider->setFixedWidth(100);
     WarpBox = MakeIntegerBox(bar, "WarpBox", 240);
     WarpZeroButton = MakeZeroButton(bar, QStringLiteral("WarpZeroButton"));
     const QString warpHint = QStringLiteral("Warp: fine-tunes how wide the lens's field is taken to be");
@@ -150,6 +150,21 @@ void MainWindow::BuildTopBar(QWidget* bar) {
          {static_cast<QWidget*>(WarpLabel), static_cast<QWidget*>(WarpSlider), static_cast<QWidget*>(WarpBox)})
         w->setToolTip(warpHint);
     FocalBox->setToolTip(QStringLiteral("Focal length of the lens, in millimetres"));
+
+    PresetCombo = Named(new QComboBox(bar), "PresetCombo");
+    PresetCombo->setMaxVisibleItems(20);
+    // The camera names come first: the presets list takes what room is left.
+    PresetCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    PresetCombo->setMinimumContentsLength(8);
+    PresetCombo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    PresetCombo->setToolTip(QStringLiteral("Presets: a correction kept under a name; choose one to apply it"));
+    PresetActionsButton = Named(new QToolButton(bar), "PresetActionsButton");
+    PresetActionsButton->setText(QStringLiteral("Presets"));
+    PresetActionsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    PresetActionsButton->setPopupMode(QToolButton::InstantPopup);
+    PresetActionsButton->setToolTip(
+        QStringLiteral("Save the current correction as a preset, rename or delete the chosen one, or use it for "
+                       "this lens"));
 
     GridButton = MakeToolButton(bar, "GridButton", GridIcon(), QStringLiteral("Show/hide grid"));
     GridButton->setCheckable(true);
@@ -170,6 +185,9 @@ void MainWindow::BuildTopBar(QWidget* bar) {
     row->addWidget(WarpSlider);
     row->addWidget(WarpBox);
     row->addWidget(WarpZeroButton);
+    row->addSpacing(6);
+    row->addWidget(PresetCombo);
+    row->addWidget(PresetActionsButton);
     row->addStretch();
     for (QToolButton* b : {GridButton, OptionsButton, BatchButton, AboutButton}) row->addWidget(b);
 }

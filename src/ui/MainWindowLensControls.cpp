@@ -17,7 +17,10 @@
 namespace kelvaro {
 
 void MainWindow::ConnectLensControls() {
-    connect(LensCombo, &QComboBox::currentIndexChanged, this, [this] { LensChosen(); });
+    connect(LensCombo, &QComboBox::currentIndexChanged, this, [this] {
+        LensChosen();
+        ApplyPresetForLens();
+    });
     connect(CameraCombo, &QComboBox::currentIndexChanged, this, [this] { CameraChosen(); });
     connect(FocalBox, &QSpinBox::valueChanged, this, [this] { FocalLengthChanged(); });
     connect(WarpSlider, &QSlider::valueChanged, this, [this] { WarpSliderMoved(); });

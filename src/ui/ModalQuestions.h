@@ -36,6 +36,8 @@ public:
     virtual QString AskSaveFileName(QWidget* parent, const SaveFileQuestion& question) = 0;
 
     virtual void ShowMessage(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Information) = 0;
+    // A line of text, starting as `text`; empty when the user cancels.
+    virtual QString AskText(QWidget* parent, const QString& label, const QString& text) = 0;
 };
 
 // The save chooser as the production answers set it up: detail view, the
@@ -49,6 +51,7 @@ public:
     QString AskOpenFileName(QWidget* parent, const QString& filter, const QString& folder) override;
     QString AskSaveFileName(QWidget* parent, const SaveFileQuestion& question) override;
     void ShowMessage(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Information) override;
+    QString AskText(QWidget* parent, const QString& label, const QString& text) override;
 };
 
 }  // namespace kelvaro

@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "ui/ModalQuestions.h"
@@ -41,6 +43,13 @@ void QtModalQuestions::ShowMessage(QWidget* parent, const QString& text, Message
         QMessageBox::warning(parent, title, text);
     else
         QMessageBox::information(parent, title, text);
+}
+
+QString QtModalQuestions::AskText(QWidget* parent, const QString& label, const QString& text) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent, QApplication::applicationName(), label, QLineEdit::Normal, text, &ok);
+    return ok ? answer.trimmed() : QString();
 }
 
 }  // namespace kelvaro

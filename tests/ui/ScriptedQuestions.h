@@ -46,6 +46,15 @@ struct ScriptedQuestions : ModalQuestions {
         MessageKinds.push_back(kind);
     }
 
+    QString AskText(QWidget*, const QString& label, const QString&) override {
+        Asked << QStringLiteral("text ") + label;
+        if (TextAnswers.empty()) return QString();
+        QString text = TextAnswers.front();
+        TextAnswers.pop_front();
+        return text;
+    }
+
+    std::deque<QString> TextAnswers;
     std::vector<MessageKind> MessageKinds;
     QString OpenFolder;  // where the last open chooser started  // one for each message, in order
 

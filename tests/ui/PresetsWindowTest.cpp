@@ -1,0 +1,174 @@
+// The windows' presets: saved from the correction on screen, applied as one
+// undo step, renamed, deleted and tied to a lens through the real widgets;
+// and a preset saved here gives kelvaro-cli the window's own result, byte for
+// byte.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "ScriptedQuestions.h"
+#include "TestPhotos.h"
+#include "WindowScript.h"
+#include "WrittenFiles.h"
+#include "presets/PresetFolder.h"
+#include "ui/CorrectionRow.h"
+#include "ui/ProgramWindows.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+class PresetsWindowTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<QTemporaryDir> Folder;
+
+    QString PathOf(const QString& name) const { return Folder->filePath(name); }
+    QString Presets() const { return PathOf("presets"); }
+
+    QComboBox* PresetList() const { return Named<QComboBox>(*Form, "PresetCombo"); }
+
+    void Trigger(const QString& actionText) {
+        auto* menu = Named<QMenu>(*Form, "PresetMenu");
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions())
+            if (action->text() == actionText) {
+                QVERIFY2(action->isEnabled(), qPrintable(actionText));
+                action->trigger();
+                return;
+            }
+        QFAIL(qPrintable("no action " + actionText));
+    }
+
+    void SaveAs(const QString& name) {
+        Questions.TextAnswers.push_back(name);
+        Trigger("Save current as...");
+    }
+
+    void Choose(const QString& name) {
+        const int at = PresetList()->findText(name);
+        QVERIFY2(at > 0, qPrintable(name));
+        PresetList()->setCurrentIndex(at);
+        emit PresetList()->activated(at);
+    }
+
+    void OpenAfter(const QString& path) {
+        QVERIFY(Form->LoadPhotoFile(path));
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void init() {
+        Folder = std::make_unique<QTemporaryDir>();
+        qputenv("KELVARO_PRESETS_DIR", QFile::encodeName(Presets()));
+        Questions.Asked.clear();
+        Form = CreateProgramWindows(Questions);
+        Form->UseSettingsFile(PathOf("kelvaro.dat"));
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    }
+
+    void cleanup() {
+        Form.reset();
+        Folder.reset();
+    }
+
+    void savedPresetComesBackAsOneUndoStep() {
+        QVERIFY(WriteJpg(PathOf("photo.jpg"), 600, 400));
+        OpenAfter(PathOf("photo.jpg"));
+        ScaleRow(*Form)->SetValue(-12);
+        QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
+        LensCombo(*Form)->setCurrentIndex(4);
+        const Corrections saved = Form->CurrentCorrections();
+        SaveAs("room 12");
+        QVERIFY(QFile::exists(Presets() + "/room 12.preset"));
+        QCOMPARE(PresetList()->currentText(), QString("room 12"));
+
+        QTest::mouseClick(DefaultsButton(*Form), Qt::LeftButton);
+        LensCombo(*Form)->setCurrentIndex(1);
+        const std::string before = Form->CurrentParameterSignature();
+        QVERIFY(before != ParameterSignature(saved));
+        Choose("room 12");
+        QCOMPARE(Form->CurrentParameterSignature(), ParameterSignature(saved));
+        QCOMPARE(Form->Document().RenderedSignature, ParameterSignature(saved));
+        QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form->CurrentParameterSignature(), before);
+    }
+
+    void renameDeleteAndBadNames() {
+        SaveAs("first");
+        Questions.TextAnswers.push_back("second");
+        Trigger("Rename...");
+        QCOMPARE(ListPresets(Presets().toStdString()), std::vector<std::string>{"second"});
+        QCOMPARE(PresetList()->currentText(), QString("second"));
+
+        SaveAs("../outside");
+        QVERIFY(Questions.Asked.last().startsWith("message The preset was not saved."));
+        QVERIFY(!QFile::exists(PathOf("outside.preset")));
+
+        Trigger("Delete");
+        QVERIFY(ListPresets(Presets().toStdString()).empty());
+        QCOMPARE(PresetList()->count(), 1);  // "No preset" alone
+    }
+
+    // Tied to a lens, a preset applies whenever that lens is chosen.
+    void aPresetForTheLensAppliesWhenItIsChosen() {
+        LensCombo(*Form)->setCurrentIndex(6);
+        ScaleRow(*Form)->SetValue(25);
+        SaveAs("for lens 7");
+        Trigger("Use for this lens");
+        QVERIFY(ReadNamedPreset(Presets().toStdString(), "for lens 7").Value.UseForLens == 7);
+
+        LensCombo(*Form)->setCurrentIndex(2);
+        QTest::mouseClick(DefaultsButton(*Form), Qt::LeftButton);
+        QCOMPARE(ScaleRow(*Form)->Value(), 0.0);
+        LensCombo(*Form)->setCurrentIndex(6);
+        QCOMPARE(ScaleRow(*Form)->Value(), 25.0);
+        QCOMPARE(PresetList()->currentText(), QString("for lens 7"));
+    }
+
+    // The window's save of a cropped photo and kelvaro-cli with the preset saved
+    // from that window: the same file.
+    void kelvaroCliWithTheWindowsPresetWritesTheWindowsResult() {
+        QVERIFY(WriteJpg(PathOf("photo.jpg"), 900, 600));
+        OpenAfter(PathOf("photo.jpg"));
+        QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);
+        LensCombo(*Form)->setCurrentIndex(14);
+        PerspectiveVRow(*Form)->SetValue(3.5);
+        DistortionRow(*Form)->SetValue(2.2);
+        Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(90, 0));
+        Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 40));
+        SaveAs("shoot");
+
+        const QString windowResult = PathOf("window.jpg");
+        ProcessAndSaveAs(Questions, *Form, windowResult,
+                         [](SaveChoicesDialog& save) { save.CroppedAreaRadio->setChecked(true); });
+        const QString cliResult = PathOf("cli.jpg");
+        QProcess cli;
+        cli.start(QStringLiteral(KELVARO_CLI), {"--preset", "shoot", PathOf("photo.jpg"), "-o", cliResult});
+        QVERIFY(cli.waitForFinished(120000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        const QByteArray fromWindow = FileBytes(windowResult);
+        QVERIFY(!fromWindow.isEmpty());
+        QCOMPARE(ReadBack(cliResult).Width, ReadBack(windowResult).Width);
+        QVERIFY(ReadBack(windowResult).Width < 900);  // the frame really cuts
+        QVERIFY(FileBytes(cliResult) == fromWindow);
+    }
+};
+
+QTEST_MAIN(PresetsWindowTest)
+#include "PresetsWindowTest.moc"
