@@ -56,6 +56,7 @@ LensChoice PhotoCorrector::ChoiceFor(const std::string& path, const LoadedPhoto&
     LensChoice choice{options_.values.LensPosition + 1, options_.camera, options_.values.FocalLength};
     lastChoice_ = "lens, camera and focal length given";
     lastMismatch_.clear();
+    lastDetected_ = false;
     if (!options_.lensAuto && options_.camera && !options_.focalAuto) return choice;
     // A lens given by hand needs no LensID question; the picture still tells a lens of the wrong kind.
     const ImageBuffer pixels = photo.image.Pixels();
@@ -65,6 +66,7 @@ LensChoice PhotoCorrector::ChoiceFor(const std::string& path, const LoadedPhoto&
     if (options_.lensAuto && d.Lens) choice.Lens = *d.Lens;
     if (!options_.camera) choice.Camera = d.Camera;
     if (options_.focalAuto && d.Focal) choice.Focal = *d.Focal;
+    lastDetected_ = (options_.lensAuto && d.Lens) || (!options_.camera && d.Camera) || (options_.focalAuto && d.Focal);
     if (options_.verbose) {
         const PhotoExif& exif = found.Exif;
         if (exif.Make.empty() && exif.Model.empty()) {
@@ -102,6 +104,7 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
     }
     if (damage.Verdict == DamageVerdict::WrittenWithWarning) report.damage = damage.Message;
     if (const LensChoice choice = ChoiceFor(task.input, loaded); !(choice == prepared_)) Prepare(choice);
+    report.detected = lastDetected_;
     if (options_.verbose) {
         const Corrections& v = host_.values;
         lastChoice_ += "; corrected with lens " + std::to_string(v.LensPosition + 1) + " (" +

@@ -27,6 +27,7 @@ struct CorrectionReport {
     std::string metadataProblem;  // the result was written without the photo's metadata
     int width = 0;                // of the written result
     int height = 0;
+    bool detected = false;  // the photo chose some of its lens, camera or focal length
 };
 
 class PhotoCorrector {
@@ -65,6 +66,7 @@ private:
     LensChoice prepared_;
     std::string lastChoice_;
     std::string lastMismatch_;
+    bool lastDetected_ = false;
 };
 
 }  // namespace kelvaro::cli

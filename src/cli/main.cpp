@@ -183,9 +183,6 @@ int main(int argc, char* argv[]) {
             ReportLine line;
             line.input = task.input;
             line.output = task.output;
-            line.lens = corrector.Used().LensPosition + 1;
-            line.camera = corrector.Used().CameraPosition;
-            line.focal = corrector.Used().FocalLength;
             std::error_code ec;
             // Results are published whole, so one that exists is complete.
             if (options.skipExisting && std::filesystem::exists(task.output, ec)) {
@@ -202,6 +199,11 @@ int main(int argc, char* argv[]) {
             ++done;
             if (options.verbose && !corrector.LastChoice().empty())
                 progress.Line(task.input + ": " + corrector.LastChoice());
+            // What this photo was corrected with, its own lens where it named one.
+            line.lens = corrector.Used().LensPosition + 1;
+            line.camera = corrector.Used().CameraPosition;
+            line.focal = corrector.Used().FocalLength;
+            line.detected = report.detected;
             line.width = report.width;
             line.height = report.height;
             line.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

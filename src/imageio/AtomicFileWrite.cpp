@@ -124,8 +124,18 @@ Status AtomicFileWrite::Commit() {
     Status finished = Finish();
     if (!finished.ok()) return finished;
     if (temporaryPath_.empty()) {
-        // The file gets a name only now, and only for the moment before the rename.
         const std::string source = "/proc/self/fd/" + std::to_string(fileno(stream_));
+        // A new file gets its name in one step: a kill at any moment leaves it
+        // whole or absent, never under a temporary name.
+        if (!replacing_ && linkat(AT_FDCWD, source.c_str(), AT_FDCWD, targetPath_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            // Every byte was flushed by Finish: the close has nothing left to lose.
+            std::fclose(stream_);
+            stream_ = nullptr;
+            committed_ = true;
+            return Status::Success();
+        }
+        // Replacing (or a target that appeared meanwhile): the file gets a name
+        // only for the moment before the rename.
         const std::string folder = FolderOf(targetPath_);
         for (unsigned attempt = 0; attempt < 100 && temporaryPath_.empty(); ++attempt) {
             const std::string candidate = TemporaryNameIn(folder, attempt);

@@ -13,6 +13,7 @@
 #include "CliRun.h"
 #include "cli/CliOptions.h"
 #include "imageio/ChildProcess.h"
+#include "imageio/MetadataCopy.h"
 #include "presets/PresetFolder.h"
 
 namespace kelvaro {
@@ -274,6 +275,26 @@ TEST_F(CliScale, TheReportHasOneLinePerPhotoWithWhatWasUsed) {
     for (const char* field : {"\"focal\":15,", "\"detected\":false,", "\"width\":300,", "\"height\":200,",
                               "\"seconds\":", "\"skipped\":false,", "\"error\":null}"})
         EXPECT_NE(lines[1].find(field), std::string::npos) << field << " in " << lines[1];
+}
+
+// A photo naming its lens is reported as detected, with the lens it was corrected with.
+TEST_F(CliScale, TheReportSaysWhatEachPhotoNamed) {
+    if (FindExifTool().empty()) GTEST_SKIP() << "exiftool is not installed";
+    const std::string in = PhotoFolder("in", 2, 300, 200);
+    int tagged = -1;
+    test::RunAndRead(FindExifTool(),
+                     {"-q", "-overwrite_original", "-Make=OLYMPUS IMAGING CORP.", "-Model=E-M1",
+                      "-LensModel=OLYMPUS M.8mm F1.8", "-FocalLength=8", in + "/p01.jpg"},
+                     &tagged);
+    ASSERT_EQ(tagged, 0);
+    Run({"--metadata", "off", "--report", folder.File("r.jsonl"), in, "-o", folder.File("out")});
+    EXPECT_EQ(exitCode, 0) << printed;
+    const std::vector<std::string> lines = Lines(Bytes(folder.File("r.jsonl")));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("\"lens\":1,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"detected\":false,"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].find("\"lens\":1,"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("\"detected\":true,"), std::string::npos) << lines[1];
 }
 
 }  // namespace
