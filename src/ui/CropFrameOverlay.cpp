@@ -238,7 +238,9 @@ CropOpening CropFrameOverlay::Opening() const {
     opening.PanelRightWidth = Right->width();
     opening.PanelTopHeight = Top->height();
     opening.PanelBottomTop = Bottom->y() - Preview->y();
-    opening.ControlWidth = Preview->width();
+    // The bars' own span: during a resize the preview is already larger while
+    // the bars still show the frame as it was laid.
+    opening.ControlWidth = Top->width();
     return opening;
 }
 

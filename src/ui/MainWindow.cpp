@@ -32,8 +32,8 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Kelvaro"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kDesignedClientSize);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(kDesignedClientSize);
     CurrentPhoto = new PhotoDocument(this);
 
     auto* topBar = new QWidget(this);
@@ -107,6 +107,9 @@ void MainWindow::OnFirstShow() {
         if (OptionsWindow) OptionsWindow->LoadSettings(SettingsPath);
         const QScreen* display = screen();
         SizeToScreen(display ? display->geometry() : QRect(QPoint(0, 0), kDesignedClientSize));
+        RestoreWindowGeometry();
+        layout()->activate();
+        SettledSize = size();
         LayCropFrameAroundPreview();
 
         // The focal length comes first so that the lens handler sees it.
@@ -133,7 +136,11 @@ void MainWindow::OnFirstShow() {
 void MainWindow::SizeToScreen(const QRect& screen) {
     const MainWindowSize size = ChooseMainWindowSize(screen.size());
     PreviewSideLength = size.PreviewSize;
-    setFixedSize(size.ClientSize);
+    DesignedPreviewSide = size.PreviewSize;
+    StartSize = size.ClientSize;
+    // The designed size is the smallest the controls fit in; larger is the user's choice.
+    setMinimumSize(size.ClientSize);
+    resize(size.ClientSize);
     move(MainWindowPosition(screen, size));
     layout()->activate();
 }

@@ -159,7 +159,7 @@ public:
 
     // The preview's side in pixels, otherwise chosen at the first show from the screen.
     int PreviewSide() const { return PreviewSideLength; }
-    void SetPreviewSide(int pixels) { PreviewSideLength = pixels; }
+    void SetPreviewSide(int pixels) { PreviewSideLength = DesignedPreviewSide = pixels; }
     const QString& SettingsFile() const { return SettingsPath; }
     void UseSettingsFile(const QString& path) { SettingsPath = path; }
     // A photo named on the command line, opened after the first show.
@@ -188,6 +188,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -214,10 +215,17 @@ private:
 
     // Window state.
     QString ProgramFolder;
-    QString SettingsPath;       // kelvaro.dat, read at the first show and written on closing
-    QString LastPhotoFolder;    // where the open chooser starts; empty before the first photo
-    QString StartupPhoto;       // a photo named on the command line, opened after the first show
-    int PreviewSideLength = 0;  // fixed at the first show
+    QString SettingsPath;         // kelvaro.dat, read at the first show and written on closing
+    QString LastPhotoFolder;      // where the open chooser starts; empty before the first photo
+    QString StartupPhoto;         // a photo named on the command line, opened after the first show
+    int PreviewSideLength = 0;    // for the photo and window size in use
+    int DesignedPreviewSide = 0;  // chosen at the first show for the screen
+    QSize StartSize;              // the window's size as designed for the screen
+    QTimer* ResizeSettle = nullptr;
+    QSize SettledSize;  // the size the previews were last made for
+    // The frame's part of the photo while only a resize has moved it, so the save
+    // cuts exactly what it cut before; any change of the frame forgets it.
+    std::optional<CropRect> PinnedFrame;
     bool FirstShow = true;
     bool UpdatingControls = false;
     WindowActivity CurrentActivity = WindowActivity::Idle;
@@ -343,6 +351,18 @@ private:
     // "Process && save" and the batch need "After" and a photo.
     void UpdateProcessButtons();
     void ForgetPhoto();
+    // The "Before" picture and the quick pass's size for the preview side in use;
+    // false when memory runs out. `scaledCopy` receives the preview-size photo.
+    bool MakePreviewsOf(const Bitmap& photo, Bitmap* scaledCopy = nullptr);
+    // The preview's longer edge for a width x height photo: as designed at the start
+    // size; in a larger window what the preview area holds, never beyond the photo.
+    int PreviewSideFor(int width, int height) const;
+    // Once a resize has settled: previews made for the new area, the frame kept on
+    // the same part of the photo.
+    void PreviewAreaResized();
+    // Size and place from the last run, kept in kelvaro.ini beside the settings file.
+    void RestoreWindowGeometry();
+    void SaveWindowGeometry() const;
     void ShowLoadingError(int width, int height, const QString& reason);
     // The camera is re-prepared with the list's own position: warp and focal
     // changes keep the user's camera.

@@ -102,6 +102,7 @@ void MainWindow::ApplyCorrections(const Corrections& v, const CropMargins& frame
         }
         CurrentPhoto->ShiftX = v.ShiftX;
         CurrentPhoto->ShiftY = v.ShiftY;
+        PinnedFrame.reset();
         CropFrame->SetMargins(frame);
         UpdatingControls = false;
     }

@@ -30,12 +30,15 @@ void MainWindow::ConnectCropFrame() {
         emit FrameChangedByUser();
     });
     connect(CropFrame, &CropFrameOverlay::FrameDragged, this, &MainWindow::FrameChangedByUser);
+    // Any other placement of the frame is its own, to be read from the bars again.
+    connect(this, &MainWindow::FrameChangedByUser, this, [this] { PinnedFrame.reset(); });
     // The frame's own changes tell the size they give; a render placing it
     // says nothing, so the line keeps what the load or the save said.
     connect(this, &MainWindow::FrameChangedByUser, this, [this] {
         if (PhotoLoaded()) ShowStatus(QStringLiteral("Result ") + FrameResultSize());
     });
     connect(CropFrame, &CropFrameOverlay::FramePlaced, this, [this] {
+        PinnedFrame.reset();
         if (!UpdatingControls) emit FrameFollowedRender();
     });
     connect(AutoCropCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });
@@ -47,7 +50,10 @@ void MainWindow::ConnectCropFrame() {
     connect(MoveCenterButton, &QToolButton::clicked, this, [this] { MoveToCenter(); });
 }
 
-void MainWindow::ResetFrame() { CropFrame->Reset(); }
+void MainWindow::ResetFrame() {
+    PinnedFrame.reset();
+    CropFrame->Reset();
+}
 
 void MainWindow::PlaceCropFrame(const CropFramePlacement& placement) { CropFrame->Place(placement); }
 
@@ -89,6 +95,8 @@ QString MainWindow::FrameResultSize() const {
 }
 
 CropRect MainWindow::FrameCropFor(int width, int height) const {
+    if (PinnedFrame && PhotoLoaded() && width == CurrentPhoto->Width() && height == CurrentPhoto->Height())
+        return *PinnedFrame;
     return MapCropFrameToOutput(CropFrame->Opening(), CurrentPhoto->DisplayRect, width, height);
 }
 

@@ -91,22 +91,9 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
                 reason = QString::fromStdString(loaded.error);
             }
             if (photo) {
-                int previewWidth = 0, previewHeight = 0, quickWidth = 0, quickHeight = 0;
-                PreviewDimensions(width, height, PreviewSideLength, previewWidth, previewHeight);
-                PreviewDimensions(width, height, kQuickPassLongSide, quickWidth, quickHeight);
-                // Scaled first and made 8-bit afterwards: far less to convert for a 16-bit photo.
-                Bitmap scaled = RescaleBicubic(photo, previewWidth, previewHeight);
-                if (scaled && scaled.BitsPerPixel() != 24) scaled = ConvertTo24Bits(scaled);
-                QImage before(previewWidth, previewHeight, QImage::Format_RGB32);
-                if (!scaled || before.isNull()) {
+                PreviewSideLength = PreviewSideFor(width, height);
+                if (!MakePreviewsOf(photo, &previewCopy))
                     reason = QStringLiteral("%1: not enough memory for the preview").arg(path);
-                } else {
-                    before.fill(Qt::black);
-                    CopyToPreview(scaled, before);
-                    BeforePreview = std::move(before);
-                    previewCopy = std::move(scaled);
-                    QuickPreviewSize = QSize(quickWidth, quickHeight);
-                }
             }
         } catch (const std::exception& error) {
             reason = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(error.what()));
@@ -143,6 +130,25 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
 
 // After a failed load the window is as it was before the first one: no photo,
 // "Before", nothing to process, so no button can act on pixels that are gone.
+bool MainWindow::MakePreviewsOf(const Bitmap& photo, Bitmap* scaledCopy) {
+    const int width = photo.Width();
+    const int height = photo.Height();
+    int previewWidth = 0, previewHeight = 0, quickWidth = 0, quickHeight = 0;
+    PreviewDimensions(width, height, PreviewSideLength, previewWidth, previewHeight);
+    PreviewDimensions(width, height, kQuickPassLongSide, quickWidth, quickHeight);
+    // Scaled first and made 8-bit afterwards: far less to convert for a 16-bit photo.
+    Bitmap scaled = RescaleBicubic(photo, previewWidth, previewHeight);
+    if (scaled && scaled.BitsPerPixel() != 24) scaled = ConvertTo24Bits(scaled);
+    QImage before(previewWidth, previewHeight, QImage::Format_RGB32);
+    if (!scaled || before.isNull()) return false;
+    before.fill(Qt::black);
+    CopyToPreview(scaled, before);
+    BeforePreview = std::move(before);
+    QuickPreviewSize = QSize(quickWidth, quickHeight);
+    if (scaledCopy) *scaledCopy = std::move(scaled);
+    return true;
+}
+
 void MainWindow::ForgetPhoto() {
     DropPendingDetection();
     CurrentPhoto->Forget();

@@ -45,6 +45,7 @@ bool MainWindow::ConfirmClose() {
             return false;
         }
     }
+    SaveWindowGeometry();
     if (OptionsWindow) {
         OptionsWindow->Record.StoreLensChoices(CurrentLensChoices());
         const Status written = OptionsWindow->SaveSettings(SettingsPath);
