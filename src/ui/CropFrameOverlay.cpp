@@ -171,6 +171,10 @@ void CropFrameOverlay::DragFrame(QPoint at) {
     DragY = at.y();
 }
 
+void CropFrameOverlay::ShowBars(bool shown) {
+    for (QFrame* bar : {Left, Right, Top, Bottom}) bar->setVisible(shown);
+}
+
 void CropFrameOverlay::LayAroundPreview() {
     const QRect preview = Preview->geometry();
     Left->setGeometry(preview.left(), preview.top(), Left->width(), preview.height());

@@ -38,6 +38,8 @@ public:
 
     // The bars along the preview's edges, each keeping its thickness.
     void LayAroundPreview();
+    // Hidden while the preview is zoomed in; shown again as they were.
+    void ShowBars(bool shown);
     // The frame around the whole preview, 8-pixel bars.
     void Reset();
     // A placement in the preview's pixels.

@@ -62,6 +62,7 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     ConnectSaving();
     ConnectBatch();
     ConnectPresets();
+    ConnectZoom();
     InitialiseWindow();
 }
 

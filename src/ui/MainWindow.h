@@ -47,6 +47,7 @@ class QToolButton;
 namespace kelvaro {
 
 class CorrectionRow;
+class ZoomView;
 class CropFrameOverlay;
 struct CorrectionRowPlace;
 class PreviewImage;
@@ -172,6 +173,15 @@ public:
 
     void ShowStatus(const QString& text);
     void ShowProgress(int percent);
+    // 0 returns to the fitted preview; 50, 100 or 200 shows that zoom around the
+    // point `at` of the preview area (its centre when none).
+    void SetZoom(int percent, std::optional<QPoint> at = std::nullopt);
+    int ZoomLevel() const { return ZoomPercent; }
+    // The part of the photo-sized result the zoomed view shows, and its picture.
+    CropRect ZoomRegion() const;
+    const QImage& ZoomPicture() const;
+    // The region ZoomPicture was rendered from.
+    CropRect ZoomPictureRegion() const { return ShownZoomRegion; }
     // Sets every correction control and the frame at once, as a load of the
     // settings does, then shows them with one refresh.
     void ApplyCorrections(const Corrections& values, const CropMargins& frame);
@@ -189,6 +199,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The wheel over the fitted preview zooms in.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -226,6 +238,15 @@ private:
     // The frame's part of the photo while only a resize has moved it, so the save
     // cuts exactly what it cut before; any change of the frame forgets it.
     std::optional<CropRect> PinnedFrame;
+
+    // The zoomed view: 0 is the fitted preview, else 50, 100 or 200 %, around
+    // ZoomCentre (a point of the photo-sized result).
+    ZoomView* Zoom = nullptr;
+    int ZoomPercent = 0;
+    QPointF ZoomCentre;
+    bool ZoomRendering = false;
+    bool ZoomStale = false;
+    CropRect ShownZoomRegion;  // asked again while rendering: the render stops and starts over
     bool FirstShow = true;
     bool UpdatingControls = false;
     WindowActivity CurrentActivity = WindowActivity::Idle;
@@ -267,6 +288,7 @@ private:
     QRadioButton* BeforeRadio;
     QRadioButton* AfterRadio;
     QPushButton* DefaultsButton;
+    QToolButton* ZoomButton;
 
     CorrectionRow* InitialRotationRow;
     CorrectionRow* PerspectiveVRow;
@@ -324,6 +346,9 @@ private:
     void ConnectSaving();
     void ConnectBatch();
     void ConnectPresets();
+    void ConnectZoom();
+    void StepZoom(int notches, QPoint at);
+    void RenderZoomView();
 
     // The presets list, refilled from the folder with `chosen` selected when it is there.
     void FillPresetList(const QString& chosen);

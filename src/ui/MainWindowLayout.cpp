@@ -236,6 +236,12 @@ QGroupBox* MainWindow::BuildPreviewGroup() {
     row->addWidget(BeforeRadio);
     row->addWidget(AfterRadio);
     row->addStretch();
+    ZoomButton = Named(new QToolButton(group), "ZoomButton");
+    ZoomButton->setText(QStringLiteral("1:1"));
+    ZoomButton->setCheckable(true);
+    ZoomButton->setToolTip(
+        QStringLiteral("Show the picture at full resolution (1); again, or 0, for the whole picture"));
+    row->addWidget(ZoomButton);
     row->addWidget(DefaultsButton);
     return group;
 }

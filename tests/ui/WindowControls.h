@@ -75,6 +75,9 @@ inline QRadioButton* BeforeRadio(const QObject& window) {
 inline QRadioButton* AfterRadio(const QObject& window) {
     return Named<QRadioButton>(window, QStringLiteral("AfterRadio"));
 }
+inline QToolButton* ZoomButton(const QObject& window) {
+    return Named<QToolButton>(window, QStringLiteral("ZoomButton"));
+}
 inline QPushButton* DefaultsButton(const QObject& window) {
     return Named<QPushButton>(window, QStringLiteral("DefaultsButton"));
 }

@@ -1,0 +1,114 @@
+// Zoom to 100 % and pan: the 1:1 view's pixels are the full-size save's pixels
+// of the same part, "Before" shows the photo itself, the wheel steps between
+// the zooms, dragging pans, and the crop frame is back as it was once fitted.
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <memory>
+
+#include "ScriptedQuestions.h"
+#include "TestPhotos.h"
+#include "WindowScript.h"
+#include "imageio/PhotoLoader.h"
+#include "ui/CorrectionRow.h"
+#include "ui/ProgramWindows.h"
+
+using namespace kelvaro;
+using namespace kelvaro::testing;
+
+class ZoomViewTest : public QObject {
+    Q_OBJECT
+
+    ScriptedQuestions Questions;
+    std::unique_ptr<MainWindow> Form;
+    QTemporaryDir Folder;
+
+    QWidget* View() const { return Named<QWidget>(*Form, "ZoomView"); }
+
+    void Wheel(QWidget* target, int notches) {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(WriteJpg(Folder.filePath("photo.jpg"), 2400, 1600));
+    }
+
+    void init() {
+        Form = CreateProgramWindows(Questions);
+        Form->UseSettingsFile(Folder.filePath("kelvaro.dat"));
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
+        ScaleRow(*Form)->SetValue(-10);
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+    }
+
+    void cleanup() { Form.reset(); }
+
+    // What the 1:1 view shows is what the save writes at those pixels.
+    void oneToOneIsTheSavedResult() {
+        QTest::mouseClick(ZoomButton(*Form), Qt::LeftButton);
+        QCOMPARE(Form->ZoomLevel(), 100);
+        QVERIFY(View()->isVisible());
+        QVERIFY(!CropBar(*Form, "Left")->isVisible());
+        const CropRect region = Form->ZoomPictureRegion();
+        const QImage shown = Form->ZoomPicture().convertToFormat(QImage::Format_RGB888);
+        QCOMPARE(shown.size(), QSize(region.Right - region.Left, region.Bottom - region.Top));
+
+        const QString saved = Folder.filePath("saved.tif");
+        ProcessAndSaveAs(Questions, *Form, saved, [](SaveChoicesDialog& save) {
+            save.EntireImageRadio->setChecked(true);
+            save.Bits8Radio->setChecked(true);
+            save.NoCompressionRadio->setChecked(true);
+        });
+        const LoadedPhoto result = LoadPhoto(saved.toStdString());
+        QVERIFY(result.ok());
+        const ImageBuffer pixels = result.image.Pixels();
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            const std::uint8_t* line = shown.constScanLine(y);
+            for (int x = 0; x < shown.width(); ++x) {
+                const std::uint8_t* bgr = pixels.Pixel(region.Left + x, region.Top + y);
+                differing += line[3 * x] != bgr[2] || line[3 * x + 1] != bgr[1] || line[3 * x + 2] != bgr[0];
+            }
+        }
+        QCOMPARE(differing, 0);
+    }
+
+    void beforeShowsThePhotoAndTheWheelAndDragMoveTheView() {
+        Wheel(PreviewCanvas(*Form), 1);
+        QCOMPARE(Form->ZoomLevel(), 50);
+        Wheel(View(), 2);
+        QCOMPARE(Form->ZoomLevel(), 200);
+        Wheel(View(), -1);
+        QCOMPARE(Form->ZoomLevel(), 100);
+
+        const CropRect before = Form->ZoomPictureRegion();
+        Drag(View(), QPoint(200, 200), QPoint(60, 30));
+        QTRY_COMPARE(Form->ZoomPictureRegion().Left, before.Left - 60);
+        QCOMPARE(Form->ZoomPictureRegion().Top, before.Top - 30);
+
+        QTest::mouseClick(BeforeRadio(*Form), Qt::LeftButton);
+        QTRY_VERIFY(CloseColour(Form->ZoomPicture().pixelColor(5, 5),
+                                Form->ZoomPictureRegion().Top < 800 ? kPhotoTop : kPhotoBottom));
+
+        const int leftBar = CropBar(*Form, "Left")->width();
+        QTest::keyClick(Form.get(), Qt::Key_0);
+        QCOMPARE(Form->ZoomLevel(), 0);
+        QVERIFY(!View()->isVisible());
+        QVERIFY(CropBar(*Form, "Left")->isVisible());
+        QCOMPARE(CropBar(*Form, "Left")->width(), leftBar);
+    }
+};
+
+QTEST_MAIN(ZoomViewTest)
+#include "ZoomViewTest.moc"
