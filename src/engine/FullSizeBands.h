@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "pixels/ArrivingRows.h"
 #include "pixels/BandSink.h"
 #include "engine/CubicWeightTable.h"
 #include "engine/CurveTable.h"
@@ -37,6 +38,7 @@ struct FullSizePixels {
     bool Quick = false;  // curve and weight tables; only for 8-bit output
     const RadialCurveTable* Curve = nullptr;
     const CubicWeights* Weights = nullptr;
+    ArrivingRows* Arriving = nullptr;  // rows of the source still being decoded
 };
 
 // The largest squared radius the curve is asked for over the rectangle, from a

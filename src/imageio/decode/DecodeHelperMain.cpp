@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "imageio/DeclaredSizeGuard.h"
@@ -144,7 +146,9 @@ void LimitThisProcess(std::uint64_t memoryLimitBytes) {
 
 int main(int argc, char** argv) {
     DecodeReply reply;
-    if (argc != 3) return Refuse(reply, "usage: kelvaro-decode MEMORY_LIMIT_BYTES PATH");
+    const bool rowsAsDecoded = argc == 4 && std::strcmp(argv[3], "--rows-as-decoded") == 0;
+    if (argc != 3 && !rowsAsDecoded)
+        return Refuse(reply, "usage: kelvaro-decode MEMORY_LIMIT_BYTES PATH [--rows-as-decoded]");
     char* end = nullptr;
     const unsigned long long memoryLimit = std::strtoull(argv[1], &end, 10);
     if (end == argv[1] || *end != '\0') return Refuse(reply, "the memory limit is not a number");
@@ -156,9 +160,26 @@ int main(int argc, char** argv) {
     // with the guard's reason.
     const int shared = kelvaro::kDecodeSharedMemoryDescriptor;
     kelvaro::DirectDecode direct;
+    // Told to the program with the size when its rows come as they are decoded.
+    std::optional<kelvaro::CameraExif> camera;
+    const kelvaro::RowsAhead tellSize = [&](const kelvaro::DirectDecode& sized) {
+        camera = CameraExifOfHeaders(argv[2]);
+        DecodeReply first;
+        first.Succeeded = 1;
+        first.Arriving = 1;
+        first.Width = sized.Width;
+        first.Height = sized.Height;
+        first.BitsPerPixel = sized.BitsPerPixel;
+        first.Pitch = sized.Pitch;
+        CopyText(first.DecodedDepth, sizeof first.DecodedDepth, sized.decodedDepth);
+        SendReplyWithExif(first, *camera);
+    };
     if (kelvaro::GuardDeclaredSize(argv[2], memoryLimit).empty()) {
-        direct = kelvaro::DecodeJpegInto(argv[2], shared, memoryLimit);
-        if (!direct.decoded) direct = kelvaro::DecodeTiffInto(argv[2], shared, memoryLimit);
+        direct = rowsAsDecoded ? kelvaro::DecodeJpegRowsAhead(argv[2], shared, memoryLimit, tellSize)
+                               : kelvaro::DecodeJpegInto(argv[2], shared, memoryLimit);
+        if (!direct.decoded && !direct.told)
+            direct = rowsAsDecoded ? kelvaro::DecodeTiffRowsAhead(argv[2], shared, memoryLimit, tellSize)
+                                   : kelvaro::DecodeTiffInto(argv[2], shared, memoryLimit);
     }
     if (direct.decoded) {
         reply.Succeeded = 1;
@@ -169,7 +190,7 @@ int main(int argc, char** argv) {
         CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, direct.decodedDepth);
         reply.MissingRows = direct.missingRows;
         CopyText(reply.Message, sizeof reply.Message, direct.warning);
-        std::_Exit(SendReplyWithExif(reply, CameraExifOfHeaders(argv[2])));
+        std::_Exit(SendReplyWithExif(reply, camera ? *camera : CameraExifOfHeaders(argv[2])));
     }
 
     kelvaro::DecodedPhoto photo = kelvaro::DecodePhotoFile(argv[2], memoryLimit);
@@ -180,7 +201,11 @@ int main(int argc, char** argv) {
     const kelvaro::ImageBuffer pixels = photo.image.Pixels();
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.Pitch);
     const std::size_t byteCount = rowBytes * static_cast<std::size_t>(pixels.Height);
-    if (ftruncate(shared, static_cast<off_t>(byteCount)) != 0) {
+    // A program already reading rows of the size it was told keeps its memory: it may grow, never shrink.
+    struct stat sharedInfo {};
+    const bool keepSize =
+        direct.told && fstat(shared, &sharedInfo) == 0 && static_cast<std::uint64_t>(sharedInfo.st_size) >= byteCount;
+    if (!keepSize && ftruncate(shared, static_cast<off_t>(byteCount)) != 0) {
         return Refuse(reply, std::string("no shared memory for the pixels: ") + std::strerror(errno));
     }
     void* mapped = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_SHARED, shared, 0);
@@ -195,6 +220,14 @@ int main(int argc, char** argv) {
         std::memcpy(target + rowBytes * static_cast<std::size_t>(row), source, rowBytes);
     }
     munmap(mapped, byteCount);
+    if (direct.told) {
+        // Every row the program was told of is final now (the reply says whether the size still holds).
+        const std::uint64_t countAt =
+            kelvaro::ArrivedRowsOffset(std::uint64_t{direct.Pitch} * std::uint64_t{direct.Height});
+        const std::uint32_t rows = direct.Height;
+        if (pwrite(shared, &rows, sizeof rows, static_cast<off_t>(countAt)) != static_cast<ssize_t>(sizeof rows))
+            return Refuse(reply, std::string("cannot hand the rows over: ") + std::strerror(errno));
+    }
 
     reply.Succeeded = 1;
     reply.Width = static_cast<std::uint32_t>(pixels.Width);
