@@ -64,6 +64,17 @@ bool RenderRow(const FullSizePixels& p, int x0, int x1, int y, std::uint8_t* des
         }
         for (int k = 0; k < count; ++k, dest += destBytes) {
             const SourceOffset& s = batch[k];
+#if defined(__AVX2__)
+            if constexpr (Kind == Sampler::Table8) {
+                if (k + 1 < count && g.Covered(s) && g.Covered(batch[k + 1]) &&
+                    SampleTable8Pair(p.Source, p.Weights, g.Column(s), g.Row(s), g.Column(batch[k + 1]),
+                                     g.Row(batch[k + 1]), dest, dest + destBytes)) {
+                    ++k;
+                    dest += destBytes;
+                    continue;
+                }
+            }
+#endif
             if (g.Covered(s)) {
                 if constexpr (Kind == Sampler::Table8)
                     SampleTable8(p.Source, p.Weights, g.Column(s), g.Row(s), dest);

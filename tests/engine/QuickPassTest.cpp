@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/CubicWeightTable.h"
 #include "engine/TableSampler.h"
@@ -132,6 +133,29 @@ TEST(TableSampler, FlatAreasAndWholePixelsComeOutUnchanged) {
         EXPECT_EQ(0, std::memcmp(quick, exact, 3)) << x << "," << y;
     }
 }
+
+#if defined(__AVX2__)
+TEST(TableSampler, PairsComeOutAsSinglePixelsAndLeaveTheEdgesAlone) {
+    TestImage photo = TexturedPhoto(40, 30, 3);
+    const CubicWeights* table = CatmullRomWeights().data();
+    std::srand(7);
+    auto position = [](int extent) { return static_cast<float>(std::rand() % (extent * 100)) / 100.0f; };
+    int paired = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const float x0 = position(40), y0 = position(30), x1 = position(40), y1 = position(30);
+        std::uint8_t pair[6] = {}, single[6] = {};
+        SampleTable8(photo.buffer, table, x0, y0, single);
+        SampleTable8(photo.buffer, table, x1, y1, single + 3);
+        if (!SampleTable8Pair(photo.buffer, table, x0, y0, x1, y1, pair, pair + 3)) {
+            EXPECT_EQ(pair[0] | pair[1] | pair[2] | pair[3] | pair[4] | pair[5], 0) << "nothing written";
+            continue;
+        }
+        ++paired;
+        EXPECT_EQ(0, std::memcmp(pair, single, 6)) << x0 << "," << y0 << " " << x1 << "," << y1;
+    }
+    EXPECT_GT(paired, 1000);  // most positions lie inside; the rest went to the single-pixel path
+}
+#endif
 
 }  // namespace
 }  // namespace kelvaro
