@@ -10,6 +10,7 @@
 
 #include "engine/Samplers.h"
 #include "engine/TableSampler.h"
+#include "engine/WideCurveMapping.h"
 
 namespace kelvaro {
 namespace {
@@ -56,9 +57,20 @@ bool RenderRow(const FullSizePixels& p, int x0, int x1, int y, std::uint8_t* des
     SourceOffset batch[kMappingBatch];
     std::uint32_t ready = 0;
     if constexpr (Arriving) ready = p.Arriving->Ready();
+#if defined(__AVX2__)
+    const bool wide = TabledCurve && WideCurveMappingApplies(*p.Map);
+#endif
     for (int xs = x0; xs < x1; xs += kMappingBatch) {
         const int count = std::min(kMappingBatch, x1 - xs);
-        for (int k = 0; k < count; ++k) batch[k] = MapOne<TabledCurve>(p, xs + k, y);
+        int mapped = 0;
+#if defined(__AVX2__)
+        if constexpr (TabledCurve) {
+            if (wide)
+                for (; mapped + 8 <= count; mapped += 8)
+                    MapEightWithCurveTable(*p.Map, *p.Curve, p.Geometry, xs + mapped, y, batch + mapped);
+        }
+#endif
+        for (int k = mapped; k < count; ++k) batch[k] = MapOne<TabledCurve>(p, xs + k, y);
         if constexpr (Arriving) {
             if (ready < static_cast<std::uint32_t>(g.srcH) && !WaitForBatchRows(p, batch, count, ready)) return false;
         }

@@ -20,9 +20,11 @@ constexpr int kFullSizeBandRows = 32;
 // One pixel mapped through the curve table. Within a hair of the photo's edge,
 // where the table's thousandth of a pixel could turn a covered pixel black or
 // the other way round, the exact mapping answers.
+constexpr float kCurveTableEdgeMargin = 0.01f;
+
 [[gnu::always_inline]] inline SourceOffset MapWithCurveTable(const PixelMapper& map, const RadialCurveTable& curve,
                                                              const PassGeometry& g, int x, int y) {
-    constexpr float kEdgeMargin = 0.01f;
+    constexpr float kEdgeMargin = kCurveTableEdgeMargin;
     float X, Y;
     map.Projected(x, y, X, Y);
     const SourceOffset s = MapFromProjectionTabled(map.setup, curve, X, Y);

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/CubicWeightTable.h"
 #include "engine/TableSampler.h"
+#include "engine/WideCurveMapping.h"
 #include "support/EngineFixture.h"
 
 namespace kelvaro {
@@ -133,6 +135,49 @@ TEST(TableSampler, FlatAreasAndWholePixelsComeOutUnchanged) {
         EXPECT_EQ(0, std::memcmp(quick, exact, 3)) << x << "," << y;
     }
 }
+
+#if defined(__AVX2__)
+// Eight pixels at a time map exactly as one at a time, past the curve table and
+// at the photo's edges included.
+TEST_F(QuickPass, EightPixelMappingMatchesOnePixelMapping) {
+    constexpr int W = 600, H = 400;
+    for (ProjectionKind p : {ProjectionKind::Rectilinear, ProjectionKind::CylindricalV, ProjectionKind::CylindricalH}) {
+        host.values = Corrections{};
+        StartEngine(lens, host.values);
+        host.values.Projection = p;
+        RenderSize size;
+        size.W = size.srcW = W;
+        size.H = size.srcH = H;
+        size.R0 = W / 2.0f;
+        std::vector<float> fitTable;
+        const MappingSetup setup = BuildMapping(lens, host.values, size, false, fitTable);
+        SeparableMapping separable;
+        ASSERT_TRUE(SeparableMapping::Applies(setup));
+        separable.Build(setup);
+        const PixelMapper map{setup, &separable};
+        ASSERT_TRUE(WideCurveMappingApplies(map));
+        PassGeometry g;
+        g.srcW = W;
+        g.srcH = H;
+        g.halfSrcW = W / 2.0f;
+        g.halfSrcH = H / 2.0f;
+        // A table that covers only the middle, so that the corners go past it.
+        for (float reach : {LargestSquaredRadius(map, CropRect{0, 0, W, H}), 0.2f * W * W}) {
+            RadialCurveTable curve;
+            curve.Build(setup, reach);
+            for (int y = 0; y < H; y += 7)
+                for (int x = 0; x + 8 <= W; x += 8) {
+                    SourceOffset eight[8];
+                    MapEightWithCurveTable(map, curve, g, x, y, eight);
+                    for (int k = 0; k < 8; ++k) {
+                        const SourceOffset one = MapWithCurveTable(map, curve, g, x + k, y);
+                        ASSERT_EQ(0, std::memcmp(&one, &eight[k], sizeof one)) << x + k << "," << y;
+                    }
+                }
+        }
+    }
+}
+#endif
 
 #if defined(__AVX2__)
 TEST(TableSampler, PairsComeOutAsSinglePixelsAndLeaveTheEdgesAlone) {
