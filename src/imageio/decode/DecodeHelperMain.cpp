@@ -20,6 +20,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "imageio/DeclaredSizeGuard.h"
 #include "imageio/DecodeReply.h"
@@ -65,16 +66,21 @@ int SendReply(const DecodeReply& reply) { return SendBytes(reinterpret_cast<cons
 
 // The camera fields of a photo decoded without FreeImage, read by FreeImage from the
 // headers alone. Its metadata readers crash on some damaged blocks, so they run in a
-// child of their own: a crash there costs the fields, not the photo.
-kelvaro::CameraExif CameraExifOfHeaders(const char* path) {
-    kelvaro::CameraExif exif;
+// child of their own: a crash there costs the fields, not the photo. The child starts
+// here and is heard in CollectCameraExif, so that the decoding may go on meanwhile.
+struct HeaderReader {
+    pid_t child = -1;
+    int channel = -1;
+};
+
+HeaderReader StartCameraExifOfHeaders(const char* path) {
     int channel[2];
-    if (pipe(channel) != 0) return exif;
+    if (pipe(channel) != 0) return {};
     const pid_t child = fork();
     if (child < 0) {
         close(channel[0]);
         close(channel[1]);
-        return exif;
+        return {};
     }
     if (child == 0) {
         close(channel[0]);
@@ -89,13 +95,19 @@ kelvaro::CameraExif CameraExifOfHeaders(const char* path) {
         std::_Exit(sent ? 0 : 1);
     }
     close(channel[1]);
+    return {child, channel[0]};
+}
+
+kelvaro::CameraExif CollectCameraExif(const HeaderReader& reader) {
+    kelvaro::CameraExif exif;
+    if (reader.child < 0) return exif;
     kelvaro::DecodeExifRecord record;
     ssize_t got = 0;
-    do got = read(channel[0], &record, sizeof record);
+    do got = read(reader.channel, &record, sizeof record);
     while (got < 0 && errno == EINTR);
-    close(channel[0]);
+    close(reader.channel);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(reader.child, &status, 0) < 0 && errno == EINTR) {
     }
     if (got != static_cast<ssize_t>(sizeof record) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return exif;
     exif.Make = std::string(record.Make, strnlen(record.Make, sizeof record.Make));
@@ -105,6 +117,8 @@ kelvaro::CameraExif CameraExifOfHeaders(const char* path) {
     exif.FocalLengthIn35mmFormat = static_cast<int>(record.FocalLengthIn35mmFormat);
     return exif;
 }
+
+kelvaro::CameraExif CameraExifOfHeaders(const char* path) { return CollectCameraExif(StartCameraExifOfHeaders(path)); }
 
 // The reader takes the record from the bytes after the reply, so both go out in one write.
 int SendReplyWithExif(const DecodeReply& reply, const kelvaro::CameraExif& exif) {
@@ -160,10 +174,12 @@ int main(int argc, char** argv) {
     // with the guard's reason.
     const int shared = kelvaro::kDecodeSharedMemoryDescriptor;
     kelvaro::DirectDecode direct;
-    // Told to the program with the size when its rows come as they are decoded.
+    // Told to the program with the size when its rows come as they are decoded. The
+    // camera fields go with it; while they are read, the rows are already being decoded.
     std::optional<kelvaro::CameraExif> camera;
+    std::thread teller;
     const kelvaro::RowsAhead tellSize = [&](const kelvaro::DirectDecode& sized) {
-        camera = CameraExifOfHeaders(argv[2]);
+        const HeaderReader reader = StartCameraExifOfHeaders(argv[2]);
         DecodeReply first;
         first.Succeeded = 1;
         first.Arriving = 1;
@@ -172,7 +188,10 @@ int main(int argc, char** argv) {
         first.BitsPerPixel = sized.BitsPerPixel;
         first.Pitch = sized.Pitch;
         CopyText(first.DecodedDepth, sizeof first.DecodedDepth, sized.decodedDepth);
-        SendReplyWithExif(first, *camera);
+        teller = std::thread([reader, first, &camera] {
+            camera = CollectCameraExif(reader);
+            SendReplyWithExif(first, *camera);
+        });
     };
     if (kelvaro::GuardDeclaredSize(argv[2], memoryLimit).empty()) {
         direct = rowsAsDecoded ? kelvaro::DecodeJpegRowsAhead(argv[2], shared, memoryLimit, tellSize)
@@ -181,6 +200,8 @@ int main(int argc, char** argv) {
             direct = rowsAsDecoded ? kelvaro::DecodeTiffRowsAhead(argv[2], shared, memoryLimit, tellSize)
                                    : kelvaro::DecodeTiffInto(argv[2], shared, memoryLimit);
     }
+    // The first reply goes out before any other.
+    if (teller.joinable()) teller.join();
     if (direct.decoded) {
         reply.Succeeded = 1;
         reply.Width = direct.Width;
