@@ -37,10 +37,16 @@ template <bool TabledCurve>
 [[gnu::noinline]] bool WaitForBatchRows(const FullSizePixels& p, const SourceOffset* batch, int count,
                                         std::uint32_t& ready) {
     const PassGeometry& g = p.Geometry;
-    float lowest = -2.0f;
-    for (int k = 0; k < count; ++k)
-        if (g.Covered(batch[k])) lowest = std::max(lowest, g.Row(batch[k]));
-    const auto needed = static_cast<std::uint32_t>(std::min(static_cast<int>(lowest) + 4, g.srcH));
+    // A pixel past the top or bottom edge reads nothing; one past the sides only
+    // asks for rows that are there anyway. Whole numbers, so that the loop runs in
+    // the wide registers.
+    int lowest = 0;
+    for (int k = 0; k < count; ++k) {
+        const SourceOffset& s = batch[k];
+        const int row = std::fabs(s.Ys) <= g.halfSrcH ? static_cast<int>(g.Row(s)) + 4 : 0;
+        lowest = std::max(lowest, row);
+    }
+    const auto needed = static_cast<std::uint32_t>(std::min(lowest, g.srcH));
     if (needed <= ready) return true;
     ready = p.Arriving->Ready();
     if (needed <= ready) return true;

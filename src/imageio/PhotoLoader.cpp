@@ -135,7 +135,9 @@ bool ReplyFitsMemory(const DecodeReply& reply, std::uint64_t sharedBytes) {
 
 // `byteCount`: the pixels, and whatever follows them in the memory.
 Bitmap WrapSharedPixels(const DecodeReply& reply, int shared, std::size_t byteCount, std::string& error) {
-    void* mapped = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_SHARED, shared, 0);
+    // Every page is read, so they are mapped in one go rather than one fault at a time;
+    // for rows still arriving, the pages this makes are pages the helper need not make.
+    void* mapped = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, shared, 0);
     if (mapped == MAP_FAILED) {
         error = SystemError("cannot map the decoded pixels");
         return {};
