@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "engine/CubicWeightTable.h"
+#include "engine/Render.h"
+#include "pixels/ArrivingRows.h"
 #include "engine/TableSampler.h"
 #include "engine/WideCurveMapping.h"
 #include "support/EngineFixture.h"
@@ -133,6 +138,75 @@ TEST(TableSampler, FlatAreasAndWholePixelsComeOutUnchanged) {
         SampleBicubic8(photo.buffer, x, y, exact, 3);
         SampleTable8(photo.buffer, table, x, y, quick);
         EXPECT_EQ(0, std::memcmp(quick, exact, 3)) << x << "," << y;
+    }
+}
+
+// A photo's rows handed over only when the render asks for them, a few more than
+// asked each time as a decoder gives them; until then they hold a value no row of
+// the photo has, so a pixel read too early shows in the result.
+class RowsOnRequest : public ArrivingRows {
+public:
+    RowsOnRequest(const TestImage& photo, TestImage& shown, std::uint32_t rowsThatCome)
+        : photo_(photo), shown_(shown), rowsThatCome_(rowsThatCome) {
+        CountAt(&count_);
+    }
+    bool WaitFor(std::uint32_t rows) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++waits;
+        if (rows > rowsThatCome_) return false;
+        const std::uint32_t upTo =
+            std::min({std::max(rows, count_ + 5), rowsThatCome_, static_cast<std::uint32_t>(photo_.buffer.Height)});
+        for (std::uint32_t r = count_; r < upTo; ++r)
+            std::memcpy(shown_.buffer.Pixel(0, static_cast<int>(r)), photo_.buffer.Pixel(0, static_cast<int>(r)),
+                        static_cast<std::size_t>(photo_.buffer.Pitch));
+        std::atomic_ref<std::uint32_t>(count_).store(std::max(count_, upTo), std::memory_order_release);
+        return true;
+    }
+    int waits = 0;
+
+private:
+    const TestImage& photo_;
+    TestImage& shown_;
+    std::uint32_t rowsThatCome_;
+    std::uint32_t count_ = 0;
+    std::mutex mutex_;
+};
+
+// Rendering while the rows arrive gives the result of the whole photo, for the
+// quick and the exact pass and both depths; rows that never come stop the pass.
+TEST_F(QuickPass, RowsThatArriveGiveTheWholePhotosResult) {
+    constexpr int W = 480, H = 320;
+    for (int sourceBytes : {3, 6}) {
+        const TestImage photo = TexturedPhoto(W, H, sourceBytes);
+        for (ProjectionKind p : {ProjectionKind::Rectilinear, ProjectionKind::CylindricalV}) {
+            for (bool exact : {false, true}) {
+                host.values = Corrections{};
+                StartEngine(lens, host.values);
+                host.values.Projection = p;
+                const std::string where = "projection " + std::to_string(static_cast<int>(p)) + " source " +
+                                          std::to_string(sourceBytes) + (exact ? " exact" : " quick");
+                TestImage whole(W, H, sourceBytes), arrived(W, H, sourceBytes);
+                ASSERT_TRUE(Full(photo.buffer, whole.buffer, exact).Completed) << where;
+
+                TestImage shown(W, H, sourceBytes, 0xEE);
+                RowsOnRequest rows(photo, shown, H);
+                RenderRequest r;
+                r.Mode = RenderMode::FullSize;
+                r.Source = shown.buffer;
+                r.Target = arrived.buffer;
+                r.Exact = exact;
+                r.Arriving = &rows;
+                ASSERT_TRUE(Render(lens, host, r).Completed) << where;
+                EXPECT_GT(rows.waits, 10) << where;
+                EXPECT_EQ(whole.bytes, arrived.bytes) << where;
+
+                TestImage cutShown(W, H, sourceBytes, 0xEE);
+                RowsOnRequest half(photo, cutShown, H / 2);
+                r.Source = cutShown.buffer;
+                r.Arriving = &half;
+                EXPECT_FALSE(Render(lens, host, r).Completed) << where;
+            }
+        }
     }
 }
 
