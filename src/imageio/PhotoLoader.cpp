@@ -68,11 +68,16 @@ ReplyState ReadReply(int pipe, DecodeReply& reply, DecodeExifRecord& exif, Clock
     std::size_t exifReceived = 0;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return ReplyState::TimedOut;
+        // Past the deadline a whole answer is enough; the helper's exit is awaited apart.
+        if (left.count() <= 0 && received == sizeof reply && exifReceived == sizeof exif) return ReplyState::Complete;
+        // What the helper sent in time is read even when the deadline has passed since:
+        // the program may have been busy with the rows meanwhile.
         pollfd waiting{pipe, POLLIN, 0};
-        const int ready = poll(&waiting, 1, static_cast<int>(std::min<long long>(left.count() + 1, 1000 * 60 * 60)));
+        const int ready =
+            poll(&waiting, 1, static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 1000 * 60 * 60)));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return ReplyState::Failed;
+        if (ready == 0 && left.count() <= 0) return ReplyState::TimedOut;
         if (ready == 0) continue;
         char extra[256];
         const bool wantReply = received < sizeof reply;
@@ -101,11 +106,14 @@ ReplyState ReadExactly(int pipe, void* target, std::size_t size, std::size_t& re
     auto* bytes = static_cast<char*>(target);
     while (received < size) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return ReplyState::TimedOut;
+        // What the helper sent in time is read even when the deadline has passed since:
+        // the program may have been busy with the rows meanwhile.
         pollfd waiting{pipe, POLLIN, 0};
-        const int ready = poll(&waiting, 1, static_cast<int>(std::min<long long>(left.count() + 1, 1000 * 60 * 60)));
+        const int ready =
+            poll(&waiting, 1, static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 1000 * 60 * 60)));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return ReplyState::Failed;
+        if (ready == 0 && left.count() <= 0) return ReplyState::TimedOut;
         if (ready == 0) continue;
         const ssize_t got = read(pipe, bytes + received, size - received);
         if (got < 0 && errno == EINTR) continue;

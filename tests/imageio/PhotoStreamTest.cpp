@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include <FreeImage.h>
 
@@ -60,6 +61,25 @@ TEST(PhotoStream, RowsThatArriveEndAsTheWholeLoadsPixels) {
         EXPECT_EQ(finished.decodedDepth, whole.decodedDepth);
         EXPECT_EQ(finished.warning, whole.warning);
     }
+    EXPECT_TRUE(NoChildProcessLeft());
+}
+
+// The time limit is the decoder's: a render that takes longer than it, after
+// the helper has finished, still gets the photo.
+TEST(PhotoStream, ARenderSlowerThanTheTimeLimitStillGetsThePhoto) {
+    ScratchFolder folder;
+    const std::string path = folder.File("photo.jpg");
+    Bitmap pattern = test::MakePattern24(64, 48);
+    ASSERT_TRUE(SaveImage(pattern, path, JpegSaveFlags(90)).ok());
+    LoadOptions options;
+    options.timeLimit = std::chrono::milliseconds(2000);
+    PhotoStream stream(path, options);
+    ASSERT_TRUE(stream.Photo().ok()) << stream.Photo().error;
+    EXPECT_TRUE(stream.WaitFor(48));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+    const LoadedPhoto& finished = stream.Finish();
+    EXPECT_TRUE(finished.error.empty()) << finished.error;
+    EXPECT_TRUE(finished.ok());
     EXPECT_TRUE(NoChildProcessLeft());
 }
 
