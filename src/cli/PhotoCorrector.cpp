@@ -6,7 +6,7 @@
 
 #include "engine/EngineSetup.h"
 #include "engine/Render.h"
-#include "imageio/PhotoLoader.h"
+#include "imageio/PhotoStream.h"
 #include "imageio/TiffName.h"
 #include "engine/HeadlessRenderHost.h"
 #include "engine/LensPreparation.h"
@@ -92,17 +92,30 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
     lastChoice_.clear();
     LoadOptions loadOptions;
     if (options_.memoryLimitMB > 0) loadOptions.memoryLimitBytes = options_.memoryLimitMB << 20;
-    LoadedPhoto loaded = LoadPhoto(task.input, loadOptions);
+    // The render starts on the top rows while the rest is decoded, unless something
+    // must look at the whole picture first: the automatic crop, or the verbose report's
+    // picture detection.
+    const bool rowsAsDecoded = options_.crop != CropChoice::Auto && !options_.verbose;
+    PhotoStream stream(task.input, loadOptions, rowsAsDecoded);
+    LoadedPhoto& loaded = stream.Photo();
     if (!loaded.ok()) {
         report.status = Status::Failure(loaded.error);
         return report;
     }
-    const DamageJudgement damage = JudgeDamage(task.input, loaded, options_.strict);
-    if (damage.Verdict == DamageVerdict::Refused) {
-        report.status = Status::Failure(damage.Message);
-        return report;
+    // The decoder's complaints are known once it has finished: a damaged photo
+    // refused then leaves no result behind.
+    auto judgeDamage = [&] {
+        const LoadedPhoto& finished = stream.Finish();
+        if (!finished.error.empty()) return Status::Failure(finished.error);
+        const DamageJudgement damage = JudgeDamage(task.input, finished, options_.strict);
+        if (damage.Verdict == DamageVerdict::Refused) return Status::Failure(damage.Message);
+        if (damage.Verdict == DamageVerdict::WrittenWithWarning) report.damage = damage.Message;
+        return Status::Success();
+    };
+    if (!stream.Arriving()) {
+        report.status = judgeDamage();
+        if (!report.status.ok()) return report;
     }
-    if (damage.Verdict == DamageVerdict::WrittenWithWarning) report.damage = damage.Message;
     if (const LensChoice choice = ChoiceFor(task.input, loaded); !(choice == prepared_)) Prepare(choice);
     report.detected = lastDetected_;
     if (options_.verbose) {
@@ -143,6 +156,10 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
     job.ExifTool = exiftool_;
     job.Exact = options_.exact;
     job.SyncToDisk = syncEachFile_;
+    if (stream.Arriving()) {
+        job.Arriving = &stream;
+        job.BeforePublish = judgeDamage;
+    }
     const SaveOutcome outcome = RenderAndSave(lens_, host_, job);
     host_.onProgress = nullptr;
     report.status = outcome.status;

@@ -30,6 +30,10 @@ public:
     // The exact path's factor for one squared radius.
     static float ExactFactor(const MappingSetup& s, float squaredRadius);
 
+    // kEntries + 1 factors, and what turns a squared radius into a place among them.
+    const float* Entries() const { return factors_.data(); }
+    float InverseStep() const { return inverseStep_; }
+
 private:
     std::vector<float> factors_;
     float inverseStep_ = 0.0f;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "pixels/ArrivingRows.h"
 #include "pixels/BandSink.h"
 #include "engine/CubicWeightTable.h"
 #include "engine/CurveTable.h"
@@ -19,9 +20,11 @@ constexpr int kFullSizeBandRows = 32;
 // One pixel mapped through the curve table. Within a hair of the photo's edge,
 // where the table's thousandth of a pixel could turn a covered pixel black or
 // the other way round, the exact mapping answers.
+constexpr float kCurveTableEdgeMargin = 0.01f;
+
 [[gnu::always_inline]] inline SourceOffset MapWithCurveTable(const PixelMapper& map, const RadialCurveTable& curve,
                                                              const PassGeometry& g, int x, int y) {
-    constexpr float kEdgeMargin = 0.01f;
+    constexpr float kEdgeMargin = kCurveTableEdgeMargin;
     float X, Y;
     map.Projected(x, y, X, Y);
     const SourceOffset s = MapFromProjectionTabled(map.setup, curve, X, Y);
@@ -37,6 +40,7 @@ struct FullSizePixels {
     bool Quick = false;  // curve and weight tables; only for 8-bit output
     const RadialCurveTable* Curve = nullptr;
     const CubicWeights* Weights = nullptr;
+    ArrivingRows* Arriving = nullptr;  // rows of the source still being decoded
 };
 
 // The largest squared radius the curve is asked for over the rectangle, from a

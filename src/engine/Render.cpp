@@ -42,6 +42,7 @@ bool RenderFullSize(RenderHost& host, const RenderRequest& request, const PixelM
     pixels.Geometry = g;
     pixels.Source = request.Source;
     pixels.Quick = !request.Exact;
+    pixels.Arriving = request.Arriving;
     RadialCurveTable curve;
     if (pixels.Quick) {
         // Over the whole output, so that a cropped result is exactly that part of the whole one.

@@ -2,6 +2,7 @@
 // The render driver: every output pixel mapped back into the photo and sampled,
 // for the live preview, its quick low-resolution pass, or the full-size result.
 
+#include "pixels/ArrivingRows.h"
 #include "pixels/BandSink.h"
 #include "engine/LensModel.h"
 #include "engine/RenderHost.h"
@@ -29,6 +30,9 @@ struct RenderRequest {
     bool Exact = false;
     // Threads of the full-size pass; 0 uses every core. Results do not depend on it.
     int Threads = 0;
+    // FullSize: the photo's rows are still being decoded; each pixel waits for the
+    // rows it reads. The pass stops (not Completed) when they never come.
+    ArrivingRows* Arriving = nullptr;
 };
 
 // The covered part of a preview's output, in output pixels.

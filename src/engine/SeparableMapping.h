@@ -48,6 +48,12 @@ public:
         Y = yRow_[y] * yCol_[x];
     }
 
+    // The tables themselves, for mapping several columns of a row at once.
+    const float* ColumnX() const { return xCol_.data(); }
+    const float* ColumnY() const { return yCol_.data(); }
+    const float* RowX() const { return xRow_.data(); }
+    const float* RowY() const { return yRow_.data(); }
+
 private:
     static ProjectionFactors Factors(const MappingSetup& s, float x0, float y0) {
         if (IsCylindrical(s.projection)) return CylindricalFactors(s, x0, y0);

@@ -5,8 +5,14 @@
 // already in the shared memory the program handed over: `Pitch` bytes per row, the top
 // row first, `Height` rows.
 //
-// The helper is started as:  kelvaro-decode MEMORY_LIMIT_BYTES PATH
+// The helper is started as:  kelvaro-decode MEMORY_LIMIT_BYTES PATH [--rows-as-decoded]
 // with the shared memory file as descriptor 3 and the reply pipe as standard output.
+//
+// With --rows-as-decoded, a photo the helper decodes straight into the shared memory
+// gets a first reply as soon as its size is known (Arriving set, with the EXIF record):
+// the program may then read the rows from the top as the count at
+// ArrivedRowsOffset(Pitch * Height) of the shared memory says they are done, while
+// the helper goes on; the usual reply follows when it has finished.
 
 #include <cstdint>
 
@@ -24,6 +30,7 @@ struct DecodeReply {
     std::uint32_t Pitch = 0;
     std::uint32_t Converted = 0;
     std::uint32_t MissingRows = 0;  // rows at the bottom the decoder never reached
+    std::uint32_t Arriving = 0;     // 1: the first reply of rows still being decoded
     char DecodedDepth[48] = {};
     char Message[384] = {};  // the error, or the damage found in a file that still decoded
 };
@@ -39,6 +46,11 @@ struct DecodeExifRecord {
     std::uint32_t FocalLengthThousandths = 0;  // millimetres x 1000; 0 when not given
     std::uint32_t FocalLengthIn35mmFormat = 0;
 };
+
+// Where the count of finished rows lies in the shared memory of rows still arriving,
+// after the pixels; the memory is this plus kArrivedRowsBytes long.
+constexpr std::uint64_t ArrivedRowsOffset(std::uint64_t pixelBytes) { return (pixelBytes + 63) & ~std::uint64_t{63}; }
+constexpr std::uint64_t kArrivedRowsBytes = 64;
 
 static_assert(sizeof(DecodeReply) + sizeof(DecodeExifRecord) <= 1024, "reply and record go out in one write");
 

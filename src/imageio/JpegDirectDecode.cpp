@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
@@ -12,6 +13,7 @@
 #include <FreeImage.h>
 
 #include "imageio/DecodeDamage.h"
+#include "imageio/DecodeReply.h"
 #include "imageio/PhotoDecoder.h"
 
 namespace kelvaro {
@@ -27,6 +29,8 @@ struct Decoder {
     std::FILE* file = nullptr;
     void* mapped = MAP_FAILED;
     std::size_t mappedBytes = 0;
+    const RowsAhead* ahead = nullptr;
+    bool told = false;  // `ahead` heard of the rows
 
     // Like FreeImage: the first warning is kept, the rest only counted.
     static void EmitMessage(j_common_ptr info, int level) {
@@ -67,33 +71,48 @@ bool Decode(Decoder& d, int sharedMemory, std::uint64_t memoryLimitBytes, Direct
     if (d.info.output_components != 3 || d.info.output_width != width || d.info.output_height != height) return false;
 
     const std::uint64_t pitch = (width * 3 + 3) & ~std::uint64_t{3};  // FreeImage's row alignment
-    d.mappedBytes = static_cast<std::size_t>(pitch * height);
+    const std::uint64_t pixelBytes = pitch * height;
+    const std::uint64_t countAt = ArrivedRowsOffset(pixelBytes);
+    d.mappedBytes = static_cast<std::size_t>(d.ahead ? countAt + kArrivedRowsBytes : pixelBytes);
     if (ftruncate(sharedMemory, static_cast<off_t>(d.mappedBytes)) != 0) return false;
+    result.Width = static_cast<std::uint32_t>(width);
+    result.Height = static_cast<std::uint32_t>(height);
+    result.Pitch = static_cast<std::uint32_t>(pitch);
+    if (d.ahead) {
+        (*d.ahead)(result);
+        d.told = true;
+    }
     // All of it is written at once, so the pages are made in one go rather than one fault at a time.
     d.mapped = mmap(nullptr, d.mappedBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, sharedMemory, 0);
     if (d.mapped == MAP_FAILED) return false;
     madvise(d.mapped, d.mappedBytes, MADV_HUGEPAGE);  // where the system offers them for shared memory
 
     auto* bits = static_cast<JSAMPLE*>(d.mapped);
+    std::uint32_t* arrived = d.ahead ? reinterpret_cast<std::uint32_t*>(bits + countAt) : nullptr;
     JSAMPROW rows[kRowsPerCall];
     while (d.info.output_scanline < d.info.output_height) {
         const JDIMENSION first = d.info.output_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(kRowsPerCall, d.info.output_height - first);
         for (JDIMENSION r = 0; r < count; ++r) rows[r] = bits + (first + r) * pitch;
         jpeg_read_scanlines(&d.info, rows, count);
+        // The rows' bytes are in memory before the count that hands them over.
+        if (arrived) std::atomic_ref<std::uint32_t>(*arrived).store(d.info.output_scanline, std::memory_order_release);
     }
     jpeg_finish_decompress(&d.info);
-    result.Width = static_cast<std::uint32_t>(width);
-    result.Height = static_cast<std::uint32_t>(height);
-    result.Pitch = static_cast<std::uint32_t>(pitch);
     return true;
 }
 
 }  // namespace
 
 DirectDecode DecodeJpegInto(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes) {
+    return DecodeJpegRowsAhead(path, sharedMemory, memoryLimitBytes, {});
+}
+
+DirectDecode DecodeJpegRowsAhead(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes,
+                                 const RowsAhead& ahead) {
     DirectDecode result;
     Decoder d;
+    if (ahead) d.ahead = &ahead;
     d.info.err = jpeg_std_error(&d.errors);
     d.errors.error_exit = Decoder::ErrorExit;
     d.errors.emit_message = Decoder::EmitMessage;
@@ -104,6 +123,7 @@ DirectDecode DecodeJpegInto(const std::string& path, int sharedMemory, std::uint
     if (std::fread(start, 1, 3, d.file) != 3 || start[0] != 0xFF || start[1] != 0xD8 || start[2] != 0xFF) return result;
     std::rewind(d.file);
     result.decoded = Decode(d, sharedMemory, memoryLimitBytes, result);
+    result.told = d.told;
     if (!result.decoded) return result;
     result.warning = d.warning.empty() ? std::string() : PixelDamage({d.warning});
     if (!result.warning.empty()) {

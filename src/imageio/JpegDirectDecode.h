@@ -7,6 +7,7 @@
 // left to FreeImage, which gives its own answer and error.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kelvaro {
@@ -21,9 +22,20 @@ struct DirectDecode {
     std::string decodedDepth = "24-bit RGB";
     std::string warning;            // damage to the pixels the decoder complained about (DecodeDamage.h)
     std::uint32_t missingRows = 0;  // rows at the bottom it never reached
+    bool told = false;              // the rows-ahead variants: `ahead` was told of the size
 };
 
 // The shared memory file is sized and filled here; its earlier contents do not matter.
 DirectDecode DecodeJpegInto(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes);
+
+// Told once the shared memory has its size, before the first row is decoded.
+using RowsAhead = std::function<void(const DirectDecode& sized)>;
+
+// As DecodeJpegInto, for a program that reads the rows as they come: the memory
+// also holds the count of finished rows (DecodeReply.h), and `ahead` is told
+// before any row. A file libjpeg gives up on after that comes back undecoded with
+// `told` set: the memory keeps its size and count for FreeImage's answer.
+DirectDecode DecodeJpegRowsAhead(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes,
+                                 const RowsAhead& ahead);
 
 }  // namespace kelvaro

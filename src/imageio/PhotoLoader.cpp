@@ -12,9 +12,11 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "imageio/ChildProcess.h"
 #include "imageio/DecodeReply.h"
+#include "imageio/PhotoStream.h"
 #include "imageio/ProgramLocation.h"
 
 #ifndef KELVARO_BUILT_DECODE_HELPER
@@ -60,17 +62,22 @@ enum class ReplyState { Complete, Closed, TimedOut, Failed };
 
 // Reads the reply and then waits for the pipe to close, which happens as the helper
 // exits, so that collecting it afterwards does not have to poll.
-ReplyState ReadReply(int pipe, DecodeReply& reply, DecodeExifRecord& exif, Clock::time_point deadline) {
+ReplyState ReadReply(int pipe, DecodeReply& reply, DecodeExifRecord& exif, Clock::time_point deadline,
+                     std::size_t received = 0) {
     auto* bytes = reinterpret_cast<char*>(&reply);
-    std::size_t received = 0;
     std::size_t exifReceived = 0;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return ReplyState::TimedOut;
+        // Past the deadline a whole answer is enough; the helper's exit is awaited apart.
+        if (left.count() <= 0 && received == sizeof reply && exifReceived == sizeof exif) return ReplyState::Complete;
+        // What the helper sent in time is read even when the deadline has passed since:
+        // the program may have been busy with the rows meanwhile.
         pollfd waiting{pipe, POLLIN, 0};
-        const int ready = poll(&waiting, 1, static_cast<int>(std::min<long long>(left.count() + 1, 1000 * 60 * 60)));
+        const int ready =
+            poll(&waiting, 1, static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 1000 * 60 * 60)));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return ReplyState::Failed;
+        if (ready == 0 && left.count() <= 0) return ReplyState::TimedOut;
         if (ready == 0) continue;
         char extra[256];
         const bool wantReply = received < sizeof reply;
@@ -94,6 +101,29 @@ ReplyState ReadReply(int pipe, DecodeReply& reply, DecodeExifRecord& exif, Clock
     }
 }
 
+// Exactly `size` bytes, or what came before the pipe closed or the deadline passed.
+ReplyState ReadExactly(int pipe, void* target, std::size_t size, std::size_t& received, Clock::time_point deadline) {
+    auto* bytes = static_cast<char*>(target);
+    while (received < size) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        // What the helper sent in time is read even when the deadline has passed since:
+        // the program may have been busy with the rows meanwhile.
+        pollfd waiting{pipe, POLLIN, 0};
+        const int ready =
+            poll(&waiting, 1, static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 1000 * 60 * 60)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return ReplyState::Failed;
+        if (ready == 0 && left.count() <= 0) return ReplyState::TimedOut;
+        if (ready == 0) continue;
+        const ssize_t got = read(pipe, bytes + received, size - received);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return ReplyState::Failed;
+        if (got == 0) return ReplyState::Closed;
+        received += static_cast<std::size_t>(got);
+    }
+    return ReplyState::Complete;
+}
+
 std::string Terminated(const char* text, std::size_t capacity) { return std::string(text, strnlen(text, capacity)); }
 
 LoadedPhoto Failure(const std::string& path, const std::string& reason) {
@@ -111,9 +141,11 @@ bool ReplyFitsMemory(const DecodeReply& reply, std::uint64_t sharedBytes) {
     return std::uint64_t{reply.Pitch} * reply.Height <= sharedBytes;
 }
 
-Bitmap WrapSharedPixels(const DecodeReply& reply, int shared, std::string& error) {
-    const std::size_t byteCount = std::size_t{reply.Pitch} * reply.Height;
-    void* mapped = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_SHARED, shared, 0);
+// `byteCount`: the pixels, and whatever follows them in the memory.
+Bitmap WrapSharedPixels(const DecodeReply& reply, int shared, std::size_t byteCount, std::string& error) {
+    // Every page is read, so they are mapped in one go rather than one fault at a time;
+    // for rows still arriving, the pages this makes are pages the helper need not make.
+    void* mapped = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, shared, 0);
     if (mapped == MAP_FAILED) {
         error = SystemError("cannot map the decoded pixels");
         return {};
@@ -152,72 +184,193 @@ std::string FindDecodeHelper() {
 }
 
 LoadedPhoto LoadPhoto(const std::string& path, const LoadOptions& options) {
-    if (path.empty()) return Failure(path, "no file name given");
-    const std::string unreadable = CheckReadableFile(path);
-    if (!unreadable.empty()) return Failure(path, unreadable);
+    PhotoStream whole(path, options, false);
+    return std::move(whole.Photo());
+}
 
+PhotoStream::PhotoStream(const std::string& path, const LoadOptions& options, bool rowsAsDecoded)
+    : path_(path), timeLimit_(options.timeLimit) {
+    CountAt(&whole_);
+    if (path.empty()) {
+        photo_ = Failure(path, "no file name given");
+        return;
+    }
+    const std::string unreadable = CheckReadableFile(path);
+    if (!unreadable.empty()) {
+        photo_ = Failure(path, unreadable);
+        return;
+    }
     const std::string helper = options.helperPath.empty() ? FindDecodeHelper() : options.helperPath;
     if (helper.empty()) {
-        return Failure(path,
-                       "the decoding helper kelvaro-decode is missing from " + ProgramFolder() + "; reinstall Kelvaro");
+        photo_ = Failure(
+            path, "the decoding helper kelvaro-decode is missing from " + ProgramFolder() + "; reinstall Kelvaro");
+        return;
     }
 
-    const Descriptor shared(memfd_create("kelvaro-photo", MFD_CLOEXEC));
-    if (shared.Get() < 0) return Failure(path, SystemError("no shared memory for decoding"));
+    shared_ = memfd_create("kelvaro-photo", MFD_CLOEXEC);
+    if (shared_ < 0) {
+        photo_ = Failure(path, SystemError("no shared memory for decoding"));
+        return;
+    }
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return Failure(path, SystemError("cannot talk to the decoding helper"));
-    Descriptor replyEnd(ends[0]);
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        photo_ = Failure(path, SystemError("cannot talk to the decoding helper"));
+        return;
+    }
+    replyEnd_ = ends[0];
     Descriptor helperEnd(ends[1]);
 
     ChildDescriptors descriptors;
     descriptors.Output = helperEnd.Get();
-    descriptors.Extra = {shared.Get()};
+    descriptors.Extra = {shared_};
+    std::vector<std::string> arguments = {std::to_string(options.memoryLimitBytes), path};
+    if (rowsAsDecoded) arguments.emplace_back("--rows-as-decoded");
     std::string startError;
-    const pid_t child = StartProcess(helper, {std::to_string(options.memoryLimitBytes), path}, descriptors, startError);
+    child_ = StartProcess(helper, arguments, descriptors, startError);
     helperEnd.Close();  // so the reply pipe reads end-of-file once the helper is gone
-    if (child < 0) return Failure(path, startError);
+    if (child_ < 0) {
+        photo_ = Failure(path, startError);
+        return;
+    }
 
-    const Clock::time_point deadline = Clock::now() + options.timeLimit;
+    deadline_ = Clock::now() + options.timeLimit;
     DecodeReply reply;
     DecodeExifRecord exif;
-    const ReplyState state = ReadReply(replyEnd.Get(), reply, exif, deadline);
+    std::size_t received = 0;
+    const ReplyState first = ReadExactly(replyEnd_, &reply, sizeof reply, received, deadline_);
+    const bool arriving = first == ReplyState::Complete && reply.Magic == kDecodeReplyMagic && reply.Succeeded != 0 &&
+                          reply.Arriving != 0;
+    if (!arriving) {
+        // The only reply: the photo is whole, or loading failed.
+        const ReplyState state =
+            first == ReplyState::Complete ? ReadReply(replyEnd_, reply, exif, deadline_, received) : first;
+        Conclude(static_cast<int>(state), reply, exif);
+        return;
+    }
+    std::size_t exifReceived = 0;
+    if (ReadExactly(replyEnd_, &exif, sizeof exif, exifReceived, deadline_) != ReplyState::Complete)
+        exif = DecodeExifRecord{};
+
+    struct stat sharedInfo {};
+    const std::uint64_t countAt = ArrivedRowsOffset(std::uint64_t{reply.Pitch} * reply.Height);
+    if (fstat(shared_, &sharedInfo) != 0 || !ReplyFitsMemory(reply, static_cast<std::uint64_t>(sharedInfo.st_size)) ||
+        static_cast<std::uint64_t>(sharedInfo.st_size) < countAt + kArrivedRowsBytes) {
+        Finish();
+        if (photo_.error.empty()) photo_ = Failure(path, "the decoding helper answered with an impossible image size");
+        return;
+    }
+    std::string mapError;
+    photo_.image = WrapSharedPixels(reply, shared_, static_cast<std::size_t>(countAt + kArrivedRowsBytes), mapError);
+    if (!photo_.image) {
+        photo_ = Failure(path, mapError);
+        return;
+    }
+    CountAt(reinterpret_cast<std::uint32_t*>(photo_.image.Pixels().Bits + countAt));
+    width_ = reply.Width;
+    height_ = reply.Height;
+    pitch_ = reply.Pitch;
+    bitsPerPixel_ = reply.BitsPerPixel;
+    photo_.decodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
+    photo_.camera.Make = Terminated(exif.Make, sizeof exif.Make);
+    photo_.camera.Model = Terminated(exif.Model, sizeof exif.Model);
+    photo_.camera.LensModel = Terminated(exif.LensModel, sizeof exif.LensModel);
+    photo_.camera.FocalLength = exif.FocalLengthThousandths / 1000.0;
+    photo_.camera.FocalLengthIn35mmFormat = static_cast<int>(exif.FocalLengthIn35mmFormat);
+}
+
+PhotoStream::~PhotoStream() {
+    if (child_ >= 0) KillAndCollect(child_);
+    if (replyEnd_ >= 0) close(replyEnd_);
+    if (shared_ >= 0) close(shared_);
+}
+
+bool PhotoStream::WaitFor(std::uint32_t rows) {
+    for (;;) {
+        if (Ready() >= rows) return true;
+        if (child_ < 0 || Clock::now() >= deadline_) return false;
+        // The pipe stirs only when the helper has finished, one way or the other; until
+        // then the rows are looked at again every millisecond.
+        pollfd waiting{replyEnd_, POLLIN, 0};
+        const int stirred = poll(&waiting, 1, 1);
+        if (stirred > 0) return Ready() >= rows;
+    }
+}
+
+LoadedPhoto& PhotoStream::Finish() {
+    if (child_ < 0) return photo_;
+    DecodeReply reply;
+    DecodeExifRecord exif;
+    const ReplyState state = ReadReply(replyEnd_, reply, exif, deadline_);
+    Conclude(static_cast<int>(state), reply, exif);
+    return photo_;
+}
+
+// The helper's last word: the photo, or why there is none. A photo that arrived
+// row by row keeps its image and its camera fields from the first reply.
+void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const DecodeExifRecord& exif) {
+    const auto state = static_cast<ReplyState>(replyState);
+    const pid_t child = std::exchange(child_, -1);
+    close(std::exchange(replyEnd_, -1));
+    Bitmap arrived = std::move(photo_.image);
+    auto fail = [&](const std::string& reason) {
+        photo_ = Failure(path_, reason);
+        photo_.image = std::move(arrived);
+    };
     if (state == ReplyState::TimedOut) {
         KillAndCollect(child);
-        return Failure(path, "decoding took longer than " + std::to_string(options.timeLimit.count() / 1000) +
-                                 " s and was stopped; the file may be damaged");
+        fail("decoding took longer than " + std::to_string(timeLimit_.count() / 1000) +
+             " s and was stopped; the file may be damaged");
+        return;
     }
     // The pipe has closed, so the helper is on its way out; one that lingers is stopped.
     std::optional<ExitStatus> ended = WaitForExitUntil(child, Clock::now() + std::chrono::seconds(5));
     const ExitStatus status = ended ? *ended : KillAndCollect(child);
 
     if (!status.Exited && !status.Unknown) {
-        return Failure(path, "the decoder crashed on this file (" + status.Describe() +
-                                 "); the file is damaged or uses a variant that cannot be read");
+        fail("the decoder crashed on this file (" + status.Describe() +
+             "); the file is damaged or uses a variant that cannot be read");
+        return;
     }
     if (state != ReplyState::Complete || reply.Magic != kDecodeReplyMagic) {
-        return Failure(path, "the decoding helper stopped without an answer (" + status.Describe() + ")");
+        fail("the decoding helper stopped without an answer (" + status.Describe() + ")");
+        return;
     }
-    if (reply.Succeeded == 0) return Failure(path, Terminated(reply.Message, sizeof reply.Message));
-
-    struct stat sharedInfo {};
-    if (fstat(shared.Get(), &sharedInfo) != 0 ||
-        !ReplyFitsMemory(reply, static_cast<std::uint64_t>(sharedInfo.st_size))) {
-        return Failure(path, "the decoding helper answered with an impossible image size");
+    if (reply.Succeeded == 0) {
+        fail(Terminated(reply.Message, sizeof reply.Message));
+        return;
     }
-    std::string mapError;
-    LoadedPhoto result;
-    result.image = WrapSharedPixels(reply, shared.Get(), mapError);
-    if (!result.image) return Failure(path, mapError);
-    result.warning = Terminated(reply.Message, sizeof reply.Message);
-    result.missingRows = static_cast<int>(std::min<std::uint32_t>(reply.MissingRows, reply.Height));
-    result.decodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
-    result.converted = reply.Converted != 0;
-    result.camera.Make = Terminated(exif.Make, sizeof exif.Make);
-    result.camera.Model = Terminated(exif.Model, sizeof exif.Model);
-    result.camera.LensModel = Terminated(exif.LensModel, sizeof exif.LensModel);
-    result.camera.FocalLength = exif.FocalLengthThousandths / 1000.0;
-    result.camera.FocalLengthIn35mmFormat = static_cast<int>(exif.FocalLengthIn35mmFormat);
-    return result;
+    if (arrived) {
+        if (reply.Width != width_ || reply.Height != height_ || reply.Pitch != pitch_ ||
+            reply.BitsPerPixel != bitsPerPixel_ || Ready() != height_) {
+            fail("the decoding helper answered with an impossible image size");
+            return;
+        }
+        photo_.image = std::move(arrived);
+    } else {
+        struct stat sharedInfo {};
+        if (fstat(shared_, &sharedInfo) != 0 ||
+            !ReplyFitsMemory(reply, static_cast<std::uint64_t>(sharedInfo.st_size))) {
+            fail("the decoding helper answered with an impossible image size");
+            return;
+        }
+        std::string mapError;
+        photo_.image = WrapSharedPixels(reply, shared_, std::size_t{reply.Pitch} * reply.Height, mapError);
+        if (!photo_.image) {
+            fail(mapError);
+            return;
+        }
+        whole_ = reply.Height;
+        photo_.camera.Make = Terminated(exif.Make, sizeof exif.Make);
+        photo_.camera.Model = Terminated(exif.Model, sizeof exif.Model);
+        photo_.camera.LensModel = Terminated(exif.LensModel, sizeof exif.LensModel);
+        photo_.camera.FocalLength = exif.FocalLengthThousandths / 1000.0;
+        photo_.camera.FocalLengthIn35mmFormat = static_cast<int>(exif.FocalLengthIn35mmFormat);
+    }
+    photo_.error.clear();
+    photo_.warning = Terminated(reply.Message, sizeof reply.Message);
+    photo_.missingRows = static_cast<int>(std::min<std::uint32_t>(reply.MissingRows, reply.Height));
+    photo_.decodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
+    photo_.converted = reply.Converted != 0;
 }
 
 }  // namespace kelvaro

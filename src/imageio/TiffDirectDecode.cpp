@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "imageio/DecodeReply.h"
 #include "imageio/PhotoDecoder.h"
 
 namespace kelvaro {
@@ -39,7 +41,8 @@ T Field(TIFF* tiff, ttag_t tag, T fallback) {
     return TIFFGetFieldDefaulted(tiff, tag, &value) == 1 ? value : fallback;
 }
 
-bool Decode(TIFF* tiff, int sharedMemory, std::uint64_t memoryLimitBytes, DirectDecode& result) {
+bool Decode(TIFF* tiff, int sharedMemory, std::uint64_t memoryLimitBytes, const RowsAhead* ahead, bool& told,
+            DirectDecode& result) {
     std::uint32_t width = 0, height = 0;
     if (TIFFIsTiled(tiff) || !TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) ||
         !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) || width == 0 || height == 0)
@@ -60,12 +63,24 @@ bool Decode(TIFF* tiff, int sharedMemory, std::uint64_t memoryLimitBytes, Direct
     if (rowsPerStrip == 0) return false;
 
     Mapping shared;
-    shared.size = static_cast<std::size_t>(pitch * height);
+    const std::uint64_t pixelBytes = pitch * height;
+    const std::uint64_t countAt = ArrivedRowsOffset(pixelBytes);
+    shared.size = static_cast<std::size_t>(ahead ? countAt + kArrivedRowsBytes : pixelBytes);
     if (ftruncate(sharedMemory, static_cast<off_t>(shared.size)) != 0) return false;
+    result.Width = width;
+    result.Height = height;
+    result.Pitch = static_cast<std::uint32_t>(pitch);
+    result.BitsPerPixel = static_cast<std::uint32_t>(bitsPerPixel);
+    result.decodedDepth = bits == 8 ? "24-bit RGB" : "48-bit RGB";
+    if (ahead) {
+        (*ahead)(result);
+        told = true;
+    }
     shared.address = mmap(nullptr, shared.size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, sharedMemory, 0);
     if (shared.address == MAP_FAILED) return false;
     madvise(shared.address, shared.size, MADV_HUGEPAGE);
     auto* bits0 = static_cast<std::uint8_t*>(shared.address);
+    std::uint32_t* arrived = ahead ? reinterpret_cast<std::uint32_t*>(bits0 + countAt) : nullptr;
 
     // Strips land in place when rows carry no padding, else go through one strip's buffer.
     std::vector<std::uint8_t> strip(pitch == rowBytes ? 0 : static_cast<std::size_t>(rowBytes * rowsPerStrip));
@@ -84,19 +99,22 @@ bool Decode(TIFF* tiff, int sharedMemory, std::uint64_t memoryLimitBytes, Direct
             if (bits == 8)
                 for (std::uint8_t* p = row; p < row + rowBytes; p += 3) std::swap(p[0], p[2]);
         }
+        // The rows' bytes are in memory before the count that hands them over.
+        if (arrived) std::atomic_ref<std::uint32_t>(*arrived).store(first + rows, std::memory_order_release);
     }
-    result.Width = width;
-    result.Height = height;
-    result.Pitch = static_cast<std::uint32_t>(pitch);
-    result.BitsPerPixel = static_cast<std::uint32_t>(bitsPerPixel);
-    result.decodedDepth = bits == 8 ? "24-bit RGB" : "48-bit RGB";
     return true;
 }
 
 }  // namespace
 
 DirectDecode DecodeTiffInto(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes) {
+    return DecodeTiffRowsAhead(path, sharedMemory, memoryLimitBytes, {});
+}
+
+DirectDecode DecodeTiffRowsAhead(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes,
+                                 const RowsAhead& ahead) {
     DirectDecode result;
+    bool told = false;
     // FreeImage's own handlers come back for its load, should it follow.
     const TIFFErrorHandler errors = TIFFSetErrorHandler(Complain);
     const TIFFErrorHandler warnings = TIFFSetWarningHandler(Complain);
@@ -105,10 +123,11 @@ DirectDecode DecodeTiffInto(const std::string& path, int sharedMemory, std::uint
         OpenTiff open;
         open.tiff = TIFFOpen(path.c_str(), "rm");  // read, not mapped: the file stays out of this process's memory
         if (open.tiff != nullptr && !complained)
-            result.decoded = Decode(open.tiff, sharedMemory, memoryLimitBytes, result);
+            result.decoded = Decode(open.tiff, sharedMemory, memoryLimitBytes, ahead ? &ahead : nullptr, told, result);
     }
     TIFFSetErrorHandler(errors);
     TIFFSetWarningHandler(warnings);
+    result.told = told;
     return result;
 }
 

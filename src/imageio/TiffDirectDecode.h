@@ -14,4 +14,8 @@ namespace kelvaro {
 
 DirectDecode DecodeTiffInto(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes);
 
+// As DecodeTiffInto, for a program that reads the rows as they come (DecodeJpegRowsAhead).
+DirectDecode DecodeTiffRowsAhead(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes,
+                                 const RowsAhead& ahead);
+
 }  // namespace kelvaro

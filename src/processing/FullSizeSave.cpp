@@ -41,6 +41,7 @@ RenderRequest FullSizeRequest(const FullSizeJob& job) {
     request.Source = job.Photo->Pixels();
     request.Threads = job.Threads;
     request.Exact = job.Exact;
+    request.Arriving = job.Arriving;
     return request;
 }
 
@@ -78,6 +79,11 @@ SaveOutcome RenderIntoFile(LensModel& lens, RenderHost& host, const FullSizeJob&
         completed = Render(lens, host, request).Completed;
         finished = writer.Finish();
     }
+    // The photo's own failure comes first: a render that ran out of rows says nothing more.
+    if (job.BeforePublish) {
+        outcome.status = job.BeforePublish();
+        if (!outcome.status.ok()) return outcome;
+    }
     // A write error is the reason whatever the encoder made of it; else the encoder's own,
     // else the host's stop.
     if (!file.HasWriteError() && !finished.ok()) {
@@ -113,7 +119,12 @@ SaveOutcome RenderWholeImage(LensModel& lens, RenderHost& host, const FullSizeJo
 
     RenderRequest request = FullSizeRequest(job);
     request.Target = output.Pixels();
-    if (!Render(lens, host, request).Completed) {
+    const bool completed = Render(lens, host, request).Completed;
+    if (job.BeforePublish) {
+        outcome.status = job.BeforePublish();
+        if (!outcome.status.ok()) return outcome;
+    }
+    if (!completed) {
         outcome.status = Status::Failure(StoppedMessage(job));
         return outcome;
     }

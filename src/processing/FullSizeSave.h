@@ -4,6 +4,7 @@
 // completely or not at all. The single save, the batch and kelvaro-cli all go
 // through here.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/LensModel.h"
 #include "imageio/Bitmap.h"
 #include "imageio/Status.h"
+#include "pixels/ArrivingRows.h"
 
 namespace kelvaro {
 
@@ -52,6 +54,11 @@ struct FullSizeJob {
     // published, with this ExifTool (FindExifTool()); see SaveImageWithMetadata.
     bool CopyMetadata = false;
     std::string ExifTool;
+    // The photo's rows are still being decoded (RenderRequest::Arriving).
+    ArrivingRows* Arriving = nullptr;
+    // Asked once the result is encoded, before it is published: a failure (the
+    // photo's decoding went wrong after all) leaves no file and is the outcome.
+    std::function<Status()> BeforePublish;
 };
 
 SaveOutcome RenderAndSave(LensModel& lens, RenderHost& host, const FullSizeJob& job);

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "engine/CubicWeightTable.h"
+#include "engine/Render.h"
+#include "pixels/ArrivingRows.h"
 #include "engine/TableSampler.h"
+#include "engine/WideCurveMapping.h"
 #include "support/EngineFixture.h"
 
 namespace kelvaro {
@@ -132,6 +140,141 @@ TEST(TableSampler, FlatAreasAndWholePixelsComeOutUnchanged) {
         EXPECT_EQ(0, std::memcmp(quick, exact, 3)) << x << "," << y;
     }
 }
+
+// A photo's rows handed over only when the render asks for them, a few more than
+// asked each time as a decoder gives them; until then they hold a value no row of
+// the photo has, so a pixel read too early shows in the result.
+class RowsOnRequest : public ArrivingRows {
+public:
+    RowsOnRequest(const TestImage& photo, TestImage& shown, std::uint32_t rowsThatCome)
+        : photo_(photo), shown_(shown), rowsThatCome_(rowsThatCome) {
+        CountAt(&count_);
+    }
+    bool WaitFor(std::uint32_t rows) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++waits;
+        if (rows > rowsThatCome_) return false;
+        const std::uint32_t upTo =
+            std::min({std::max(rows, count_ + 5), rowsThatCome_, static_cast<std::uint32_t>(photo_.buffer.Height)});
+        for (std::uint32_t r = count_; r < upTo; ++r)
+            std::memcpy(shown_.buffer.Pixel(0, static_cast<int>(r)), photo_.buffer.Pixel(0, static_cast<int>(r)),
+                        static_cast<std::size_t>(photo_.buffer.Pitch));
+        std::atomic_ref<std::uint32_t>(count_).store(std::max(count_, upTo), std::memory_order_release);
+        return true;
+    }
+    int waits = 0;
+
+private:
+    const TestImage& photo_;
+    TestImage& shown_;
+    std::uint32_t rowsThatCome_;
+    std::uint32_t count_ = 0;
+    std::mutex mutex_;
+};
+
+// Rendering while the rows arrive gives the result of the whole photo, for the
+// quick and the exact pass and both depths; rows that never come stop the pass.
+TEST_F(QuickPass, RowsThatArriveGiveTheWholePhotosResult) {
+    constexpr int W = 480, H = 320;
+    for (int sourceBytes : {3, 6}) {
+        const TestImage photo = TexturedPhoto(W, H, sourceBytes);
+        for (ProjectionKind p : {ProjectionKind::Rectilinear, ProjectionKind::CylindricalV}) {
+            for (bool exact : {false, true}) {
+                host.values = Corrections{};
+                StartEngine(lens, host.values);
+                host.values.Projection = p;
+                const std::string where = "projection " + std::to_string(static_cast<int>(p)) + " source " +
+                                          std::to_string(sourceBytes) + (exact ? " exact" : " quick");
+                TestImage whole(W, H, sourceBytes), arrived(W, H, sourceBytes);
+                ASSERT_TRUE(Full(photo.buffer, whole.buffer, exact).Completed) << where;
+
+                TestImage shown(W, H, sourceBytes, 0xEE);
+                RowsOnRequest rows(photo, shown, H);
+                RenderRequest r;
+                r.Mode = RenderMode::FullSize;
+                r.Source = shown.buffer;
+                r.Target = arrived.buffer;
+                r.Exact = exact;
+                r.Arriving = &rows;
+                ASSERT_TRUE(Render(lens, host, r).Completed) << where;
+                EXPECT_GT(rows.waits, 10) << where;
+                EXPECT_EQ(whole.bytes, arrived.bytes) << where;
+
+                TestImage cutShown(W, H, sourceBytes, 0xEE);
+                RowsOnRequest half(photo, cutShown, H / 2);
+                r.Source = cutShown.buffer;
+                r.Arriving = &half;
+                EXPECT_FALSE(Render(lens, host, r).Completed) << where;
+            }
+        }
+    }
+}
+
+#if defined(__AVX2__)
+// Eight pixels at a time map exactly as one at a time, past the curve table and
+// at the photo's edges included.
+TEST_F(QuickPass, EightPixelMappingMatchesOnePixelMapping) {
+    constexpr int W = 600, H = 400;
+    for (ProjectionKind p : {ProjectionKind::Rectilinear, ProjectionKind::CylindricalV, ProjectionKind::CylindricalH}) {
+        host.values = Corrections{};
+        StartEngine(lens, host.values);
+        host.values.Projection = p;
+        RenderSize size;
+        size.W = size.srcW = W;
+        size.H = size.srcH = H;
+        size.R0 = W / 2.0f;
+        std::vector<float> fitTable;
+        const MappingSetup setup = BuildMapping(lens, host.values, size, false, fitTable);
+        SeparableMapping separable;
+        ASSERT_TRUE(SeparableMapping::Applies(setup));
+        separable.Build(setup);
+        const PixelMapper map{setup, &separable};
+        ASSERT_TRUE(WideCurveMappingApplies(map));
+        PassGeometry g;
+        g.srcW = W;
+        g.srcH = H;
+        g.halfSrcW = W / 2.0f;
+        g.halfSrcH = H / 2.0f;
+        // A table that covers only the middle, so that the corners go past it.
+        for (float reach : {LargestSquaredRadius(map, CropRect{0, 0, W, H}), 0.2f * W * W}) {
+            RadialCurveTable curve;
+            curve.Build(setup, reach);
+            for (int y = 0; y < H; y += 7)
+                for (int x = 0; x + 8 <= W; x += 8) {
+                    SourceOffset eight[8];
+                    MapEightWithCurveTable(map, curve, g, x, y, eight);
+                    for (int k = 0; k < 8; ++k) {
+                        const SourceOffset one = MapWithCurveTable(map, curve, g, x + k, y);
+                        ASSERT_EQ(0, std::memcmp(&one, &eight[k], sizeof one)) << x + k << "," << y;
+                    }
+                }
+        }
+    }
+}
+#endif
+
+#if defined(__AVX2__)
+TEST(TableSampler, PairsComeOutAsSinglePixelsAndLeaveTheEdgesAlone) {
+    TestImage photo = TexturedPhoto(40, 30, 3);
+    const CubicWeights* table = CatmullRomWeights().data();
+    std::srand(7);
+    auto position = [](int extent) { return static_cast<float>(std::rand() % (extent * 100)) / 100.0f; };
+    int paired = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const float x0 = position(40), y0 = position(30), x1 = position(40), y1 = position(30);
+        std::uint8_t pair[6] = {}, single[6] = {};
+        SampleTable8(photo.buffer, table, x0, y0, single);
+        SampleTable8(photo.buffer, table, x1, y1, single + 3);
+        if (!SampleTable8Pair(photo.buffer, table, x0, y0, x1, y1, pair, pair + 3)) {
+            EXPECT_EQ(pair[0] | pair[1] | pair[2] | pair[3] | pair[4] | pair[5], 0) << "nothing written";
+            continue;
+        }
+        ++paired;
+        EXPECT_EQ(0, std::memcmp(pair, single, 6)) << x0 << "," << y0 << " " << x1 << "," << y1;
+    }
+    EXPECT_GT(paired, 1000);  // most positions lie inside; the rest went to the single-pixel path
+}
+#endif
 
 }  // namespace
 }  // namespace kelvaro

@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +18,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "imageio/DeclaredSizeGuard.h"
 #include "imageio/DecodeReply.h"
@@ -63,16 +66,21 @@ int SendReply(const DecodeReply& reply) { return SendBytes(reinterpret_cast<cons
 
 // The camera fields of a photo decoded without FreeImage, read by FreeImage from the
 // headers alone. Its metadata readers crash on some damaged blocks, so they run in a
-// child of their own: a crash there costs the fields, not the photo.
-kelvaro::CameraExif CameraExifOfHeaders(const char* path) {
-    kelvaro::CameraExif exif;
+// child of their own: a crash there costs the fields, not the photo. The child starts
+// here and is heard in CollectCameraExif, so that the decoding may go on meanwhile.
+struct HeaderReader {
+    pid_t child = -1;
+    int channel = -1;
+};
+
+HeaderReader StartCameraExifOfHeaders(const char* path) {
     int channel[2];
-    if (pipe(channel) != 0) return exif;
+    if (pipe(channel) != 0) return {};
     const pid_t child = fork();
     if (child < 0) {
         close(channel[0]);
         close(channel[1]);
-        return exif;
+        return {};
     }
     if (child == 0) {
         close(channel[0]);
@@ -87,13 +95,19 @@ kelvaro::CameraExif CameraExifOfHeaders(const char* path) {
         std::_Exit(sent ? 0 : 1);
     }
     close(channel[1]);
+    return {child, channel[0]};
+}
+
+kelvaro::CameraExif CollectCameraExif(const HeaderReader& reader) {
+    kelvaro::CameraExif exif;
+    if (reader.child < 0) return exif;
     kelvaro::DecodeExifRecord record;
     ssize_t got = 0;
-    do got = read(channel[0], &record, sizeof record);
+    do got = read(reader.channel, &record, sizeof record);
     while (got < 0 && errno == EINTR);
-    close(channel[0]);
+    close(reader.channel);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(reader.child, &status, 0) < 0 && errno == EINTR) {
     }
     if (got != static_cast<ssize_t>(sizeof record) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return exif;
     exif.Make = std::string(record.Make, strnlen(record.Make, sizeof record.Make));
@@ -103,6 +117,8 @@ kelvaro::CameraExif CameraExifOfHeaders(const char* path) {
     exif.FocalLengthIn35mmFormat = static_cast<int>(record.FocalLengthIn35mmFormat);
     return exif;
 }
+
+kelvaro::CameraExif CameraExifOfHeaders(const char* path) { return CollectCameraExif(StartCameraExifOfHeaders(path)); }
 
 // The reader takes the record from the bytes after the reply, so both go out in one write.
 int SendReplyWithExif(const DecodeReply& reply, const kelvaro::CameraExif& exif) {
@@ -144,7 +160,9 @@ void LimitThisProcess(std::uint64_t memoryLimitBytes) {
 
 int main(int argc, char** argv) {
     DecodeReply reply;
-    if (argc != 3) return Refuse(reply, "usage: kelvaro-decode MEMORY_LIMIT_BYTES PATH");
+    const bool rowsAsDecoded = argc == 4 && std::strcmp(argv[3], "--rows-as-decoded") == 0;
+    if (argc != 3 && !rowsAsDecoded)
+        return Refuse(reply, "usage: kelvaro-decode MEMORY_LIMIT_BYTES PATH [--rows-as-decoded]");
     char* end = nullptr;
     const unsigned long long memoryLimit = std::strtoull(argv[1], &end, 10);
     if (end == argv[1] || *end != '\0') return Refuse(reply, "the memory limit is not a number");
@@ -156,10 +174,34 @@ int main(int argc, char** argv) {
     // with the guard's reason.
     const int shared = kelvaro::kDecodeSharedMemoryDescriptor;
     kelvaro::DirectDecode direct;
+    // Told to the program with the size when its rows come as they are decoded. The
+    // camera fields go with it; while they are read, the rows are already being decoded.
+    std::optional<kelvaro::CameraExif> camera;
+    std::thread teller;
+    const kelvaro::RowsAhead tellSize = [&](const kelvaro::DirectDecode& sized) {
+        const HeaderReader reader = StartCameraExifOfHeaders(argv[2]);
+        DecodeReply first;
+        first.Succeeded = 1;
+        first.Arriving = 1;
+        first.Width = sized.Width;
+        first.Height = sized.Height;
+        first.BitsPerPixel = sized.BitsPerPixel;
+        first.Pitch = sized.Pitch;
+        CopyText(first.DecodedDepth, sizeof first.DecodedDepth, sized.decodedDepth);
+        teller = std::thread([reader, first, &camera] {
+            camera = CollectCameraExif(reader);
+            SendReplyWithExif(first, *camera);
+        });
+    };
     if (kelvaro::GuardDeclaredSize(argv[2], memoryLimit).empty()) {
-        direct = kelvaro::DecodeJpegInto(argv[2], shared, memoryLimit);
-        if (!direct.decoded) direct = kelvaro::DecodeTiffInto(argv[2], shared, memoryLimit);
+        direct = rowsAsDecoded ? kelvaro::DecodeJpegRowsAhead(argv[2], shared, memoryLimit, tellSize)
+                               : kelvaro::DecodeJpegInto(argv[2], shared, memoryLimit);
+        if (!direct.decoded && !direct.told)
+            direct = rowsAsDecoded ? kelvaro::DecodeTiffRowsAhead(argv[2], shared, memoryLimit, tellSize)
+                                   : kelvaro::DecodeTiffInto(argv[2], shared, memoryLimit);
     }
+    // The first reply goes out before any other.
+    if (teller.joinable()) teller.join();
     if (direct.decoded) {
         reply.Succeeded = 1;
         reply.Width = direct.Width;
@@ -169,7 +211,7 @@ int main(int argc, char** argv) {
         CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, direct.decodedDepth);
         reply.MissingRows = direct.missingRows;
         CopyText(reply.Message, sizeof reply.Message, direct.warning);
-        std::_Exit(SendReplyWithExif(reply, CameraExifOfHeaders(argv[2])));
+        std::_Exit(SendReplyWithExif(reply, camera ? *camera : CameraExifOfHeaders(argv[2])));
     }
 
     kelvaro::DecodedPhoto photo = kelvaro::DecodePhotoFile(argv[2], memoryLimit);
@@ -180,7 +222,11 @@ int main(int argc, char** argv) {
     const kelvaro::ImageBuffer pixels = photo.image.Pixels();
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.Pitch);
     const std::size_t byteCount = rowBytes * static_cast<std::size_t>(pixels.Height);
-    if (ftruncate(shared, static_cast<off_t>(byteCount)) != 0) {
+    // A program already reading rows of the size it was told keeps its memory: it may grow, never shrink.
+    struct stat sharedInfo {};
+    const bool keepSize =
+        direct.told && fstat(shared, &sharedInfo) == 0 && static_cast<std::uint64_t>(sharedInfo.st_size) >= byteCount;
+    if (!keepSize && ftruncate(shared, static_cast<off_t>(byteCount)) != 0) {
         return Refuse(reply, std::string("no shared memory for the pixels: ") + std::strerror(errno));
     }
     void* mapped = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_SHARED, shared, 0);
@@ -195,6 +241,14 @@ int main(int argc, char** argv) {
         std::memcpy(target + rowBytes * static_cast<std::size_t>(row), source, rowBytes);
     }
     munmap(mapped, byteCount);
+    if (direct.told) {
+        // Every row the program was told of is final now (the reply says whether the size still holds).
+        const std::uint64_t countAt =
+            kelvaro::ArrivedRowsOffset(std::uint64_t{direct.Pitch} * std::uint64_t{direct.Height});
+        const std::uint32_t rows = direct.Height;
+        if (pwrite(shared, &rows, sizeof rows, static_cast<off_t>(countAt)) != static_cast<ssize_t>(sizeof rows))
+            return Refuse(reply, std::string("cannot hand the rows over: ") + std::strerror(errno));
+    }
 
     reply.Succeeded = 1;
     reply.Width = static_cast<std::uint32_t>(pixels.Width);

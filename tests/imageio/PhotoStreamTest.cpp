@@ -1,0 +1,109 @@
+// A photo whose rows arrive as they are decoded: the same pixels and fields as a
+// whole load once they are all there, and a helper that dies halfway ends the
+// waiting instead of hanging it.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include <FreeImage.h>
+
+#include "TestImages.h"
+#include "imageio/BitmapOperations.h"
+#include "imageio/ImageSaver.h"
+#include "imageio/PhotoStream.h"
+
+namespace kelvaro {
+namespace {
+
+using test::ScratchFolder;
+
+bool NoChildProcessLeft() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+bool SamePixels(const ImageBuffer& a, const ImageBuffer& b) {
+    if (a.Width != b.Width || a.Height != b.Height || a.BytesPerPixel != b.BytesPerPixel) return false;
+    for (int r = 0; r < a.Height; ++r)
+        if (std::memcmp(a.Pixel(0, r), b.Pixel(0, r), static_cast<std::size_t>(a.Width) * a.BytesPerPixel) != 0)
+            return false;
+    return true;
+}
+
+TEST(PhotoStream, RowsThatArriveEndAsTheWholeLoadsPixels) {
+    ScratchFolder folder;
+    const std::string jpg = folder.File("photo.jpg");
+    const std::string tif = folder.File("photo.tif");
+    const std::string grey = folder.File("grey.tif");
+    Bitmap jpgPattern = test::MakePattern24(301, 203);
+    Bitmap tifPattern = ConvertTo48Bits(test::MakePattern24(31, 17));
+    Bitmap greyPattern(FreeImage_ConvertToGreyscale(jpgPattern.Handle()));
+    ASSERT_TRUE(SaveImage(jpgPattern, jpg, JpegSaveFlags(90)).ok());
+    ASSERT_TRUE(SaveImage(tifPattern, tif, TiffSaveFlags(true)).ok());
+    ASSERT_TRUE(SaveImage(greyPattern, grey, TiffSaveFlags(false)).ok());
+
+    for (const std::string& path : {jpg, tif, grey}) {
+        const LoadedPhoto whole = LoadPhoto(path);
+        ASSERT_TRUE(whole.ok()) << whole.error;
+        PhotoStream stream(path, LoadOptions{});
+        ASSERT_TRUE(stream.Photo().ok()) << stream.Photo().error;
+        // Colour JPGs and plain RGB TIFFs come row by row; the rest, decoded by FreeImage, arrive whole.
+        EXPECT_EQ(stream.Arriving(), path != grey) << path;
+        const ImageBuffer pixels = stream.Photo().image.Pixels();
+        EXPECT_TRUE(stream.WaitFor(static_cast<std::uint32_t>(pixels.Height)));
+        EXPECT_EQ(stream.Ready(), static_cast<std::uint32_t>(pixels.Height));
+        const LoadedPhoto& finished = stream.Finish();
+        EXPECT_TRUE(finished.error.empty()) << finished.error;
+        EXPECT_FALSE(stream.Arriving());
+        EXPECT_TRUE(SamePixels(finished.image.Pixels(), whole.image.Pixels())) << path;
+        EXPECT_EQ(finished.decodedDepth, whole.decodedDepth);
+        EXPECT_EQ(finished.warning, whole.warning);
+    }
+    EXPECT_TRUE(NoChildProcessLeft());
+}
+
+// The time limit is the decoder's: a render that takes longer than it, after
+// the helper has finished, still gets the photo.
+TEST(PhotoStream, ARenderSlowerThanTheTimeLimitStillGetsThePhoto) {
+    ScratchFolder folder;
+    const std::string path = folder.File("photo.jpg");
+    Bitmap pattern = test::MakePattern24(64, 48);
+    ASSERT_TRUE(SaveImage(pattern, path, JpegSaveFlags(90)).ok());
+    LoadOptions options;
+    options.timeLimit = std::chrono::milliseconds(2000);
+    PhotoStream stream(path, options);
+    ASSERT_TRUE(stream.Photo().ok()) << stream.Photo().error;
+    EXPECT_TRUE(stream.WaitFor(48));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+    const LoadedPhoto& finished = stream.Finish();
+    EXPECT_TRUE(finished.error.empty()) << finished.error;
+    EXPECT_TRUE(finished.ok());
+    EXPECT_TRUE(NoChildProcessLeft());
+}
+
+TEST(PhotoStream, AHelperDyingHalfwayEndsTheWaitWithTheCrash) {
+    ScratchFolder folder;
+    LoadOptions options;
+    options.helperPath = KELVARO_MISBEHAVING_HELPER;
+    options.timeLimit = std::chrono::milliseconds(5000);
+    const std::string path = folder.File("halfway.jpg");
+    test::WriteBytes(path, {'x'});
+    {
+        PhotoStream stream(path, options);
+        ASSERT_TRUE(stream.Photo().ok()) << stream.Photo().error;
+        ASSERT_TRUE(stream.Arriving());
+        EXPECT_TRUE(stream.WaitFor(4));
+        EXPECT_FALSE(stream.WaitFor(5));
+        const LoadedPhoto& finished = stream.Finish();
+        EXPECT_NE(finished.error.find("the decoder crashed on this file"), std::string::npos) << finished.error;
+    }
+    {
+        PhotoStream abandoned(path, options);  // never finished: the helper is still collected
+    }
+    EXPECT_TRUE(NoChildProcessLeft());
+}
+
+}  // namespace
+}  // namespace kelvaro
