@@ -63,6 +63,7 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     ConnectBatch();
     ConnectPresets();
     ConnectZoom();
+    ConnectSplit();
     InitialiseWindow();
 }
 

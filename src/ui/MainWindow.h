@@ -48,6 +48,7 @@ namespace kelvaro {
 
 class CorrectionRow;
 class ZoomView;
+class SplitHandle;
 class CropFrameOverlay;
 struct CorrectionRowPlace;
 class PreviewImage;
@@ -176,6 +177,8 @@ public:
     // 0 returns to the fitted preview; 50, 100 or 200 shows that zoom around the
     // point `at` of the preview area (its centre when none).
     void SetZoom(int percent, std::optional<QPoint> at = std::nullopt);
+    void SetSplitView(bool shown);
+    bool SplitViewShown() const { return SplitView; }
     int ZoomLevel() const { return ZoomPercent; }
     // The part of the photo-sized result the zoomed view shows, and its picture.
     CropRect ZoomRegion() const;
@@ -246,7 +249,12 @@ private:
     QPointF ZoomCentre;
     bool ZoomRendering = false;
     bool ZoomStale = false;
-    CropRect ShownZoomRegion;  // asked again while rendering: the render stops and starts over
+    CropRect ShownZoomRegion;
+
+    // "Before | After": the photo left of a line across the picture, the correction right of it.
+    bool SplitView = false;
+    double SplitFraction = 0.5;    // of the shown picture's width
+    SplitHandle* Split = nullptr;  // asked again while rendering: the render stops and starts over
     bool FirstShow = true;
     bool UpdatingControls = false;
     WindowActivity CurrentActivity = WindowActivity::Idle;
@@ -289,6 +297,7 @@ private:
     QRadioButton* AfterRadio;
     QPushButton* DefaultsButton;
     QToolButton* ZoomButton;
+    QToolButton* SplitButton;
 
     CorrectionRow* InitialRotationRow;
     CorrectionRow* PerspectiveVRow;
@@ -348,6 +357,13 @@ private:
     void ConnectPresets();
     void ConnectZoom();
     void StepZoom(int notches, QPoint at);
+    void ConnectSplit();
+    // "After" with the photo itself left of the split line.
+    QImage WithBeforeOnTheLeft(const QImage& after, const QImage& before) const;
+    // Where the shown picture lies in the window, for the split line.
+    QRect ShownPictureArea() const;
+    void PlaceSplitHandle();
+    void RedrawSplit();
     void RenderZoomView();
 
     // The presets list, refilled from the folder with `chosen` selected when it is there.

@@ -242,6 +242,11 @@ QGroupBox* MainWindow::BuildPreviewGroup() {
     ZoomButton->setToolTip(
         QStringLiteral("Show the picture at full resolution (1); again, or 0, for the whole picture"));
     row->addWidget(ZoomButton);
+    SplitButton = Named(new QToolButton(group), "SplitButton");
+    SplitButton->setText(QStringLiteral("Before | After"));
+    SplitButton->setCheckable(true);
+    SplitButton->setToolTip(QStringLiteral("The photo and the correction side by side, split by a line you drag (S)"));
+    row->addWidget(SplitButton);
     row->addWidget(DefaultsButton);
     return group;
 }

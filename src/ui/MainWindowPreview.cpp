@@ -21,7 +21,10 @@ QColor MainWindow::PreviewBackground() const { return palette().color(QPalette::
 
 PixelRect MainWindow::DisplayPreview(const QImage& picture) {
     const PixelRect r = DisplayRectangle(picture.size(), PreviewCanvas->size(), PreviewSideLength);
-    PreviewCanvas->DrawPicture(picture, QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), PreviewBackground());
+    const bool split = SplitView && &picture == &AfterPreview && AfterPreview.size() == BeforePreview.size();
+    PreviewCanvas->DrawPicture(split ? WithBeforeOnTheLeft(picture, BeforePreview) : picture,
+                               QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), PreviewBackground());
+    PlaceSplitHandle();
     return r;
 }
 

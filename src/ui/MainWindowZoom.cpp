@@ -122,6 +122,7 @@ void MainWindow::SetZoom(int percent, std::optional<QPoint> at) {
     CropFrame->ShowBars(percent == 0);
     if (percent == 0) {
         Zoom->hide();
+        PlaceSplitHandle();
         return;
     }
     Zoom->setGeometry(PreviewCanvas->geometry());
@@ -165,6 +166,7 @@ void MainWindow::RenderZoomView() {
             ZoomRenderHost host(*this, ZoomStale);
             ActivityScope previewing(CurrentActivity, WindowActivity::Previewing);
             if (!RenderRegion(*Model, host, CurrentPhoto->Photo.Pixels(), region, target)) continue;
+            if (SplitView) picture = WithBeforeOnTheLeft(picture, PhotoRegion(CurrentPhoto->Photo, region));
         }
         if (ZoomPercent != 100) {
             const QSize shown(picture.width() * ZoomPercent / 100, picture.height() * ZoomPercent / 100);
@@ -175,6 +177,7 @@ void MainWindow::RenderZoomView() {
         Zoom->Show(std::move(picture));
     } while (ZoomStale && ZoomPercent > 0);
     ZoomRendering = false;
+    PlaceSplitHandle();
 }
 
 const QImage& MainWindow::ZoomPicture() const { return Zoom->Picture(); }

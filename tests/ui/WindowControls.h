@@ -78,6 +78,9 @@ inline QRadioButton* AfterRadio(const QObject& window) {
 inline QToolButton* ZoomButton(const QObject& window) {
     return Named<QToolButton>(window, QStringLiteral("ZoomButton"));
 }
+inline QToolButton* SplitButton(const QObject& window) {
+    return Named<QToolButton>(window, QStringLiteral("SplitButton"));
+}
 inline QPushButton* DefaultsButton(const QObject& window) {
     return Named<QPushButton>(window, QStringLiteral("DefaultsButton"));
 }

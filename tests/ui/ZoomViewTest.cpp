@@ -108,6 +108,33 @@ private slots:
         QVERIFY(CropBar(*Form, "Left")->isVisible());
         QCOMPARE(CropBar(*Form, "Left")->width(), leftBar);
     }
+
+    // "Before | After": the photo left of the line, the correction right of it,
+    // fitted and zoomed; the line moves where it is dragged.
+    void beforeAndAfterAreSplitByALine() {
+        QTest::keyClick(Form.get(), Qt::Key_S);
+        QVERIFY(Form->SplitViewShown());
+        QWidget* line = Named<QWidget>(*Form, "SplitHandle");
+        QVERIFY(line->isVisible());
+        const PixelRect shown = Form->Document().DisplayRect;
+        const QRect middle(PreviewCanvas(*Form)->x() + (shown.Left + shown.Right) / 2, 0, 1, 1);
+        QCOMPARE(line->geometry().center().x(), middle.x());
+
+        // Scale -10 leaves black borders in "After" only: the left corner shows the photo, the right one not.
+        const QImage canvas = PreviewCanvas(*Form)->grab().toImage();
+        const QColor leftCorner = canvas.pixelColor(shown.Left + 2, shown.Top + 2);
+        const QColor rightCorner = canvas.pixelColor(shown.Right - 3, shown.Top + 2);
+        QVERIFY2(CloseColour(leftCorner, kPhotoTop), qPrintable(leftCorner.name()));
+        QVERIFY2(!CloseColour(rightCorner, kPhotoTop), qPrintable(rightCorner.name()));
+
+        Drag(line, QPoint(2, 50), QPoint(-100, 0));
+        QTRY_VERIFY(line->geometry().center().x() < middle.x() - 80);
+
+        QTest::mouseClick(ZoomButton(*Form), Qt::LeftButton);
+        QVERIFY(line->isVisible());
+        QTest::keyClick(Form.get(), Qt::Key_S);
+        QVERIFY(!line->isVisible());
+    }
 };
 
 QTEST_MAIN(ZoomViewTest)
