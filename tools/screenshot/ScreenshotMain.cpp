@@ -1,8 +1,9 @@
 // Opens the program's windows as Kelvaro itself does, loads a photo, selects
-// "After" and writes a picture of the main window as the display shows it.
+// "After" and writes a picture of the main window as the display shows it;
+// "1:1" shows the zoomed view first, "split" the Before | After line.
 // scripts/screenshot.sh runs it on a virtual display.
 //
-//   kelvaro-screenshot PHOTO OUTPUT.png
+//   kelvaro-screenshot PHOTO OUTPUT.png [1:1|split]
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,8 +39,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 3) {
-        err << "usage: kelvaro-screenshot PHOTO OUTPUT.png\n";
+    if (arguments.size() != 3 && arguments.size() != 4) {
+        err << "usage: kelvaro-screenshot PHOTO OUTPUT.png [1:1|split]\n";
         return 2;
     }
 
@@ -50,6 +51,10 @@ int main(int argc, char* argv[]) {
     Settle(300);
     if (!form->PhotoLoaded()) return 1;
     form->findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();  // renders before it returns
+    Settle(500);
+    const QString view = arguments.size() == 4 ? arguments[3] : QString();
+    if (view == QStringLiteral("1:1")) form->SetZoom(100);
+    if (view == QStringLiteral("split")) form->SetSplitView(true);
     Settle(500);
 
     QPixmap shot = form->screen()->grabWindow(form->winId());
