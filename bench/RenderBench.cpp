@@ -72,11 +72,12 @@ void BM_FullSize(benchmark::State& state) {
                    (exact ? " exact" : " quick"));
 }
 
-// Args: projection, nearest (1) or bicubic (0), source bytes per pixel.
+// Args: projection, nearest (1) or bicubic (0), source bytes per pixel, preview side.
 void BM_Preview(benchmark::State& state) {
     const auto projection = static_cast<ProjectionKind>(state.range(0));
     const bool nearest = state.range(1) != 0;
     const int sourceBytes = static_cast<int>(state.range(2));
+    const int side = static_cast<int>(state.range(3));
     LensModel lens;
     HeadlessRenderHost host;
     StartEngine(lens, host.values);
@@ -84,19 +85,19 @@ void BM_Preview(benchmark::State& state) {
     host.values.NearestPreview = nearest;
     const Photo& photo = SharedPhoto(sourceBytes);
     int width = 0, height = 0;
-    PreviewDimensions(kWidth, kHeight, 1024, width, height);
+    PreviewDimensions(kWidth, kHeight, side, width, height);
     std::vector<std::uint8_t> preview(static_cast<size_t>(width) * height * 4);
     RenderRequest request;
     request.Mode = RenderMode::Preview;
     request.Source = photo.buffer;
     request.Target = {preview.data(), width, height, 4, width * 4};
-    request.PreviewSize = 1024;
+    request.PreviewSize = side;
     for (auto _ : state) benchmark::DoNotOptimize(Render(lens, host, request));
     const double pixels = static_cast<double>(width) * height;
     state.counters["ns_per_px"] =
         benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetLabel(std::string(ProjectionName(projection)) + (nearest ? " nearest" : " bicubic") +
-                   (sourceBytes == 6 ? " 16-bit" : " 8-bit"));
+                   (sourceBytes == 6 ? " 16-bit" : " 8-bit") + " " + std::to_string(side) + " px");
 }
 
 void FullSizeArgs(benchmark::internal::Benchmark* b) {
@@ -109,7 +110,9 @@ void FullSizeArgs(benchmark::internal::Benchmark* b) {
 void PreviewArgs(benchmark::internal::Benchmark* b) {
     for (int p = 0; p < 4; ++p)
         for (int nearest : {1, 0})
-            for (int bytes : {3, 6}) b->Args({p, nearest, bytes});
+            for (int bytes : {3, 6}) b->Args({p, nearest, bytes, 1024});
+    // A window maximised on 1920 x 1080 shows a 3:2 photo about 1500 pixels wide.
+    for (int nearest : {1, 0}) b->Args({static_cast<int>(ProjectionKind::CylindricalV), nearest, 3, 1500});
 }
 
 }  // namespace
