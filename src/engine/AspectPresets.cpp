@@ -117,7 +117,7 @@ struct FitAxis {
 // the factor scales.
 template <typename EdgePoint>
 void FillAlongAxis(const LensModel& lens, const MappingSetup& s, double tolerance, const FitAxis& axis,
-                   EdgePoint edgePoint, float* table) {
+                   EdgePoint edgePoint, std::vector<float>& table) {
     float k = 0.5f;  // carried from position to position, once per render
     int j = 0;
     for (int i = 0; i <= axis.lastPosition; ++i) {
@@ -130,7 +130,7 @@ void FillAlongAxis(const LensModel& lens, const MappingSetup& s, double toleranc
             return CurveGain(lens, r) * axis.ratio * scaled - axis.target;
         });
         const long reach = std::lrint(4.0f * position);
-        while (j <= reach && j <= kFitTableLast) table[j++] = k * axis.storedScale;
+        for (; j <= reach && j <= kFitTableLast; ++j) table.push_back(k * axis.storedScale);
     }
 }
 
@@ -154,7 +154,8 @@ AspectPresets ChooseAspectPresets(ProjectionKind projection, int W, int H, bool 
     return p;
 }
 
-void FillFitTable(const LensModel& lens, const MappingSetup& s, bool quickPass, float* table) {
+void FillFitTable(const LensModel& lens, const MappingSetup& s, bool quickPass, std::vector<float>& table) {
+    table.clear();
     if (!IsCylindrical(s.projection)) return;
     const double tolerance = quickPass ? 0.01 : 0.0001;
     const float E = s.S * s.halfLong;

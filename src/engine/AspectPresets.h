@@ -7,6 +7,8 @@
 #include "engine/MappingSetup.h"
 #include "engine/LensModel.h"
 
+#include <vector>
+
 namespace kelvaro {
 
 struct AspectPresets {
@@ -18,9 +20,10 @@ struct AspectPresets {
 
 AspectPresets ChooseAspectPresets(ProjectionKind projection, int W, int H, bool fitCorners, bool linear, int lensType);
 
-// Fills the fit table (kFitTableLast + 1 entries) for a cylindrical projection;
-// the others leave it alone. A quick pass searches with the coarse tolerance.
-void FillFitTable(const LensModel& lens, const MappingSetup& setup, bool quickPass, float* table);
+// The fit table's entries from position 0 on, as far as the output reaches
+// (at most kFitTableLast + 1), for a cylindrical projection; the others leave it
+// empty. A quick pass searches with the coarse tolerance.
+void FillFitTable(const LensModel& lens, const MappingSetup& setup, bool quickPass, std::vector<float>& table);
 
 // The bracketing walk gives up after this many steps at one position and keeps its last factor.
 constexpr int kFitSearchStepLimit = 200;

@@ -75,7 +75,7 @@ inline void RotatePoint(float& X, float& Y, float cosA, float sinA) {
 inline float FitFactor(const MappingSetup& s, float c) {
     if (!s.fitCorners) return s.fitTable[0];
     long n = std::lrint(std::fabs(4.0f * c));
-    if (n > kFitTableLast) n = kFitTableLast;
+    if (n > s.fitTableLast) n = s.fitTableLast;
     return s.fitTable[n];
 }
 

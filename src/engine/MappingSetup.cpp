@@ -129,9 +129,13 @@ MappingSetup BuildMapping(LensModel& lens, const Corrections& values, const Rend
     s.scaleTotal = static_cast<float>(scaleTotal);
     AddProjectionAngles(s);
 
-    fitTable.assign(kFitTableLast + 1, 0.0f);
-    FillFitTable(lens, s, quickPass, fitTable.data());
+    // Positions past the output's reach read a zero factor: one zero entry stands
+    // for all of them, where a full-length table would cost a preview more in
+    // clearing memory than in sampling it.
+    FillFitTable(lens, s, quickPass, fitTable);
+    if (fitTable.size() <= static_cast<std::size_t>(kFitTableLast)) fitTable.push_back(0.0f);
     s.fitTable = fitTable.data();
+    s.fitTableLast = static_cast<int>(fitTable.size()) - 1;
 
     s.P = static_cast<float>(s.W) * 0.23529412f;
     s.perspectiveV = MakePerspective(values.PerspectiveV, s.P, s.halfH, s.H);

@@ -62,7 +62,8 @@ struct MappingSetup {
     const LensModel* lens = nullptr;
     float paniniH = 0, paniniV = 0;
     float halfAngleH = 0, halfAngleV = 0;
-    const float* fitTable = nullptr;  // kFitTableLast + 1 entries
+    const float* fitTable = nullptr;  // fitTableLast + 1 entries
+    int fitTableLast = 0;             // at most kFitTableLast; positions past it read this entry
     PaniniAxisAngle axisH, axisV;     // of the cylindrical projection step
 };
 
@@ -75,8 +76,9 @@ struct RenderSize {
 
 // Every constant of one render's mapping, from the lens, the values, the sizes
 // and whether it is a quick pass. The lens is re-prepared for the values and
-// the photo's size; `fitTable` (kFitTableLast + 1 entries) receives the
-// cylindrical fit factors and must outlive the setup.
+// the photo's size; `fitTable` receives the cylindrical fit factors (up to
+// kFitTableLast + 1 entries, the last one past the output's reach zero) and must
+// outlive the setup.
 MappingSetup BuildMapping(LensModel& lens, const Corrections& values, const RenderSize& size, bool quickPass,
                           std::vector<float>& fitTable);
 
