@@ -1,5 +1,7 @@
 #include "engine/PreviewRows.h"
 
+#include <algorithm>
+
 #include "engine/FullSizeBands.h"
 #include "engine/Samplers.h"
 #include "engine/TableSampler.h"
@@ -28,7 +30,11 @@ PreviewRows::PreviewRows(const PixelMapper& map, const PassGeometry& g, int widt
       g_(g),
       width_(width),
       weights_(CatmullRomWeights().data()),
-      edges_(new std::uint8_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]) {
+      edges_(new std::uint8_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]),
+      firstPast_(new int[static_cast<std::size_t>(width)]),
+      lastPast_(new int[static_cast<std::size_t>(width)]) {
+    std::fill_n(firstPast_.get(), width, height);
+    std::fill_n(lastPast_.get(), width, -1);
     curve_.Build(map.setup, LargestSquaredRadius(map, CropRect{0, 0, width, height}));
 }
 
@@ -67,7 +73,11 @@ void PreviewRows::Render(const ImageBuffer& source, const ImageBuffer& target, b
         for (int k = 0; k < count; ++k, dest += target.BytesPerPixel) {
             const SourceOffset& p = batch[k];
             edges[x0 + k] = EdgesOf(g_, p);
-            if (edges[x0 + k] != kCovered) continue;
+            if (edges[x0 + k] != kCovered) {
+                firstPast_[x0 + k] = std::min(firstPast_[x0 + k], y);
+                lastPast_[x0 + k] = std::max(lastPast_[x0 + k], y);
+                continue;
+            }
             if (nearest)
                 SampleNearest(source, g_.Column(p), g_.Row(p), dest);
             else if (source16)

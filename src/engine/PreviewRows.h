@@ -28,6 +28,10 @@ public:
 
     std::uint8_t Edges(int x, int y) const { return edges_[static_cast<std::size_t>(y) * width_ + x]; }
 
+    // The rows between which column x has pixels past the photo; none when first > last.
+    int FirstRowPast(int x) const { return firstPast_[x]; }
+    int LastRowPast(int x) const { return lastPast_[x]; }
+
 private:
     const PixelMapper& map_;
     PassGeometry g_;
@@ -35,6 +39,7 @@ private:
     const CubicWeights* weights_;
     RadialCurveTable curve_;
     std::unique_ptr<std::uint8_t[]> edges_;  // every byte is written before it is read
+    std::unique_ptr<int[]> firstPast_, lastPast_;
 };
 
 }  // namespace kelvaro

@@ -171,8 +171,10 @@ RenderResult Render(LensModel& lens, RenderHost& host, const RenderRequest& requ
     // The covered-area bounds depend on the order of visits: column by column,
     // walking up from the bottom row.
     CoveredArea area{0.0f, 0.0f, static_cast<float>(size.W - 1), static_cast<float>(size.H - 1)};
+    // Columns without pixels past the photo, and the rows beyond a column's
+    // first and last such pixel, change nothing and are skipped.
     for (int x = 0; x < size.W; ++x)
-        for (int y = size.H - 1; y >= 0; --y)
+        for (int y = rows.LastRowPast(x); y >= rows.FirstRowPast(x); --y)
             if (rows.Edges(x, y) != PreviewRows::kCovered) UpdateCoveredArea(area, rows.Edges(x, y), x, y);
 
     const float sourceAspect = static_cast<float>(size.srcW) / static_cast<float>(size.srcH);
