@@ -60,6 +60,19 @@ std::string CheckReadableFile(const std::string& path) {
 
 enum class ReplyState { Complete, Closed, TimedOut, Failed };
 
+enum class PipeWait { Readable, Again, Failed, TimedOut };
+
+// Waits for the helper's next bytes. What it sent in time is read even when the
+// deadline has passed since: the program may have been busy with the rows meanwhile.
+PipeWait WaitForData(int pipe, Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd waiting{pipe, POLLIN, 0};
+    const int ready = poll(&waiting, 1, static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 1000 * 60 * 60)));
+    if (ready < 0) return errno == EINTR ? PipeWait::Again : PipeWait::Failed;
+    if (ready == 0) return left.count() <= 0 ? PipeWait::TimedOut : PipeWait::Again;
+    return PipeWait::Readable;
+}
+
 // Reads the reply and then waits for the pipe to close, which happens as the helper
 // exits, so that collecting it afterwards does not have to poll.
 ReplyState ReadReply(int pipe, DecodeReply& reply, DecodeExifRecord& exif, Clock::time_point deadline,
@@ -67,18 +80,13 @@ ReplyState ReadReply(int pipe, DecodeReply& reply, DecodeExifRecord& exif, Clock
     auto* bytes = reinterpret_cast<char*>(&reply);
     std::size_t exifReceived = 0;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         // Past the deadline a whole answer is enough; the helper's exit is awaited apart.
-        if (left.count() <= 0 && received == sizeof reply && exifReceived == sizeof exif) return ReplyState::Complete;
-        // What the helper sent in time is read even when the deadline has passed since:
-        // the program may have been busy with the rows meanwhile.
-        pollfd waiting{pipe, POLLIN, 0};
-        const int ready =
-            poll(&waiting, 1, static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 1000 * 60 * 60)));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return ReplyState::Failed;
-        if (ready == 0 && left.count() <= 0) return ReplyState::TimedOut;
-        if (ready == 0) continue;
+        if (Clock::now() >= deadline && received == sizeof reply && exifReceived == sizeof exif)
+            return ReplyState::Complete;
+        const PipeWait wait = WaitForData(pipe, deadline);
+        if (wait == PipeWait::Again) continue;
+        if (wait == PipeWait::Failed) return ReplyState::Failed;
+        if (wait == PipeWait::TimedOut) return ReplyState::TimedOut;
         char extra[256];
         const bool wantReply = received < sizeof reply;
         const bool wantExif = !wantReply && exifReceived < sizeof exif;
@@ -105,16 +113,10 @@ ReplyState ReadReply(int pipe, DecodeReply& reply, DecodeExifRecord& exif, Clock
 ReplyState ReadExactly(int pipe, void* target, std::size_t size, std::size_t& received, Clock::time_point deadline) {
     auto* bytes = static_cast<char*>(target);
     while (received < size) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        // What the helper sent in time is read even when the deadline has passed since:
-        // the program may have been busy with the rows meanwhile.
-        pollfd waiting{pipe, POLLIN, 0};
-        const int ready =
-            poll(&waiting, 1, static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 1000 * 60 * 60)));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return ReplyState::Failed;
-        if (ready == 0 && left.count() <= 0) return ReplyState::TimedOut;
-        if (ready == 0) continue;
+        const PipeWait wait = WaitForData(pipe, deadline);
+        if (wait == PipeWait::Again) continue;
+        if (wait == PipeWait::Failed) return ReplyState::Failed;
+        if (wait == PipeWait::TimedOut) return ReplyState::TimedOut;
         const ssize_t got = read(pipe, bytes + received, size - received);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return ReplyState::Failed;

@@ -96,6 +96,9 @@ public:
     bool PhotoLoaded() const { return !BeforePreview.isNull(); }
     // The full-size part of a width x height result inside the crop frame.
     CropRect FrameCropFor(int width, int height) const;
+    // The frame's margins opening on a part of the photo (fractions of its width
+    // and height) as the preview shows it.
+    CropMargins MarginsOverPhotoPart(const PresetFrame& part) const;
     // "2072 x 740": the size of the saved crop; empty without a photo.
     QString FrameResultSize() const;
 
@@ -138,6 +141,9 @@ public:
     // Lens, camera, focal length and warp.
     void LensChosen();
     void CameraChosen();
+    // The list set to this position and its handler run, as a user's choice would.
+    void ChooseLensPosition(int position);
+    void ChooseCameraPosition(int position);
     void FocalLengthChanged();
     void WarpSliderMoved();
     void WarpChanged();

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include "ui/CorrectionRow.h"
@@ -84,22 +83,11 @@ void MainWindow::ApplyCorrections(const Corrections& v, const CropMargins& frame
         // once the lens has set the box's range.
         FocalBox->setValue(v.FocalLength);
         const bool lensChanged = before.LensPosition != v.LensPosition;
-        if (lensChanged) {
-            {
-                const QSignalBlocker quiet(LensCombo);
-                LensCombo->setCurrentIndex(v.LensPosition);
-            }
-            LensChosen();
-        }
+        if (lensChanged) ChooseLensPosition(v.LensPosition);
         FocalBox->setValue(v.FocalLength);
         WarpBox->setValue(v.Warp);
-        if (lensChanged || before.CameraPosition != v.CameraPosition || before.Warp != v.Warp) {
-            {
-                const QSignalBlocker quiet(CameraCombo);
-                CameraCombo->setCurrentIndex(v.CameraPosition);
-            }
-            CameraChosen();
-        }
+        if (lensChanged || before.CameraPosition != v.CameraPosition || before.Warp != v.Warp)
+            ChooseCameraPosition(v.CameraPosition);
         CurrentPhoto->ShiftX = v.ShiftX;
         CurrentPhoto->ShiftY = v.ShiftY;
         PinnedFrame.reset();

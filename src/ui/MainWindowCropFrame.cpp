@@ -2,6 +2,7 @@
 // the output 1/80 of its size a step.
 
 #include <QCheckBox>
+#include <cmath>
 #include <QToolButton>
 
 #include "ui/CropFrameOverlay.h"
@@ -86,6 +87,16 @@ void MainWindow::MoveToCenter() {
     CurrentPhoto->ShiftX = 0;
     CurrentPhoto->ShiftY = 0;
     RequestRefresh();
+}
+
+CropMargins MainWindow::MarginsOverPhotoPart(const PresetFrame& part) const {
+    const PixelRect shown = CurrentPhoto->DisplayRect;
+    const int w = shown.Right - shown.Left;
+    const int h = shown.Bottom - shown.Top;
+    auto at = [](int from, double fraction, int size) { return from + static_cast<int>(std::lround(fraction * size)); };
+    const QPoint topLeft(at(shown.Left, part.Left, w), at(shown.Top, part.Top, h));
+    const QPoint bottomRight(at(shown.Left, part.Right, w) - 1, at(shown.Top, part.Bottom, h) - 1);
+    return CropFrame->MarginsOpeningOn(QRect(topLeft, bottomRight));
 }
 
 QString MainWindow::FrameResultSize() const {

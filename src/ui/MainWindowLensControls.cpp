@@ -2,6 +2,7 @@
 // tell the lens model. The lens, camera and focal handlers always refresh;
 // only the warp holds back while program code is setting controls.
 
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QLabel>
 #include <QSlider>
@@ -52,6 +53,24 @@ void MainWindow::LensChosen() {
         break;
     }
     RefreshPreview();
+}
+
+// Program code choosing: the list's own signal stays quiet, so no preset for
+// the lens is applied on top of what is being set.
+void MainWindow::ChooseLensPosition(int position) {
+    {
+        const QSignalBlocker quiet(LensCombo);
+        LensCombo->setCurrentIndex(position);
+    }
+    LensChosen();
+}
+
+void MainWindow::ChooseCameraPosition(int position) {
+    {
+        const QSignalBlocker quiet(CameraCombo);
+        CameraCombo->setCurrentIndex(position);
+    }
+    CameraChosen();
 }
 
 void MainWindow::CameraChosen() {

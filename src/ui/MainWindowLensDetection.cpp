@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 #include <chrono>
@@ -92,20 +91,9 @@ void MainWindow::ApplyPendingDetection(bool wait) {
 
 void MainWindow::ApplyDetectedSettings(const DetectedSettings& detected) {
     if (!detected.Any()) return;
-    if (detected.Lens && *detected.Lens - 1 != LensCombo->currentIndex()) {
-        {
-            const QSignalBlocker quiet(LensCombo);
-            LensCombo->setCurrentIndex(*detected.Lens - 1);
-        }
-        LensChosen();  // the lens's own default camera and focal range
-    }
-    if (detected.Camera && *detected.Camera != CameraCombo->currentIndex()) {
-        {
-            const QSignalBlocker quiet(CameraCombo);
-            CameraCombo->setCurrentIndex(*detected.Camera);
-        }
-        CameraChosen();
-    }
+    // A new lens brings its own default camera and focal range.
+    if (detected.Lens && *detected.Lens - 1 != LensCombo->currentIndex()) ChooseLensPosition(*detected.Lens - 1);
+    if (detected.Camera && *detected.Camera != CameraCombo->currentIndex()) ChooseCameraPosition(*detected.Camera);
     if (detected.Focal && !FocalBox->isHidden()) FocalBox->setValue(*detected.Focal);
 }
 

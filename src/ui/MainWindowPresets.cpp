@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <cmath>
 
 #include "presets/PresetFolder.h"
 #include "ui/CropFrameOverlay.h"
@@ -173,18 +172,8 @@ void MainWindow::ApplyNamedPreset(const QString& name) {
 void MainWindow::ApplyPreset(const Preset& preset) {
     Corrections values = preset.Values;
     values.AutoCrop = preset.Crop == PresetCrop::Auto;
-    CropMargins frame = CropFrame->ResetMargins();
-    if (preset.Crop == PresetCrop::Frame && PhotoLoaded()) {
-        // The fractions of the picture, over the picture as the preview shows it.
-        const PixelRect shown = CurrentPhoto->DisplayRect;
-        const int w = shown.Right - shown.Left;
-        const int h = shown.Bottom - shown.Top;
-        const int left = shown.Left + int(std::lround(preset.Frame.Left * w));
-        const int top = shown.Top + int(std::lround(preset.Frame.Top * h));
-        const int right = shown.Left + int(std::lround(preset.Frame.Right * w));
-        const int bottom = shown.Top + int(std::lround(preset.Frame.Bottom * h));
-        frame = CropFrame->MarginsOpeningOn(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
-    }
+    const CropMargins frame = preset.Crop == PresetCrop::Frame && PhotoLoaded() ? MarginsOverPhotoPart(preset.Frame)
+                                                                                : CropFrame->ResetMargins();
     ApplyingPreset = true;
     ApplyCorrections(values, frame);
     ApplyingPreset = false;

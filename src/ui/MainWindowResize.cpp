@@ -9,7 +9,6 @@
 #include <QSettings>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 
 #include "ui/CropFrameOverlay.h"
 #include "ui/MainWindow.h"
@@ -83,14 +82,8 @@ void MainWindow::PreviewAreaResized() {
     // With "Auto" the render has placed the frame; otherwise it goes back over the
     // same part of the photo, which the save then cuts exactly as before.
     if (AutoCropCheck->isChecked() && AfterRadio->isChecked()) return;
-    const PixelRect shown = CurrentPhoto->DisplayRect;
-    const double sx = static_cast<double>(shown.Right - shown.Left) / width;
-    const double sy = static_cast<double>(shown.Bottom - shown.Top) / height;
-    const QRect opening(QPoint(shown.Left + static_cast<int>(std::lround(frame.Left * sx)),
-                               shown.Top + static_cast<int>(std::lround(frame.Top * sy))),
-                        QPoint(shown.Left + static_cast<int>(std::lround(frame.Right * sx)) - 1,
-                               shown.Top + static_cast<int>(std::lround(frame.Bottom * sy)) - 1));
-    CropFrame->SetMargins(CropFrame->MarginsOpeningOn(opening));
+    CropFrame->SetMargins(MarginsOverPhotoPart({double(frame.Left) / width, double(frame.Top) / height,
+                                                double(frame.Right) / width, double(frame.Bottom) / height}));
     PinnedFrame = frame;
 }
 

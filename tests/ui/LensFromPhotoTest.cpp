@@ -42,14 +42,16 @@ class LensFromPhotoTest : public QObject {
 
     QString PathOf(const QString& name) const { return Folder->filePath(name); }
 
-    // A photo whose EXIF names an Olympus body and its 8 mm fisheye.
+    // Gives the photo the EXIF of an Olympus body and its 8 mm fisheye.
+    static bool TagAsOlympus(const QString& path) {
+        return QProcess::execute(QString::fromStdString(FindExifTool()),
+                                 {"-q", "-overwrite_original", "-Make=OLYMPUS IMAGING CORP.", "-Model=E-M1",
+                                  "-LensModel=OLYMPUS M.8mm F1.8", "-FocalLength=8", path}) == 0;
+    }
+
     QString OlympusPhoto(const QString& name) {
         const QString path = PathOf(name);
-        if (!WriteJpg(path, 600, 400)) return {};
-        const int tagged = QProcess::execute(QString::fromStdString(FindExifTool()),
-                                             {"-q", "-overwrite_original", "-Make=OLYMPUS IMAGING CORP.", "-Model=E-M1",
-                                              "-LensModel=OLYMPUS M.8mm F1.8", "-FocalLength=8", path});
-        return tagged == 0 ? path : QString();
+        return WriteJpg(path, 600, 400) && TagAsOlympus(path) ? path : QString();
     }
 
     void Load(const QString& path) { QVERIFY(Form->LoadPhotoFile(path)); }
@@ -126,10 +128,7 @@ private slots:
         QFETCH(bool, fromEachPhoto);
         QVERIFY(WriteJpg(PathOf("a plain.jpg"), 600, 400));
         QVERIFY(QFile::copy(PathOf("a plain.jpg"), PathOf("b olympus.jpg")));
-        QCOMPARE(QProcess::execute(QString::fromStdString(FindExifTool()),
-                                   {"-q", "-overwrite_original", "-Make=OLYMPUS IMAGING CORP.", "-Model=E-M1",
-                                    "-LensModel=OLYMPUS M.8mm F1.8", "-FocalLength=8", PathOf("b olympus.jpg")}),
-                 0);
+        QVERIFY(TagAsOlympus(PathOf("b olympus.jpg")));
         Load(PathOf("a plain.jpg"));
         QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
         const QString windowLens = LensCombo(*Form)->currentText();
