@@ -63,42 +63,6 @@ struct StreamFile {
     }
 };
 
-// A TIFF in memory, to have libtiff's own codec compress one band.
-struct MemoryFile {
-    std::vector<std::uint8_t> bytes;
-    toff_t position = 0;
-
-    static MemoryFile& Of(thandle_t h) { return *static_cast<MemoryFile*>(h); }
-    static tmsize_t Read(thandle_t h, void* data, tmsize_t size) {
-        MemoryFile& m = Of(h);
-        const toff_t end = std::min<toff_t>(m.bytes.size(), m.position + static_cast<toff_t>(size));
-        const toff_t count = end > m.position ? end - m.position : 0;
-        std::memcpy(data, m.bytes.data() + m.position, count);
-        m.position += count;
-        return static_cast<tmsize_t>(count);
-    }
-    static tmsize_t Write(thandle_t h, void* data, tmsize_t size) {
-        MemoryFile& m = Of(h);
-        const toff_t end = m.position + static_cast<toff_t>(size);
-        if (end > m.bytes.size()) m.bytes.resize(end);
-        std::memcpy(m.bytes.data() + m.position, data, static_cast<std::size_t>(size));
-        m.position = end;
-        return size;
-    }
-    static toff_t Seek(thandle_t h, toff_t offset, int whence) {
-        MemoryFile& m = Of(h);
-        if (whence == SEEK_SET)
-            m.position = offset;
-        else if (whence == SEEK_CUR)
-            m.position += offset;
-        else
-            m.position = m.bytes.size() + offset;
-        return m.position;
-    }
-    static int Close(thandle_t) { return 0; }
-    static toff_t Size(thandle_t h) { return Of(h).bytes.size(); }
-};
-
 int NoMap(thandle_t, void**, toff_t*) { return 0; }
 void NoUnmap(thandle_t, void*, toff_t) {}
 
@@ -144,7 +108,7 @@ bool TiffBandWriter::Begin(int width, int height, int bandRows, int slots) {
     bandRows_ = bandRows;
     const std::size_t bandBytes = static_cast<std::size_t>(width) * (sixteenBit_ ? 6 : 3) * bandRows;
     bands_.assign(bandBytes * slots, 0);
-    compressed_.assign(static_cast<std::size_t>(slots), {});
+    if (lzw_) encoders_.resize(static_cast<std::size_t>(slots));
     output_->stream.file = &file_;
     output_->tiff = TIFFClientOpen(path_.c_str(), "w", &output_->stream, StreamFile::Read, StreamFile::Write,
                                    StreamFile::Seek, StreamFile::Close, StreamFile::Size, NoMap, NoUnmap);
@@ -171,28 +135,9 @@ bool TiffBandWriter::FinishBand(int, int slot, int rows) {
         for (; p < end; p += 3) std::swap(p[0], p[2]);
     }
     if (!lzw_) return true;
-
-    MemoryFile memory;
-    memory.bytes.reserve(static_cast<std::size_t>(band.Pitch) * rows + 4096);
-    TIFF* tiff = TIFFClientOpen("band", "w", &memory, MemoryFile::Read, MemoryFile::Write, MemoryFile::Seek,
-                                MemoryFile::Close, MemoryFile::Size, NoMap, NoUnmap);
-    if (tiff == nullptr) return false;
-    SetImageTags(tiff, width_, rows, rows, sixteenBit_, true);
-    const tmsize_t size = static_cast<tmsize_t>(band.Pitch) * rows;
-    bool ok = TIFFWriteEncodedStrip(tiff, 0, band.Bits, size) == size;
-    std::uint64_t* offsets = nullptr;
-    std::uint64_t* counts = nullptr;
-    ok = ok && TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) &&
-         TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts);
-    if (ok && offsets[0] + counts[0] <= memory.bytes.size()) {
-        std::vector<std::uint8_t>& out = compressed_[static_cast<std::size_t>(slot)];
-        out.assign(memory.bytes.begin() + static_cast<std::ptrdiff_t>(offsets[0]),
-                   memory.bytes.begin() + static_cast<std::ptrdiff_t>(offsets[0] + counts[0]));
-    } else {
-        ok = false;
-    }
-    TIFFCleanup(tiff);  // its directory is not needed
-    return ok;
+    DifferenceRows(band.Bits, band.Width, rows, static_cast<std::size_t>(band.Pitch), sixteenBit_);
+    encoders_[static_cast<std::size_t>(slot)].Encode(band.Bits, static_cast<std::size_t>(band.Pitch) * rows);
+    return true;
 }
 
 bool TiffBandWriter::WriteBand(int band, int slot, int rows) {
@@ -200,10 +145,10 @@ bool TiffBandWriter::WriteBand(int band, int slot, int rows) {
     if (tiff == nullptr) return false;
     tmsize_t written;
     if (lzw_) {
-        std::vector<std::uint8_t>& data = compressed_[static_cast<std::size_t>(slot)];
-        written =
-            TIFFWriteRawStrip(tiff, static_cast<std::uint32_t>(band), data.data(), static_cast<tmsize_t>(data.size()));
-        if (written != static_cast<tmsize_t>(data.size())) written = -1;
+        const LzwStripEncoder& strip = encoders_[static_cast<std::size_t>(slot)];
+        const auto size = static_cast<tmsize_t>(strip.Size());
+        written = TIFFWriteRawStrip(tiff, static_cast<std::uint32_t>(band), const_cast<std::uint8_t*>(strip.Bytes()), size);
+        if (written != size) written = -1;
     } else {
         const ImageBuffer b = BandTarget(band, slot, rows);
         const tmsize_t size = static_cast<tmsize_t>(b.Pitch) * rows;

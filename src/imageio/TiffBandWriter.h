@@ -2,8 +2,9 @@
 // A TIFF written strip by strip while the rest of the picture is still being
 // rendered, with libtiff: one strip per band, RGB, 8 or 16 bits per channel,
 // uncompressed or LZW with horizontal differencing, 72 dpi, the tags FreeImage
-// writes for a whole image. With LZW each band is compressed on the core that
-// rendered it, so compression runs on every core while the strips go out in order.
+// writes for a whole image. With LZW each band is compressed (LzwStripEncoder) on
+// the core that rendered it, so compression runs on every core while the strips
+// go out in order.
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "pixels/BandSink.h"
 #include "imageio/AtomicFileWrite.h"
+#include "imageio/LzwStripEncoder.h"
 #include "imageio/Status.h"
 
 namespace kelvaro {
@@ -42,7 +44,7 @@ private:
     bool lzw_;
     std::unique_ptr<Output> output_;
     std::vector<std::uint8_t> bands_;
-    std::vector<std::vector<std::uint8_t>> compressed_;  // per slot
+    std::vector<LzwStripEncoder> encoders_;  // per slot: its band's strip until written
     int width_ = 0;
     int height_ = 0;
     int bandRows_ = 0;
