@@ -16,6 +16,7 @@
 
 #include "imageio/ChildProcess.h"
 #include "imageio/DecodeReply.h"
+#include "imageio/ExifRecord.h"
 #include "imageio/PhotoStream.h"
 #include "imageio/ProgramLocation.h"
 
@@ -273,11 +274,7 @@ PhotoStream::PhotoStream(const std::string& path, const LoadOptions& options, bo
     pitch_ = reply.Pitch;
     bitsPerPixel_ = reply.BitsPerPixel;
     photo_.decodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
-    photo_.camera.Make = Terminated(exif.Make, sizeof exif.Make);
-    photo_.camera.Model = Terminated(exif.Model, sizeof exif.Model);
-    photo_.camera.LensModel = Terminated(exif.LensModel, sizeof exif.LensModel);
-    photo_.camera.FocalLength = exif.FocalLengthThousandths / 1000.0;
-    photo_.camera.FocalLengthIn35mmFormat = static_cast<int>(exif.FocalLengthIn35mmFormat);
+    photo_.camera = CameraExifOf(exif);
 }
 
 PhotoStream::~PhotoStream() {
@@ -362,11 +359,7 @@ void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const Decod
             return;
         }
         whole_ = reply.Height;
-        photo_.camera.Make = Terminated(exif.Make, sizeof exif.Make);
-        photo_.camera.Model = Terminated(exif.Model, sizeof exif.Model);
-        photo_.camera.LensModel = Terminated(exif.LensModel, sizeof exif.LensModel);
-        photo_.camera.FocalLength = exif.FocalLengthThousandths / 1000.0;
-        photo_.camera.FocalLengthIn35mmFormat = static_cast<int>(exif.FocalLengthIn35mmFormat);
+        photo_.camera = CameraExifOf(exif);
     }
     photo_.error.clear();
     photo_.warning = Terminated(reply.Message, sizeof reply.Message);

@@ -24,6 +24,7 @@
 
 #include "imageio/DeclaredSizeGuard.h"
 #include "imageio/DecodeReply.h"
+#include "imageio/ExifRecord.h"
 #include "imageio/JpegDirectDecode.h"
 #include "imageio/TiffDirectDecode.h"
 #include "imageio/PhotoDecoder.h"
@@ -38,17 +39,16 @@ void CopyText(char* target, std::size_t capacity, const std::string& text) {
     target[length] = '\0';
 }
 
-kelvaro::DecodeExifRecord RecordOf(const kelvaro::CameraExif& exif) {
-    kelvaro::DecodeExifRecord record;
-    CopyText(record.Make, sizeof record.Make, exif.Make);
-    CopyText(record.Model, sizeof record.Model, exif.Model);
-    CopyText(record.LensModel, sizeof record.LensModel, exif.LensModel);
-    const double thousandths = exif.FocalLength * 1000.0;
-    record.FocalLengthThousandths =
-        thousandths > 0.0 && thousandths < 1e9 ? static_cast<std::uint32_t>(thousandths + 0.5) : 0;
-    record.FocalLengthIn35mmFormat =
-        exif.FocalLengthIn35mmFormat > 0 ? static_cast<std::uint32_t>(exif.FocalLengthIn35mmFormat) : 0;
-    return record;
+// A photo decoded straight into the shared memory, as the program is told of it.
+DecodeReply ReplyOf(const kelvaro::DirectDecode& direct) {
+    DecodeReply reply;
+    reply.Succeeded = 1;
+    reply.Width = direct.Width;
+    reply.Height = direct.Height;
+    reply.BitsPerPixel = direct.BitsPerPixel;
+    reply.Pitch = direct.Pitch;
+    CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, direct.decodedDepth);
+    return reply;
 }
 
 int SendBytes(const char* bytes, std::size_t left) {
@@ -90,7 +90,7 @@ HeaderReader StartCameraExifOfHeaders(const char* path) {
             if (FIBITMAP* headers = FreeImage_Load(format, path, FIF_LOAD_NOPIXELS))
                 read = kelvaro::ReadCameraExif(headers);
         }
-        const kelvaro::DecodeExifRecord record = RecordOf(read);
+        const kelvaro::DecodeExifRecord record = kelvaro::RecordOf(read);
         const bool sent = write(channel[1], &record, sizeof record) == static_cast<ssize_t>(sizeof record);
         std::_Exit(sent ? 0 : 1);
     }
@@ -99,8 +99,7 @@ HeaderReader StartCameraExifOfHeaders(const char* path) {
 }
 
 kelvaro::CameraExif CollectCameraExif(const HeaderReader& reader) {
-    kelvaro::CameraExif exif;
-    if (reader.child < 0) return exif;
+    if (reader.child < 0) return {};
     kelvaro::DecodeExifRecord record;
     ssize_t got = 0;
     do got = read(reader.channel, &record, sizeof record);
@@ -109,20 +108,15 @@ kelvaro::CameraExif CollectCameraExif(const HeaderReader& reader) {
     int status = 0;
     while (waitpid(reader.child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (got != static_cast<ssize_t>(sizeof record) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return exif;
-    exif.Make = std::string(record.Make, strnlen(record.Make, sizeof record.Make));
-    exif.Model = std::string(record.Model, strnlen(record.Model, sizeof record.Model));
-    exif.LensModel = std::string(record.LensModel, strnlen(record.LensModel, sizeof record.LensModel));
-    exif.FocalLength = record.FocalLengthThousandths / 1000.0;
-    exif.FocalLengthIn35mmFormat = static_cast<int>(record.FocalLengthIn35mmFormat);
-    return exif;
+    if (got != static_cast<ssize_t>(sizeof record) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return kelvaro::CameraExifOf(record);
 }
 
 kelvaro::CameraExif CameraExifOfHeaders(const char* path) { return CollectCameraExif(StartCameraExifOfHeaders(path)); }
 
 // The reader takes the record from the bytes after the reply, so both go out in one write.
 int SendReplyWithExif(const DecodeReply& reply, const kelvaro::CameraExif& exif) {
-    const kelvaro::DecodeExifRecord record = RecordOf(exif);
+    const kelvaro::DecodeExifRecord record = kelvaro::RecordOf(exif);
     char bytes[sizeof reply + sizeof record];
     std::memcpy(bytes, &reply, sizeof reply);
     std::memcpy(bytes + sizeof reply, &record, sizeof record);
@@ -180,14 +174,8 @@ int main(int argc, char** argv) {
     std::thread teller;
     const kelvaro::RowsAhead tellSize = [&](const kelvaro::DirectDecode& sized) {
         const HeaderReader reader = StartCameraExifOfHeaders(argv[2]);
-        DecodeReply first;
-        first.Succeeded = 1;
+        DecodeReply first = ReplyOf(sized);
         first.Arriving = 1;
-        first.Width = sized.Width;
-        first.Height = sized.Height;
-        first.BitsPerPixel = sized.BitsPerPixel;
-        first.Pitch = sized.Pitch;
-        CopyText(first.DecodedDepth, sizeof first.DecodedDepth, sized.decodedDepth);
         teller = std::thread([reader, first, &camera] {
             camera = CollectCameraExif(reader);
             SendReplyWithExif(first, *camera);
@@ -203,12 +191,7 @@ int main(int argc, char** argv) {
     // The first reply goes out before any other.
     if (teller.joinable()) teller.join();
     if (direct.decoded) {
-        reply.Succeeded = 1;
-        reply.Width = direct.Width;
-        reply.Height = direct.Height;
-        reply.BitsPerPixel = direct.BitsPerPixel;
-        reply.Pitch = direct.Pitch;
-        CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, direct.decodedDepth);
+        reply = ReplyOf(direct);
         reply.MissingRows = direct.missingRows;
         CopyText(reply.Message, sizeof reply.Message, direct.warning);
         std::_Exit(SendReplyWithExif(reply, camera ? *camera : CameraExifOfHeaders(argv[2])));
