@@ -22,15 +22,6 @@ constexpr int kMappingBatch = 64;
 
 enum class Sampler { Table8, Exact8, Exact16 };
 
-template <bool TabledCurve>
-[[gnu::always_inline]] inline SourceOffset MapOne(const FullSizePixels& p, int x, int y) {
-    if constexpr (TabledCurve) {
-        return MapWithCurveTable(*p.Map, *p.Curve, p.Geometry, x, y);
-    } else {
-        return (*p.Map)(x, y);
-    }
-}
-
 // The rows of the source a batch of mapped pixels reads (the bicubic neighbours of
 // the lowest one, and one more), waited for when they have not all arrived yet.
 // False when they never will.
@@ -63,20 +54,13 @@ bool RenderRow(const FullSizePixels& p, int x0, int x1, int y, std::uint8_t* des
     SourceOffset batch[kMappingBatch];
     std::uint32_t ready = 0;
     if constexpr (Arriving) ready = p.Arriving->Ready();
-#if defined(__AVX2__)
     const bool wide = TabledCurve && WideCurveMappingApplies(*p.Map);
-#endif
     for (int xs = x0; xs < x1; xs += kMappingBatch) {
         const int count = std::min(kMappingBatch, x1 - xs);
-        int mapped = 0;
-#if defined(__AVX2__)
-        if constexpr (TabledCurve) {
-            if (wide)
-                for (; mapped + 8 <= count; mapped += 8)
-                    MapEightWithCurveTable(*p.Map, *p.Curve, p.Geometry, xs + mapped, y, batch + mapped);
-        }
-#endif
-        for (int k = mapped; k < count; ++k) batch[k] = MapOne<TabledCurve>(p, xs + k, y);
+        if constexpr (TabledCurve)
+            MapRunWithCurveTable(*p.Map, *p.Curve, g, xs, y, count, wide, batch);
+        else
+            for (int k = 0; k < count; ++k) batch[k] = (*p.Map)(xs + k, y);
         if constexpr (Arriving) {
             if (ready < static_cast<std::uint32_t>(g.srcH) && !WaitForBatchRows(p, batch, count, ready)) return false;
         }

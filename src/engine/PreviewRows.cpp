@@ -43,18 +43,10 @@ void PreviewRows::Render(const ImageBuffer& source, const ImageBuffer& target, b
     std::uint8_t* edges = edges_.get() + static_cast<std::size_t>(y) * width_;
     std::uint8_t* dest = target.Pixel(0, y);
     SourceOffset batch[kMappingBatch];
-#if defined(__AVX2__)
     const bool wide = WideCurveMappingApplies(map_);
-#endif
     for (int x0 = 0; x0 < width_; x0 += kMappingBatch) {
         const int count = std::min(kMappingBatch, width_ - x0);
-        int mapped = 0;
-#if defined(__AVX2__)
-        if (wide)
-            for (; mapped + 8 <= count; mapped += 8)
-                MapEightWithCurveTable(map_, curve_, g_, x0 + mapped, y, batch + mapped);
-#endif
-        for (int k = mapped; k < count; ++k) batch[k] = MapWithCurveTable(map_, curve_, g_, x0 + k, y);
+        MapRunWithCurveTable(map_, curve_, g_, x0, y, count, wide, batch);
         // A preview row crosses the photo's rows along a curve, where the hardware
         // cannot guess the next address: the batch's reads are announced at once.
         for (int k = 0; k < count; ++k) {

@@ -6,6 +6,7 @@
 
 #if defined(__AVX2__)
 #include <immintrin.h>
+#endif
 
 #include "engine/FullSizeBands.h"
 
@@ -18,6 +19,8 @@ inline bool WideCurveMappingApplies(const PixelMapper& map) {
     return map.separable != nullptr && !s.perspectiveV.active && !s.perspectiveH.active &&
            s.projection != ProjectionKind::NoChange && s.rotationInitial == 0;
 }
+
+#if defined(__AVX2__)
 
 // Columns x .. x + 7 of row y into out[0 .. 7].
 [[gnu::always_inline]] inline void MapEightWithCurveTable(const PixelMapper& map, const RadialCurveTable& curve,
@@ -52,6 +55,21 @@ inline bool WideCurveMappingApplies(const PixelMapper& map) {
     _mm256_store_ps(yOut, ys);
     for (int k = 0; k < 8; ++k) out[k] = (edge >> k) & 1 ? map(x + k, y) : SourceOffset{xOut[k], yOut[k]};
 }
+#endif
+
+// Columns x .. x + count - 1 of row y into out[0 .. count - 1], eight at a time
+// where `wide` (WideCurveMappingApplies) and the build has the wide registers.
+[[gnu::always_inline]] inline void MapRunWithCurveTable(const PixelMapper& map, const RadialCurveTable& curve,
+                                                        const PassGeometry& g, int x, int y, int count, bool wide,
+                                                        SourceOffset* out) {
+    int k = 0;
+#if defined(__AVX2__)
+    if (wide)
+        for (; k + 8 <= count; k += 8) MapEightWithCurveTable(map, curve, g, x + k, y, out + k);
+#else
+    (void)wide;
+#endif
+    for (; k < count; ++k) out[k] = MapWithCurveTable(map, curve, g, x + k, y);
+}
 
 }  // namespace kelvaro
-#endif
