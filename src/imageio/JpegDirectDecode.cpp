@@ -1,10 +1,7 @@
 #include "imageio/JpegDirectDecode.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
@@ -13,8 +10,8 @@
 #include <FreeImage.h>
 
 #include "imageio/DecodeDamage.h"
-#include "imageio/DecodeReply.h"
 #include "imageio/PhotoDecoder.h"
+#include "imageio/SharedRows.h"
 
 namespace kelvaro {
 namespace {
@@ -27,8 +24,7 @@ struct Decoder {
     std::jmp_buf failed;
     std::string warning;
     std::FILE* file = nullptr;
-    void* mapped = MAP_FAILED;
-    std::size_t mappedBytes = 0;
+    SharedRows rows;
     const RowsAhead* ahead = nullptr;
     bool told = false;  // `ahead` heard of the rows
 
@@ -47,7 +43,6 @@ struct Decoder {
     ~Decoder() {
         jpeg_destroy_decompress(&info);
         if (file) std::fclose(file);
-        if (mapped != MAP_FAILED) munmap(mapped, mappedBytes);
     }
 };
 
@@ -71,32 +66,19 @@ bool Decode(Decoder& d, int sharedMemory, std::uint64_t memoryLimitBytes, Direct
     if (d.info.output_components != 3 || d.info.output_width != width || d.info.output_height != height) return false;
 
     const std::uint64_t pitch = (width * 3 + 3) & ~std::uint64_t{3};  // FreeImage's row alignment
-    const std::uint64_t pixelBytes = pitch * height;
-    const std::uint64_t countAt = ArrivedRowsOffset(pixelBytes);
-    d.mappedBytes = static_cast<std::size_t>(d.ahead ? countAt + kArrivedRowsBytes : pixelBytes);
-    if (ftruncate(sharedMemory, static_cast<off_t>(d.mappedBytes)) != 0) return false;
     result.Width = static_cast<std::uint32_t>(width);
     result.Height = static_cast<std::uint32_t>(height);
     result.Pitch = static_cast<std::uint32_t>(pitch);
-    if (d.ahead) {
-        (*d.ahead)(result);
-        d.told = true;
-    }
-    // All of it is written at once, so the pages are made in one go rather than one fault at a time.
-    d.mapped = mmap(nullptr, d.mappedBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, sharedMemory, 0);
-    if (d.mapped == MAP_FAILED) return false;
-    madvise(d.mapped, d.mappedBytes, MADV_HUGEPAGE);  // where the system offers them for shared memory
+    if (!d.rows.Open(sharedMemory, result, d.ahead, d.told)) return false;
 
-    auto* bits = static_cast<JSAMPLE*>(d.mapped);
-    std::uint32_t* arrived = d.ahead ? reinterpret_cast<std::uint32_t*>(bits + countAt) : nullptr;
+    JSAMPLE* const bits = d.rows.Bits();
     JSAMPROW rows[kRowsPerCall];
     while (d.info.output_scanline < d.info.output_height) {
         const JDIMENSION first = d.info.output_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(kRowsPerCall, d.info.output_height - first);
         for (JDIMENSION r = 0; r < count; ++r) rows[r] = bits + (first + r) * pitch;
         jpeg_read_scanlines(&d.info, rows, count);
-        // The rows' bytes are in memory before the count that hands them over.
-        if (arrived) std::atomic_ref<std::uint32_t>(*arrived).store(d.info.output_scanline, std::memory_order_release);
+        d.rows.Arrived(d.info.output_scanline);
     }
     jpeg_finish_decompress(&d.info);
     return true;
@@ -129,7 +111,7 @@ DirectDecode DecodeJpegRowsAhead(const std::string& path, int sharedMemory, std:
     if (!result.warning.empty()) {
         // Past the end of its data libjpeg fills rows with its fill value (DecodeDamage.h).
         const std::uint8_t fill = DecoderFillByte(FIF_JPEG);
-        const auto* bits = static_cast<const std::uint8_t*>(d.mapped);
+        const std::uint8_t* bits = d.rows.Bits();
         std::uint32_t rows = 0;
         for (std::uint32_t r = result.Height; r-- > 0; ++rows) {
             const std::uint8_t* row = bits + static_cast<std::size_t>(r) * result.Pitch;

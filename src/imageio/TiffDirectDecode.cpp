@@ -1,17 +1,14 @@
 #include "imageio/TiffDirectDecode.h"
 
-#include <sys/mman.h>
 #include <tiffio.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "imageio/DecodeReply.h"
 #include "imageio/PhotoDecoder.h"
+#include "imageio/SharedRows.h"
 
 namespace kelvaro {
 namespace {
@@ -19,14 +16,6 @@ namespace {
 // Any complaint sends the file to FreeImage, which gives its own answer.
 thread_local bool complained = false;
 void Complain(const char*, const char*, va_list) { complained = true; }
-
-struct Mapping {
-    void* address = MAP_FAILED;
-    std::size_t size = 0;
-    ~Mapping() {
-        if (address != MAP_FAILED) munmap(address, size);
-    }
-};
 
 struct OpenTiff {
     TIFF* tiff = nullptr;
@@ -62,25 +51,14 @@ bool Decode(TIFF* tiff, int sharedMemory, std::uint64_t memoryLimitBytes, const 
     const auto rowsPerStrip = std::min(Field<std::uint32_t>(tiff, TIFFTAG_ROWSPERSTRIP, height), height);
     if (rowsPerStrip == 0) return false;
 
-    Mapping shared;
-    const std::uint64_t pixelBytes = pitch * height;
-    const std::uint64_t countAt = ArrivedRowsOffset(pixelBytes);
-    shared.size = static_cast<std::size_t>(ahead ? countAt + kArrivedRowsBytes : pixelBytes);
-    if (ftruncate(sharedMemory, static_cast<off_t>(shared.size)) != 0) return false;
     result.Width = width;
     result.Height = height;
     result.Pitch = static_cast<std::uint32_t>(pitch);
     result.BitsPerPixel = static_cast<std::uint32_t>(bitsPerPixel);
     result.decodedDepth = bits == 8 ? "24-bit RGB" : "48-bit RGB";
-    if (ahead) {
-        (*ahead)(result);
-        told = true;
-    }
-    shared.address = mmap(nullptr, shared.size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, sharedMemory, 0);
-    if (shared.address == MAP_FAILED) return false;
-    madvise(shared.address, shared.size, MADV_HUGEPAGE);
-    auto* bits0 = static_cast<std::uint8_t*>(shared.address);
-    std::uint32_t* arrived = ahead ? reinterpret_cast<std::uint32_t*>(bits0 + countAt) : nullptr;
+    SharedRows shared;
+    if (!shared.Open(sharedMemory, result, ahead, told)) return false;
+    std::uint8_t* const bits0 = shared.Bits();
 
     // Strips land in place when rows carry no padding, else go through one strip's buffer.
     std::vector<std::uint8_t> strip(pitch == rowBytes ? 0 : static_cast<std::size_t>(rowBytes * rowsPerStrip));
@@ -99,8 +77,7 @@ bool Decode(TIFF* tiff, int sharedMemory, std::uint64_t memoryLimitBytes, const 
             if (bits == 8)
                 for (std::uint8_t* p = row; p < row + rowBytes; p += 3) std::swap(p[0], p[2]);
         }
-        // The rows' bytes are in memory before the count that hands them over.
-        if (arrived) std::atomic_ref<std::uint32_t>(*arrived).store(first + rows, std::memory_order_release);
+        shared.Arrived(first + rows);
     }
     return true;
 }
