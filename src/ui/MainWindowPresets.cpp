@@ -85,8 +85,7 @@ Preset MainWindow::CurrentAsPreset(const QString& name) const {
         const int width = CurrentPhoto->Width();
         const int height = CurrentPhoto->Height();
         const CropRect area = FrameCropFor(width, height);
-        preset.Frame = {double(area.Left) / width, double(area.Top) / height, double(area.Right) / width,
-                        double(area.Bottom) / height};
+        preset.Frame = FrameOf(area, width, height);
         const bool whole = area.Left == 0 && area.Top == 0 && area.Right == width && area.Bottom == height;
         preset.Crop = whole ? PresetCrop::Entire : PresetCrop::Frame;
     }
@@ -145,17 +144,19 @@ void MainWindow::ToggleUseForLens() {
     if (!preset) return;
     const int lens = LensCombo->currentIndex() + 1;
     const bool tie = preset->UseForLens != lens;
+    Status saved = Status::Success();
     if (tie) {
         for (const std::string& name : ListPresets(PresetFolder())) {
             PresetRead other = ReadNamedPreset(PresetFolder(), name);
             if (!other.ok() || name == preset->Name || other.Value.UseForLens != lens) continue;
             other.Value.UseForLens = 0;
-            SaveNamedPreset(PresetFolder(), other.Value);
+            if (const Status untied = SaveNamedPreset(PresetFolder(), other.Value); saved.ok()) saved = untied;
         }
     }
     preset->UseForLens = tie ? lens : 0;
-    if (const Status saved = SaveNamedPreset(PresetFolder(), *preset); !saved.ok())
-        Questions.ShowMessage(this, QString::fromStdString(saved.error), MessageKind::Warning);
+    if (const Status own = SaveNamedPreset(PresetFolder(), *preset); saved.ok()) saved = own;
+    // The first file that could not be written is said; the others were.
+    if (!saved.ok()) Questions.ShowMessage(this, QString::fromStdString(saved.error), MessageKind::Warning);
     UpdatePresetActions();
 }
 
