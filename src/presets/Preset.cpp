@@ -238,4 +238,9 @@ CropRect FrameCrop(const PresetFrame& frame, int width, int height) {
     return r;
 }
 
+PresetFrame FrameOf(const CropRect& area, int width, int height) {
+    return {double(area.Left) / width, double(area.Top) / height, double(area.Right) / width,
+            double(area.Bottom) / height};
+}
+
 }  // namespace kelvaro

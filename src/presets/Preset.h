@@ -58,6 +58,8 @@ namespace kelvaro {
 
 // The frame's part of a width x height picture, at least one pixel each way.
 CropRect FrameCrop(const PresetFrame& frame, int width, int height);
+// The other way: a part of a width x height picture as fractions of it.
+PresetFrame FrameOf(const CropRect& area, int width, int height);
 
 // A plain decimal number as the preset files and the command line write it: an
 // optional sign, digits, a fraction, an exponent; nothing around it, nothing infinite.

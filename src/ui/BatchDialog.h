@@ -31,9 +31,11 @@ public:
     void CancelClicked();  // Cancel: closes, or stops a running batch after its file
     void RunBatch();       // the run
     // One file: loaded, rendered, written, its metadata copied; errors are
-    // shown here and the file skipped. True when the result was written.
-    bool ProcessBatchFile(const QString& name, const QString& inputFolder, const QString& outputFolder,
-                          const BatchSaveChoices& choices);
+    // shown here and the file skipped. Abandoned: Cancel came before the file's
+    // render began, so it was not made at all.
+    enum class FileOutcome { Written, Failed, Abandoned };
+    FileOutcome ProcessBatchFile(const QString& name, const QString& inputFolder, const QString& outputFolder,
+                                 const BatchSaveChoices& choices);
 
     // Closing by the title bar or Escape answers like Cancel, also during a run.
     void reject() override;
@@ -68,8 +70,6 @@ private:
     bool BatchIsTiff = false;
     bool Batch16Bit = false;
     bool AbortRequested = false;
-    // Cancel came before the file's render began: the file was not made at all.
-    bool FileAbandoned = false;
     bool BatchRunning = false;
     // The first file whose metadata could not be copied, told once at the end.
     QString MetadataProblem;

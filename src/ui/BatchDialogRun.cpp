@@ -29,10 +29,11 @@ namespace kelvaro {
 
 namespace {
 
-// The planner's sentence about this photo, which names it.
+// The planner's sentence about this photo, which begins with its name (another
+// photo's sentence may name it further on).
 std::string PlanRefusalFor(const OutputPlan& plan, const std::string& input) {
     for (const std::string& refusal : plan.Refusals)
-        if (refusal.find(input) != std::string::npos) return refusal;
+        if (refusal.starts_with(input + ": ")) return refusal;
     return input + ": its result would replace a photo of this batch";
 }
 
@@ -75,10 +76,11 @@ void BatchDialog::RunBatch() {
                 ShowFileError(
                     QString::fromStdString(PlanRefusalFor(plan, LocalFileName(InputFolder + FileList[i - 1]))));
                 ++failed;
-            } else if (!ProcessBatchFile(FileList[i - 1], InputFolder, OutputFolder, choices)) {
-                ++failed;
+            } else {
+                const FileOutcome outcome = ProcessBatchFile(FileList[i - 1], InputFolder, OutputFolder, choices);
+                if (outcome == FileOutcome::Abandoned) break;
+                if (outcome == FileOutcome::Failed) ++failed;
             }
-            if (FileAbandoned) break;
             ++i;
         }
         RunCursor.reset();
@@ -102,7 +104,7 @@ void BatchDialog::RunBatch() {
     Answer(DialogAnswer::Confirmed);
 }
 
-bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFolder, const QString& outputFolder,
+BatchDialog::FileOutcome BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFolder, const QString& outputFolder,
                                    const BatchSaveChoices& choices) {
     // Shows "Processing file i of n" before the load, and hears Cancel; the window's
     // line no longer speaks of the file before.
@@ -110,13 +112,11 @@ bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFold
     QCoreApplication::processEvents();
     const QString input = inputFolder + name;
     const QString output = outputFolder + name;
-    FileAbandoned = AbortRequested;
-    if (FileAbandoned) return true;
+    if (AbortRequested) return FileOutcome::Abandoned;
     QString failure;
     LoadedPhoto loaded = RunHearingInput([path = LocalFileName(input)] { return LoadPhoto(path); });
     // Cancel heard while the photo was decoded: its render has not begun, so it is not made.
-    FileAbandoned = AbortRequested;
-    if (FileAbandoned) return true;
+    if (AbortRequested) return FileOutcome::Abandoned;
     if (!loaded.ok()) {
         failure = QString::fromStdString(loaded.error);
     } else {
@@ -136,9 +136,9 @@ bool BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFold
     }
     if (!failure.isEmpty()) {
         ShowFileError(failure);
-        return false;
+        return FileOutcome::Failed;
     }
-    return true;
+    return FileOutcome::Written;
 }
 
 // The box is the user's to read: the hourglass steps aside while it shows.

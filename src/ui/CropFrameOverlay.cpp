@@ -185,16 +185,7 @@ void CropFrameOverlay::LayAroundPreview() {
                         Bottom->height());
 }
 
-void CropFrameOverlay::Reset() {
-    const QRect preview = Preview->geometry();
-    Left->setGeometry(preview.left(), preview.top(), kBarThickness, preview.height());
-    Top->setGeometry(preview.left(), preview.top(), preview.width(), kBarThickness);
-    Right->setGeometry(preview.left() + preview.width() - kBarThickness, preview.top(), kBarThickness,
-                       preview.height());
-    Bottom->setGeometry(preview.left(), preview.top() + preview.height() - kBarThickness, preview.width(),
-                        kBarThickness);
-    ShowRatio();
-}
+void CropFrameOverlay::Reset() { SetMargins(ResetMargins()); }
 
 // Vertical positions gain the preview's top edge; the bottom bar reaches the
 // host's bottom edge.

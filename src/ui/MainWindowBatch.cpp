@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "engine/HeadlessRenderHost.h"
 #include "processing/LensChoice.h"
 #include "processing/PhotoDetection.h"
 #include "ui/BatchFolderScan.h"
@@ -24,30 +25,6 @@ namespace kelvaro {
 void MainWindow::ConnectBatch() {
     connect(BatchButton, &QToolButton::clicked, this, [this] { OpenBatch(); });
 }
-
-namespace {
-
-// A file of the batch renders on a worker thread while the window hears input,
-// so that Cancel is heard at once whatever the file's step (render, encode,
-// ExifTool). The batch dialog is modal: the values cannot change meanwhile,
-// and one snapshot serves the whole file.
-class BatchWorkerHost : public RenderHost {
-public:
-    BatchWorkerHost(Corrections values, QProgressBar* bar) : Values(values), Bar(bar) {}
-
-    void ProcessPendingMessages() override {}
-    Corrections CurrentCorrections() override { return Values; }
-    void SetProgress(int percent) override {
-        QMetaObject::invokeMethod(
-            Bar, [bar = Bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
-    }
-
-private:
-    const Corrections Values;
-    QProgressBar* const Bar;
-};
-
-}  // namespace
 
 // Not while a preview render or a save runs: the batch renders with the same
 // engine, which must not change under a render in progress.
@@ -101,7 +78,15 @@ WindowSaveOutcome MainWindow::RenderAndSaveForBatch(FullSizeJob job, bool cropTo
             lens = photoLens.get();
         }
     }
-    BatchWorkerHost host(values, ProgressBar);
+    // The file renders on a worker thread while the window hears input, so that Cancel
+    // is heard at once whatever the file's step (render, encode, ExifTool). The batch
+    // dialog is modal: the values cannot change meanwhile, and one snapshot serves the
+    // whole file. Progress reaches the bar on the window's own thread.
+    HeadlessRenderHost host;
+    host.values = values;
+    host.onProgress = [bar = ProgressBar](int percent) {
+        QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+    };
     return RenderAndSaveWithProgress(*lens, host, job, cropToFrame, subject, InputDuringSave::Heard);
 }
 

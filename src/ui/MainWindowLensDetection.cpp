@@ -84,7 +84,7 @@ void MainWindow::ApplyPendingDetection(bool wait) {
     // Values the photo itself asked for are where its work starts, not a change to
     // save; a choice the user made meanwhile stays unsaved work.
     if (!applied) return;
-    if (detected.Lens && ApplyPresetForLens()) said.clear();
+    if (detected.Lens) ApplyPresetForLens();
     CurrentPhoto->MarkSaved(CurrentSavedState());
     emit LensDetected();
 }

@@ -82,8 +82,7 @@ void MainWindow::PreviewAreaResized() {
     // With "Auto" the render has placed the frame; otherwise it goes back over the
     // same part of the photo, which the save then cuts exactly as before.
     if (AutoCropCheck->isChecked() && AfterRadio->isChecked()) return;
-    CropFrame->SetMargins(MarginsOverPhotoPart({double(frame.Left) / width, double(frame.Top) / height,
-                                                double(frame.Right) / width, double(frame.Bottom) / height}));
+    CropFrame->SetMargins(MarginsOverPhotoPart(FrameOf(frame, width, height)));
     PinnedFrame = frame;
 }
 

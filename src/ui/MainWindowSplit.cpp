@@ -48,8 +48,9 @@ void MainWindow::RedrawSplit() {
     if (ZoomPercent > 0) {
         RenderZoomView();
     } else if (AfterRadio->isChecked() && !AfterPreview.isNull()) {
-        DisplayPreview(AfterPreview);
-        DrawGridIfChosen();
+        // One drawing per move of the line; the grid, when chosen, goes over it.
+        CurrentPhoto->DisplayRect = DisplayPreview(AfterPreview);
+        if (GridButton->isChecked()) DrawGridIfChosen();
     }
     PlaceSplitHandle();
 }

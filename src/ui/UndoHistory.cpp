@@ -1,25 +1,14 @@
 #include "ui/UndoHistory.h"
 
-#include <tuple>
+#include "engine/ParameterSignature.h"
+
 
 namespace kelvaro {
 
-namespace {
-
-auto Fields(const Corrections& v) {
-    return std::tie(v.Rotation, v.PerspectiveV, v.PerspectiveH, v.Projection, v.Linear, v.FitCorners, v.CenterEdgesH,
-                    v.CenterEdgesV, v.SlimFat, v.RotationFinal, v.Distortion, v.HV, v.Scale, v.AutoCrop,
-                    v.KeepProportions, v.LensPosition, v.CameraPosition, v.FocalLength, v.Warp, v.ShiftX, v.ShiftY);
-}
-
-auto Fields(const CropMargins& m) {
-    return std::tie(m.PanelLeftWidth, m.PanelRightWidth, m.PanelTopHeight, m.PanelBottomHeight);
-}
-
-}  // namespace
-
+// The same settings the unsaved-work mark compares, so that whatever counts as a
+// change to save is also a step to undo.
 bool SameEdit(const EditState& a, const EditState& b) {
-    return Fields(a.Values) == Fields(b.Values) && Fields(a.Frame) == Fields(b.Frame);
+    return SavedState(a.Values, a.Frame) == SavedState(b.Values, b.Frame);
 }
 
 void UndoHistory::Start(const EditState& state) {
