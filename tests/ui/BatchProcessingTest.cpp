@@ -142,6 +142,24 @@ class BatchProcessingTest : public QObject {
             std::move(choose));
     }
 
+    // Runs the batch on the entire image of each photo and clicks Cancel the first
+    // time `now` holds; true when it did.
+    bool RunCancellingWhen(const std::function<bool(BatchDialog&)>& now) {
+        QTimer watch;
+        watch.setInterval(0);
+        bool clicked = false;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            BatchDialog& batch = *BatchWindow(*Form);
+            if (clicked || !now(batch)) return;
+            clicked = true;
+            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
+        });
+        watch.start();
+        RunWith(false, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
+        watch.stop();
+        return clicked;
+    }
+
     QStringList Results() const {
         return QDir(PathOf("Kelvaro")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
@@ -153,10 +171,8 @@ private slots:
         Questions.Asked.clear();
         Folder = std::make_unique<QTemporaryDir>();
         QVERIFY(Folder->isValid());
-        Form = CreateProgramWindows(Questions);
-        Form->UseSettingsFile(PathOf("kelvaro.dat"));
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Form = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
+        QVERIFY(Form);
     }
 
     void cleanup() {
@@ -323,21 +339,11 @@ private slots:
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) QVERIFY(WriteJpg(PathOf(name), 600, 400));
         OpenAfter("a.jpg");
 
-        // Clicks Cancel once the wanted file's render has begun.
-        QTimer watch;
-        watch.setInterval(0);
-        bool clicked = false;
+        // Cancel once the wanted file's render has begun.
         const QString during = QString("Processing file %1 of 3").arg(cancelDuring);
-        connect(&watch, &QTimer::timeout, this, [&] {
-            BatchDialog& batch = *BatchWindow(*Form);
-            if (clicked || batch.StatusLabel->text() != during || StatusLabel(*Form)->text() != "Processing....")
-                return;
-            clicked = true;
-            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
+        const bool clicked = RunCancellingWhen([&](BatchDialog& batch) {
+            return batch.StatusLabel->text() == during && StatusLabel(*Form)->text() == "Processing....";
         });
-        watch.start();
-        RunWith(false, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
-        watch.stop();
 
         QVERIFY(clicked);
         QCOMPARE(Messages(), QStringList{message});
@@ -351,18 +357,8 @@ private slots:
     void cancelBeforeAFileBeginsStartsNoFurtherFile() {
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) QVERIFY(WriteJpg(PathOf(name), 600, 400));
         OpenAfter("a.jpg");
-        QTimer watch;
-        watch.setInterval(0);
-        bool clicked = false;
-        connect(&watch, &QTimer::timeout, this, [&] {
-            BatchDialog& batch = *BatchWindow(*Form);
-            if (clicked || batch.StatusLabel->text() != "Processing file 2 of 4") return;
-            clicked = true;
-            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
-        });
-        watch.start();
-        RunWith(false, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
-        watch.stop();
+        const bool clicked =
+            RunCancellingWhen([](BatchDialog& batch) { return batch.StatusLabel->text() == "Processing file 2 of 4"; });
 
         QVERIFY(clicked);
         QCOMPARE(Messages(), QStringList{"Batch aborted by user."});

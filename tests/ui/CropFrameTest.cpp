@@ -53,10 +53,8 @@ private slots:
     }
 
     void init() {
-        Form = CreateProgramWindows(Questions);
-        Form->UseSettingsFile(Folder.filePath("kelvaro.dat"));
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Form = OpenProgramWindows(Questions, Folder.filePath("kelvaro.dat"));
+        QVERIFY(Form);
         Form->ResetFrame();
     }
 

@@ -63,10 +63,8 @@ private slots:
         if (FindExifTool().empty()) QSKIP("exiftool is not installed");
         Folder = std::make_unique<QTemporaryDir>();
         Questions.Asked.clear();
-        Form = CreateProgramWindows(Questions);
-        Form->UseSettingsFile(PathOf("kelvaro.dat"));
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Form = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
+        QVERIFY(Form);
     }
 
     void cleanup() {

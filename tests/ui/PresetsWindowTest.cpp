@@ -76,10 +76,8 @@ private slots:
         Folder = std::make_unique<QTemporaryDir>();
         qputenv("KELVARO_PRESETS_DIR", QFile::encodeName(Presets()));
         Questions.Asked.clear();
-        Form = CreateProgramWindows(Questions);
-        Form->UseSettingsFile(PathOf("kelvaro.dat"));
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Form = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
+        QVERIFY(Form);
     }
 
     void cleanup() {

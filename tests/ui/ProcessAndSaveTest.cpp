@@ -107,10 +107,8 @@ private slots:
 
     void init() {
         Questions.Asked.clear();
-        Form = CreateProgramWindows(Questions);
-        Form->UseSettingsFile(PathOf("kelvaro.dat"));
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Form = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
+        QVERIFY(Form);
     }
 
     void cleanup() {

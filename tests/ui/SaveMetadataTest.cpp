@@ -108,10 +108,8 @@ private slots:
 
     void init() {
         Questions.Asked.clear();
-        Form = CreateProgramWindows(Questions);
-        Form->UseSettingsFile(Scratch.filePath("kelvaro.dat"));
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Form = OpenProgramWindows(Questions, Scratch.filePath("kelvaro.dat"));
+        QVERIFY(Form);
         QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);  // the frame stays where the test puts it
     }
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QStyle>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
 #include <QTest>
 
@@ -22,6 +24,19 @@ inline void ClickSpinArrow(QAbstractSpinBox* box, QStyle::SubControl arrow) {
     option.frame = box->hasFrame();
     const QRect where = box->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, box);
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, where.center());
+}
+
+// Where the style draws a slider's handle, for a mouse to take hold of it.
+inline QPoint SliderHandleCentre(QSlider* slider) {
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.upsideDown = slider->invertedAppearance();
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
 }
 
 // A control found by its object name, as a user's script or the screenshot tool finds it.

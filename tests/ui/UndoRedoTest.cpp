@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -31,16 +30,7 @@ namespace {
 
 // Drags a slider's handle by `by` pixels with the mouse, in several moves.
 void DragSlider(QSlider* slider, int by) {
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.upsideDown = slider->invertedAppearance();
-    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
-    Drag(slider, handle.center(), QPoint(by, 0), 6);
+    Drag(slider, SliderHandleCentre(slider), QPoint(by, 0), 6);
 }
 
 }  // namespace
@@ -101,10 +91,8 @@ private slots:
     }
 
     void init() {
-        Form = CreateProgramWindows(Questions);
-        Form->UseSettingsFile(Folder.filePath("kelvaro.dat"));
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Form = OpenProgramWindows(Questions, Folder.filePath("kelvaro.dat"));
+        QVERIFY(Form);
         Form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
         QVERIFY(Form->LoadPhotoFile(Folder.filePath("first.jpg")));

@@ -49,10 +49,8 @@ private slots:
     void init() {
         QFile::remove(Dat());
         QFile::remove(PathOf("first_kv.jpg"));
-        Form = CreateProgramWindows(Questions);
-        Form->UseSettingsFile(Dat());
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Form = OpenProgramWindows(Questions, Dat());
+        QVERIFY(Form);
         QVERIFY(Form->LoadPhotoFile(PathOf("first.jpg")));
         Questions.Asked.clear();
     }

@@ -1,6 +1,6 @@
 #pragma once
-// What a user does to the main window beyond single clicks: dragging with the
-// mouse, answering the unsaved-work question and the save dialog.
+// What a user does to the main window beyond single clicks: starting the program,
+// dragging with the mouse, answering the unsaved-work question and the save dialog.
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -8,15 +8,28 @@
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
 #include "WindowControls.h"
 #include "ui/MainWindow.h"
+#include "ui/ProgramWindows.h"
 #include "ui/UnsavedWorkDialog.h"
 #include "ui/SaveChoicesDialog.h"
 
 namespace kelvaro::testing {
+
+// The program's windows as a user finds them at start, answering through
+// `questions` and keeping their settings in `settingsFile`: the main window
+// shown on the screen. Empty when it never appeared.
+inline std::unique_ptr<MainWindow> OpenProgramWindows(ModalQuestions& questions, const QString& settingsFile) {
+    std::unique_ptr<MainWindow> form = CreateProgramWindows(questions);
+    form->UseSettingsFile(settingsFile);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
+    return form;
+}
 
 inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
     QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);

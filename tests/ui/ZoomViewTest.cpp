@@ -43,10 +43,8 @@ private slots:
     }
 
     void init() {
-        Form = CreateProgramWindows(Questions);
-        Form->UseSettingsFile(Folder.filePath("kelvaro.dat"));
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Form = OpenProgramWindows(Questions, Folder.filePath("kelvaro.dat"));
+        QVERIFY(Form);
         QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
         ScaleRow(*Form)->SetValue(-10);
         QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
