@@ -1,6 +1,5 @@
 #include "imageio/JpegDirectDecode.h"
 
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>

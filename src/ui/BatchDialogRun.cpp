@@ -104,8 +104,8 @@ void BatchDialog::RunBatch() {
     Answer(DialogAnswer::Confirmed);
 }
 
-BatchDialog::FileOutcome BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFolder, const QString& outputFolder,
-                                   const BatchSaveChoices& choices) {
+BatchDialog::FileOutcome BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFolder,
+                                                       const QString& outputFolder, const BatchSaveChoices& choices) {
     // Shows "Processing file i of n" before the load, and hears Cancel; the window's
     // line no longer speaks of the file before.
     Host.ShowBatchStatus(QStringLiteral("Loading image..."));

@@ -85,7 +85,8 @@ WindowSaveOutcome MainWindow::RenderAndSaveForBatch(FullSizeJob job, bool cropTo
     HeadlessRenderHost host;
     host.values = values;
     host.onProgress = [bar = ProgressBar](int percent) {
-        QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
     };
     return RenderAndSaveWithProgress(*lens, host, job, cropToFrame, subject, InputDuringSave::Heard);
 }

@@ -2,7 +2,6 @@
 
 #include "engine/ParameterSignature.h"
 
-
 namespace kelvaro {
 
 // The same settings the unsaved-work mark compares, so that whatever counts as a

@@ -237,7 +237,8 @@ private slots:
     }
 
     // Beside the ratio, and on the status line when the user changes it, the
-    // frame tells its size in the result; the picture shows through the bars, so the frame's edge stays visible on any ratio.
+    // frame tells its size in the result; the picture shows through the bars,
+    // so the frame's edge stays visible on any ratio.
     void frameShowsItsSizeAndLetsThePictureThrough() {
         auto* size = Named<QLabel>(*Form, "FrameSizeLabel");
         QCOMPARE(size->text(), QString());

@@ -29,9 +29,7 @@ using namespace kelvaro::testing;
 namespace {
 
 // Drags a slider's handle by `by` pixels with the mouse, in several moves.
-void DragSlider(QSlider* slider, int by) {
-    Drag(slider, SliderHandleCentre(slider), QPoint(by, 0), 6);
-}
+void DragSlider(QSlider* slider, int by) { Drag(slider, SliderHandleCentre(slider), QPoint(by, 0), 6); }
 
 }  // namespace
 
