@@ -7,29 +7,14 @@
 // left to FreeImage, which gives its own answer and error.
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "imageio/DirectDecode.h"
 
 namespace kelvaro {
 
-// What a direct decoding into the shared memory gives the decode helper's reply.
-struct DirectDecode {
-    bool decoded = false;  // false: not handled here, nothing to report
-    std::uint32_t Width = 0;
-    std::uint32_t Height = 0;
-    std::uint32_t Pitch = 0;          // bytes per row in the shared memory
-    std::uint32_t BitsPerPixel = 24;  // 24: blue, green, red; 48: 16-bit red, green, blue
-    std::string decodedDepth = "24-bit RGB";
-    std::string warning;            // damage to the pixels the decoder complained about (DecodeDamage.h)
-    std::uint32_t missingRows = 0;  // rows at the bottom it never reached
-    bool told = false;              // the rows-ahead variants: `ahead` was told of the size
-};
-
 // The shared memory file is sized and filled here; its earlier contents do not matter.
 DirectDecode DecodeJpegInto(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes);
-
-// Told once the shared memory has its size, before the first row is decoded.
-using RowsAhead = std::function<void(const DirectDecode& sized)>;
 
 // As DecodeJpegInto, for a program that reads the rows as they come: the memory
 // also holds the count of finished rows (DecodeReply.h), and `ahead` is told

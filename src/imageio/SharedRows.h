@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imageio/JpegDirectDecode.h"
+#include "imageio/DirectDecode.h"
 
 namespace kelvaro {
 

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string>
 
-#include "imageio/JpegDirectDecode.h"
+#include "imageio/DirectDecode.h"
 
 namespace kelvaro {
 
 DirectDecode DecodeTiffInto(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes);
 
-// As DecodeTiffInto, for a program that reads the rows as they come (DecodeJpegRowsAhead).
+// As DecodeTiffInto, for a program that reads the rows as they come (as DecodeJpegRowsAhead).
 DirectDecode DecodeTiffRowsAhead(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes,
                                  const RowsAhead& ahead);
 
