@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include <omp.h>
+#include "engine/RenderThreads.h"
 
 #include "cli/CliOptions.h"
 #include "cli/InputList.h"
@@ -164,7 +164,7 @@ int main(int argc, char* argv[]) {
             jobs = fitting;
         }
     }
-    const int renderThreads = std::max(1, omp_get_num_procs() / jobs);
+    const int renderThreads = std::max(1, DefaultRenderThreads() / jobs);
     std::atomic<size_t> next{0};
     std::atomic<int> done{0};
     std::atomic<int> failed{static_cast<int>(plan.refused.size())};

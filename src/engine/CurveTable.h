@@ -1,10 +1,15 @@
 #pragma once
-// The lens curve's factor CurveForward(r) / r as a table in the squared radius,
-// for renders with 8-bit output: linear interpolation between 4096 entries moves
-// a source position by about a thousandth of a pixel and saves the curve's
-// arctangents per pixel. Beyond the table the exact curve answers. The rest of
-// the mapping after the projection step is MapFromProjection's, in its order.
+// The lens curve's factor CurveForward(r) / r as a table over the radius, for
+// renders with 8-bit output: linear interpolation between entries saves the
+// curve's arctangents per pixel (curves of points answer from their own lookup
+// up to its end, as cheaply and exactly). The table is as fine as the curve needs for its
+// positions to stay within a few thousandths of a pixel of the exact ones, which
+// it checks between every pair of entries when it is built; where the curve
+// turns too sharply for that (a joint between its pieces) and past the table's
+// end, the exact curve answers. The rest of the mapping after the projection
+// step is MapFromProjection's, in its order.
 
+#include <cmath>
 #include <vector>
 
 #include "engine/MapPixel.h"
@@ -13,30 +18,50 @@ namespace kelvaro {
 
 class RadialCurveTable {
 public:
-    static constexpr int kEntries = 4096;
+    static constexpr int kFewestEntries = 4096;
+    static constexpr int kMostEntries = 65536;
 
     // maxSquaredRadius: the largest X * X + Y * Y the render is expected to ask
     // for, in the projection step's units. Sized once per render.
     void Build(const MappingSetup& s, float maxSquaredRadius);
 
     [[gnu::always_inline]] float Factor(const MappingSetup& s, float squaredRadius) const {
-        const float t = squaredRadius * inverseStep_;
+        const float t = std::sqrt(squaredRadius) * inverseStep_;
+        // Also false for a NaN or an infinite radius, which the exact curve takes as it comes.
+        if (!(t < lastPlace_) || t < lookupPlace_) return ExactFactor(s, squaredRadius);
         const int i = static_cast<int>(t);
-        if (i >= kEntries) return ExactFactor(s, squaredRadius);
         const float f = t - static_cast<float>(i);
-        return factors_[i] + f * (factors_[i + 1] - factors_[i]);
+        const float v = factors_[i] + f * (factors_[i + 1] - factors_[i]);
+        // Entries the table could not follow are NaN, and so is whatever reads them.
+        return v == v ? v : ExactFactor(s, squaredRadius);
     }
 
     // The exact path's factor for one squared radius.
     static float ExactFactor(const MappingSetup& s, float squaredRadius);
 
-    // kEntries + 1 factors, and what turns a squared radius into a place among them.
+    // Entries() + 1 factors, and what turns a radius into a place among them.
     const float* Entries() const { return factors_.data(); }
+    int EntryCount() const { return static_cast<int>(factors_.size()) - 1; }
     float InverseStep() const { return inverseStep_; }
 
+    // Below this place the curve answers from its own lookup, which is as cheap
+    // as the table and the only way to give its steps exactly; -1 for curves without one.
+    float LookupPlace() const { return lookupPlace_; }
+
+    // A source position the table gives this close to the photo's edge (in source
+    // pixels) may lie on the other side of it exactly: the caller maps it exactly.
+    float EdgeMargin() const { return edgeMargin_; }
+
 private:
+    // Fills `entries` intervals over [0, top] and returns the largest error found
+    // between entries in source pixels, marking the intervals past `tolerance` NaN.
+    double Fill(const MappingSetup& s, double top, int entries, int& misses);
+
     std::vector<float> factors_;
     float inverseStep_ = 0.0f;
+    float lastPlace_ = 0.0f;
+    float lookupPlace_ = -1.0f;
+    float edgeMargin_ = 0.01f;
 };
 
 // MapFromProjection with the curve's factor from the table.

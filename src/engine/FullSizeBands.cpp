@@ -1,11 +1,10 @@
 #include "engine/FullSizeBands.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/Samplers.h"
@@ -135,7 +134,7 @@ float LargestSquaredRadius(const PixelMapper& map, const CropRect& area) {
         if (s.perspectiveV.active) PerspectiveV(s, X, Y);
         if (s.perspectiveH.active) PerspectiveH(s, X, Y);
         const float q = X * X + Y * Y;
-        if (q > largest) largest = q;  // a NaN is left to the exact curve
+        if (q > largest && std::isfinite(q)) largest = q;  // NaN and infinity are left to the exact curve
     };
     for (int y = area.Top; y < area.Bottom; y += kGrid) {
         for (int x = area.Left; x < area.Right; x += kGrid) visit(x, y);
@@ -161,9 +160,7 @@ bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixe
     BandSchedule schedule;
     schedule.rendered.assign(static_cast<std::size_t>(bands), 0);
 
-#pragma omp parallel num_threads(threads)
-    {
-        const bool talksToHost = omp_get_thread_num() == 0;
+    auto work = [&](bool talksToHost) {
         std::unique_lock<std::mutex> held(schedule.lock);
         for (;;) {
             if (schedule.failed || schedule.written == bands) break;
@@ -211,6 +208,12 @@ bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixe
             schedule.changed.wait(held);
         }
         schedule.changed.notify_all();
+    };
+    {
+        std::vector<std::jthread> helpers;
+        helpers.reserve(static_cast<std::size_t>(threads - 1));
+        for (int t = 1; t < threads; ++t) helpers.emplace_back(work, false);
+        work(true);
     }
     if (showProgress && !schedule.failed) host.SetProgress(100);
     return !schedule.failed;

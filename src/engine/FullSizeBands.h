@@ -17,18 +17,16 @@ namespace kelvaro {
 
 constexpr int kFullSizeBandRows = 32;
 
-// One pixel mapped through the curve table. Within a hair of the photo's edge,
-// where the table's thousandth of a pixel could turn a covered pixel black or
-// the other way round, the exact mapping answers.
-constexpr float kCurveTableEdgeMargin = 0.01f;
-
+// One pixel mapped through the curve table. Near the photo's edge, where the
+// table's small error could turn a covered pixel black or the other way round,
+// the exact mapping answers.
 [[gnu::always_inline]] inline SourceOffset MapWithCurveTable(const PixelMapper& map, const RadialCurveTable& curve,
                                                              const PassGeometry& g, int x, int y) {
-    constexpr float kEdgeMargin = kCurveTableEdgeMargin;
+    const float margin = curve.EdgeMargin();
     float X, Y;
     map.Projected(x, y, X, Y);
     const SourceOffset s = MapFromProjectionTabled(map.setup, curve, X, Y);
-    if (std::fabs(std::fabs(s.Xs) - g.halfSrcW) < kEdgeMargin || std::fabs(std::fabs(s.Ys) - g.halfSrcH) < kEdgeMargin)
+    if (std::fabs(std::fabs(s.Xs) - g.halfSrcW) < margin || std::fabs(std::fabs(s.Ys) - g.halfSrcH) < margin)
         return map(x, y);
     return s;
 }

@@ -75,7 +75,8 @@ inline void RotatePoint(float& X, float& Y, float cosA, float sinA) {
 inline float FitFactor(const MappingSetup& s, float c) {
     if (!s.fitCorners) return s.fitTable[0];
     long n = std::lrint(std::fabs(4.0f * c));
-    if (n > s.fitTableLast) n = s.fitTableLast;
+    // lrint gives a negative number for a NaN or a value past a long's range.
+    if (n > s.fitTableLast || n < 0) n = s.fitTableLast;
     return s.fitTable[n];
 }
 

@@ -25,17 +25,18 @@ std::uint8_t EdgesOf(const PassGeometry& g, const SourceOffset& p) {
 
 }  // namespace
 
-PreviewRows::PreviewRows(const PixelMapper& map, const PassGeometry& g, int width, int height)
+PreviewRows::PreviewRows(const PixelMapper& map, const PassGeometry& g, int width, int height, bool exact)
     : map_(map),
       g_(g),
       width_(width),
+      exact_(exact),
       weights_(CatmullRomWeights().data()),
       edges_(new std::uint8_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]),
       firstPast_(new int[static_cast<std::size_t>(width)]),
       lastPast_(new int[static_cast<std::size_t>(width)]) {
     std::fill_n(firstPast_.get(), width, height);
     std::fill_n(lastPast_.get(), width, -1);
-    curve_.Build(map.setup, LargestSquaredRadius(map, CropRect{0, 0, width, height}));
+    if (!exact) curve_.Build(map.setup, LargestSquaredRadius(map, CropRect{0, 0, width, height}));
 }
 
 void PreviewRows::Render(const ImageBuffer& source, const ImageBuffer& target, bool nearest, int y) {
@@ -46,7 +47,10 @@ void PreviewRows::Render(const ImageBuffer& source, const ImageBuffer& target, b
     const bool wide = WideCurveMappingApplies(map_);
     for (int x0 = 0; x0 < width_; x0 += kMappingBatch) {
         const int count = std::min(kMappingBatch, width_ - x0);
-        MapRunWithCurveTable(map_, curve_, g_, x0, y, count, wide, batch);
+        if (exact_)
+            for (int k = 0; k < count; ++k) batch[k] = map_(x0 + k, y);
+        else
+            MapRunWithCurveTable(map_, curve_, g_, x0, y, count, wide, batch);
         // A preview row crosses the photo's rows along a curve, where the hardware
         // cannot guess the next address: the batch's reads are announced at once.
         for (int k = 0; k < count; ++k) {
@@ -74,7 +78,7 @@ void PreviewRows::Render(const ImageBuffer& source, const ImageBuffer& target, b
                 SampleNearest(source, g_.Column(p), g_.Row(p), dest);
             else if (source16)
                 SampleBicubic16(source, g_.Column(p), g_.Row(p), dest, target.BytesPerPixel);
-            else if (target.BytesPerPixel == 3)
+            else if (target.BytesPerPixel == 3 && !exact_)
                 SampleTable8(source, weights_, g_.Column(p), g_.Row(p), dest);
             else
                 SampleBicubic8(source, g_.Column(p), g_.Row(p), dest, target.BytesPerPixel);

@@ -20,8 +20,9 @@ class PreviewRows {
 public:
     enum Edge : std::uint8_t { kCovered = 1, kPastRight = 2, kPastLeft = 4, kPastBottom = 8, kPastTop = 16 };
 
-    // Sized once per render; nothing is allocated per pixel.
-    PreviewRows(const PixelMapper& map, const PassGeometry& g, int width, int height);
+    // Sized once per render; nothing is allocated per pixel. `exact`: the exact lens
+    // curve and bicubic weights, as a full-size exact pass reads them.
+    PreviewRows(const PixelMapper& map, const PassGeometry& g, int width, int height, bool exact = false);
 
     // Row y mapped and sampled into the 8-bit target.
     void Render(const ImageBuffer& source, const ImageBuffer& target, bool nearest, int y);
@@ -36,6 +37,7 @@ private:
     const PixelMapper& map_;
     PassGeometry g_;
     int width_;
+    bool exact_;
     const CubicWeights* weights_;
     RadialCurveTable curve_;
     std::unique_ptr<std::uint8_t[]> edges_;  // every byte is written before it is read

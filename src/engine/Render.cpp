@@ -1,7 +1,5 @@
 #include "engine/Render.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -12,6 +10,7 @@
 #include "engine/MappingSetup.h"
 #include "engine/ParameterSignature.h"
 #include "engine/PreviewRows.h"
+#include "engine/RenderThreads.h"
 #include "engine/Samplers.h"
 #include "engine/SeparableMapping.h"
 
@@ -50,7 +49,7 @@ bool RenderFullSize(RenderHost& host, const RenderRequest& request, const PixelM
         pixels.Curve = &curve;
         pixels.Weights = CatmullRomWeights().data();
     }
-    const int threads = request.Threads > 0 ? request.Threads : omp_get_max_threads();
+    const int threads = request.Threads > 0 ? request.Threads : DefaultRenderThreads();
     ImageBandSink image(request.Target, whole);
     BandSink& sink = request.Bands ? *request.Bands : image;
     return RenderBands(host, request.ShowProgress, pixels, area, threads, sink);
@@ -160,7 +159,7 @@ RenderResult Render(LensModel& lens, RenderHost& host, const RenderRequest& requ
 
     const std::string signature = ParameterSignature(values);
     const bool nearest = mode == RenderMode::QuickPass || values.NearestPreview;
-    PreviewRows rows(map, g, size.W, size.H);
+    PreviewRows rows(map, g, size.W, size.H, request.Exact);
     for (int y = 0; y < size.H; ++y) {
         if (mode == RenderMode::Preview) {
             host.ProcessPendingMessages();

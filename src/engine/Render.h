@@ -24,9 +24,9 @@ struct RenderRequest {
     // output) go here in bands, and Target is not used.
     BandSink* Bands = nullptr;
     CropRect BandArea;
-    // FullSize: every pixel mapped with the exact lens curve and sampled with
-    // exact bicubic weights. Otherwise 8-bit output reads both from tables
-    // (within one level of the exact result); 16-bit output is always exact.
+    // Every pixel mapped with the exact lens curve and sampled with exact bicubic
+    // weights. Otherwise 8-bit output reads both from tables (within one level of
+    // the exact result); 16-bit full-size output is always exact.
     bool Exact = false;
     // Threads of the full-size pass; 0 uses every core. Results do not depend on it.
     int Threads = 0;

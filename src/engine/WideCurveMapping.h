@@ -29,25 +29,32 @@ inline bool WideCurveMappingApplies(const PixelMapper& map) {
     const MappingSetup& s = map.setup;
     const __m256 X = _mm256_mul_ps(_mm256_loadu_ps(tables.ColumnX() + x), _mm256_set1_ps(tables.RowX()[y]));
     const __m256 Y = _mm256_mul_ps(_mm256_set1_ps(tables.RowY()[y]), _mm256_loadu_ps(tables.ColumnY() + x));
-    const __m256 t =
-        _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(X, X), _mm256_mul_ps(Y, Y)), _mm256_set1_ps(curve.InverseStep()));
-    const __m256i i = _mm256_cvttps_epi32(t);
-    const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(i, _mm256_set1_epi32(RadialCurveTable::kEntries - 1)),
-                                            _mm256_cmpgt_epi32(_mm256_setzero_si256(), i));
-    if (!_mm256_testz_si256(outside, outside)) {
+    const __m256 t = _mm256_mul_ps(_mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(X, X), _mm256_mul_ps(Y, Y))),
+                                   _mm256_set1_ps(curve.InverseStep()));
+    // As RadialCurveTable::Factor: past the table (NaN included), within a curve's
+    // own lookup, or between entries the table could not follow, the pixels go one by one.
+    const __m256 inside = _mm256_and_ps(
+        _mm256_cmp_ps(t, _mm256_set1_ps(static_cast<float>(curve.EntryCount())), _CMP_LT_OQ),
+        _mm256_cmp_ps(t, _mm256_set1_ps(curve.LookupPlace()), _CMP_GE_OQ));
+    if (_mm256_movemask_ps(inside) != 0xff) {
         for (int k = 0; k < 8; ++k) out[k] = MapWithCurveTable(map, curve, g, x + k, y);
         return;
     }
+    const __m256i i = _mm256_cvttps_epi32(t);
     const __m256 f = _mm256_sub_ps(t, _mm256_cvtepi32_ps(i));
     const __m256 a = _mm256_i32gather_ps(curve.Entries(), i, 4);
     const __m256 b = _mm256_i32gather_ps(curve.Entries() + 1, i, 4);
     const __m256 factor = _mm256_add_ps(a, _mm256_mul_ps(f, _mm256_sub_ps(b, a)));
+    if (_mm256_movemask_ps(_mm256_cmp_ps(factor, factor, _CMP_UNORD_Q)) != 0) {
+        for (int k = 0; k < 8; ++k) out[k] = MapWithCurveTable(map, curve, g, x + k, y);
+        return;
+    }
     const __m256 xs = _mm256_mul_ps(_mm256_mul_ps(X, factor), _mm256_set1_ps(s.sx));
     const __m256 ys = _mm256_mul_ps(_mm256_mul_ps(Y, factor), _mm256_set1_ps(s.sy));
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
     auto nearEdge = [&](__m256 v, float half) {
         const __m256 away = _mm256_sub_ps(_mm256_and_ps(v, magnitude), _mm256_set1_ps(half));
-        return _mm256_cmp_ps(_mm256_and_ps(away, magnitude), _mm256_set1_ps(kCurveTableEdgeMargin), _CMP_LT_OQ);
+        return _mm256_cmp_ps(_mm256_and_ps(away, magnitude), _mm256_set1_ps(curve.EdgeMargin()), _CMP_LT_OQ);
     };
     const int edge = _mm256_movemask_ps(_mm256_or_ps(nearEdge(xs, g.halfSrcW), nearEdge(ys, g.halfSrcH)));
     alignas(32) float xOut[8], yOut[8];

@@ -14,61 +14,16 @@
 #include "engine/TableSampler.h"
 #include "engine/WideCurveMapping.h"
 #include "support/EngineFixture.h"
+#include "support/PixelComparison.h"
 
 namespace kelvaro {
 namespace {
 
 using testing::EngineFixture;
 using testing::TestImage;
-
-// Detail at several scales in every channel, like a photo's, and edges where
-// the quick pass's rounding of positions shows most.
-TestImage TexturedPhoto(int width, int height, int bytesPerPixel) {
-    TestImage img(width, height, bytesPerPixel);
-    for (int r = 0; r < height; ++r)
-        for (int c = 0; c < width; ++c) {
-            const double a = 0.5 + 0.25 * std::sin(c * 0.21) * std::cos(r * 0.17) + 0.2 * std::sin((c + 2 * r) * 0.05);
-            const double b = ((c / 9 + r / 7) % 2) ? 0.8 : 0.15;
-            const double d = 0.5 + 0.45 * std::sin(std::hypot(c - width / 2.0, r - height / 3.0) * 0.3);
-            if (bytesPerPixel == 6)
-                img.Set16(c, r, static_cast<std::uint16_t>(a * 65535), static_cast<std::uint16_t>(b * 65535),
-                          static_cast<std::uint16_t>(d * 65535));
-            else
-                img.Set8(c, r, static_cast<std::uint8_t>(d * 255), static_cast<std::uint8_t>(b * 255),
-                         static_cast<std::uint8_t>(a * 255));
-        }
-    return img;
-}
-
-struct Difference {
-    int largest = 0;       // in levels of the output's depth
-    double differing = 0;  // share of pixels with any channel changed
-};
-
-Difference Compare(const TestImage& a, const TestImage& b, int destBytes) {
-    Difference d;
-    long changed = 0;
-    const int w = a.buffer.Width, h = a.buffer.Height;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            bool any = false;
-            for (int k = 0; k < 3; ++k) {
-                int va, vb;
-                if (destBytes == 6) {
-                    va = const_cast<TestImage&>(a).Word(x, y, 2 * k);
-                    vb = const_cast<TestImage&>(b).Word(x, y, 2 * k);
-                } else {
-                    va = a.buffer.Pixel(x, y)[k];
-                    vb = b.buffer.Pixel(x, y)[k];
-                }
-                d.largest = std::max(d.largest, std::abs(va - vb));
-                any = any || va != vb;
-            }
-            changed += any;
-        }
-    d.differing = static_cast<double>(changed) / (static_cast<double>(w) * h);
-    return d;
-}
+using testing::TexturedPhoto;
+using testing::Difference;
+using testing::Compare;
 
 struct QuickPass : EngineFixture {
     RenderResult Full(const ImageBuffer& photo, const ImageBuffer& target, bool exact) {

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds everything but the windows with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs those tests (the engine's quick-path sweep and kelvaro-cli's runs included),
+# then the engine's tests with ThreadSanitizer. A report fails the run.
+# Usage: bash scripts/sanitize.sh [asan|tsan]...   (both when none is named)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs="$(nproc)"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+
+configure() {  # build-dir sanitizers
+    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARO_SANITIZE="$2" \
+        -DKELVARO_BUILD_UI=OFF -DKELVARO_BUILD_BENCH=OFF >/dev/null
+}
+
+asan() {
+    configure build-asan address,undefined
+    cmake --build build-asan -j "$jobs"
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
+        UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+        ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 1500
+}
+
+tsan() {
+    configure build-tsan thread
+    cmake --build build-tsan -j "$jobs" --target engine_tests
+    # The sweep is the same code on one thread at a time; the threaded passes are the rest.
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+        build-tsan/tests/engine_tests --gtest_filter='-QuickPathSweep.*'
+}
+
+steps=("$@")
+[ ${#steps[@]} -gt 0 ] || steps=(asan tsan)
+for step in "${steps[@]}"; do
+    case "$step" in
+        asan) asan ;;
+        tsan) tsan ;;
+        *) echo "sanitize.sh: unknown step '$step' (asan or tsan)" >&2; exit 2 ;;
+    esac
+done
