@@ -59,10 +59,9 @@ std::string ParameterSignature(const Corrections& v) {
     return s;
 }
 
-std::string SavedState(const Corrections& values, const CropMargins& frame) {
-    return ParameterSignature(values) + std::to_string(frame.PanelLeftWidth) + ';' +
-           std::to_string(frame.PanelRightWidth) + ';' + std::to_string(frame.PanelTopHeight) + ';' +
-           std::to_string(frame.PanelBottomHeight) + ';';
+std::string SavedState(const Corrections& values, const CropRect& framePart) {
+    return ParameterSignature(values) + std::to_string(framePart.Left) + ';' + std::to_string(framePart.Top) + ';' +
+           std::to_string(framePart.Right) + ';' + std::to_string(framePart.Bottom) + ';';
 }
 
 }  // namespace kelvaro

@@ -188,9 +188,14 @@ Corrections MainWindow::CurrentCorrections() const {
 
 CropMargins MainWindow::CurrentCropMargins() const { return CropFrame->Margins(); }
 
+CropRect MainWindow::CurrentFramePart() const {
+    if (!PhotoLoaded()) return {};
+    return FrameCropFor(CurrentPhoto->Width(), CurrentPhoto->Height());
+}
+
 std::string MainWindow::CurrentParameterSignature() const { return ParameterSignature(CurrentCorrections()); }
 
-std::string MainWindow::CurrentSavedState() const { return SavedState(CurrentCorrections(), CurrentCropMargins()); }
+std::string MainWindow::CurrentSavedState() const { return SavedState(CurrentCorrections(), CurrentFramePart()); }
 
 LensChoices MainWindow::CurrentLensChoices() const {
     return {LensCombo->currentIndex(), CameraCombo->currentIndex(), FocalBox->value(), WarpBox->value()};

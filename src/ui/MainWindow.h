@@ -68,6 +68,10 @@ public:
     // The snapshot of every value a render reads, taken from the controls now.
     Corrections CurrentCorrections() const;
     CropMargins CurrentCropMargins() const;
+    // The crop frame's part of the full-size result, in the photo's pixels: what
+    // undo and the unsaved-work mark keep, whatever the window's size. Empty
+    // without a photo.
+    CropRect CurrentFramePart() const;
     std::string CurrentParameterSignature() const;
     std::string CurrentSavedState() const;
     LensChoices CurrentLensChoices() const;
@@ -192,8 +196,9 @@ public:
     // The region ZoomPicture was rendered from.
     CropRect ZoomPictureRegion() const { return ShownZoomRegion; }
     // Sets every correction control and the frame at once, as a load of the
-    // settings does, then shows them with one refresh.
-    void ApplyCorrections(const Corrections& values, const CropMargins& frame);
+    // settings does, then shows them with one refresh. The frame goes over
+    // `framePart` of the result (photo pixels), or around the whole preview when none.
+    void ApplyCorrections(const Corrections& values, const std::optional<CropRect>& framePart);
 
 signals:
     // A refresh was not held back by a save or batch; the preview may be redrawn.

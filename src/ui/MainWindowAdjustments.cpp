@@ -52,7 +52,7 @@ void MainWindow::ResetToDefaults() {
 // window counts as previewing, so their handlers' refreshes only update the
 // buttons; once all hold the new values, one refresh shows them (or the
 // render already running notices them).
-void MainWindow::ApplyCorrections(const Corrections& v, const CropMargins& frame) {
+void MainWindow::ApplyCorrections(const Corrections& v, const std::optional<CropRect>& framePart) {
     const Corrections before = CurrentCorrections();
     {
         ActivityScope previewing(CurrentActivity, WindowActivity::Previewing);
@@ -91,7 +91,14 @@ void MainWindow::ApplyCorrections(const Corrections& v, const CropMargins& frame
         CurrentPhoto->ShiftX = v.ShiftX;
         CurrentPhoto->ShiftY = v.ShiftY;
         PinnedFrame.reset();
-        CropFrame->SetMargins(frame);
+        if (framePart && PhotoLoaded()) {
+            const int width = CurrentPhoto->Width(), height = CurrentPhoto->Height();
+            CropFrame->SetMargins(MarginsOverPhotoPart(FrameOf(*framePart, width, height)));
+            // The bars stand on preview pixels; the part itself is kept exactly.
+            PinnedFrame = *framePart;
+        } else {
+            CropFrame->Reset();
+        }
         UpdatingControls = false;
     }
     RefreshPreview();

@@ -173,8 +173,9 @@ void MainWindow::ApplyNamedPreset(const QString& name) {
 void MainWindow::ApplyPreset(const Preset& preset) {
     Corrections values = preset.Values;
     values.AutoCrop = preset.Crop == PresetCrop::Auto;
-    const CropMargins frame = preset.Crop == PresetCrop::Frame && PhotoLoaded() ? MarginsOverPhotoPart(preset.Frame)
-                                                                                : CropFrame->ResetMargins();
+    std::optional<CropRect> frame;
+    if (preset.Crop == PresetCrop::Frame && PhotoLoaded())
+        frame = FrameCrop(preset.Frame, CurrentPhoto->Width(), CurrentPhoto->Height());
     ApplyingPreset = true;
     ApplyCorrections(values, frame);
     ApplyingPreset = false;

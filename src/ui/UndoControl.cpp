@@ -66,7 +66,7 @@ UndoControl::UndoControl(MainWindow& window) : QObject(&window), Window(window) 
         connect(new QShortcut(keys, &Window), &QShortcut::activated, this, [this] { Redo(); });
 }
 
-EditState UndoControl::CurrentState() const { return {Window.CurrentCorrections(), Window.CurrentCropMargins()}; }
+EditState UndoControl::CurrentState() const { return {Window.CurrentCorrections(), Window.CurrentFramePart()}; }
 
 bool UndoControl::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -153,6 +153,6 @@ void UndoControl::Redo() {
     if (const auto state = Steps.Redo()) Show(*state);
 }
 
-void UndoControl::Show(const EditState& state) { Window.ApplyCorrections(state.Values, state.Frame); }
+void UndoControl::Show(const EditState& state) { Window.ApplyCorrections(state.Values, state.FramePart); }
 
 }  // namespace kelvaro

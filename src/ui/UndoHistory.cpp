@@ -7,7 +7,7 @@ namespace kelvaro {
 // The same settings the unsaved-work mark compares, so that whatever counts as a
 // change to save is also a step to undo.
 bool SameEdit(const EditState& a, const EditState& b) {
-    return SavedState(a.Values, a.Frame) == SavedState(b.Values, b.Frame);
+    return SavedState(a.Values, a.FramePart) == SavedState(b.Values, b.FramePart);
 }
 
 void UndoHistory::Start(const EditState& state) {

@@ -14,7 +14,7 @@ namespace kelvaro {
 
 struct EditState {
     Corrections Values;
-    CropMargins Frame;
+    CropRect FramePart;  // the crop frame's part of the result, in the photo's pixels
 };
 
 // The options' preview sampling is not the user's work on the photo.

@@ -34,10 +34,10 @@ TEST(ParameterSignature, EveryValueCountsAndAMoveBackRestoresIt) {
 
 TEST(SavedState, CropFrameChangesOnlyTheSavedState) {
     Corrections v;
-    const CropMargins a{8, 8, 0, 0};
-    CropMargins b = a;
-    b.PanelTopHeight = 30;
-    EXPECT_EQ(SavedState(v, a), ParameterSignature(v) + "8;8;0;0;");
+    const CropRect a{8, 8, 600, 400};
+    CropRect b = a;
+    b.Top = 30;
+    EXPECT_EQ(SavedState(v, a), ParameterSignature(v) + "8;8;600;400;");
     EXPECT_NE(SavedState(v, a), SavedState(v, b));
 }
 
@@ -56,7 +56,7 @@ TEST(ParameterSignature, NeighbouringFieldsNeverJoinIntoTheSameText) {
     d.SlimFat = 0;
     EXPECT_NE(ParameterSignature(c), ParameterSignature(d));
     const Corrections v;
-    EXPECT_NE(SavedState(v, {8, 80, 0, 0}), SavedState(v, {88, 0, 0, 0}));
+    EXPECT_NE(SavedState(v, CropRect{8, 80, 0, 0}), SavedState(v, CropRect{88, 0, 0, 0}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // "After" renders at the new size once the resize settles, the crop frame keeps
 // cutting the same part of the photo, and the size is remembered.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -94,6 +95,42 @@ private slots:
         const PixelRect shown = form->Document().DisplayRect;
         const int left = CropBar(*form, "Left")->width();
         QVERIFY(std::abs(left - (shown.Left + cut.Left * (shown.Right - shown.Left) / 3000)) <= 1);
+    }
+
+    // The frame is kept as a part of the photo, so a resize is not work on it:
+    // closing asks nothing, and undo goes back to the part of the photo the
+    // step had, not to bars of the old window's size.
+    void aResizeChangesNoWorkAndUndoKeepsThePartOfThePhoto() {
+        auto form = Open();
+        QVERIFY(form);
+        QVERIFY(form->LoadPhotoFile(Folder.filePath("wide.jpg")));
+        QTest::mouseClick(AfterRadio(*form), Qt::LeftButton);
+        const QSize start = form->size();
+        ResizeAndSettle(*form, start + QSize(300, 200));
+        QCOMPARE(form->Document().SavedSignature, form->CurrentSavedState());
+
+        QTest::mouseClick(AutoCropCheck(*form), Qt::LeftButton);
+        Drag(CropBar(*form, "Left"), QPoint(4, 100), QPoint(90, 0));
+        const CropRect first = form->FrameCropFor(3000, 2000);
+        Drag(CropBar(*form, "Bottom"), QPoint(100, 4), QPoint(0, -60));
+        QVERIFY(form->FrameCropFor(3000, 2000).Bottom < first.Bottom);
+        ResizeAndSettle(*form, start);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : form.get(), Qt::Key_Z, Qt::ControlModifier);
+        const CropRect undone = form->FrameCropFor(3000, 2000);
+        QCOMPARE(QList<int>({undone.Left, undone.Top, undone.Right, undone.Bottom}),
+                 QList<int>({first.Left, first.Top, first.Right, first.Bottom}));
+    }
+
+    void loadedResizedAndClosedAsksNothing() {
+        auto form = Open();
+        QVERIFY(form);
+        QVERIFY(form->LoadPhotoFile(Folder.filePath("small.jpg")));
+        Questions.Asked.clear();
+        ResizeAndSettle(*form, form->size() + QSize(260, 170));
+        ResizeAndSettle(*form, form->size() - QSize(100, 60));
+        QVERIFY(form->close());
+        QCOMPARE(Questions.Asked, QStringList());
     }
 
     void sizeAndPlaceAreRemembered() {
