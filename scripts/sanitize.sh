@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs="$(nproc)"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+suppressions="$(pwd)/tests/sanitizers"  # faults inside libraries we do not build
 
 configure() {  # build-dir sanitizers
     cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARO_SANITIZE="$2" \
@@ -17,7 +18,10 @@ configure() {  # build-dir sanitizers
 asan() {
     configure build-asan address,undefined
     cmake --build build-asan -j "$jobs"
-    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
+    # handle_segv=0: the tests' misbehaving decode helper crashes on purpose and must
+    # die of the signal at once, as it would without the sanitizer.
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:handle_segv=0:suppressions=$suppressions/asan.supp" \
+        LSAN_OPTIONS="suppressions=$suppressions/lsan.supp" \
         UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 1500
 }
