@@ -21,8 +21,10 @@ public:
 
     [[gnu::always_inline]] float Factor(const MappingSetup& s, float squaredRadius) const {
         const float t = squaredRadius * inverseStep_;
+        // Written so that a NaN, which extreme corrections can make of a point,
+        // goes to the exact curve too instead of indexing the table.
+        if (!(t >= 0.0f && t < static_cast<float>(kEntries))) return ExactFactor(s, squaredRadius);
         const int i = static_cast<int>(t);
-        if (i >= kEntries) return ExactFactor(s, squaredRadius);
         const float f = t - static_cast<float>(i);
         return factors_[i] + f * (factors_[i + 1] - factors_[i]);
     }
