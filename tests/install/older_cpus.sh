@@ -2,7 +2,8 @@
 # The programs built here run on CPUs without AVX2 or SSE4.1 and give the same
 # bytes: kelvaro-cli and its decode helper under qemu-user as a Nehalem (SSE4.2,
 # no AVX) and as qemu64 (SSE2 to SSE3 only) correct an 8-bit JPG and a 16-bit
-# TIFF, quick and exact, exactly as they do natively; kelvaro starts there too.
+# TIFF, quick and exact, exactly as they do natively; the main window, shown
+# offscreen with the sample photo's corrected preview, gives the same picture.
 set -euo pipefail
 build=$1 photos=$2
 jpg=$photos/debian-hugin-data/180px-LagardePont-fish.jpg
@@ -39,12 +40,21 @@ run() {  # RUNNER... -- PREFIX NAME
 }
 
 run -- "$work/native" native
+"$build/bin/kelvaro-sample-photo" "$work/sample.jpg"
+window() {  # RUNNER... -- PICTURE
+    local runner=()
+    while [ "$1" != -- ]; do runner+=("$1"); shift; done
+    QT_QPA_PLATFORM=offscreen "${runner[@]}" "$build/bin/kelvaro-screenshot" "$work/sample.jpg" "$2" 2>/dev/null
+}
+window -- "$work/out/native/window.png"
 for cpu in Nehalem qemu64; do
     emulated "$cpu"
     run qemu-x86_64 -cpu "$cpu" -- "$work/$cpu" "$cpu"
     for f in quick.jpg exact.jpg deep.tif shallow.tif; do
         cmp "$work/out/native/$f" "$work/out/$cpu/$f" || fail "$f differs under $cpu"
     done
+    window qemu-x86_64 -cpu "$cpu" -- "$work/out/$cpu/window.png"
+    cmp "$work/out/native/window.png" "$work/out/$cpu/window.png" || fail "the window's picture differs under $cpu"
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY qemu-x86_64 -cpu "$cpu" "$work/$cpu/bin/kelvaro" --version)
     [[ $out == "kelvaro "* ]] || fail "kelvaro under $cpu: $out"
 done
