@@ -7,11 +7,11 @@ set(CPACK_PACKAGE_VENDOR "The Kelvaro developers")
 set(CPACK_PACKAGE_CONTACT "${KELVARO_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "remove the fisheye effect from photographs")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Kelvaro straightens photographs taken through a fisheye lens. Load a JPG or TIFF,
-pick the lens and camera (or let the photo's EXIF data choose them), shape the
-correction in a live preview and save the result at full resolution, one photo
-at a time or a whole folder in a batch. kelvaro-cli does the same without a
-window, for whole shoots on one machine or many.")
+    "Kelvaro straightens photographs taken through a fisheye lens. Load a JPG
+or TIFF, pick the lens and camera (or let the photo's EXIF data choose
+them), shape the correction in a live preview and save the result at full
+resolution, one photo at a time or a whole folder in a batch. kelvaro-cli
+does the same without a window, for whole shoots on one machine or many.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
