@@ -1,6 +1,8 @@
 cmake_minimum_required(VERSION 3.22)
-# Fails when a kernel level's object defines an external symbol other than a
-# kernel level's entry point (a specialisation for one KernelLevel). Run as:
+# Fails when a kernel level's object defines an external function other than a
+# kernel level's entry point (a specialisation for one KernelLevel). Shared data
+# (typeinfo the sanitizers ask for, the exception personality) holds no
+# instructions and may be kept from any object. Run as:
 # cmake -DNM=<nm> -DOBJECTS=<a.o;b.o> -P CheckKernelSymbols.cmake
 set(problems "")
 foreach(object ${OBJECTS})
@@ -12,6 +14,10 @@ foreach(object ${OBJECTS})
   string(REPLACE "\n" ";" symbols "${symbols}")
   foreach(line ${symbols})
     if(line STREQUAL "" OR line MATCHES "<\\(kelvaro::KernelLevel\\)[0-9]+>")
+      continue()
+    endif()
+    # nm's type letter: T text, W weak function, i indirect function; the rest is data.
+    if(NOT line MATCHES "^[0-9a-fA-F]* [TWi] ")
       continue()
     endif()
     string(APPEND problems "  ${object}: ${line}\n")
