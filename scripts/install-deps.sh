@@ -14,6 +14,11 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth           # screenshots of the real window
   time                 # peak memory in the speed scripts of bench/
+  help2man             # the man pages, from the programs' own --help
+  dpkg-dev lintian     # the Debian package: library dependencies (dpkg-shlibdeps), its check
+  desktop-file-utils appstream  # checks of the desktop entry and the AppStream data
+  qemu-user            # the tests on older CPUs (no AVX, no SSE4.1)
+  python3-jsonschema python3-yaml  # the Kubernetes manifest's schema check
 )
 
 missing=()

@@ -34,8 +34,6 @@ using namespace kelvaro::cli;
 
 namespace {
 
-constexpr const char* kVersion = "1.2.10";
-
 void ListLenses() {
     LensModel lens;
     StartEngine(lens, Corrections{});
@@ -104,7 +102,7 @@ int main(int argc, char* argv[]) {
         return kExitSuccess;
     }
     if (options.version) {
-        std::printf("kelvaro-cli %s\n", kVersion);
+        std::printf("kelvaro-cli %s\n", KELVARO_VERSION);
         return 0;
     }
     if (options.listLenses || options.listCameras) {

@@ -7,108 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Samplers.h"
-#include "engine/TableSampler.h"
-#include "engine/WideCurveMapping.h"
+#include "engine/FullSizeRows.h"
 
 namespace kelvaro {
 namespace {
-
-// Pixels mapped before any is sampled: the mapping's long chains of square
-// roots, divisions and arctangents then overlap from pixel to pixel instead of
-// waiting on each other through the sampler.
-constexpr int kMappingBatch = 64;
-
-enum class Sampler { Table8, Exact8, Exact16 };
-
-// The rows of the source a batch of mapped pixels reads (the bicubic neighbours of
-// the lowest one, and one more), waited for when they have not all arrived yet.
-// False when they never will.
-[[gnu::noinline]] bool WaitForBatchRows(const FullSizePixels& p, const SourceOffset* batch, int count,
-                                        std::uint32_t& ready) {
-    const PassGeometry& g = p.Geometry;
-    // A pixel past the top or bottom edge reads nothing; one past the sides only
-    // asks for rows that are there anyway. Whole numbers, so that the loop runs in
-    // the wide registers.
-    int lowest = 0;
-    for (int k = 0; k < count; ++k) {
-        const SourceOffset& s = batch[k];
-        const int row = std::fabs(s.Ys) <= g.halfSrcH ? static_cast<int>(g.Row(s)) + 4 : 0;
-        lowest = std::max(lowest, row);
-    }
-    const auto needed = static_cast<std::uint32_t>(std::min(lowest, g.srcH));
-    if (needed <= ready) return true;
-    ready = p.Arriving->Ready();
-    if (needed <= ready) return true;
-    if (!p.Arriving->WaitFor(needed)) return false;
-    ready = p.Arriving->Ready();
-    return true;
-}
-
-// Row y of the output, columns [x0, x1), into dest. False when the source rows it
-// needs never arrived; the row is then unfinished.
-template <bool TabledCurve, Sampler Kind, bool Arriving>
-bool RenderRow(const FullSizePixels& p, int x0, int x1, int y, std::uint8_t* dest, int destBytes) {
-    const PassGeometry& g = p.Geometry;
-    SourceOffset batch[kMappingBatch];
-    std::uint32_t ready = 0;
-    if constexpr (Arriving) ready = p.Arriving->Ready();
-    const bool wide = TabledCurve && WideCurveMappingApplies(*p.Map);
-    for (int xs = x0; xs < x1; xs += kMappingBatch) {
-        const int count = std::min(kMappingBatch, x1 - xs);
-        if constexpr (TabledCurve)
-            MapRunWithCurveTable(*p.Map, *p.Curve, g, xs, y, count, wide, batch);
-        else
-            for (int k = 0; k < count; ++k) batch[k] = (*p.Map)(xs + k, y);
-        if constexpr (Arriving) {
-            if (ready < static_cast<std::uint32_t>(g.srcH) && !WaitForBatchRows(p, batch, count, ready)) return false;
-        }
-        for (int k = 0; k < count; ++k, dest += destBytes) {
-            const SourceOffset& s = batch[k];
-#if defined(__AVX2__)
-            if constexpr (Kind == Sampler::Table8) {
-                if (k + 1 < count && g.Covered(s) && g.Covered(batch[k + 1]) &&
-                    SampleTable8Pair(p.Source, p.Weights, g.Column(s), g.Row(s), g.Column(batch[k + 1]),
-                                     g.Row(batch[k + 1]), dest, dest + destBytes)) {
-                    ++k;
-                    dest += destBytes;
-                    continue;
-                }
-            }
-#endif
-            if (g.Covered(s)) {
-                if constexpr (Kind == Sampler::Table8)
-                    SampleTable8(p.Source, p.Weights, g.Column(s), g.Row(s), dest);
-                else if constexpr (Kind == Sampler::Exact16)
-                    SampleBicubic16(p.Source, g.Column(s), g.Row(s), dest, destBytes);
-                else
-                    SampleBicubic8(p.Source, g.Column(s), g.Row(s), dest, destBytes);
-            } else if (destBytes == kBytesPerPixel16) {
-                std::fill(dest, dest + kBytesPerPixel16, std::uint8_t{0});
-            } else {
-                dest[0] = dest[1] = dest[2] = 0;
-            }
-        }
-    }
-    return true;
-}
-
-using RowRenderer = bool (*)(const FullSizePixels&, int, int, int, std::uint8_t*, int);
-
-template <bool Arriving>
-RowRenderer ChooseRendererFor(const FullSizePixels& p, int destBytes) {
-    const bool source16 = p.Source.BytesPerPixel == kBytesPerPixel16;
-    const bool quick = p.Quick && destBytes != kBytesPerPixel16;
-    if (!quick)
-        return source16 ? RenderRow<false, Sampler::Exact16, Arriving> : RenderRow<false, Sampler::Exact8, Arriving>;
-    if (source16) return RenderRow<true, Sampler::Exact16, Arriving>;
-    return p.Source.BytesPerPixel == 3 ? RenderRow<true, Sampler::Table8, Arriving>
-                                       : RenderRow<true, Sampler::Exact8, Arriving>;
-}
-
-RowRenderer ChooseRenderer(const FullSizePixels& p, int destBytes) {
-    return p.Arriving ? ChooseRendererFor<true>(p, destBytes) : ChooseRendererFor<false>(p, destBytes);
-}
 
 // Who renders and who writes: a band may be rendered once its slot is free,
 // and the next band in order is written by whichever thread is free first.
@@ -180,7 +82,7 @@ bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixe
                 held.unlock();
                 const int rows = rowsOf(band);
                 const ImageBuffer target = sink.BandTarget(band, band % slots, rows);
-                const RowRenderer render = ChooseRenderer(pixels, target.BytesPerPixel);
+                const FullSizeRowRenderer render = ChooseFullSizeRowRenderer(pixels, target.BytesPerPixel);
                 bool arrived = true;
                 for (int r = 0; r < rows && arrived; ++r)
                     arrived = render(pixels, area.Left, area.Right, area.Top + band * bandRows + r, target.Pixel(0, r),

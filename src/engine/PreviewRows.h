@@ -11,6 +11,7 @@
 
 #include "engine/CubicWeightTable.h"
 #include "engine/CurveTable.h"
+#include "engine/KernelLevel.h"
 #include "pixels/ImageBuffer.h"
 #include "engine/PassGeometry.h"
 
@@ -24,8 +25,12 @@ public:
     // curve and bicubic weights, as a full-size exact pass reads them.
     PreviewRows(const PixelMapper& map, const PassGeometry& g, int width, int height, bool exact = false);
 
-    // Row y mapped and sampled into the 8-bit target.
+    // Row y mapped and sampled into the 8-bit target, by the active kernel level.
     void Render(const ImageBuffer& source, const ImageBuffer& target, bool nearest, int y);
+
+    // Render in one level's build (kernels/PreviewRowKernel.cpp).
+    template <KernelLevel Level>
+    void RenderAt(const ImageBuffer& source, const ImageBuffer& target, bool nearest, int y);
 
     std::uint8_t Edges(int x, int y) const { return edges_[static_cast<std::size_t>(y) * width_ + x]; }
 
@@ -43,5 +48,16 @@ private:
     std::unique_ptr<std::uint8_t[]> edges_;  // every byte is written before it is read
     std::unique_ptr<int[]> firstPast_, lastPast_;
 };
+
+template <>
+void PreviewRows::RenderAt<KernelLevel::Portable>(const ImageBuffer&, const ImageBuffer&, bool, int);
+template <>
+void PreviewRows::RenderAt<KernelLevel::Sse41>(const ImageBuffer&, const ImageBuffer&, bool, int);
+template <>
+void PreviewRows::RenderAt<KernelLevel::Avx2>(const ImageBuffer&, const ImageBuffer&, bool, int);
+
+inline void PreviewRows::Render(const ImageBuffer& source, const ImageBuffer& target, bool nearest, int y) {
+    AtActiveKernelLevel([&](auto level) { RenderAt<level()>(source, target, nearest, y); });
+}
 
 }  // namespace kelvaro

@@ -86,12 +86,16 @@ inline __m128i WeightPair(std::int16_t a, std::int16_t b) {
     dest[2] = static_cast<std::uint8_t>(packed >> 16);
 #else
     for (int k = 0; k < 3; ++k) {
-        float v = 0.0f;
+        float column[4];
         for (int i = 0; i < 4; ++i) {
-            std::int32_t column = 0;
-            for (int j = 0; j < 4; ++j) column += wy.Vertical[j] * p[j * src.Pitch + 3 * i + k];
-            v += static_cast<float>(column) * wx.Horizontal[i];
+            std::int32_t sum = 0;
+            for (int j = 0; j < 4; ++j) sum += wy.Vertical[j] * p[j * src.Pitch + 3 * i + k];
+            column[i] = static_cast<float>(sum);
         }
+        // The columns summed in pairs, as the wide registers sum them, so that
+        // every CPU gives the same bytes.
+        const float v = (column[0] * wx.Horizontal[0] + column[1] * wx.Horizontal[1]) +
+                        (column[2] * wx.Horizontal[2] + column[3] * wx.Horizontal[3]);
         dest[k] = static_cast<std::uint8_t>(sampling::ToDestination<false, false>(v));
     }
 #endif

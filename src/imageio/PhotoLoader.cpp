@@ -20,10 +20,6 @@
 #include "imageio/PhotoStream.h"
 #include "imageio/ProgramLocation.h"
 
-#ifndef KELVARO_BUILT_DECODE_HELPER
-#define KELVARO_BUILT_DECODE_HELPER ""
-#endif
-
 namespace kelvaro {
 namespace {
 
@@ -177,14 +173,7 @@ std::uint64_t DefaultDecodeMemoryLimit() {
     return std::min(cap, static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) / 2);
 }
 
-std::string FindDecodeHelper() {
-    std::string helper = FindProgram("kelvaro-decode");
-    if (!helper.empty()) return helper;
-    // Test programs of the build tree run from their own folders.
-    const std::string built = KELVARO_BUILT_DECODE_HELPER;
-    if (!built.empty() && access(built.c_str(), X_OK) == 0) return built;
-    return {};
-}
+std::string FindDecodeHelper() { return FindHelperProgram("kelvaro-decode"); }
 
 LoadedPhoto LoadPhoto(const std::string& path, const LoadOptions& options) {
     PhotoStream whole(path, options, false);
@@ -206,7 +195,7 @@ PhotoStream::PhotoStream(const std::string& path, const LoadOptions& options, bo
     const std::string helper = options.helperPath.empty() ? FindDecodeHelper() : options.helperPath;
     if (helper.empty()) {
         photo_ = Failure(
-            path, "the decoding helper kelvaro-decode is missing from " + ProgramFolder() + "; reinstall Kelvaro");
+            path, "the decoding helper kelvaro-decode is missing from " + HelperFolder() + "; reinstall Kelvaro");
         return;
     }
 

@@ -26,6 +26,18 @@ std::string ProgramFolder() {
     return folder;
 }
 
+std::string HelperFolder() {
+    const std::string program = ProgramFolder();
+    if (program.empty()) return {};
+    return (std::filesystem::path(program) / KELVARO_HELPERS_FROM_PROGRAM / "").lexically_normal().string();
+}
+
+std::string FindHelperProgram(const std::string& name) {
+    const std::string folder = HelperFolder();
+    if (folder.empty() || !IsExecutableFile(folder + name)) return {};
+    return folder + name;
+}
+
 std::string FindProgram(const std::string& name) {
     const std::string folder = ProgramFolder();
     if (!folder.empty() && IsExecutableFile(folder + name)) return folder + name;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "imageio/AtomicFileWrite.h"
+#include "presets/SettingsFolder.h"
 
 namespace kelvaro {
 
@@ -28,10 +29,7 @@ std::string Environment(const char* name) {
 
 std::string PresetFolder() {
     if (std::string overridden = Environment("KELVARO_PRESETS_DIR"); !overridden.empty()) return overridden;
-    // What QStandardPaths::AppConfigLocation gives the windows (no organisation name set).
-    std::string config = Environment("XDG_CONFIG_HOME");
-    if (config.empty() || config[0] != '/') config = Environment("HOME") + "/.config";
-    return config + "/Kelvaro/presets";
+    return SettingsFolder() + "presets";
 }
 
 std::string PresetPath(const std::string& folder, const std::string& name) {

@@ -1,6 +1,5 @@
 #pragma once
-// The presets folder beside the windows' settings ("presets" in Qt's AppConfigLocation for
-// Kelvaro, i.e. $XDG_CONFIG_HOME/Kelvaro/presets, else ~/.config/Kelvaro/presets), or the
+// The presets folder: "presets" in the settings folder (SettingsFolder.h), or the
 // folder KELVARO_PRESETS_DIR names. Every write by name stays inside it.
 
 #include <string>

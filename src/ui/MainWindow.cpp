@@ -87,7 +87,7 @@ void MainWindow::InitialiseWindow() {
     QuickPreviewSize = QSize();
     AfterPreview = QImage();
     ProgramFolder = FolderWithSeparator(QCoreApplication::applicationDirPath());
-    SettingsPath = SettingsFilePath(ProgramFolder);
+    SettingsPath = SettingsFilePath();
     Model = std::make_unique<LensModel>();
     StartEngine(*Model, CurrentCorrections(), LensList.get(), CameraList.get());
     FirstShow = true;
@@ -106,7 +106,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::OnFirstShow() {
     if (FirstShow) {
         FirstShow = false;
-        if (OptionsWindow) OptionsWindow->LoadSettings(SettingsPath);
+        if (OptionsWindow) OptionsWindow->LoadSettings(SettingsFileToRead(ProgramFolder, SettingsPath));
         const QScreen* display = screen();
         SizeToScreen(display ? display->geometry() : QRect(QPoint(0, 0), kDesignedClientSize));
         RestoreWindowGeometry();

@@ -240,7 +240,7 @@ private:
     LensChoices DetectionStartChoices;  // a user's own choice made meanwhile wins over the photo's
 
     // Window state.
-    QString ProgramFolder;
+    QString ProgramFolder;        // where an older copy may have left its kelvaro.dat
     QString SettingsPath;         // kelvaro.dat, read at the first show and written on closing
     QString LastPhotoFolder;      // where the open chooser starts; empty before the first photo
     QString StartupPhoto;         // a photo named on the command line, opened after the first show

@@ -4,6 +4,7 @@
 
 #include "ui/AboutDialog.h"
 #include "ui/BatchDialog.h"
+#include "ui/CommandLine.h"
 #include "ui/OptionsDialog.h"
 #include "ui/UnsavedWorkDialog.h"
 #include "ui/SaveChoicesDialog.h"
@@ -30,12 +31,8 @@ std::unique_ptr<MainWindow> CreateProgramWindows(ModalQuestions& questions) {
 }
 
 QString StartupPhotoFromArguments(const QStringList& arguments) {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument.isEmpty()) continue;
-        return QFileInfo(argument).absoluteFilePath();
-    }
-    return QString();
+    const QStringList photos = ReadCommandLine(arguments.mid(1)).Photos;
+    return photos.isEmpty() ? QString() : QFileInfo(photos.front()).absoluteFilePath();
 }
 
 }  // namespace kelvaro

@@ -13,7 +13,8 @@ namespace kelvaro {
 // The main window owns the dialogs (they are its children) and the engine.
 std::unique_ptr<MainWindow> CreateProgramWindows(ModalQuestions& questions);
 
-// "kelvaro PHOTO": the photo's absolute path, or an empty text when none is named.
+// "kelvaro PHOTO...": the first photo's absolute path, or an empty text when none
+// is named. The arguments include the program's name.
 QString StartupPhotoFromArguments(const QStringList& arguments);
 
 }  // namespace kelvaro

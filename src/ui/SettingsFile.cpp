@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "imageio/AtomicFileWrite.h"
+#include "presets/SettingsFolder.h"
 #include "ui/LocalFileName.h"
 
 namespace kelvaro {
@@ -18,11 +19,18 @@ const QString kSettingsFileName = QStringLiteral("kelvaro.dat");
 
 }  // namespace
 
-QString SettingsFilePath(const QString& programFolder) {
-    const QFileInfo folder(programFolder);
-    if (!programFolder.isEmpty() && folder.isDir() && folder.isWritable())
-        return QDir(programFolder).filePath(kSettingsFileName);
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(kSettingsFileName);
+QString SettingsFilePath() { return QFile::decodeName(SettingsFolder().c_str()) + kSettingsFileName; }
+
+QString SettingsFileToRead(const QString& programFolder, const QString& settingsPath) {
+    if (programFolder.isEmpty() || QFileInfo::exists(settingsPath)) return settingsPath;
+    const QString beside = QDir(programFolder).filePath(kSettingsFileName);
+    QFile file(beside);
+    if (!file.open(QIODevice::ReadOnly)) return settingsPath;
+    const QByteArray bytes = file.read(static_cast<qint64>(SettingsRecord::Size) + 1);
+    if (bytes.size() != static_cast<qsizetype>(SettingsRecord::Size)) return settingsPath;
+    SettingsRecord record;
+    std::memcpy(record.Bytes.data(), bytes.constData(), SettingsRecord::Size);
+    return WriteSettingsFile(settingsPath, record).ok() ? settingsPath : beside;
 }
 
 bool ReadSettingsFile(const QString& path, SettingsRecord& record) {

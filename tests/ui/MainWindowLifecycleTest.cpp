@@ -24,6 +24,7 @@
 #include "engine/LensPreparation.h"
 #include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
+#include "ui/CommandLine.h"
 #include "ui/ProgramWindows.h"
 #include "ui/AboutDialog.h"
 #include "ui/BatchDialog.h"
@@ -280,6 +281,46 @@ private slots:
         QCOMPARE(StartupPhotoFromArguments({"kelvaro", "trip/IMG_1.JPG"}),
                  QDir::current().absoluteFilePath("trip/IMG_1.JPG"));
         QCOMPARE(StartupPhotoFromArguments({"kelvaro", "/photos/a b.tif"}), QString("/photos/a b.tif"));
+        // Several photos open the first; options are never taken for a photo,
+        // unless "--" says that what follows is one.
+        QCOMPARE(StartupPhotoFromArguments({"kelvaro", "/p/1.jpg", "/p/2.jpg"}), QString("/p/1.jpg"));
+        QCOMPARE(StartupPhotoFromArguments({"kelvaro", "--unknown", "/p/1.jpg"}), QString("/p/1.jpg"));
+        QCOMPARE(StartupPhotoFromArguments({"kelvaro", "--", "-dash.jpg"}),
+                 QDir::current().absoluteFilePath("-dash.jpg"));
+    }
+
+    void commandLineAsksForHelpVersionOrPhotos_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("help");
+        QTest::addColumn<bool>("version");
+        QTest::addColumn<QStringList>("unknown");
+        QTest::addColumn<QStringList>("photos");
+        QTest::newRow("nothing") << QStringList{} << false << false << QStringList{} << QStringList{};
+        QTest::newRow("--version") << QStringList{"--version"} << false << true << QStringList{} << QStringList{};
+        QTest::newRow("-v") << QStringList{"-v"} << false << true << QStringList{} << QStringList{};
+        QTest::newRow("--help after a photo")
+            << QStringList{"a.jpg", "--help"} << true << false << QStringList{} << QStringList{"a.jpg"};
+        QTest::newRow("-h") << QStringList{"-h"} << true << false << QStringList{} << QStringList{};
+        QTest::newRow("unknown") << QStringList{"--frobnicate", "a.jpg"} << false << false
+                                 << QStringList{"--frobnicate"} << QStringList{"a.jpg"};
+        QTest::newRow("after --") << QStringList{"--", "--version", "-h"} << false << false << QStringList{}
+                                  << QStringList{"--version", "-h"};
+        QTest::newRow("empty and -") << QStringList{"", "-"} << false << false << QStringList{}
+                                     << QStringList{"-"};
+    }
+
+    void commandLineAsksForHelpVersionOrPhotos() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, help);
+        QFETCH(bool, version);
+        QFETCH(QStringList, unknown);
+        QFETCH(QStringList, photos);
+        const CommandLine line = ReadCommandLine(arguments);
+        QCOMPARE(line.Help, help);
+        QCOMPARE(line.Version, version);
+        QCOMPARE(line.UnknownOptions, unknown);
+        QCOMPARE(line.Photos, photos);
+        QCOMPARE(VersionText(), QString("kelvaro " KELVARO_VERSION "\n"));
     }
 };
 

@@ -1,6 +1,7 @@
 // kelvaro.dat byte for byte: what the first show takes from it, what closing
 // writes, files that are not applied, the bytes from 500 on that only pass
-// through, where the file lives, and a file that cannot be written.
+// through, where the file lives (and the one an older copy left beside the
+// program), and a file that cannot be written.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,14 +11,13 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStandardPaths>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <map>
 #include <memory>
-#include <unistd.h>
 
 #include "ScriptedQuestions.h"
 #include "WindowControls.h"
@@ -62,11 +62,13 @@ class SettingsFileTest : public QObject {
 
     QString Dat() const { return Folder.filePath("kelvaro.dat"); }
 
-    void WriteDat(const QByteArray& bytes) {
-        QFile file(Dat());
+    static void WriteFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
+        QCOMPARE(file.write(bytes), bytes.size());
     }
+
+    void WriteDat(const QByteArray& bytes) { WriteFile(Dat(), bytes); }
 
     std::unique_ptr<MainWindow> Start() {
         auto form = CreateProgramWindows(Questions);
@@ -89,7 +91,6 @@ class SettingsFileTest : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(Folder.isValid());
     }
 
@@ -255,22 +256,103 @@ private slots:
         QCOMPARE(quint8(FileBytes(Dat())[30]), quint8(40));
     }
 
-    void fileLivesInTheProgramFolderWhileItIsWritable() {
-        QCOMPARE(SettingsFilePath(Folder.path() + "/"), Folder.filePath("kelvaro.dat"));
-        const QString userConfig =
-            QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath("kelvaro.dat");
-        QCOMPARE(SettingsFilePath(Folder.filePath("no such folder/")), userConfig);
+    void fileLivesInTheSettingsFolder_data() {
+        QTest::addColumn<QByteArray>("xdgConfigHome");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("XDG_CONFIG_HOME") << QByteArray("/srv/config") << "/srv/config/Kelvaro/kelvaro.dat";
+        QTest::newRow("unset") << QByteArray() << "/home/someone/.config/Kelvaro/kelvaro.dat";
+        QTest::newRow("relative, ignored") << QByteArray("config") << "/home/someone/.config/Kelvaro/kelvaro.dat";
+    }
 
-        const QString locked = Folder.filePath("locked");
-        QVERIFY(QDir().mkdir(locked));
-        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-        // The administrator may write anywhere; for everyone else the folder is locked.
-        if (access(QFile::encodeName(locked).constData(), W_OK) != 0)
-            QCOMPARE(SettingsFilePath(locked + "/"), userConfig);
-        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    void fileLivesInTheSettingsFolder() {
+        QFETCH(QByteArray, xdgConfigHome);
+        QFETCH(QString, expected);
+        const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", "/home/someone");
+        if (xdgConfigHome.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", xdgConfigHome);
+        const QString path = SettingsFilePath();
+        const QString windowPath = MainWindow(Questions).SettingsFile();
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+        QCOMPARE(path, expected);
+        QCOMPARE(windowPath, expected);
+    }
 
-        MainWindow form(Questions);
-        QCOMPARE(form.SettingsFile(), SettingsFilePath(MainWindowInternals::ProgramFolder(form)));
+    // A run in a fresh home writes its settings into the settings folder and
+    // nothing beside the program, even where the program's folder is writable.
+    void aCleanHomeGetsCleanSettings() {
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        const QStringList besideBefore = QDir(programFolder).entryList(QDir::Files | QDir::Hidden);
+        QTemporaryDir home;
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
+        auto form = CreateProgramWindows(Questions);
+        form->show();
+        LensCombo(*form)->setCurrentIndex(3);
+        QVERIFY(form->close());
+        qputenv("XDG_CONFIG_HOME", config);
+
+        const QDir settings(home.filePath("config/Kelvaro"));
+        QCOMPARE(form->SettingsFile(), settings.filePath("kelvaro.dat"));
+        QCOMPARE(FileBytes(settings.filePath("kelvaro.dat")).size(), 1024);
+        QCOMPARE(quint8(FileBytes(settings.filePath("kelvaro.dat"))[100]), quint8(3));
+        QVERIFY(QFileInfo::exists(settings.filePath("kelvaro.ini")));
+        QCOMPARE(QDir(programFolder).entryList(QDir::Files | QDir::Hidden), besideBefore);
+    }
+
+    // A kelvaro.dat that a copy run from its own folder left beside the program
+    // is the settings of the first start, copied byte for byte, and never read
+    // again once the user has a file of their own.
+    void fileBesideTheProgramIsCopiedOnce_data() {
+        QTest::addColumn<int>("besideSize");
+        QTest::addColumn<bool>("userFileFirst");
+        QTest::addColumn<bool>("userFolderBlocked");
+        QTest::addColumn<QString>("read");       // "user" or "beside"
+        QTest::addColumn<bool>("userGetsBeside");
+        QTest::newRow("first start") << 1024 << false << false << "user" << true;
+        QTest::newRow("user already has one") << 1024 << true << false << "user" << false;
+        QTest::newRow("beside of another length") << 1000 << false << false << "user" << false;
+        QTest::newRow("none beside") << -1 << false << false << "user" << false;
+        QTest::newRow("settings folder cannot be made") << 1024 << false << true << "beside" << false;
+    }
+
+    void fileBesideTheProgramIsCopiedOnce() {
+        QFETCH(int, besideSize);
+        QFETCH(bool, userFileFirst);
+        QFETCH(bool, userFolderBlocked);
+        QFETCH(QString, read);
+        QFETCH(bool, userGetsBeside);
+        QTemporaryDir program, home;
+        const QString beside = QDir(program.path()).filePath("kelvaro.dat");
+        QByteArray besideBytes = MakeRecord({{100, 5}}, true, std::max(besideSize, 0));
+        for (int i = 500; i < besideBytes.size(); ++i) besideBytes[i] = static_cast<char>(i * 13);
+        if (besideSize >= 0) WriteFile(beside, besideBytes);
+        if (userFolderBlocked) WriteFile(home.filePath("Kelvaro"), "a file where the folder would be");
+        const QString user = home.filePath("Kelvaro/kelvaro.dat");
+        const QByteArray userBytes = MakeRecord({{100, 2}});
+        if (userFileFirst) {
+            QVERIFY(QDir().mkpath(home.filePath("Kelvaro")));
+            WriteFile(user, userBytes);
+        }
+
+        QCOMPARE(SettingsFileToRead(program.path(), user), read == "user" ? user : beside);
+        QCOMPARE(FileBytes(beside), besideSize >= 0 ? besideBytes : QByteArray());
+        if (userGetsBeside)
+            QCOMPARE(FileBytes(user), besideBytes);
+        else if (userFileFirst)
+            QCOMPARE(FileBytes(user), userBytes);
+        else if (!userFolderBlocked)
+            QVERIFY(!QFileInfo::exists(user));
+
+        // Read once: a later change beside the program no longer reaches the user's file.
+        if (userGetsBeside) {
+            WriteFile(beside, MakeRecord({{100, 7}}));
+            QCOMPARE(SettingsFileToRead(program.path(), user), user);
+            QCOMPARE(FileBytes(user), besideBytes);
+        }
     }
 
     // A folder for the user's settings is made when it does not exist yet; a

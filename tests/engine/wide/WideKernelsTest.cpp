@@ -1,0 +1,113 @@
+// The wide kernels against the one-pixel code they stand for, compiled for
+// x86-64-v3 as the Avx2 kernel level is (the rest of the tests are built for the
+// baseline, where this code would compile away). Run only on CPUs with AVX2.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/CubicWeightTable.h"
+#include "engine/FullSizeBands.h"
+#include "engine/MappingSetup.h"
+#include "engine/TableSampler.h"
+#include "engine/WideCurveMapping.h"
+#include "support/EngineFixture.h"
+
+#if !defined(__AVX2__)
+#error "built with -march=x86-64-v3 only"
+#endif
+
+namespace kelvaro {
+namespace {
+
+using testing::EngineFixture;
+using testing::TestImage;
+
+// Detail at several scales in every channel, like a photo's, and edges where
+// the quick pass's rounding of positions shows most.
+TestImage TexturedPhoto(int width, int height, int bytesPerPixel) {
+    TestImage img(width, height, bytesPerPixel);
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            const double a = 0.5 + 0.25 * std::sin(c * 0.21) * std::cos(r * 0.17) + 0.2 * std::sin((c + 2 * r) * 0.05);
+            const double b = ((c / 9 + r / 7) % 2) ? 0.8 : 0.15;
+            const double d = 0.5 + 0.45 * std::sin(std::hypot(c - width / 2.0, r - height / 3.0) * 0.3);
+            if (bytesPerPixel == 6)
+                img.Set16(c, r, static_cast<std::uint16_t>(a * 65535), static_cast<std::uint16_t>(b * 65535),
+                          static_cast<std::uint16_t>(d * 65535));
+            else
+                img.Set8(c, r, static_cast<std::uint8_t>(d * 255), static_cast<std::uint8_t>(b * 255),
+                         static_cast<std::uint8_t>(a * 255));
+        }
+    return img;
+}
+
+struct QuickPass : EngineFixture {};
+
+// Eight pixels at a time map exactly as one at a time, past the curve table and
+// at the photo's edges included.
+TEST_F(QuickPass, EightPixelMappingMatchesOnePixelMapping) {
+    constexpr int W = 600, H = 400;
+    for (ProjectionKind p : {ProjectionKind::Rectilinear, ProjectionKind::CylindricalV, ProjectionKind::CylindricalH}) {
+        host.values = Corrections{};
+        StartEngine(lens, host.values);
+        host.values.Projection = p;
+        RenderSize size;
+        size.W = size.srcW = W;
+        size.H = size.srcH = H;
+        size.R0 = W / 2.0f;
+        std::vector<float> fitTable;
+        const MappingSetup setup = BuildMapping(lens, host.values, size, false, fitTable);
+        SeparableMapping separable;
+        ASSERT_TRUE(SeparableMapping::Applies(setup));
+        separable.Build(setup);
+        const PixelMapper map{setup, &separable};
+        ASSERT_TRUE(WideCurveMappingApplies(map));
+        PassGeometry g;
+        g.srcW = W;
+        g.srcH = H;
+        g.halfSrcW = W / 2.0f;
+        g.halfSrcH = H / 2.0f;
+        // A table that covers only the middle, so that the corners go past it.
+        for (float reach : {LargestSquaredRadius(map, CropRect{0, 0, W, H}), 0.2f * W * W}) {
+            RadialCurveTable curve;
+            curve.Build(setup, reach);
+            for (int y = 0; y < H; y += 7)
+                for (int x = 0; x + 8 <= W; x += 8) {
+                    SourceOffset eight[8];
+                    MapEightWithCurveTable(map, curve, g, x, y, eight);
+                    for (int k = 0; k < 8; ++k) {
+                        const SourceOffset one = MapWithCurveTable(map, curve, g, x + k, y);
+                        ASSERT_EQ(0, std::memcmp(&one, &eight[k], sizeof one)) << x + k << "," << y;
+                    }
+                }
+        }
+    }
+}
+
+TEST(TableSampler, PairsComeOutAsSinglePixelsAndLeaveTheEdgesAlone) {
+    TestImage photo = TexturedPhoto(40, 30, 3);
+    const CubicWeights* table = CatmullRomWeights().data();
+    std::srand(7);
+    auto position = [](int extent) { return static_cast<float>(std::rand() % (extent * 100)) / 100.0f; };
+    int paired = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const float x0 = position(40), y0 = position(30), x1 = position(40), y1 = position(30);
+        std::uint8_t pair[6] = {}, single[6] = {};
+        SampleTable8(photo.buffer, table, x0, y0, single);
+        SampleTable8(photo.buffer, table, x1, y1, single + 3);
+        if (!SampleTable8Pair(photo.buffer, table, x0, y0, x1, y1, pair, pair + 3)) {
+            EXPECT_EQ(pair[0] | pair[1] | pair[2] | pair[3] | pair[4] | pair[5], 0) << "nothing written";
+            continue;
+        }
+        ++paired;
+        EXPECT_EQ(0, std::memcmp(pair, single, 6)) << x0 << "," << y0 << " " << x1 << "," << y1;
+    }
+    EXPECT_GT(paired, 1000);  // most positions lie inside; the rest went to the single-pixel path
+}
+
+}  // namespace
+}  // namespace kelvaro
