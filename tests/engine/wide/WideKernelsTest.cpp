@@ -15,6 +15,7 @@
 #include "engine/TableSampler.h"
 #include "engine/WideCurveMapping.h"
 #include "support/EngineFixture.h"
+#include "support/PixelComparison.h"
 
 #if !defined(__AVX2__)
 #error "built with -march=x86-64-v3 only"
@@ -25,25 +26,7 @@ namespace {
 
 using testing::EngineFixture;
 using testing::TestImage;
-
-// Detail at several scales in every channel, like a photo's, and edges where
-// the quick pass's rounding of positions shows most.
-TestImage TexturedPhoto(int width, int height, int bytesPerPixel) {
-    TestImage img(width, height, bytesPerPixel);
-    for (int r = 0; r < height; ++r)
-        for (int c = 0; c < width; ++c) {
-            const double a = 0.5 + 0.25 * std::sin(c * 0.21) * std::cos(r * 0.17) + 0.2 * std::sin((c + 2 * r) * 0.05);
-            const double b = ((c / 9 + r / 7) % 2) ? 0.8 : 0.15;
-            const double d = 0.5 + 0.45 * std::sin(std::hypot(c - width / 2.0, r - height / 3.0) * 0.3);
-            if (bytesPerPixel == 6)
-                img.Set16(c, r, static_cast<std::uint16_t>(a * 65535), static_cast<std::uint16_t>(b * 65535),
-                          static_cast<std::uint16_t>(d * 65535));
-            else
-                img.Set8(c, r, static_cast<std::uint8_t>(d * 255), static_cast<std::uint8_t>(b * 255),
-                         static_cast<std::uint8_t>(a * 255));
-        }
-    return img;
-}
+using testing::TexturedPhoto;
 
 struct QuickPass : EngineFixture {};
 
