@@ -9,6 +9,7 @@
 #include <FreeImage.h>
 
 #include "imageio/DecodeDamage.h"
+#include "imageio/JpegRowsDelivered.h"
 #include "imageio/PhotoDecoder.h"
 #include "imageio/SharedRows.h"
 
@@ -26,11 +27,13 @@ struct Decoder {
     SharedRows rows;
     const RowsAhead* ahead = nullptr;
     bool told = false;  // `ahead` heard of the rows
+    JpegRowsDelivered delivered;
 
     // Like FreeImage: the first warning is kept, the rest only counted.
     static void EmitMessage(j_common_ptr info, int level) {
         if (level >= 0) return;
         auto* self = static_cast<Decoder*>(info->client_data);
+        self->delivered.Heard(reinterpret_cast<j_decompress_ptr>(info));
         if (info->err->num_warnings++ == 0) {
             char text[JMSG_LENGTH_MAX];
             (*info->err->format_message)(info, text);
@@ -55,6 +58,7 @@ bool Decode(Decoder& d, int sharedMemory, std::uint64_t memoryLimitBytes, Direct
     jpeg_create_decompress(&d.info);
     jpeg_stdio_src(&d.info, d.file);
     if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK || !IsColourJpeg(d.info)) return false;
+    d.delivered.Begin(&d.info);
     const std::uint64_t width = d.info.image_width, height = d.info.image_height;
     // Over the limit FreeImage's path refuses the file with the size it declares.
     if (width == 0 || height == 0 || DecodingMemoryNeed(width, height, 24, 24) > memoryLimitBytes) return false;
@@ -107,18 +111,8 @@ DirectDecode DecodeJpegRowsAhead(const std::string& path, int sharedMemory, std:
     result.told = d.told;
     if (!result.decoded) return result;
     result.warning = d.warning.empty() ? std::string() : PixelDamage({d.warning});
-    if (!result.warning.empty()) {
-        // Past the end of its data libjpeg fills rows with its fill value (DecodeDamage.h).
-        const std::uint8_t fill = DecoderFillByte(FIF_JPEG);
-        const std::uint8_t* bits = d.rows.Bits();
-        std::uint32_t rows = 0;
-        for (std::uint32_t r = result.Height; r-- > 0; ++rows) {
-            const std::uint8_t* row = bits + static_cast<std::size_t>(r) * result.Pitch;
-            if (!std::all_of(row, row + std::size_t{result.Width} * 3, [fill](std::uint8_t b) { return b == fill; }))
-                break;
-        }
-        result.missingRows = rows;
-    }
+    result.missingRows = result.Height - std::min(result.Height, d.delivered.Rows(result.Height));
+    if (result.missingRows > 0 && result.warning.empty()) result.warning = d.warning;
     return result;
 }
 
