@@ -45,7 +45,7 @@ QString Plural(int count, const QString& one, const QString& many) {
 
 void BatchDialog::RunBatch() {
     if (BatchRunning || FileList.isEmpty()) return;
-    BatchIsTiff = IsTiffName(LocalFileName(FileList.first()));
+    BatchIsTiff = IsTiffFile(LocalFileName(FileList.first()));
     const std::optional<BatchSaveChoices> chosen = Host.AskBatchSaveChoices(BatchIsTiff);
     if (!chosen) return;
     const BatchSaveChoices choices = *chosen;
