@@ -83,6 +83,8 @@ pid_t StartProcess(const std::string& program, const std::vector<std::string>& a
     char* const* const childArgv = argv.data();
     const char* const path = program.c_str();
     const pid_t parent = getpid();
+    const long openMost = sysconf(_SC_OPEN_MAX);
+    const int highestFd = openMost > 0 && openMost < (1 << 20) ? static_cast<int>(openMost) : (1 << 16);
     sigset_t none;
     sigemptyset(&none);
     sigset_t all;
@@ -99,7 +101,9 @@ pid_t StartProcess(const std::string& program, const std::vector<std::string>& a
                 _exit(127);
             }
         }
-        syscall(SYS_close_range, targets, ~0U, 0);
+        // Kernels before 5.9 lack close_range; the slow way does the same.
+        if (syscall(SYS_close_range, targets, ~0U, 0) != 0)
+            for (int fd = targets; fd < highestFd; ++fd) close(fd);
         // The exec gives handled signals their default back; SIGPIPE and SIGCHLD, which this
         // program may ignore, get it here. Other ignored signals stay ignored, as a shell does.
         struct sigaction defaults {};

@@ -109,6 +109,8 @@ std::uint64_t MostExpansion(int compression, std::uint64_t rowBytes) {
     case 6:
     case 7: return 2048;
     case 5: return 2560;
+    case 34676:  // SGI LogLuv: runs of at most 129 bytes from 2, into samples of at most 4 bytes from 1
+    case 34677: return 256;
     case 2:
     case 3:
     case 4:
@@ -174,7 +176,7 @@ std::optional<DeclaredPicture> ReadDeclaredPicture(const std::string& path) {
         const std::optional<JpegFrame> frame = ReadJpegFrame(path);
         if (!frame) {
             DeclaredPicture unreadable;
-            unreadable.Refusal = "the JPEG decoder could not read it (no frame header it reads before the end of the file)";
+            unreadable.Refusal = "the JPEG decoder could not read it (no frame header where it looks for one)";
             return unreadable;
         }
         return FromJpeg(*frame);

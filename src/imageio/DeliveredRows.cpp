@@ -125,7 +125,8 @@ std::optional<std::uint32_t> TiffRowsDeliveredIn(const std::string& path) {
                           : TIFFReadEncodedStrip(tiff.get(),
                                                  TIFFComputeStrip(tiff.get(), top, static_cast<std::uint16_t>(plane)),
                                                  buffer.data(), pieceBytes);
-                if (got < 0 || tiffFailed) return top;
+                // A complaint alone (a bad fax code word) leaves rows that were decoded.
+                if (got < 0) return top;
             }
         }
     }

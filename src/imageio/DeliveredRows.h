@@ -12,7 +12,7 @@ namespace kelvaro {
 
 // nullopt when the file cannot be opened by that decoder at all.
 std::optional<std::uint32_t> JpegRowsDeliveredIn(const std::string& path);
-// Rows down to the first strip (or row of tiles) libtiff cannot read without an error.
+// Rows down to the first strip (or row of tiles) libtiff gives up on.
 std::optional<std::uint32_t> TiffRowsDeliveredIn(const std::string& path);
 
 }  // namespace kelvaro

@@ -6,10 +6,11 @@
 namespace kelvaro {
 namespace {
 
-// The frame headers libjpeg decodes: baseline, extended, progressive, and the arithmetic
-// sequential and progressive ones. Lossless and hierarchical frames it refuses.
-bool IsDecodedFrame(int marker) {
-    return marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA;
+// Every frame header: SOF0..SOF15 except DHT (C4), JPG (C8) and DAC (CC). libjpeg decodes
+// only some (not lossless or hierarchical ones), but a decoder that knows more would
+// believe the size of any of them.
+bool IsFrameHeader(int marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 bool StandsAlone(int marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); }
@@ -57,6 +58,7 @@ private:
 };
 
 bool ReadFrameHeader(MarkerReader& in, int marker, JpegFrame& frame) {
+    // Progressive: SOF2, 6, 10, 14; arithmetic: SOF9 and above.
     if (in.Length() < 0) return false;
     int fields[6];
     for (int& field : fields) field = in.Byte();
@@ -64,8 +66,8 @@ bool ReadFrameHeader(MarkerReader& in, int marker, JpegFrame& frame) {
     frame.Height = static_cast<unsigned>((fields[1] << 8) | fields[2]);
     frame.Width = static_cast<unsigned>((fields[3] << 8) | fields[4]);
     frame.Components = fields[5];
-    frame.Progressive = marker == 0xC2 || marker == 0xCA;
-    frame.Arithmetic = marker == 0xC9 || marker == 0xCA;
+    frame.Progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+    frame.Arithmetic = marker >= 0xC9;
     for (int component = 0; component < frame.Components; ++component) {
         in.Byte();  // its identifier
         const int sampling = in.Byte();
@@ -94,19 +96,20 @@ std::optional<JpegFrame> ReadJpegFrame(const std::string& path) {
             return frame;
         }
         if (StandsAlone(marker)) continue;
-        if (IsDecodedFrame(marker)) {
-            if (frame) return std::nullopt;  // libjpeg refuses a second frame
+        if (IsFrameHeader(marker)) {
+            if (frame) return frame;  // libjpeg refuses a second frame; the first is the size
             frame.emplace();
             if (!ReadFrameHeader(in, marker, *frame)) return std::nullopt;
             continue;
         }
-        if (!HasLength(marker)) return std::nullopt;  // another start, an end, or a marker libjpeg does not know
+        // Another start, an end, or a marker libjpeg does not know: it stops there.
+        if (!HasLength(marker)) return frame;
         const int length = in.Length();
         if (length < 0) break;
         if (length > 2) in.Skip(length - 2);
     }
-    // The file ends before any scan: libjpeg reads an end there and has no picture to decode.
-    return std::nullopt;
+    // The file ends before any scan: the decoder has no picture data (DataStart 0: unknown).
+    return frame;
 }
 
 }  // namespace kelvaro

@@ -45,7 +45,7 @@ QString Plural(int count, const QString& one, const QString& many) {
 
 void BatchDialog::RunBatch() {
     if (BatchRunning || FileList.isEmpty()) return;
-    BatchIsTiff = IsTiffFile(LocalFileName(FileList.first()));
+    BatchIsTiff = IsTiffName(LocalFileName(FileList.first()));
     const std::optional<BatchSaveChoices> chosen = Host.AskBatchSaveChoices(BatchIsTiff);
     if (!chosen) return;
     const BatchSaveChoices choices = *chosen;
