@@ -21,7 +21,10 @@ struct JpegCounter {
     JpegRowsDelivered delivered;
 
     static void EmitMessage(j_common_ptr info, int level) {
-        if (level < 0) static_cast<JpegCounter*>(info->client_data)->delivered.Heard(reinterpret_cast<j_decompress_ptr>(info));
+        if (level >= 0) return;
+        auto* self = static_cast<JpegCounter*>(info->client_data);
+        self->delivered.Heard(reinterpret_cast<j_decompress_ptr>(info));
+        if (self->delivered.RanOut()) std::longjmp(self->failed, 1);  // the count is known
     }
     static void ErrorExit(j_common_ptr info) { std::longjmp(static_cast<JpegCounter*>(info->client_data)->failed, 1); }
     ~JpegCounter() {
@@ -34,9 +37,10 @@ struct JpegCounter {
 bool CountJpegRows(JpegCounter& c, std::uint32_t& rows) {
     std::vector<JSAMPLE> buffer;
     if (setjmp(c.failed)) {
-        // A fatal error ends the rows where it came.
         if (c.info.image_height == 0) return false;
-        rows = std::min(c.delivered.Rows(c.info.output_height), c.info.output_scanline);
+        // The data ran out where the count says; a fatal error ends the rows where it came.
+        rows = c.delivered.RanOut() ? c.delivered.Rows(c.info.image_height)
+                                    : std::min(c.delivered.Rows(c.info.image_height), c.info.output_scanline);
         return true;
     }
     jpeg_create_decompress(&c.info);

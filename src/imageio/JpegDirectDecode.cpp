@@ -17,6 +17,8 @@ namespace kelvaro {
 namespace {
 
 constexpr int kRowsPerCall = 16;
+constexpr int kFailed = 1;
+constexpr int kDataEnded = 2;  // jumped out once the coded data ran out (JpegRowsDelivered.h)
 
 struct Decoder {
     jpeg_decompress_struct info{};
@@ -27,6 +29,7 @@ struct Decoder {
     SharedRows rows;
     const RowsAhead* ahead = nullptr;
     bool told = false;  // `ahead` heard of the rows
+    bool started = false;  // the size is known and checked: jpeg_start_decompress was called
     JpegRowsDelivered delivered;
 
     // Like FreeImage: the first warning is kept, the rest only counted.
@@ -39,8 +42,18 @@ struct Decoder {
             (*info->err->format_message)(info, text);
             self->warning = text;
         }
+        // A file of several scans that ran out before its last rows is refused whatever they
+        // hold: making them up (for a header that declares a huge picture, minutes) is spared.
+        // A single scan is decoded on, so its rows are FreeImage's to the last.
+        const JpegRowsDelivered& delivered = self->delivered;
+        auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+        if (self->started && delivered.RanOut() && delivered.MultipleScans() &&
+            delivered.Rows(decompress->image_height) < decompress->image_height)
+            std::longjmp(self->failed, kDataEnded);
     }
-    static void ErrorExit(j_common_ptr info) { std::longjmp(static_cast<Decoder*>(info->client_data)->failed, 1); }
+    static void ErrorExit(j_common_ptr info) {
+        std::longjmp(static_cast<Decoder*>(info->client_data)->failed, kFailed);
+    }
 
     ~Decoder() {
         jpeg_destroy_decompress(&info);
@@ -54,7 +67,13 @@ bool IsColourJpeg(const jpeg_decompress_struct& info) {
 
 // Everything libjpeg may abandon with a jump; false for a file left to FreeImage.
 bool Decode(Decoder& d, int sharedMemory, std::uint64_t memoryLimitBytes, DirectDecode& result) {
-    if (setjmp(d.failed)) return false;
+    if (const int jumped = setjmp(d.failed); jumped != 0) {
+        if (jumped != kDataEnded) return false;
+        // A file of several scans runs out while it is read whole, before the rows have their memory.
+        if (d.rows.Bits() == nullptr && !d.rows.Open(sharedMemory, result, d.ahead, d.told)) return false;
+        d.rows.Arrived(result.Height);  // final as they are: the reply counts the missing ones
+        return true;
+    }
     jpeg_create_decompress(&d.info);
     jpeg_stdio_src(&d.info, d.file);
     if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK || !IsColourJpeg(d.info)) return false;
@@ -65,13 +84,13 @@ bool Decode(Decoder& d, int sharedMemory, std::uint64_t memoryLimitBytes, Direct
     d.info.out_color_space = JCS_EXT_BGR;
     d.info.dct_method = JDCT_ISLOW;
     d.info.do_fancy_upsampling = TRUE;
-    jpeg_start_decompress(&d.info);
-    if (d.info.output_components != 3 || d.info.output_width != width || d.info.output_height != height) return false;
-
     const std::uint64_t pitch = (width * 3 + 3) & ~std::uint64_t{3};  // FreeImage's row alignment
     result.Width = static_cast<std::uint32_t>(width);
     result.Height = static_cast<std::uint32_t>(height);
     result.Pitch = static_cast<std::uint32_t>(pitch);
+    d.started = true;
+    jpeg_start_decompress(&d.info);
+    if (d.info.output_components != 3 || d.info.output_width != width || d.info.output_height != height) return false;
     if (!d.rows.Open(sharedMemory, result, d.ahead, d.told)) return false;
 
     JSAMPLE* const bits = d.rows.Bits();

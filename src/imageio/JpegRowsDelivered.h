@@ -25,6 +25,8 @@ public:
     void Begin(j_decompress_ptr info) { multipleScans_ = jpeg_has_multiple_scans(info) != FALSE; }
     // Told every warning libjpeg gives while the picture is decoded.
     void Heard(j_decompress_ptr info);
+    bool RanOut() const { return ranOut_; }
+    bool MultipleScans() const { return multipleScans_; }
     // Of a picture `height` rows high: all of them unless the data ran out.
     std::uint32_t Rows(std::uint32_t height) const { return ranOut_ ? rows_ : height; }
 
