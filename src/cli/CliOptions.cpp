@@ -248,8 +248,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             value = a.substr(equals + 1);
         }
         static const char* const kWordOptions[] = {
-            "-o",     "--output", "--projection",  "--linear", "--fit-corners", "--metadata", "--bits", "--compression",
-            "--crop", "--preset", "--save-preset", "--from",   "--from0",       "--shard", "--report"};
+            "-o",      "--output",      "--projection", "--linear", "--fit-corners", "--metadata",
+            "--bits",  "--compression", "--crop",       "--preset", "--save-preset", "--from",
+            "--from0", "--shard",       "--report"};
         const bool known = numeric.count(name) != 0 ||
                            std::find(std::begin(kWordOptions), std::end(kWordOptions), name) != std::end(kWordOptions);
         if (!known) return fail("unknown option " + name + " (see --help)");

@@ -36,7 +36,8 @@ bool CreatedFolders::Make(const std::string& folder, std::error_code& error) {
 void CreatedFolders::RemoveEmpty() {
     std::lock_guard<std::mutex> lock(mutex_);
     // Deepest first, so a folder emptied by removing its empty sub-folders goes too.
-    std::sort(made_.begin(), made_.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::sort(made_.begin(), made_.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (const std::string& folder : made_) rmdir(folder.c_str());  // fails, harmlessly, when not empty
     made_.clear();
 }

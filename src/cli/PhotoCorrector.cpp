@@ -30,7 +30,8 @@ Status PhotoCorrector::CheckAgainstLens(const CliOptions& options) {
     // A detected lens without a camera choice takes camera 0 whatever was asked.
     if (!options.lensAuto && options.camera && *options.camera != 0 && !OffersCameras(lensNumber))
         return Status::Failure(options.cameraGivenBy + ": camera " + std::to_string(*options.camera) + " for lens " +
-                               std::to_string(lensNumber) + ", which offers no camera choice, only 0 (see --list-cameras)");
+                               std::to_string(lensNumber) +
+                               ", which offers no camera choice, only 0 (see --list-cameras)");
     return Status::Success();
 }
 

@@ -143,8 +143,7 @@ int main(int argc, char* argv[]) {
         createdFolders.RemoveEmpty();
         return code;
     };
-    TaskPlan plan =
-        PlanTasks(options.inputs, options.output, createdFolders, options.recursive, !options.from.empty());
+    TaskPlan plan = PlanTasks(options.inputs, options.output, createdFolders, options.recursive, !options.from.empty());
     if (!plan.error.empty()) return failBeforeWork(plan.error, kExitPhotoNotWritten);
     // The report is one more file the run writes: never onto a photo or a result of the run.
     if (!options.report.empty()) {

@@ -185,7 +185,8 @@ std::optional<DeclaredPicture> ReadDeclaredPicture(const std::string& path) {
         const std::optional<TiffHeader> tiff = ReadTiffHeader(path);
         if (!tiff) {
             DeclaredPicture unreadable;
-            unreadable.Refusal = "the TIFF decoder could not read it (its first directory declares no picture it reads)";
+            unreadable.Refusal =
+                "the TIFF decoder could not read it (its first directory declares no picture it reads)";
             return unreadable;
         }
         return FromTiff(*tiff);

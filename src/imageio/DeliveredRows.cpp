@@ -123,8 +123,9 @@ std::optional<std::uint32_t> TiffRowsDeliveredIn(const std::string& path) {
         for (std::uint32_t plane = 0; plane < planes; ++plane) {
             for (std::uint32_t column = 0; column < across; ++column) {
                 const tmsize_t got =
-                    tiled ? TIFFReadEncodedTile(tiff.get(), TIFFComputeTile(tiff.get(), column * tileWidth, top, 0,
-                                                                            static_cast<std::uint16_t>(plane)),
+                    tiled ? TIFFReadEncodedTile(tiff.get(),
+                                                TIFFComputeTile(tiff.get(), column * tileWidth, top, 0,
+                                                                static_cast<std::uint16_t>(plane)),
                                                 buffer.data(), pieceBytes)
                           : TIFFReadEncodedStrip(tiff.get(),
                                                  TIFFComputeStrip(tiff.get(), top, static_cast<std::uint16_t>(plane)),

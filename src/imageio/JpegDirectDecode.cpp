@@ -28,7 +28,7 @@ struct Decoder {
     std::FILE* file = nullptr;
     SharedRows rows;
     const RowsAhead* ahead = nullptr;
-    bool told = false;  // `ahead` heard of the rows
+    bool told = false;     // `ahead` heard of the rows
     bool started = false;  // the size is known and checked: jpeg_start_decompress was called
     JpegRowsDelivered delivered;
 

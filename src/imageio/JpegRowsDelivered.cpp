@@ -11,8 +11,8 @@ constexpr int kEndOfImage = 0xD9;
 void JpegRowsDelivered::Heard(j_decompress_ptr info) {
     if (ranOut_ || info->is_decompressor == FALSE) return;
     const int code = info->err->msg_code;
-    const bool dataEnded = info->arith_code ? code == JWRN_JPEG_EOF
-                                            : code == JWRN_HIT_MARKER && info->unread_marker == kEndOfImage;
+    const bool dataEnded =
+        info->arith_code ? code == JWRN_JPEG_EOF : code == JWRN_HIT_MARKER && info->unread_marker == kEndOfImage;
     if (!dataEnded) return;
     ranOut_ = true;
     if (!multipleScans_) {

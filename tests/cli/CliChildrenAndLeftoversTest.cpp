@@ -118,7 +118,8 @@ TEST_F(CliRun, AHelperStoppedFromOutsideIsNotCalledADamagedFile) {
     ASSERT_EQ(pipe(ends), 0);
     ChildDescriptors descriptors;
     descriptors.Error = ends[1];
-    const pid_t cli = StartProcess(KELVARO_CLI, {"--metadata", "off", photo, "-o", folder.File("out.jpg")}, descriptors, error);
+    const pid_t cli =
+        StartProcess(KELVARO_CLI, {"--metadata", "off", photo, "-o", folder.File("out.jpg")}, descriptors, error);
     close(ends[1]);
     ASSERT_GT(cli, 0) << error;
     pid_t helper = 0;
@@ -127,7 +128,8 @@ TEST_F(CliRun, AHelperStoppedFromOutsideIsNotCalledADamagedFile) {
     if (helper > 0) kill(helper, SIGKILL);
     std::string said;
     char buffer[512];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(got));
     close(ends[0]);
     const ExitStatus status = WaitForExit(cli);
     if (helper == 0 || status.Code == 0) GTEST_SKIP() << "the helper was never caught at work";

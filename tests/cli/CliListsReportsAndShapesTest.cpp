@@ -177,12 +177,13 @@ TEST_F(CliRun, ANameThatIsNotUtf8GivesAReportLineJsonReadersAccept) {
     Run({"--metadata", "off", "--report", report, photo, "-o", folder.File("out.jpg")});
     ASSERT_EQ(exitCode, 0) << printed;
     int code = -1;
-    const std::string parsed = test::RunAndRead(
-        "/usr/bin/python3",
-        {"-c", "import json,os,sys; l=json.loads(open(sys.argv[1],encoding='utf-8').readline()); "
-               "print(os.path.basename(os.fsencode(l['input'])) == b'caf\\xe9.jpg')",
-         report},
-        &code, true);
+    const std::string parsed =
+        test::RunAndRead("/usr/bin/python3",
+                         {"-c",
+                          "import json,os,sys; l=json.loads(open(sys.argv[1],encoding='utf-8').readline()); "
+                          "print(os.path.basename(os.fsencode(l['input'])) == b'caf\\xe9.jpg')",
+                          report},
+                         &code, true);
     EXPECT_EQ(code, 0) << parsed;
     EXPECT_NE(parsed.find("True"), std::string::npos) << parsed << ReadText(report);
 }

@@ -58,7 +58,7 @@ std::vector<char> Tiff(const std::vector<Entry>& entries, std::size_t dataBytes 
     for (const Entry& e : entries) {
         put(e.tag, 2), put(e.type, 2), put(1, 4), put(e.value, 4);
     }
-    put(273, 2), put(4, 2), put(1, 4), put(dataAt, 4);                                   // StripOffsets
+    put(273, 2), put(4, 2), put(1, 4), put(dataAt, 4);                                 // StripOffsets
     put(279, 2), put(4, 2), put(1, 4), put(static_cast<std::uint32_t>(dataBytes), 4);  // StripByteCounts
     put(0, 4);
     bytes.resize(bytes.size() + dataBytes, 0);
@@ -91,19 +91,33 @@ TEST(DeclaredSizeGuard, ReadsTheHeaderTheDecoderWillBelieve) {
         {"width-sshort.tif", Tiff(with({{256, kSignedShort, 30000}, {257, kSignedShort, 30000}})), "30000 x 30000"},
         {"negative-width.tif", Tiff(with({{256, kSignedShort, 0xFFFF}, {257, kShort, 10}})), "could not read it"},
         {"first-of-two-is-huge.tif",
-         Tiff(with({{256, kLong, 60000}, {257, kLong, 60000}, {256, kLong, 10}, {257, kLong, 10}})),
-         "60000 x 60000"},
+         Tiff(with({{256, kLong, 60000}, {257, kLong, 60000}, {256, kLong, 10}, {257, kLong, 10}})), "60000 x 60000"},
         {"first-of-two-is-small.tif",
          Tiff(with({{256, kLong, 10}, {257, kLong, 10}, {256, kLong, 60000}, {257, kLong, 60000}})), nullptr},
-        {"zstd.tif", Tiff({{256, kLong, 20000}, {257, kLong, 20000}, {258, kShort, 8}, {259, kShort, 50000},
-                           {262, kShort, 2}, {277, kShort, 3}}),
+        {"zstd.tif",
+         Tiff({{256, kLong, 20000},
+               {257, kLong, 20000},
+               {258, kShort, 8},
+               {259, kShort, 50000},
+               {262, kShort, 2},
+               {277, kShort, 3}}),
          "ZSTD"},
-        {"lzma.tif", Tiff({{256, kLong, 100}, {257, kLong, 100}, {258, kShort, 8}, {259, kShort, 34925},
-                           {262, kShort, 2}, {277, kShort, 3}}),
+        {"lzma.tif",
+         Tiff({{256, kLong, 100},
+               {257, kLong, 100},
+               {258, kShort, 8},
+               {259, kShort, 34925},
+               {262, kShort, 2},
+               {277, kShort, 3}}),
          "LZMA"},
-        {"g4-too-short.tif", Tiff({{256, kLong, 30000}, {257, kLong, 30000}, {258, kShort, 1}, {259, kShort, 4},
-                                   {262, kShort, 0}, {277, kShort, 1}},
-                                  440),
+        {"g4-too-short.tif",
+         Tiff({{256, kLong, 30000},
+               {257, kLong, 30000},
+               {258, kShort, 1},
+               {259, kShort, 4},
+               {262, kShort, 0},
+               {277, kShort, 1}},
+              440),
          "too few"},
     };
     for (const auto& c : cases) {
@@ -119,8 +133,13 @@ TEST(LoadPhoto, APixelLayoutTheDecoderHasNoBitmapForIsNamedAsSuch) {
     test::ScratchFolder folder;
     constexpr std::uint16_t kShort = 3, kLong = 4;
     // Signed 16-bit RGB, which FreeImage answers with "Memory allocation failed".
-    const std::vector<char> bytes = Tiff({{256, kLong, 128}, {257, kLong, 128}, {258, kShort, 16}, {259, kShort, 1},
-                                          {262, kShort, 2}, {277, kShort, 3}, {339, kShort, 2}},
+    const std::vector<char> bytes = Tiff({{256, kLong, 128},
+                                          {257, kLong, 128},
+                                          {258, kShort, 16},
+                                          {259, kShort, 1},
+                                          {262, kShort, 2},
+                                          {277, kShort, 3},
+                                          {339, kShort, 2}},
                                          128 * 128 * 6);
     test::WriteBytes(folder.File("signed.tif"), bytes);
     const LoadedPhoto photo = LoadPhoto(folder.File("signed.tif"));

@@ -77,11 +77,15 @@ std::vector<char> DirectoryFirstLzwTiff(const Bitmap& image) {
     const std::uint32_t offsetsAt = 8 + 2 + kEntries * 12 + 4, countsAt = offsetsAt + 4 * strips;
     const std::uint32_t bitsAt = countsAt + 4 * strips, dataAt = bitsAt + 6;
     put(kEntries, 2);
-    const std::uint32_t entries[kEntries][4] = {
-        {256, 4, 1, static_cast<std::uint32_t>(width)}, {257, 4, 1, static_cast<std::uint32_t>(height)},
-        {258, 3, 3, bitsAt}, {259, 3, 1, 5}, {262, 3, 1, 2}, {273, 4, static_cast<std::uint32_t>(strips), offsetsAt},
-        {277, 3, 1, 3}, {278, 4, 1, static_cast<std::uint32_t>(rowsPerStrip)},
-        {279, 4, static_cast<std::uint32_t>(strips), countsAt}};
+    const std::uint32_t entries[kEntries][4] = {{256, 4, 1, static_cast<std::uint32_t>(width)},
+                                                {257, 4, 1, static_cast<std::uint32_t>(height)},
+                                                {258, 3, 3, bitsAt},
+                                                {259, 3, 1, 5},
+                                                {262, 3, 1, 2},
+                                                {273, 4, static_cast<std::uint32_t>(strips), offsetsAt},
+                                                {277, 3, 1, 3},
+                                                {278, 4, 1, static_cast<std::uint32_t>(rowsPerStrip)},
+                                                {279, 4, static_cast<std::uint32_t>(strips), countsAt}};
     for (const auto& e : entries) put(e[0], 2), put(e[1], 2), put(e[2], 4), put(e[3], 4);
     put(0, 4);
     std::uint32_t at = dataAt;
@@ -129,7 +133,8 @@ TEST(HalfDecodedPhoto, RowsPastTheEndOfTheDataAreCountedMissing) {
         test::WriteBytes(folder.File(c.name), c.bytes);
         const LoadedPhoto loaded = LoadPhoto(folder.File(c.name));
         ASSERT_TRUE(loaded.ok()) << c.name << ": " << loaded.error;
-        EXPECT_EQ(loaded.missingRows > 0, c.missing) << c.name << ": " << loaded.missingRows << " rows, " << loaded.warning;
+        EXPECT_EQ(loaded.missingRows > 0, c.missing)
+            << c.name << ": " << loaded.missingRows << " rows, " << loaded.warning;
         if (c.missing) EXPECT_FALSE(loaded.warning.empty()) << c.name;
     }
 }

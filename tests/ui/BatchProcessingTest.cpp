@@ -285,7 +285,8 @@ private slots:
     void anIncompletePhotoIsRefusedAndTheRunGoesOn() {
         QVERIFY(WriteJpg(PathOf("a.jpg"), 600, 400));
         QVERIFY(WriteJpg(PathOf("b.jpg"), 600, 400));
-        QVERIFY(WriteBytes(PathOf("b.jpg"), FileBytes(PathOf("b.jpg")).left(FileBytes(PathOf("b.jpg")).size() * 6 / 10)));
+        QVERIFY(
+            WriteBytes(PathOf("b.jpg"), FileBytes(PathOf("b.jpg")).left(FileBytes(PathOf("b.jpg")).size() * 6 / 10)));
         OpenAfter("a.jpg");
         RunWith(true, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
         const QStringList messages = Messages();

@@ -45,7 +45,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kHangSeconds = 30;
-constexpr double kSlowSeconds = 2.0;  // a refusal ought to come at once
+constexpr double kSlowSeconds = 2.0;       // a refusal ought to come at once
 constexpr long kMostKilobytes = 1L << 20;  // 1 GB
 
 std::vector<char> ReadAll(const fs::path& path) {
@@ -193,7 +193,8 @@ std::string MutateTiffFields(std::vector<char>& bytes, std::mt19937& random) {
 
 // Garbage before a JPEG's frame header, whose size is made large; empty without a frame header.
 std::string MutateJpegMarkers(std::vector<char>& bytes, std::mt19937& random) {
-    if (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF || static_cast<unsigned char>(bytes[1]) != 0xD8)
+    if (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+        static_cast<unsigned char>(bytes[1]) != 0xD8)
         return {};
     std::size_t frame = 0;
     for (std::size_t i = 2; i + 9 < bytes.size() && frame == 0; ++i) {
@@ -209,7 +210,8 @@ std::string MutateJpegMarkers(std::vector<char>& bytes, std::mt19937& random) {
     std::string how;
     switch (random() % 3) {
     case 0:
-        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n) before.push_back(static_cast<char>(random() % 0xFF));
+        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n)
+            before.push_back(static_cast<char>(random() % 0xFF));
         how = "JPEG garbage before the frame";
         break;
     case 1:
@@ -339,8 +341,10 @@ int main(int argc, char** argv) {
     }
 
     std::printf("mutants: %d (seed %u) of %zu photos\n", count, seed, photos.size());
-    std::printf("crashes: %d\nhangs over %d s: %d (slowest run %.1f s)\nruns over %.0f s: %d\nruns over 1 GB: %d (largest %.0f MB)\n",
-                crashes, kHangSeconds, hangs, slowest, kSlowSeconds, slow, large, static_cast<double>(peakMost) / 1024.0);
+    std::printf(
+        "crashes: %d\nhangs over %d s: %d (slowest run %.1f s)\nruns over %.0f s: %d\nruns over 1 GB: %d (largest %.0f "
+        "MB)\n",
+        crashes, kHangSeconds, hangs, slowest, kSlowSeconds, slow, large, static_cast<double>(peakMost) / 1024.0);
     std::printf(
         "refused: %d (of which %d from photos refused when sound)\nwritten and reported: %d\nwritten silently, result "
         "as from the sound photo: %d\n"

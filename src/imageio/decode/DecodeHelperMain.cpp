@@ -81,7 +81,8 @@ void LimitHeaderReader() {
         std::fclose(statm);
     }
     if (pages > 0) {
-        const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+        const rlim_t room =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
         rlimit current{};
         getrlimit(RLIMIT_AS, &current);
         if (current.rlim_cur == RLIM_INFINITY || room < current.rlim_cur) {
