@@ -19,10 +19,21 @@ struct Range {
     double high;
 };
 
-std::string Describe(const Range& r) {
+// Whole bounds as whole numbers, however large: 1048576, never 1.04858e+06.
+std::string Number(double x) {
+    if (x == std::floor(x) && std::fabs(x) < 1e15) return std::to_string(static_cast<long long>(x));
     std::ostringstream s;
-    s << r.low << " to " << r.high;
+    s << x;
     return s.str();
+}
+
+std::string Describe(const Range& r) { return Number(r.low) + " to " + Number(r.high); }
+
+// --shard's K and N: plain digits, as a shell loop writes them (no sign, exponent or point).
+bool ParseCount(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoi(text);
+    return true;
 }
 
 bool ParseWhole(const std::string& text, int& value) {
@@ -100,7 +111,9 @@ Presets (files in $XDG_CONFIG_HOME/Kelvaro/presets, or $KELVARO_PRESETS_DIR):
   --preset NAME|FILE       the preset's corrections, camera and crop; options after it override
   --save-preset NAME|FILE  write the preset the options describe, and nothing else
 Many photos:
-  --from FILE              inputs from FILE, one path a line ("-": standard input)
+  --from FILE              inputs from FILE, one path a line ("-": standard input);
+                           the output is a folder, whatever the number of photos
+  --from0 FILE             the same with NUL-separated paths (find -print0)
   --recursive              folders with their sub-folders, kept under the output folder
   --skip-existing          leave results that already exist (they are always complete)
   --shard K/N              only the K-th of every N photos of the sorted input list (1 <= K <= N)
@@ -143,7 +156,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
               o.lensAuto = false;
               if (presetCamera) o.camera.reset(), presetCamera = false;
           }}},
-        {"--camera", {{0, 118}, true, [&](double x) { o.camera = static_cast<int>(x), presetCamera = false; }}},
+        {"--camera",
+         {{0, 118},
+          true,
+          [&](double x) {
+              o.camera = static_cast<int>(x), presetCamera = false;
+              o.cameraGivenBy = "option --camera";
+          }}},
         {"--focal",
          {{5, 1000},
           true,
@@ -229,8 +248,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             value = a.substr(equals + 1);
         }
         static const char* const kWordOptions[] = {
-            "-o",     "--output", "--projection",  "--linear", "--fit-corners", "--metadata", "--bits", "--compression",
-            "--crop", "--preset", "--save-preset", "--from",   "--shard",       "--report"};
+            "-o",      "--output",      "--projection", "--linear", "--fit-corners", "--metadata",
+            "--bits",  "--compression", "--crop",       "--preset", "--save-preset", "--from",
+            "--from0", "--shard",       "--report"};
         const bool known = numeric.count(name) != 0 ||
                            std::find(std::begin(kWordOptions), std::end(kWordOptions), name) != std::end(kWordOptions);
         if (!known) return fail("unknown option " + name + " (see --help)");
@@ -258,14 +278,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (name == "--preset") {
             if (std::string problem = ApplyPreset(value, o); !problem.empty()) return fail(problem);
             presetCamera = true;
-        } else if (name == "--save-preset" || name == "--from" || name == "--report") {
+        } else if (name == "--save-preset" || name == "--from" || name == "--from0" || name == "--report") {
             if (value.empty()) return fail("option " + name + " needs a value");
-            (name == "--save-preset" ? o.savePreset : name == "--from" ? o.from : o.report) = value;
+            if (name == "--from" || name == "--from0") o.fromNulSeparated = name == "--from0";
+            (name == "--save-preset" ? o.savePreset : name == "--report" ? o.report : o.from) = value;
         } else if (name == "--shard") {
             const auto slash = value.find('/');
             int k = 0, n = 0;
-            if (slash == std::string::npos || !ParseWhole(value.substr(0, slash), k) ||
-                !ParseWhole(value.substr(slash + 1), n) || n < 1 || k < 1 || k > n)
+            if (slash == std::string::npos || !ParseCount(value.substr(0, slash), k) ||
+                !ParseCount(value.substr(slash + 1), n) || n < 1 || k < 1 || k > n)
                 return fail("option --shard takes K/N with 1 <= K <= N, not '" + value + "'");
             o.shard = k;
             o.shards = n;

@@ -19,11 +19,12 @@ struct CliOptions {
     std::vector<std::string> inputs;
     std::string output;
 
-    Corrections values;         // lens, focal length and camera checked against the lens below
-    std::optional<int> camera;  // absent: from each photo, else the lens's default camera
-    bool lensAuto = true;       // each photo's lens from its EXIF and picture, else values' lens
-    bool focalAuto = true;      // each photo's focal length from its EXIF, else values' focal length
-    bool verbose = false;       // one line per photo: what was detected and used
+    Corrections values;                             // lens, focal length and camera checked against the lens below
+    std::optional<int> camera;                      // absent: from each photo, else the lens's default camera
+    std::string cameraGivenBy = "option --camera";  // or the preset that named it, for messages
+    bool lensAuto = true;                           // each photo's lens from its EXIF and picture, else values' lens
+    bool focalAuto = true;  // each photo's focal length from its EXIF, else values' focal length
+    bool verbose = false;   // one line per photo: what was detected and used
     int quality = 90;
     OutputBits bits = OutputBits::Original;
     bool lzw = true;
@@ -39,10 +40,11 @@ struct CliOptions {
     bool listPresets = false;
 
     // Runs over many photos and machines.
-    std::string from;           // a file of inputs, one a line; "-": standard input
-    bool recursive = false;     // folders with their sub-folders, kept under the output
-    bool skipExisting = false;  // results already there are not made again
-    int shard = 0;              // with shards > 0: only inputs whose index % shards == shard - 1
+    std::string from;               // a file of inputs, one a line; "-": standard input
+    bool fromNulSeparated = false;  // --from0: its entries end in NUL characters instead
+    bool recursive = false;         // folders with their sub-folders, kept under the output
+    bool skipExisting = false;      // results already there are not made again
+    int shard = 0;                  // with shards > 0: only inputs whose index % shards == shard - 1
     int shards = 0;
     std::string report;  // JSON lines appended, one per photo
 

@@ -29,8 +29,9 @@ Status PhotoCorrector::CheckAgainstLens(const CliOptions& options) {
     const int lensNumber = options.values.LensPosition + 1;
     // A detected lens without a camera choice takes camera 0 whatever was asked.
     if (!options.lensAuto && options.camera && *options.camera != 0 && !OffersCameras(lensNumber))
-        return Status::Failure("option --camera: lens " + std::to_string(lensNumber) +
-                               " offers no camera choice, only 0 (see --list-cameras)");
+        return Status::Failure(options.cameraGivenBy + ": camera " + std::to_string(*options.camera) + " for lens " +
+                               std::to_string(lensNumber) +
+                               ", which offers no camera choice, only 0 (see --list-cameras)");
     return Status::Success();
 }
 
@@ -127,7 +128,7 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
     }
 
     const ImageBuffer pixels = loaded.image.Pixels();
-    const bool photoIsTiff = IsTiffName(task.input);
+    const bool photoIsTiff = IsTiffFile(task.input);
     const bool sixteen = options_.bits == OutputBits::Sixteen ||
                          (options_.bits == OutputBits::Original && photoIsTiff && pixels.BytesPerPixel == 6);
 

@@ -29,6 +29,7 @@ std::string ApplyPreset(const std::string& nameOrFile, CliOptions& options) {
     const Preset& p = read.Value;
     options.values = p.Values;
     options.camera = p.Values.CameraPosition;
+    options.cameraGivenBy = "preset " + nameOrFile;
     // A preset names its lens, camera and focal length: nothing is detected over them.
     options.lensAuto = false;
     options.focalAuto = false;

@@ -1,6 +1,7 @@
 #include "cli/RunReport.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,19 +12,58 @@ namespace kelvaro::cli {
 
 namespace {
 
+// Bytes of a valid UTF-8 sequence starting at text[i], or 0 (overlong forms, surrogates and
+// code points past U+10FFFF are not valid).
+std::size_t Utf8SequenceAt(const std::string& text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    unsigned lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, lowest = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, lowest = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, lowest = 0x10000;
+    else
+        return 0;
+    if (i + length > text.size()) return 0;
+    unsigned code = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+// A JSON string. File names are bytes; a byte that is not part of valid UTF-8 is written
+// as a lone low surrogate U+DC80..U+DCFF (the "surrogateescape" form), which JSON readers
+// accept and Python's os.fsencode turns back into the very byte.
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
-    for (const char c : text) {
+    char escaped[8];
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
+            ++i;
         } else if (u < 0x20 || u == 0x7f) {
-            char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
             out += escaped;
-        } else {
+            ++i;
+        } else if (u < 0x80) {
             out += c;
+            ++i;
+        } else if (const std::size_t length = Utf8SequenceAt(text, i); length > 0) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            std::snprintf(escaped, sizeof escaped, "\\udc%02x", u);
+            out += escaped;
+            ++i;
         }
     }
     return out + "\"";
@@ -42,10 +82,22 @@ std::string ReportJson(const ReportLine& l) {
            ",\"error\":" + (l.error.empty() ? std::string("null") : Quoted(l.error)) + "}\n";
 }
 
-RunReport::RunReport(const std::string& path) {
+RunReport::RunReport(const std::string& path) : path_(path) {
     if (path.empty()) return;
-    descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (descriptor_ < 0) error_ = "option --report: cannot open " + path + " (" + std::strerror(errno) + ")";
+    // Not blocking: a FIFO nobody reads would otherwise hold the run before its first photo.
+    descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (descriptor_ < 0) {
+        error_ = "option --report: cannot open " + path + " (" + std::strerror(errno) + ")";
+        return;
+    }
+    struct stat info {};
+    if (fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error_ = "option --report: " + path + " is not a regular file";
+        ::close(descriptor_);
+        descriptor_ = -1;
+        return;
+    }
+    fcntl(descriptor_, F_SETFL, O_APPEND);
 }
 
 RunReport::~RunReport() {
@@ -59,6 +111,14 @@ void RunReport::Add(const ReportLine& line) {
     ssize_t written;
     do written = ::write(descriptor_, text.data(), text.size());
     while (written < 0 && errno == EINTR);
+    if (written == static_cast<ssize_t>(text.size()) || !writeError_.empty()) return;
+    writeError_ = "option --report: cannot write to " + path_ + " (" +
+                  (written < 0 ? std::strerror(errno) : std::string("only part of a line was written")) + ")";
+}
+
+std::string RunReport::WriteError() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return writeError_;
 }
 
 }  // namespace kelvaro::cli

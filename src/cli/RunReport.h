@@ -27,7 +27,8 @@ std::string ReportJson(const ReportLine& line);
 
 class RunReport {
 public:
-    // An empty path reports nothing.
+    // An empty path reports nothing. Only a regular file is a report (created when missing):
+    // a FIFO, a device or a folder is refused without waiting for a reader.
     explicit RunReport(const std::string& path);
     ~RunReport();
     RunReport(const RunReport&) = delete;
@@ -35,10 +36,14 @@ public:
 
     const std::string& Error() const { return error_; }
     void Add(const ReportLine& line);
+    // Why a line could not be written (the first such reason); empty while every line was.
+    std::string WriteError();
 
 private:
     int descriptor_ = -1;
+    std::string path_;
     std::string error_;
+    std::string writeError_;
     std::mutex mutex_;
 };
 

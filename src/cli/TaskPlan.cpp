@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "processing/FullSizeSave.h"
@@ -52,10 +53,22 @@ bool IsPhotoName(const std::string& path) {
     return ext == ".jpg" || ext == ".jpeg" || ext == ".tif" || ext == ".tiff";
 }
 
-TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& output, bool recursive) {
+TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::string& output, CreatedFolders& folders,
+                   bool recursive, bool toFolder) {
     TaskPlan plan;
     std::error_code ec;
-    const bool singleFile = inputs.size() == 1 && !fs::is_directory(inputs[0], ec) && !fs::is_directory(output, ec);
+    std::vector<std::string> inputs;
+    std::set<std::string> given;
+    for (const std::string& input : givenInputs) {
+        // A path is a C string: one holding a NUL would be read and named by different parts.
+        if (input.find('\0') != std::string::npos) {
+            plan.refused.push_back("an input holds a NUL character and names no file; it is left out");
+            continue;
+        }
+        if (given.insert(FileIdentity(input)).second) inputs.push_back(input);
+    }
+    const bool singleFile =
+        !toFolder && inputs.size() == 1 && !fs::is_directory(inputs[0], ec) && !fs::is_directory(output, ec);
 
     if (singleFile) {
         if (!IsPhotoName(output)) {
@@ -68,6 +81,11 @@ TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& ou
             return plan;
         }
         plan.tasks.push_back({inputs[0], output});
+        plan.photos.push_back(inputs[0]);
+        return plan;
+    }
+    if (inputs.empty()) {
+        plan.error = "no photo given";
         return plan;
     }
 
@@ -77,8 +95,7 @@ TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& ou
             return plan;
         }
         // Another run (a shard) may create it at the same moment; what counts is that it is there.
-        fs::create_directories(output, ec);
-        if (std::error_code again; !fs::is_directory(output, again)) {
+        if (!folders.Make(output, ec)) {
             plan.error = output + ": cannot create the output folder (" + ec.message() + ")";
             return plan;
         }
@@ -97,6 +114,14 @@ TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& ou
     }
     std::stable_sort(photos.begin(), photos.end(),
                      [](const FoundPhoto& a, const FoundPhoto& b) { return a.path < b.path; });
+    // A photo also found in a folder given beside it goes to the same place once.
+    std::set<std::pair<std::string, std::string>> planned;
+    std::vector<FoundPhoto> distinct;
+    for (FoundPhoto& photo : photos)
+        if (planned.insert({FileIdentity(photo.path), photo.placeBelowOutput.string()}).second)
+            distinct.push_back(std::move(photo));
+    photos = std::move(distinct);
+    for (const FoundPhoto& photo : photos) plan.photos.push_back(photo.path);
 
     // Every output is checked against every photo of the run before anything is written.
     std::vector<PlannedWrite> wanted;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CreatedFolders.h"
 #include "cli/PhotoCorrector.h"
 
 namespace kelvaro::cli {
@@ -13,13 +14,17 @@ struct TaskPlan {
     std::vector<FileTask> tasks;
     std::vector<std::string> refused;  // one line per input that cannot be written, naming it
     std::string error;                 // nothing can be done at all
+    std::vector<std::string> photos;   // every photo the run reads, refused ones included
 };
 
-// Creates the output folder when several results go into one. The photos are taken in
-// sorted order, so every run over the same inputs plans the same list (what --shard cuts).
-// With `recursive`, folders bring their sub-folders' photos, which keep their place
-// below the output folder (created when a result is written).
-TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& output, bool recursive = false);
+// Creates the output folder when several results go into one, or when `toFolder` says the
+// output is a folder whatever the number of photos (a list of inputs). The photos are taken
+// in sorted order, so every run over the same inputs plans the same list (what --shard
+// cuts). A photo named twice (under any spelling) is done once. With `recursive`, folders
+// bring their sub-folders' photos, which keep their place below the output folder
+// (created when a result is written). The folders it creates are noted in `folders`.
+TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& output, CreatedFolders& folders,
+                   bool recursive = false, bool toFolder = false);
 
 // Keeps the tasks whose index modulo `shards` is `shard` - 1.
 void KeepShard(TaskPlan& plan, int shard, int shards);

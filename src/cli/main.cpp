@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <latch>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "engine/RenderThreads.h"
 
 #include "cli/CliOptions.h"
+#include "cli/CreatedFolders.h"
 #include "cli/InputList.h"
 #include "cli/JobLimit.h"
 #include "cli/PhotoCorrector.h"
@@ -28,6 +30,7 @@
 #include "imageio/MetadataCopy.h"
 #include "engine/LensPreparation.h"
 #include "imageio/PhotoLoader.h"
+#include "processing/OutputPlan.h"
 
 using namespace kelvaro;
 using namespace kelvaro::cli;
@@ -113,12 +116,14 @@ int main(int argc, char* argv[]) {
     if (options.listPresets) return ListPresetsCommand();
     if (!options.savePreset.empty()) return SavePresetCommand(options);
     if (!options.from.empty()) {
-        if (const std::string problem = ReadInputList(options.from, options.inputs); !problem.empty()) {
+        const ListSeparator separator = options.fromNulSeparated ? ListSeparator::Nul : ListSeparator::Line;
+        if (const std::string problem = ReadInputList(options.from, separator, options.inputs); !problem.empty()) {
             std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(problem).c_str());
             return kExitBadCommandLine;
         }
         if (options.inputs.empty()) {
-            std::fprintf(stderr, "kelvaro-cli: option --from: no photo listed\n");
+            std::fprintf(stderr, "kelvaro-cli: option %s: no photo listed\n",
+                         options.fromNulSeparated ? "--from0" : "--from");
             return kExitBadCommandLine;
         }
     }
@@ -129,24 +134,41 @@ int main(int argc, char* argv[]) {
     // Ctrl-C and SIGTERM remove the temporary file of a result in progress and end at once.
     EndCleanlyOnInterrupt();
 
-    TaskPlan plan = PlanTasks(options.inputs, options.output, options.recursive);
-    if (!plan.error.empty()) {
-        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(plan.error).c_str());
-        return kExitPhotoNotWritten;
+    // A run that fails before writing anything takes the folders it made away again.
+    CreatedFolders createdFolders;
+    auto failBeforeWork = [&](const std::string& problem, int code) {
+        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(problem).c_str());
+        createdFolders.RemoveEmpty();
+        return code;
+    };
+    TaskPlan plan = PlanTasks(options.inputs, options.output, createdFolders, options.recursive, !options.from.empty());
+    if (!plan.error.empty()) return failBeforeWork(plan.error, kExitPhotoNotWritten);
+    // The report is one more file the run writes: never onto a photo or a result of the run.
+    if (!options.report.empty()) {
+        std::vector<std::string> results;
+        for (const FileTask& task : plan.tasks) results.push_back(task.output);
+        if (const std::string clash = CheckSideFile(options.report, plan.photos, results); !clash.empty())
+            return failBeforeWork("option --report: " + clash + "; nothing done", kExitBadCommandLine);
     }
     KeepShard(plan, options.shard, options.shards);
-    RunReport runReport(options.report);
-    if (!runReport.Error().empty()) {
-        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(runReport.Error()).c_str());
-        return kExitBadCommandLine;
+    {
+        std::vector<std::string> cleaned;
+        for (const FileTask& task : plan.tasks) {
+            const std::string folder = std::filesystem::absolute(task.output).parent_path().string();
+            if (std::find(cleaned.begin(), cleaned.end(), folder) != cleaned.end()) continue;
+            cleaned.push_back(folder);
+            RemoveStaleTemporaries(folder);
+        }
     }
+    RunReport runReport(options.report);
+    if (!runReport.Error().empty()) return failBeforeWork(runReport.Error(), kExitBadCommandLine);
 
     ProgressLine progress(static_cast<int>(plan.tasks.size()));
     for (const std::string& refused : plan.refused) progress.Line("kelvaro-cli: " + refused);
 
     const std::string exiftool = options.metadata ? FindExifTool() : std::string();
     if (options.metadata && exiftool.empty())
-        progress.Line("kelvaro-cli: warning: exiftool not found; results are written without metadata");
+        progress.Line("kelvaro-cli: exiftool not found; results are written without metadata");
 
     int jobs = std::max(1, std::min<int>(options.jobs, static_cast<int>(plan.tasks.size())));
     if (jobs > 1) {
@@ -167,12 +189,16 @@ int main(int argc, char* argv[]) {
     std::atomic<int> done{0};
     std::atomic<int> failed{static_cast<int>(plan.refused.size())};
     std::atomic<int> withoutMetadata{0};
+    std::atomic<int> written{0};
 
     // One ExifTool for the whole run, started by the first photo that needs it.
     LensIdReader lensIds;
     // A single photo is on disk when kelvaro-cli ends; a batch waits for the disk
     // once, after its last photo, instead of after every one.
     const bool batch = plan.tasks.size() > 1;
+    // A worker's thread ends only when every photo is done: the helpers a thread starts die
+    // with it (ChildProcess.h), and the one ExifTool may still be answering the others.
+    std::latch allDone(jobs);
     auto worker = [&] {
         PhotoCorrector corrector(options, renderThreads, exiftool, &lensIds, !batch);
         for (size_t i = next++; i < plan.tasks.size(); i = next++) {
@@ -191,7 +217,7 @@ int main(int argc, char* argv[]) {
             }
             const auto started = std::chrono::steady_clock::now();
             if (const auto folder = std::filesystem::path(task.output).parent_path(); !folder.empty())
-                std::filesystem::create_directories(folder, ec);
+                createdFolders.Make(folder.string(), ec);
             const CorrectionReport report =
                 corrector.Correct(task, [&](int percent) { progress.Show(number, task.input, percent); });
             ++done;
@@ -216,8 +242,12 @@ int main(int argc, char* argv[]) {
             if (!report.metadataProblem.empty()) {
                 ++withoutMetadata;
                 progress.Line("kelvaro-cli: " + report.metadataProblem);
+            } else if (options.metadata && exiftool.empty()) {
+                ++withoutMetadata;  // said once, above
             }
+            ++written;
         }
+        allDone.arrive_and_wait();
     };
     std::vector<std::thread> workers;
     for (int j = 1; j < jobs; ++j) workers.emplace_back(worker);
@@ -236,7 +266,12 @@ int main(int argc, char* argv[]) {
             }
         }
     }
+    if (const std::string reportProblem = runReport.WriteError(); !reportProblem.empty()) {
+        progress.Line("kelvaro-cli: " + reportProblem);
+        ++failed;
+    }
     progress.Finish();
+    if (written == 0 && failed > 0) createdFolders.RemoveEmpty();
     if (failed > 0) return kExitPhotoNotWritten;
     return withoutMetadata > 0 ? kExitMetadataNotCopied : kExitSuccess;
 }

@@ -1,11 +1,14 @@
 #include "imageio/AtomicFileWrite.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -22,18 +25,63 @@ std::string FolderOf(const std::string& target) {
     return folder.empty() ? std::string(".") : folder.string();
 }
 
+// This machine, in a few characters: a folder shared over the network may hold the
+// temporary files of runs on other machines, whose process numbers say nothing here.
+std::string MachineMark() {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char* c = host; *c != '\0'; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "%08x", hash);
+    return mark;
+}
+
+constexpr const char* kTemporaryStart = ".kelvaro-";
+constexpr const char* kTemporaryEnd = ".tmp";
+
 // Short whatever the target's name: a target of the longest name a folder allows still
-// gets a temporary file beside it.
+// gets a temporary file beside it. ".kelvaro-MACHINE-PID-N.tmp".
 std::string TemporaryNameIn(const std::string& folder, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
     static const unsigned salt = std::random_device{}();
-    return folder + "/.kelvaro-" + std::to_string(getpid()) + "-" +
-           std::to_string(salt ^ (counter++ * 2654435761u) ^ attempt) + ".tmp";
+    static const std::string machine = MachineMark();
+    return folder + "/" + kTemporaryStart + machine + "-" + std::to_string(getpid()) + "-" +
+           std::to_string(salt ^ (counter++ * 2654435761u) ^ attempt) + kTemporaryEnd;
+}
+
+// The process number in a temporary name made on this machine; 0 for any other name.
+pid_t OwnerOfTemporary(const std::string& name) {
+    static const std::string start = std::string(kTemporaryStart) + MachineMark() + "-";
+    if (name.rfind(start, 0) != 0 || name.size() <= start.size() + 4 ||
+        name.compare(name.size() - 4, 4, kTemporaryEnd) != 0)
+        return 0;
+    const std::size_t dash = name.find('-', start.size());
+    if (dash == std::string::npos) return 0;
+    const std::string number = name.substr(start.size(), dash - start.size());
+    if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return static_cast<pid_t>(std::stol(number));
 }
 
 }  // namespace
 
 void AtomicFileWrite::UseNamedTemporaryFiles(bool named) { namedOnly = named; }
+
+int RemoveStaleTemporaries(const std::string& folder) {
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const pid_t owner = OwnerOfTemporary(name);
+        if (owner <= 0 || owner == getpid()) continue;
+        // Alive (or not ours to ask): its file may be about to be renamed.
+        if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+        struct stat info {};
+        if (lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
 
 AtomicFileWrite::AtomicFileWrite(std::string targetPath) : targetPath_(std::move(targetPath)) {}
 

@@ -68,4 +68,10 @@ private:
 // Everything written to the file system holding `path` reaches the disk (syncfs).
 Status SyncFileSystem(const std::string& path);
 
+// Removes the temporary files in `folder` that a write of a process no longer running
+// on this machine left behind (killed between naming its file and the rename, which no
+// handler can clean up after); returns how many. Those of running processes and of other
+// machines stay.
+int RemoveStaleTemporaries(const std::string& folder);
+
 }  // namespace kelvaro

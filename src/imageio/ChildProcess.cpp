@@ -2,7 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,37 +71,62 @@ pid_t StartProcess(const std::string& program, const std::vector<std::string>& a
         raised.push_back(copy);
     }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (std::size_t target = 0; target < raised.size(); ++target) {
-        posix_spawn_file_actions_adddup2(&actions, raised[target], static_cast<int>(target));
-    }
-    posix_spawn_file_actions_addclosefrom_np(&actions, static_cast<int>(raised.size()));
-
-    // The child starts with default signal handling whatever this program changed.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGCHLD);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    pid_t child = -1;
-    const int failed = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
-        error = "cannot start " + program + ": " + std::strerror(failed);
+    // Everything the child does between vfork and exec is a system call on values prepared
+    // here: it shares this process's memory until it execs.
+    const int targets = static_cast<int>(raised.size());
+    const int* const raisedFds = raised.data();
+    char* const* const childArgv = argv.data();
+    const char* const path = program.c_str();
+    const pid_t parent = getpid();
+    const long openMost = sysconf(_SC_OPEN_MAX);
+    const int highestFd = openMost > 0 && openMost < (1 << 20) ? static_cast<int>(openMost) : (1 << 16);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t previous;
+    // No handler of this program may run in the child before exec.
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    volatile int startError = 0;
+    const pid_t child = vfork();
+    if (child == 0) {
+        for (int target = 0; target < targets; ++target) {
+            if (dup2(raisedFds[target], target) < 0) {
+                startError = errno;
+                _exit(127);
+            }
+        }
+        // Kernels before 5.9 lack close_range; the slow way does the same.
+        if (syscall(SYS_close_range, targets, ~0U, 0) != 0)
+            for (int fd = targets; fd < highestFd; ++fd) close(fd);
+        // The exec gives handled signals their default back; SIGPIPE and SIGCHLD, which this
+        // program may ignore, get it here. Other ignored signals stay ignored, as a shell does.
+        struct sigaction defaults {};
+        defaults.sa_handler = SIG_DFL;
+        sigaction(SIGPIPE, &defaults, nullptr);
+        sigaction(SIGCHLD, &defaults, nullptr);
+        // It dies with the program, whatever ends the program (SIGKILL included).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);  // the program is gone already
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execve(path, childArgv, environ);
+        startError = errno;
+        _exit(127);
+    }
+    const int spawnErrno = errno;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (child < 0) {
+        error = "cannot start " + program + ": " + std::strerror(spawnErrno);
+        return -1;
+    }
+    if (startError != 0) {
+        WaitForExit(child);
+        error = "cannot start " + program + ": " + std::strerror(startError);
         return -1;
     }
     return child;

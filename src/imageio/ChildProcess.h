@@ -30,7 +30,10 @@ struct ChildDescriptors {
     std::vector<int> Extra;
 };
 
-// Returns the child's process id, or -1 with `error` set.
+// Returns the child's process id, or -1 with `error` set. The child is killed when the
+// thread that started it ends (the kernel's parent-death signal, which follows the thread),
+// so that no child outlives the program whatever signal ends it; start a long-lived child
+// from a thread that lives as long as it is needed.
 pid_t StartProcess(const std::string& program, const std::vector<std::string>& arguments,
                    const ChildDescriptors& descriptors, std::string& error);
 

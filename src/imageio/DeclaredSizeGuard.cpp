@@ -95,18 +95,38 @@ DeclaredPicture FromJpeg(const JpegFrame& frame) {
     const std::uint64_t blocks = Times(Across(frame.Width, 8), Across(frame.Height, 8)) /
                                  static_cast<std::uint64_t>(frame.MostHorizontalSampling * frame.MostVerticalSampling);
     picture.LeastFileBytes = frame.Arithmetic ? blocks / 512 : blocks / 8;
+    picture.DataStart = frame.DataStart;
     return picture;
 }
 
-std::uint64_t MostExpansion(int compression) {
+// The most bytes one stored byte can expand into; 0 for a compression without a bound.
+std::uint64_t MostExpansion(int compression, std::uint64_t rowBytes) {
     switch (compression) {
     case 1: return 1;
     case 32773: return 64;
     case 8:
     case 32946: return 1032;
+    case 6:
     case 7: return 2048;
     case 5: return 2560;
+    case 34676:  // SGI LogLuv: runs of at most 129 bytes from 2, into samples of at most 4 bytes from 1
+    case 34677: return 256;
+    case 2:
+    case 3:
+    case 4:
+    case 32771: return Times(8, std::max<std::uint64_t>(rowBytes, 1));
     default: return 0;
+    }
+}
+
+std::string CompressionName(int compression) {
+    switch (compression) {
+    case 34925: return "LZMA";
+    case 50000: return "ZSTD";
+    case 50001: return "WebP";
+    case 34887: return "LERC";
+    case 34661: return "JBIG";
+    default: return "number " + std::to_string(compression);
     }
 }
 
@@ -121,13 +141,13 @@ DeclaredPicture FromTiff(const TiffHeader& tiff) {
     picture.RenderableBitsPerPixel = sampleBits <= 8 ? 24 : 48;
 
     std::uint64_t stored = 0;  // the bytes the stored pixels expand into
+    const std::uint64_t rowBytes = Across(Times(tiff.Width, pixelBits), 8);
     if (tiff.Tiled) {
         const std::uint64_t tileBytes = Times(tiff.TileLength, Across(Times(tiff.TileWidth, pixelBits), 8));
         picture.WorkingBytes = tileBytes;
         picture.WorkingWhat = "its tiles of " + Size(tiff.TileWidth, tiff.TileLength) + " pixels";
         stored = Times(Times(Across(tiff.Width, tiff.TileWidth), Across(tiff.Height, tiff.TileLength)), tileBytes);
     } else {
-        const std::uint64_t rowBytes = Across(Times(tiff.Width, pixelBits), 8);
         const std::uint64_t rows = tiff.RowsPerStrip == 0 ? tiff.Height : std::min(tiff.RowsPerStrip, tiff.Height);
         picture.WorkingBytes = Times(rows, rowBytes);
         picture.WorkingWhat = "its strips of " + std::to_string(rows) + " rows";
@@ -138,8 +158,13 @@ DeclaredPicture FromTiff(const TiffHeader& tiff) {
         picture.WorkingBytes = Plus(picture.WorkingBytes, Times(Times(tiff.Width, tiff.Height), 4));
         picture.WorkingWhat += " and its whole-picture raster";
     }
-    const std::uint64_t expansion = MostExpansion(tiff.Compression);
-    picture.LeastFileBytes = expansion == 0 ? 0 : stored / expansion;
+    const std::uint64_t expansion = MostExpansion(tiff.Compression, rowBytes);
+    if (expansion == 0)
+        picture.Refusal = "it is stored with " + CompressionName(tiff.Compression) +
+                          " compression, whose pixels cannot be bounded before decoding; save it without compression "
+                          "or with LZW or Deflate";
+    else
+        picture.LeastFileBytes = stored / expansion;
     return picture;
 }
 
@@ -149,12 +174,21 @@ std::optional<DeclaredPicture> ReadDeclaredPicture(const std::string& path) {
     switch (KindOf(path)) {
     case Kind::Jpeg: {
         const std::optional<JpegFrame> frame = ReadJpegFrame(path);
-        if (!frame) return std::nullopt;
+        if (!frame) {
+            DeclaredPicture unreadable;
+            unreadable.Refusal = "the JPEG decoder could not read it (no frame header where it looks for one)";
+            return unreadable;
+        }
         return FromJpeg(*frame);
     }
     case Kind::Tiff: {
         const std::optional<TiffHeader> tiff = ReadTiffHeader(path);
-        if (!tiff) return std::nullopt;
+        if (!tiff) {
+            DeclaredPicture unreadable;
+            unreadable.Refusal =
+                "the TIFF decoder could not read it (its first directory declares no picture it reads)";
+            return unreadable;
+        }
         return FromTiff(*tiff);
     }
     case Kind::Other: break;
@@ -168,12 +202,14 @@ std::uint64_t DeclaredMemoryNeed(const DeclaredPicture& picture) {
 
 std::string CheckDeclaredPicture(const DeclaredPicture& picture, std::uint64_t fileBytes,
                                  std::uint64_t memoryLimitBytes) {
+    if (!picture.Refusal.empty()) return picture.Refusal;
     if (picture.Width == 0 || picture.Height == 0) return "the image declares no pixels";
     const std::string declared = Size(picture.Width, picture.Height) + " pixels";
-    if (picture.LeastFileBytes > fileBytes) {
+    const std::uint64_t dataBytes = fileBytes - std::min(fileBytes, picture.DataStart);
+    if (picture.LeastFileBytes > dataBytes) {
         const std::string stored = picture.WorkingWhat.rfind("its tiles", 0) == 0 ? " in " + picture.WorkingWhat : "";
-        return "the image declares " + declared + " but the file holds only " + std::to_string(fileBytes) +
-               " bytes, too few for them (even a picture of one flat colour needs " +
+        return "the image declares " + declared + " but the file holds only " + std::to_string(dataBytes) +
+               " bytes of picture data, too few for them (even a picture of one flat colour needs " +
                std::to_string(picture.LeastFileBytes) + " bytes" + stored +
                "); it is damaged or made to exhaust memory";
     }

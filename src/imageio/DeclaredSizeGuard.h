@@ -15,11 +15,20 @@
 //        blocks, so a whole file has at least W x H / (512 x Hmax x Vmax) bytes.
 //      JPEG, arithmetic coding: a block of flat colour can cost far less than a bit, so
 //        the bound is looser: one byte per 64 of those blocks.
+//      The coded data of a JPEG starts after its first scan header; what comes before
+//        (metadata, comments) holds no pixels and does not count.
 //      TIFF: the bytes the stored pixels expand into (whole tiles for a tiled file) over
 //        the most one stored byte can give: uncompressed 1, PackBits 64 (2 bytes give 128),
 //        Deflate 1032, JPEG 2048 (one bit per 8 x 8 block of 8-bit samples gives 512 per
-//        component), LZW 2560 (a 12-bit code stands for at most about 3800 bytes).
-//        Other compressions have no bound here.
+//        component), LZW 2560 (a 12-bit code stands for at most about 3800 bytes), the
+//        CCITT fax codings 8 rows per byte (a row costs at least one bit).
+//        A compression without such a bound (ZSTD, LZMA, WebP, LERC, JBIG and the rarer
+//        ones) is refused: a few hundred bytes of it can expand into gigabytes.
+//
+// The guard reads a file exactly as its decoder does, so it is never less strict: a JPEG's
+// markers as libjpeg scans them (JpegLayout.h), a TIFF's first directory with libtiff's
+// rules for tag types and repeated tags (TiffLayout.h). A JPEG or TIFF whose header the
+// guard cannot read is refused, as its decoder would find no picture in it either.
 //    Real photos are far from these bounds: a 24-megapixel JPEG of one flat colour still
 //    needs 12 KB; every photo of the test collection passes with room to spare.
 //
@@ -39,13 +48,16 @@ struct DeclaredPicture {
     int RenderableBitsPerPixel = 0;
     std::uint64_t WorkingBytes = 0;    // the decoder's own buffers besides the picture
     std::string WorkingWhat;           // what they are, e.g. "its tiles of 65536 x 65536 pixels"
-    std::uint64_t LeastFileBytes = 0;  // the smallest whole file that can hold the picture; 0: unknown
+    std::uint64_t LeastFileBytes = 0;  // the fewest bytes of coded data that can hold the picture; 0: unknown
+    std::uint64_t DataStart = 0;       // bytes of the file before its coded data
+    std::string Refusal;               // the file cannot be decoded safely whatever its size
 };
 
-// What a JPEG or TIFF declares (the format told by the file's first bytes); for another
-// format, the size of FreeImage's header-only load where the format has one. nullopt when
-// no header can be read ahead: the decoder then reports what is wrong, within the decode
-// helper's address-space limit.
+// What a JPEG or TIFF declares (the format told by the file's first bytes), or why it
+// cannot be decoded (Refusal); for another format, the size of FreeImage's header-only load
+// where the format has one. nullopt when no header can be read ahead for a format other
+// than JPEG and TIFF: the decoder then reports what is wrong, within the decode helper's
+// address-space limit.
 std::optional<DeclaredPicture> ReadDeclaredPicture(const std::string& path);
 
 // Empty when the picture may be decoded, else the reason for refusing the file.

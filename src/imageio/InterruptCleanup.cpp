@@ -22,8 +22,12 @@ struct Place {
 Place places[kPlaces];
 
 void RemoveAndEnd(int signal) {
+    // Files first, then the (private) folders that held them.
     for (Place& place : places) {
         if (place.State.load() == kHeld) unlink(place.Path);
+    }
+    for (Place& place : places) {
+        if (place.State.load() == kHeld) rmdir(place.Path);
     }
     _exit(128 + signal);
 }

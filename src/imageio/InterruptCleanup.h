@@ -10,7 +10,7 @@
 namespace kelvaro {
 
 // Returns a ticket for ForgetOnInterrupt, or -1 when every place is taken (the file then
-// is removed only by its owner).
+// is removed only by its owner). A folder kept here is removed once the files in it are.
 int RemoveOnInterrupt(const std::string& path);
 void ForgetOnInterrupt(int ticket);
 

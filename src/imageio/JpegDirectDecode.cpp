@@ -9,6 +9,7 @@
 #include <FreeImage.h>
 
 #include "imageio/DecodeDamage.h"
+#include "imageio/JpegRowsDelivered.h"
 #include "imageio/PhotoDecoder.h"
 #include "imageio/SharedRows.h"
 
@@ -16,6 +17,8 @@ namespace kelvaro {
 namespace {
 
 constexpr int kRowsPerCall = 16;
+constexpr int kFailed = 1;
+constexpr int kDataEnded = 2;  // jumped out once the coded data ran out (JpegRowsDelivered.h)
 
 struct Decoder {
     jpeg_decompress_struct info{};
@@ -25,19 +28,32 @@ struct Decoder {
     std::FILE* file = nullptr;
     SharedRows rows;
     const RowsAhead* ahead = nullptr;
-    bool told = false;  // `ahead` heard of the rows
+    bool told = false;     // `ahead` heard of the rows
+    bool started = false;  // the size is known and checked: jpeg_start_decompress was called
+    JpegRowsDelivered delivered;
 
     // Like FreeImage: the first warning is kept, the rest only counted.
     static void EmitMessage(j_common_ptr info, int level) {
         if (level >= 0) return;
         auto* self = static_cast<Decoder*>(info->client_data);
+        self->delivered.Heard(reinterpret_cast<j_decompress_ptr>(info));
         if (info->err->num_warnings++ == 0) {
             char text[JMSG_LENGTH_MAX];
             (*info->err->format_message)(info, text);
             self->warning = text;
         }
+        // A file of several scans that ran out before its last rows is refused whatever they
+        // hold: making them up (for a header that declares a huge picture, minutes) is spared.
+        // A single scan is decoded on, so its rows are FreeImage's to the last.
+        const JpegRowsDelivered& delivered = self->delivered;
+        auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+        if (self->started && delivered.RanOut() && delivered.MultipleScans() &&
+            delivered.Rows(decompress->image_height) < decompress->image_height)
+            std::longjmp(self->failed, kDataEnded);
     }
-    static void ErrorExit(j_common_ptr info) { std::longjmp(static_cast<Decoder*>(info->client_data)->failed, 1); }
+    static void ErrorExit(j_common_ptr info) {
+        std::longjmp(static_cast<Decoder*>(info->client_data)->failed, kFailed);
+    }
 
     ~Decoder() {
         jpeg_destroy_decompress(&info);
@@ -51,23 +67,30 @@ bool IsColourJpeg(const jpeg_decompress_struct& info) {
 
 // Everything libjpeg may abandon with a jump; false for a file left to FreeImage.
 bool Decode(Decoder& d, int sharedMemory, std::uint64_t memoryLimitBytes, DirectDecode& result) {
-    if (setjmp(d.failed)) return false;
+    if (const int jumped = setjmp(d.failed); jumped != 0) {
+        if (jumped != kDataEnded) return false;
+        // A file of several scans runs out while it is read whole, before the rows have their memory.
+        if (d.rows.Bits() == nullptr && !d.rows.Open(sharedMemory, result, d.ahead, d.told)) return false;
+        d.rows.Arrived(result.Height);  // final as they are: the reply counts the missing ones
+        return true;
+    }
     jpeg_create_decompress(&d.info);
     jpeg_stdio_src(&d.info, d.file);
     if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK || !IsColourJpeg(d.info)) return false;
+    d.delivered.Begin(&d.info);
     const std::uint64_t width = d.info.image_width, height = d.info.image_height;
     // Over the limit FreeImage's path refuses the file with the size it declares.
     if (width == 0 || height == 0 || DecodingMemoryNeed(width, height, 24, 24) > memoryLimitBytes) return false;
     d.info.out_color_space = JCS_EXT_BGR;
     d.info.dct_method = JDCT_ISLOW;
     d.info.do_fancy_upsampling = TRUE;
-    jpeg_start_decompress(&d.info);
-    if (d.info.output_components != 3 || d.info.output_width != width || d.info.output_height != height) return false;
-
     const std::uint64_t pitch = (width * 3 + 3) & ~std::uint64_t{3};  // FreeImage's row alignment
     result.Width = static_cast<std::uint32_t>(width);
     result.Height = static_cast<std::uint32_t>(height);
     result.Pitch = static_cast<std::uint32_t>(pitch);
+    d.started = true;
+    jpeg_start_decompress(&d.info);
+    if (d.info.output_components != 3 || d.info.output_width != width || d.info.output_height != height) return false;
     if (!d.rows.Open(sharedMemory, result, d.ahead, d.told)) return false;
 
     JSAMPLE* const bits = d.rows.Bits();
@@ -107,18 +130,8 @@ DirectDecode DecodeJpegRowsAhead(const std::string& path, int sharedMemory, std:
     result.told = d.told;
     if (!result.decoded) return result;
     result.warning = d.warning.empty() ? std::string() : PixelDamage({d.warning});
-    if (!result.warning.empty()) {
-        // Past the end of its data libjpeg fills rows with its fill value (DecodeDamage.h).
-        const std::uint8_t fill = DecoderFillByte(FIF_JPEG);
-        const std::uint8_t* bits = d.rows.Bits();
-        std::uint32_t rows = 0;
-        for (std::uint32_t r = result.Height; r-- > 0; ++rows) {
-            const std::uint8_t* row = bits + static_cast<std::size_t>(r) * result.Pitch;
-            if (!std::all_of(row, row + std::size_t{result.Width} * 3, [fill](std::uint8_t b) { return b == fill; }))
-                break;
-        }
-        result.missingRows = rows;
-    }
+    result.missingRows = result.Height - std::min(result.Height, d.delivered.Rows(result.Height));
+    if (result.missingRows > 0 && result.warning.empty()) result.warning = d.warning;
     return result;
 }
 

@@ -4,6 +4,7 @@
 // picture's coefficient buffers, which is slow and would already give way to a header
 // that declares a huge picture.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,9 +18,16 @@ struct JpegFrame {
     int MostVerticalSampling = 1;
     bool Progressive = false;  // the decoder keeps every coefficient of the picture at once
     bool Arithmetic = false;   // arithmetic coding instead of Huffman coding
+    // Where the coded picture starts (after its first scan header); 0 when no scan header
+    // follows the frame header (the decoder then stops before any pixel).
+    std::uint64_t DataStart = 0;
 };
 
-// nullopt when the file is not a JPEG or no frame header comes before the image data.
+// The markers are read as libjpeg reads them: bytes before a marker skipped (it warns of
+// "extraneous bytes" and goes on), fill bytes skipped, any number of segments, and nothing
+// after a marker it stops at. So whenever libjpeg finds a frame, this finds the same one.
+// nullopt when the file is not a JPEG or holds no frame header before the marker where
+// libjpeg would stop.
 std::optional<JpegFrame> ReadJpegFrame(const std::string& path);
 
 }  // namespace kelvaro

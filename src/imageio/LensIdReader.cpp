@@ -150,7 +150,12 @@ bool LensIdReader::Started() const {
 }
 
 bool LensIdReader::StartLocked() {
-    if (child_ > 0) return true;
+    if (child_ > 0) {
+        if (!WaitForExitUntil(child_, Clock::now())) return true;
+        // Gone (its starting thread ended, or someone stopped it): a new one takes its place.
+        child_ = -1;
+        StopLocked();
+    }
     if (broken_ || exiftool_.empty()) return false;
     int input[2];
     int output[2];

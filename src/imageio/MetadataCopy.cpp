@@ -1,5 +1,7 @@
 #include "imageio/MetadataCopy.h"
 
+#include "imageio/InterruptCleanup.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -36,24 +38,34 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "kelvaro-exif-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) return;
         folder_ = pattern;
+        folderTicket_ = RemoveOnInterrupt(folder_);
         std::string extension = std::filesystem::path(absoluteSource).extension().string();
         if (extension.find('%') != std::string::npos) extension.clear();
         const std::string link = folder_ + "/source" + extension;
+        linkTicket_ = RemoveOnInterrupt(link);
         if (symlink(absoluteSource.c_str(), link.c_str()) == 0) path_ = link;
     }
     PlainSourceName(PlainSourceName&& other) noexcept
-        : path_(std::move(other.path_)), folder_(std::exchange(other.folder_, {})) {}
+        : path_(std::move(other.path_)),
+          folder_(std::exchange(other.folder_, {})),
+          folderTicket_(std::exchange(other.folderTicket_, -1)),
+          linkTicket_(std::exchange(other.linkTicket_, -1)) {}
     PlainSourceName& operator=(PlainSourceName&&) = delete;
     ~PlainSourceName() {
         if (folder_.empty()) return;
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
+        ForgetOnInterrupt(linkTicket_);
+        ForgetOnInterrupt(folderTicket_);
     }
     const std::string& Path() const { return path_; }
 
 private:
     std::string path_;
     std::string folder_;
+    // A Ctrl-C or SIGTERM while ExifTool reads the photo removes the link and its folder.
+    int folderTicket_ = -1;
+    int linkTicket_ = -1;
 };
 
 std::string ReadAll(int fd, std::size_t keep) {

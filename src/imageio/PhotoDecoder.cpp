@@ -3,10 +3,12 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "imageio/DeclaredSizeGuard.h"
 #include "imageio/DecodeDamage.h"
+#include "imageio/DeliveredRows.h"
 #include "imageio/FreeImageMessages.h"
 #include "imageio/RenderableDepth.h"
 #include "imageio/TiffLayout.h"
@@ -57,7 +59,18 @@ DecodedPhoto DecodePhotoFile(const std::string& path, std::uint64_t memoryLimitB
 
     Bitmap decoded(FreeImage_Load(format, path.c_str(), LoadFlags(format)));
     if (!decoded || !FreeImage_HasPixels(decoded.Handle())) {
-        const std::string why = messages.Summary();
+        std::string why = messages.Summary();
+        // The guard has let the picture's memory through, so FreeImage's "Memory allocation
+        // failed" here means that it has no bitmap type for the file's pixel layout.
+        if (format == FIF_TIFF && why.find("Memory allocation failed") != std::string::npos) {
+            if (const std::optional<TiffHeader> header = ReadTiffHeader(path)) {
+                result.error = "the TIFF decoder cannot read its pixel layout (" +
+                               std::to_string(header->SamplesPerPixel) + " samples of " +
+                               std::to_string(header->BitsPerSample) + " bits each, photometric " +
+                               std::to_string(header->Photometric) + ")";
+                return result;
+            }
+        }
         result.error = std::string("the ") + FreeImage_GetFormatFromFIF(format) + " decoder could not read it" +
                        (why.empty() ? std::string() : " (" + why + ")");
         return result;
@@ -81,7 +94,16 @@ DecodedPhoto DecodePhotoFile(const std::string& path, std::uint64_t memoryLimitB
     }
     result.image = std::move(renderable.image);
     result.warning = PixelDamage(messages.Collected());
-    if (!result.warning.empty()) result.missingRows = RowsOfFillAtBottom(result.image, DecoderFillByte(format));
+    if (!result.warning.empty()) {
+        // Where the decoder's data ended, counted as the direct decoders count it; the rows
+        // of filler at the bottom only for a format without such a count.
+        const std::optional<std::uint32_t> delivered = format == FIF_JPEG   ? JpegRowsDeliveredIn(path)
+                                                       : format == FIF_TIFF ? TiffRowsDeliveredIn(path)
+                                                                            : std::nullopt;
+        const auto height = static_cast<std::uint32_t>(result.image.Height());
+        result.missingRows = delivered ? static_cast<int>(height - std::min(height, *delivered))
+                                       : RowsOfFillAtBottom(result.image, DecoderFillByte(format));
+    }
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -315,6 +316,14 @@ void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const Decod
     const ExitStatus status = ended ? *ended : KillAndCollect(child);
 
     if (!status.Exited && !status.Unknown) {
+        // SIGKILL and SIGTERM come from outside (a user, the system short of memory): they say
+        // nothing about the file. The decoder's own faults end it with the other signals.
+        if (status.Signal == SIGKILL || status.Signal == SIGTERM || status.Signal == SIGINT ||
+            status.Signal == SIGHUP) {
+            fail("the decoding helper was stopped from outside (" + status.Describe() +
+                 "); the file was not judged, try again");
+            return;
+        }
         fail("the decoder crashed on this file (" + status.Describe() +
              "); the file is damaged or uses a variant that cannot be read");
         return;

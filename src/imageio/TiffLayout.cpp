@@ -1,7 +1,9 @@
 #include "imageio/TiffLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
+#include <set>
 
 namespace kelvaro {
 namespace {
@@ -17,8 +19,41 @@ enum Tag : std::uint16_t {
     kTileWidth = 322,
     kTileLength = 323,
 };
-enum FieldType : std::uint16_t { kShort = 3, kLong = 4, kLong8 = 16 };
-constexpr std::uint64_t kMostEntries = 4096;  // a damaged count must not make us read forever
+// The integer types libtiff accepts for the tags read here; the signed ones only with values
+// that are not negative.
+enum FieldType : std::uint16_t {
+    kByte = 1,
+    kShort = 3,
+    kLong = 4,
+    kSignedByte = 6,
+    kSignedShort = 8,
+    kSignedLong = 9,
+    kIfd = 13,
+    kLong8 = 16,
+    kSignedLong8 = 17,
+    kIfd8 = 18,
+};
+constexpr std::uint64_t kMostEntries = 65535;  // as many as a classic directory can hold
+
+int SizeOf(std::uint16_t type) {
+    switch (type) {
+    case kByte:
+    case kSignedByte: return 1;
+    case kShort:
+    case kSignedShort: return 2;
+    case kLong:
+    case kSignedLong:
+    case kIfd: return 4;
+    case kLong8:
+    case kSignedLong8:
+    case kIfd8: return 8;
+    default: return 0;
+    }
+}
+
+bool IsSigned(std::uint16_t type) {
+    return type == kSignedByte || type == kSignedShort || type == kSignedLong || type == kSignedLong8;
+}
 
 class TiffReader {
 public:
@@ -65,14 +100,18 @@ public:
     }
 
     // The first value of the entry whose type and count were just read; the value field
-    // holds it unless the values do not fit, in which case it holds their offset.
-    std::uint64_t FirstValue(std::uint16_t type, std::uint64_t count) {
-        const int size = type == kShort ? 2 : type == kLong ? 4 : type == kLong8 ? 8 : 0;
-        if (size == 0) return 0;
-        if (count * static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(OffsetSize())) {
-            if (!Seek(Number(OffsetSize()))) return 0;
+    // holds it unless the values do not fit, in which case it holds their offset. nullopt
+    // where libtiff fails the tag: no value, a type that is not an integer, or a negative one.
+    std::optional<std::uint64_t> FirstValue(std::uint16_t type, std::uint64_t count) {
+        const int size = SizeOf(type);
+        if (size == 0 || count == 0) return std::nullopt;
+        if (count > static_cast<std::uint64_t>(OffsetSize()) / static_cast<std::uint64_t>(size)) {
+            if (!Seek(Number(OffsetSize()))) return std::nullopt;
         }
-        return Number(size);
+        const std::uint64_t value = Number(size);
+        if (!in_.good()) return std::nullopt;
+        if (IsSigned(type) && (value >> (size * 8 - 1)) != 0) return std::nullopt;
+        return value;
     }
 
 private:
@@ -93,25 +132,43 @@ std::optional<TiffHeader> ReadTiffHeader(const std::string& path) {
     if (!reader.Good() || entries == 0 || entries > kMostEntries) return std::nullopt;
 
     TiffHeader header;
+    // libtiff keeps the first of repeated tags and ignores the others.
+    std::set<std::uint16_t> seen;
     for (std::uint64_t i = 0; i < entries; ++i) {
         if (!reader.Seek(directory + countSize + i * entrySize)) return std::nullopt;
         const auto tag = static_cast<std::uint16_t>(reader.Number(2));
         const auto type = static_cast<std::uint16_t>(reader.Number(2));
         const std::uint64_t count = reader.Number(reader.OffsetSize());
         if (!reader.Good()) return std::nullopt;
+        const bool wanted = tag == kImageWidth || tag == kImageLength || tag == kBitsPerSample ||
+                            tag == kSamplesPerPixel || tag == kCompression || tag == kPhotometric ||
+                            tag == kRowsPerStrip || tag == kTileWidth || tag == kTileLength;
+        if (!wanted || !seen.insert(tag).second) continue;
+        // The size and the layout must be read as libtiff reads them, or the directory is not
+        // one libtiff opens; the other fields are only the depth, for which a guess is enough.
+        const std::optional<std::uint64_t> value = reader.FirstValue(type, count);
+        const bool shapesThePicture = tag == kImageWidth || tag == kImageLength || tag == kRowsPerStrip ||
+                                      tag == kTileWidth || tag == kTileLength || tag == kCompression;
+        if (!value || (count != 1 && shapesThePicture && tag != kRowsPerStrip)) {
+            if (shapesThePicture) return std::nullopt;
+            continue;
+        }
         switch (tag) {
-        case kImageWidth: header.Width = reader.FirstValue(type, count); break;
-        case kImageLength: header.Height = reader.FirstValue(type, count); break;
-        case kBitsPerSample: header.BitsPerSample = static_cast<int>(reader.FirstValue(type, count)); break;
-        case kSamplesPerPixel: header.SamplesPerPixel = static_cast<int>(reader.FirstValue(type, count)); break;
-        case kCompression: header.Compression = static_cast<int>(reader.FirstValue(type, count)); break;
-        case kPhotometric: header.Photometric = static_cast<int>(reader.FirstValue(type, count)); break;
-        case kRowsPerStrip: header.RowsPerStrip = reader.FirstValue(type, count); break;
+        case kImageWidth: header.Width = *value; break;
+        case kImageLength: header.Height = *value; break;
+        case kBitsPerSample: header.BitsPerSample = static_cast<int>(std::min<std::uint64_t>(*value, 65535)); break;
+        case kSamplesPerPixel: header.SamplesPerPixel = static_cast<int>(std::min<std::uint64_t>(*value, 65535)); break;
+        case kCompression: header.Compression = static_cast<int>(std::min<std::uint64_t>(*value, 65535)); break;
+        case kPhotometric: header.Photometric = static_cast<int>(std::min<std::uint64_t>(*value, 65535)); break;
+        case kRowsPerStrip: header.RowsPerStrip = *value; break;
         case kTileWidth:
             header.Tiled = true;
-            header.TileWidth = reader.FirstValue(type, count);
+            header.TileWidth = *value;
             break;
-        case kTileLength: header.TileLength = reader.FirstValue(type, count); break;
+        case kTileLength:
+            header.Tiled = true;
+            header.TileLength = *value;
+            break;
         default: break;
         }
     }

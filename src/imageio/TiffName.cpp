@@ -1,33 +1,38 @@
 #include "imageio/TiffName.h"
 
-#include <cstddef>
+#include <cstdio>
 
 namespace kelvaro {
 namespace {
 
-bool StartsCodePoint(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
-
-std::size_t CodePointsIn(std::string_view text) {
-    std::size_t count = 0;
-    for (char byte : text) count += StartsCodePoint(byte) ? 1 : 0;
-    return count;
-}
-
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EndsWithUpper(std::string_view text, std::string_view ending) {
+    if (text.size() < ending.size()) return false;
+    for (std::size_t i = 0; i < ending.size(); ++i)
+        if (Upper(text[text.size() - ending.size() + i]) != ending[i]) return false;
+    return true;
+}
 
 }  // namespace
 
 bool IsTiffName(std::string_view name) {
-    constexpr std::string_view marker = ".TIF";
-    for (std::size_t at = 0; at + marker.size() <= name.size(); ++at) {
-        bool found = true;
-        for (std::size_t i = 0; i < marker.size() && found; ++i) found = Upper(name[at + i]) == marker[i];
-        if (!found) continue;
-        const std::size_t position = CodePointsIn(name.substr(0, at)) + 1;  // counted from 1
-        const std::size_t length = CodePointsIn(name);
-        return position + 5 >= length;
-    }
-    return false;
+    const std::size_t slash = name.find_last_of('/');
+    const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    // ".tif" alone is a hidden file without an extension.
+    return (file.size() > 4 && EndsWithUpper(file, ".TIF")) || (file.size() > 5 && EndsWithUpper(file, ".TIFF"));
+}
+
+bool IsTiffFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    unsigned char start[4] = {};
+    const bool read = std::fread(start, 1, 4, file) == 4;
+    std::fclose(file);
+    if (!read) return false;
+    const bool little = start[0] == 'I' && start[1] == 'I' && (start[2] == 42 || start[2] == 43) && start[3] == 0;
+    const bool big = start[0] == 'M' && start[1] == 'M' && start[2] == 0 && (start[3] == 42 || start[3] == 43);
+    return little || big;
 }
 
 }  // namespace kelvaro

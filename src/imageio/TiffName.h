@@ -1,12 +1,18 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kelvaro {
 
-// True when the upper-cased name contains ".TIF" and its first occurrence starts within
-// the name's last six characters: a.tif and a.TIFF pass, a.jpg and a.tif.jpg do not.
-// Characters are counted as UTF-8 code points, not bytes.
+// True when the file's own extension is .tif or .tiff in any case: a.tif and a.TIFF pass,
+// a.jpg, a.tif.jpg and scans.tiff/a.jpg do not. Only the last component counts, so a
+// folder's name never decides the format of the files in it. The format a result is
+// written in follows this.
 bool IsTiffName(std::string_view name);
+
+// True when the file's first bytes are those of a TIFF (classic or BigTIFF, either byte
+// order): what a photo is, whatever it is called.
+bool IsTiffFile(const std::string& path);
 
 }  // namespace kelvaro

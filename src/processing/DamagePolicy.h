@@ -5,7 +5,11 @@
 //   - otherwise the picture is whole but damaged (corrupt data the decoder got past):
 //     written, and the complaint is reported; with `strict`, refused instead.
 // A sound photo gets the verdict Sound and no message. kelvaro-cli, the batch and the
-// windows' status line all judge through here.
+// windows all judge through here.
+//
+// A picture so thin that its previews would have no rows at all (2048 x 1, 1 x 3000) is
+// refused as well, whatever the decoder said: the previews and the automatic crop, which
+// look at the picture through them, have nothing to look at.
 
 #include <string>
 

@@ -58,6 +58,23 @@ private:
 
 }  // namespace
 
+std::string FileIdentity(const std::string& path) {
+    const FileKey key = KeyOf(path);
+    if (key.Exists) return std::to_string(key.Device) + ":" + std::to_string(key.Inode);
+    return "name:" + key.Name;
+}
+
+std::string CheckSideFile(const std::string& path, const std::vector<std::string>& photos,
+                          const std::vector<std::string>& results) {
+    InputSet read, written;
+    for (const std::string& photo : photos) read.Add(photo);
+    for (const std::string& result : results) written.Add(result);
+    const FileKey key = KeyOf(path);
+    if (const std::string* photo = read.Find(key)) return path + " is " + *photo + ", a photo of this run";
+    if (const std::string* result = written.Find(key)) return path + " is " + *result + ", a result of this run";
+    return {};
+}
+
 OutputPlan PlanOutputs(const std::vector<PlannedWrite>& wanted, const std::vector<std::string>& otherInputs) {
     InputSet inputs;
     for (const PlannedWrite& write : wanted) inputs.Add(write.Input);

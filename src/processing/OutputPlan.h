@@ -28,4 +28,13 @@ struct OutputPlan {
 // of the run, and so does every path in `otherInputs` (photos read but not written).
 OutputPlan PlanOutputs(const std::vector<PlannedWrite>& wanted, const std::vector<std::string>& otherInputs = {});
 
+// A file the run writes beside its results (the run report): empty when `path` is none of
+// the photos read and none of the results, else one sentence saying which it is.
+std::string CheckSideFile(const std::string& path, const std::vector<std::string>& photos,
+                          const std::vector<std::string>& results);
+
+// An identity for "the same file": device and inode when it exists, else its spelled-out
+// name, so that two spellings of one photo compare equal.
+std::string FileIdentity(const std::string& path);
+
 }  // namespace kelvaro

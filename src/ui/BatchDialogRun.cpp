@@ -21,6 +21,7 @@
 #include "imageio/TiffName.h"
 #include "processing/OutputPlan.h"
 #include "ui/InputWhileWaiting.h"
+#include "processing/DamagePolicy.h"
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/BatchDialog.h"
@@ -117,8 +118,11 @@ BatchDialog::FileOutcome BatchDialog::ProcessBatchFile(const QString& name, cons
     LoadedPhoto loaded = RunHearingInput([path = LocalFileName(input)] { return LoadPhoto(path); });
     // Cancel heard while the photo was decoded: its render has not begun, so it is not made.
     if (AbortRequested) return FileOutcome::Abandoned;
+    const DamageJudgement damage = JudgeDamage(LocalFileName(input), loaded, false);
     if (!loaded.ok()) {
         failure = QString::fromStdString(loaded.error);
+    } else if (damage.Verdict == DamageVerdict::Refused) {
+        failure = QString::fromStdString(damage.Message);
     } else {
         FullSizeJob job;
         job.Photo = &loaded.image;

@@ -80,8 +80,11 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
         QString damage;  // what the decoder complained of in a photo that still loaded
         try {
             LoadedPhoto loaded = LoadPhoto(LocalFileName(path));
-            if (loaded.ok()) {
-                damage = QString::fromStdString(JudgeDamage(LocalFileName(path), loaded, false).Message);
+            const DamageJudgement judged = JudgeDamage(LocalFileName(path), loaded, false);
+            if (loaded.ok() && judged.Verdict == DamageVerdict::Refused) {
+                reason = QString::fromStdString(judged.Message);
+            } else if (loaded.ok()) {
+                damage = QString::fromStdString(judged.Message);
                 photo = std::move(loaded.image);
                 camera = std::move(loaded.camera);
                 width = photo.Width();
@@ -102,7 +105,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
         if (BeforePreview.isNull()) {
             ForgetPhoto();
         } else {
-            CurrentPhoto->Load(std::move(photo), path, IsTiffName(path.toStdString()));
+            CurrentPhoto->Load(std::move(photo), path, IsTiffFile(LocalFileName(path)));
             BeforeRadio->setChecked(true);
             CurrentPhoto->DisplayRect = DisplayPreview(BeforePreview);
             DrawGridIfChosen();

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "TestImages.h"
+#include "imageio/ImageSaver.h"
 #include "imageio/TiffName.h"
 
 namespace kelvaro {
 namespace {
 
-TEST(IsTiffName, LooksForTifNearTheEndOfTheName) {
+TEST(IsTiffName, DecidesByTheFilesOwnExtension) {
     const struct {
         const char* name;
         bool tiff;
@@ -16,14 +20,33 @@ TEST(IsTiffName, LooksForTifNearTheEndOfTheName) {
         {"/photos/a.jpg", false},
         {"/photos/a.jpeg", false},
         {"tif", false},
+        {".tif", false},  // a hidden file without an extension
         {"", false},
-        {"a.tif.jpg", false},         // ".TIF" starts too far from the end
-        {"a.tifxy", true},            // the test looks at the position, not at what follows
-        {"/x.tif/photo.tif", false},  // only the first occurrence counts
-        {"/fotos/été.tif", true},     // characters, not bytes
-        {"/fotos/a.tif\xC3\xA9\xC3\xA9", true},
+        {"a.tif.jpg", false},
+        {"a.tifxy", false},
+        {"c.tiff.tif", true},  // an earlier ".tif" in the name does not matter
+        {"/x.tif/photo.tif", true},
+        {"old.tiffs/a.tif", true},
+        {"scans.tiff/out.jpg", false},  // nor does a folder's name
+        {"scans.tiff/out", false},
+        {"/fotos/été.tif", true},
+        {"/fotos/a.tif\xC3\xA9\xC3\xA9", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsTiffName(c.name), c.tiff) << c.name;
+}
+
+TEST(IsTiffFile, DecidesByTheFilesFirstBytes) {
+    test::ScratchFolder folder;
+    const std::string tiffNamedJpg = folder.File("really-a-tiff.jpg");
+    const std::string jpgNamedTiff = folder.File("really-a-jpg.tif");
+    Bitmap image = test::MakePattern24(16, 16);
+    ASSERT_TRUE(SaveImage(image, folder.File("a.tif"), TiffSaveFlags(true)).ok());
+    ASSERT_TRUE(SaveImage(image, folder.File("a.jpg"), JpegSaveFlags(90)).ok());
+    ASSERT_EQ(std::rename(folder.File("a.tif").c_str(), tiffNamedJpg.c_str()), 0);
+    ASSERT_EQ(std::rename(folder.File("a.jpg").c_str(), jpgNamedTiff.c_str()), 0);
+    EXPECT_TRUE(IsTiffFile(tiffNamedJpg));
+    EXPECT_FALSE(IsTiffFile(jpgNamedTiff));
+    EXPECT_FALSE(IsTiffFile(folder.File("missing.tif")));
 }
 
 }  // namespace

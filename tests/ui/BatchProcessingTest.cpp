@@ -281,6 +281,20 @@ private slots:
     // The broken file is reported with its name and reason and skipped; the
     // others are written, an older result replaced; the inputs, the loaded
     // photo, the engine's view of it and its preview stay as they were.
+    // A photo whose decoding stopped before its last rows is refused here as everywhere.
+    void anIncompletePhotoIsRefusedAndTheRunGoesOn() {
+        QVERIFY(WriteJpg(PathOf("a.jpg"), 600, 400));
+        QVERIFY(WriteJpg(PathOf("b.jpg"), 600, 400));
+        QVERIFY(
+            WriteBytes(PathOf("b.jpg"), FileBytes(PathOf("b.jpg")).left(FileBytes(PathOf("b.jpg")).size() * 6 / 10)));
+        OpenAfter("a.jpg");
+        RunWith(true, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
+        const QStringList messages = Messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages[0].contains(PathOf("b.jpg") + ": the picture is incomplete"), qPrintable(messages[0]));
+        QCOMPARE(Results(), QStringList({"a.jpg"}));
+    }
+
     void aBrokenFileIsReportedAndTheRunGoesOn() {
         QVERIFY(WriteJpg(PathOf("a.jpg"), 600, 400));
         QVERIFY(WriteBytes(PathOf("b.jpg"), QByteArray("\xFF\xD8\xFF\xE0 not a photo", 17).repeated(30)));

@@ -7,7 +7,11 @@
 // COUNT mutants (600) from SEED (12), so a run can be repeated exactly. Each mutant is one
 // of: a few bytes changed anywhere, bytes of the first 2 KB (where the sizes and layout
 // are declared) changed, a 16- or 32-bit number of the first 2 KB made large, the file cut
-// short, or a stretch of it removed. Every run is timed and its peak memory (kelvaro-cli
+// short, or a stretch of it removed; and aimed at the headers' fields: a TIFF's width or
+// height made large, given another integer type or repeated (an entry of the directory
+// turned into a second width or height), its compression swapped for another codec; a
+// JPEG's frame size made large behind garbage bytes or many comment segments put before
+// its frame header. Every run is timed and its peak memory (kelvaro-cli
 // and its decode helper) read from the kernel. The outcome of each:
 //   refused   exit 1 and a reason, nothing written
 //   reported  written, exit 0, with a warning naming the file
@@ -41,6 +45,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kHangSeconds = 30;
+constexpr double kSlowSeconds = 2.0;       // a refusal ought to come at once
 constexpr long kMostKilobytes = 1L << 20;  // 1 GB
 
 std::vector<char> ReadAll(const fs::path& path) {
@@ -94,7 +99,139 @@ Run RunProgram(const std::vector<std::string>& arguments, const fs::path& errors
     return run;
 }
 
+// The first directory of a classic TIFF: where each 12-byte entry starts, and the byte order.
+struct TiffDirectory {
+    bool bigEndian = false;
+    std::vector<std::size_t> entries;
+};
+
+std::uint32_t Number(const std::vector<char>& bytes, std::size_t at, int size, bool bigEndian) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[at + (bigEndian ? i : size - 1 - i)]);
+        value = (value << 8) | byte;
+    }
+    return value;
+}
+
+void Put(std::vector<char>& bytes, std::size_t at, std::uint32_t value, int size, bool bigEndian) {
+    for (int i = 0; i < size; ++i) {
+        const int shift = 8 * (bigEndian ? size - 1 - i : i);
+        bytes[at + i] = static_cast<char>((value >> shift) & 0xFF);
+    }
+}
+
+bool ReadTiffDirectory(const std::vector<char>& bytes, TiffDirectory& directory) {
+    if (bytes.size() < 8) return false;
+    directory.bigEndian = bytes[0] == 'M';
+    if (!(bytes[0] == 'I' && bytes[1] == 'I') && !(bytes[0] == 'M' && bytes[1] == 'M')) return false;
+    if (Number(bytes, 2, 2, directory.bigEndian) != 42) return false;
+    const std::size_t at = Number(bytes, 4, 4, directory.bigEndian);
+    if (at + 2 > bytes.size()) return false;
+    const std::size_t count = Number(bytes, at, 2, directory.bigEndian);
+    for (std::size_t i = 0; i < count && at + 2 + (i + 1) * 12 <= bytes.size(); ++i)
+        directory.entries.push_back(at + 2 + i * 12);
+    return !directory.entries.empty();
+}
+
+// An edit of a TIFF directory's fields; empty when the file has no directory to edit.
+std::string MutateTiffFields(std::vector<char>& bytes, std::mt19937& random) {
+    TiffDirectory d;
+    if (!ReadTiffDirectory(bytes, d)) return {};
+    const bool big = d.bigEndian;
+    auto entryOf = [&](std::uint16_t tag) -> std::size_t {
+        for (std::size_t at : d.entries)
+            if (Number(bytes, at, 2, big) == tag) return at;
+        return 0;
+    };
+    // The value of a one-value entry: SHORT in the first two bytes of the field, LONG in all four.
+    auto setValue = [&](std::size_t at, std::uint16_t type, std::uint32_t value) {
+        Put(bytes, at + 2, type, 2, big);
+        Put(bytes, at + 4, 1, 4, big);
+        Put(bytes, at + 8, 0, 4, big);
+        Put(bytes, at + 8, value, type == 3 || type == 8 ? 2 : 4, big);
+    };
+    const std::uint16_t sizeTag = random() % 2 ? 256 : 257;
+    const std::uint32_t large = random() % 2 ? 20000 + random() % 45000 : 30000;
+    switch (random() % 4) {
+    case 0: {
+        const std::size_t at = entryOf(sizeTag);
+        if (at == 0) return {};
+        setValue(at, random() % 2 ? 4 : 3, large);
+        return "TIFF size made large";
+    }
+    case 1: {
+        const std::size_t at = entryOf(sizeTag);
+        if (at == 0) return {};
+        const std::uint16_t types[] = {1, 6, 8, 9, 16, 17};
+        const std::uint16_t type = types[random() % 6];
+        setValue(at, type, type == 1 || type == 6 ? 200 : large);
+        return "TIFF size of type " + std::to_string(type);
+    }
+    case 2: {
+        // An entry that is not the size becomes a second one, of another value.
+        std::vector<std::size_t> others;
+        for (std::size_t at : d.entries) {
+            const std::uint32_t tag = Number(bytes, at, 2, big);
+            if (tag != 256 && tag != 257 && tag != 273 && tag != 279) others.push_back(at);
+        }
+        if (others.empty()) return {};
+        const std::size_t at = others[random() % others.size()];
+        Put(bytes, at, sizeTag, 2, big);
+        setValue(at, 4, large);
+        return "TIFF size given twice";
+    }
+    default: {
+        const std::size_t at = entryOf(259);
+        if (at == 0) return {};
+        const std::uint16_t codecs[] = {1, 2, 3, 4, 5, 7, 8, 32773, 32946, 34925, 50000, 50001, 34887};
+        setValue(at, 3, codecs[random() % 13]);
+        return "TIFF codec swapped";
+    }
+    }
+}
+
+// Garbage before a JPEG's frame header, whose size is made large; empty without a frame header.
+std::string MutateJpegMarkers(std::vector<char>& bytes, std::mt19937& random) {
+    if (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+        static_cast<unsigned char>(bytes[1]) != 0xD8)
+        return {};
+    std::size_t frame = 0;
+    for (std::size_t i = 2; i + 9 < bytes.size() && frame == 0; ++i) {
+        const auto marker = static_cast<unsigned char>(bytes[i + 1]);
+        if (static_cast<unsigned char>(bytes[i]) == 0xFF && (marker == 0xC0 || marker == 0xC1 || marker == 0xC2))
+            frame = i;
+    }
+    if (frame == 0) return {};
+    const std::uint32_t side = 20000 + random() % 45000;
+    Put(bytes, frame + 5, side, 2, true);
+    Put(bytes, frame + 7, side, 2, true);
+    std::vector<char> before;
+    std::string how;
+    switch (random() % 3) {
+    case 0:
+        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n)
+            before.push_back(static_cast<char>(random() % 0xFF));
+        how = "JPEG garbage before the frame";
+        break;
+    case 1:
+        before = {'\xFF', '\x00', '\xFF', '\xFF'};
+        how = "JPEG fill and stuffed bytes before the frame";
+        break;
+    default:
+        for (int n = 0; n < 100001; ++n) before.insert(before.end(), {'\xFF', '\xFE', '\x00', '\x02'});
+        how = "JPEG comments before the frame";
+        break;
+    }
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(frame), before.begin(), before.end());
+    return how;
+}
+
 std::string Mutate(std::vector<char>& bytes, std::mt19937& random) {
+    if (random() % 3 == 0) {
+        const std::string how = random() % 2 ? MutateTiffFields(bytes, random) : MutateJpegMarkers(bytes, random);
+        if (!how.empty()) return how;
+    }
     const auto pick = [&random](std::size_t below) {
         return below == 0 ? 0 : static_cast<std::size_t>(random() % below);
     };
@@ -162,7 +299,7 @@ int main(int argc, char** argv) {
 
     std::mt19937 random(seed);
     int refusedAnyway = 0;  // the sound photo is refused as well (a format or depth that cannot be read)
-    int refused = 0, reported = 0, silentSame = 0, silentDifferent = 0, crashes = 0, hangs = 0, large = 0;
+    int refused = 0, reported = 0, silentSame = 0, silentDifferent = 0, crashes = 0, hangs = 0, large = 0, slow = 0;
     double slowest = 0;
     long peakMost = 0;
     std::vector<std::string> silentNames, crashNames;
@@ -181,6 +318,7 @@ int main(int argc, char** argv) {
         slowest = std::max(slowest, run.seconds);
         peakMost = std::max(peakMost, run.peakKilobytes);
         if (run.seconds > kHangSeconds) ++hangs;
+        if (run.seconds > kSlowSeconds) ++slow;
         if (run.peakKilobytes > kMostKilobytes) ++large;
         const std::string label = name + " (" + photo.filename().string() + ", " + how + ")";
         if (run.signalled || (run.code != 0 && run.code != 1)) {
@@ -203,8 +341,10 @@ int main(int argc, char** argv) {
     }
 
     std::printf("mutants: %d (seed %u) of %zu photos\n", count, seed, photos.size());
-    std::printf("crashes: %d\nhangs over %d s: %d (slowest run %.1f s)\nruns over 1 GB: %d (largest %.0f MB)\n",
-                crashes, kHangSeconds, hangs, slowest, large, static_cast<double>(peakMost) / 1024.0);
+    std::printf(
+        "crashes: %d\nhangs over %d s: %d (slowest run %.1f s)\nruns over %.0f s: %d\nruns over 1 GB: %d (largest %.0f "
+        "MB)\n",
+        crashes, kHangSeconds, hangs, slowest, kSlowSeconds, slow, large, static_cast<double>(peakMost) / 1024.0);
     std::printf(
         "refused: %d (of which %d from photos refused when sound)\nwritten and reported: %d\nwritten silently, result "
         "as from the sound photo: %d\n"

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -64,6 +65,34 @@ int SendBytes(const char* bytes, std::size_t left) {
 
 int SendReply(const DecodeReply& reply) { return SendBytes(reinterpret_cast<const char*>(&reply), sizeof reply); }
 
+// Reading the headers takes little memory and time, but FreeImage decodes a JPEG's EXIF
+// thumbnail with them, a picture whose declared size no guard has seen: a few bytes there
+// can ask for gigabytes. Past these limits the reader ends, and only the camera fields
+// are lost.
+void LimitHeaderReader() {
+    constexpr rlim_t kSeconds = 5;
+    const rlimit time{kSeconds, kSeconds};
+    setrlimit(RLIMIT_CPU, &time);
+#if !defined(__SANITIZE_ADDRESS__)
+    // What this process already maps (the photo's shared memory among it), and room beside.
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    if (pages > 0) {
+        const rlim_t room =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+        rlimit current{};
+        getrlimit(RLIMIT_AS, &current);
+        if (current.rlim_cur == RLIM_INFINITY || room < current.rlim_cur) {
+            const rlimit memory{room, room};
+            setrlimit(RLIMIT_AS, &memory);
+        }
+    }
+#endif
+}
+
 // The camera fields of a photo decoded without FreeImage, read by FreeImage from the
 // headers alone. Its metadata readers crash on some damaged blocks, so they run in a
 // child of their own: a crash there costs the fields, not the photo. The child starts
@@ -84,6 +113,7 @@ HeaderReader StartCameraExifOfHeaders(const char* path) {
     }
     if (child == 0) {
         close(channel[0]);
+        LimitHeaderReader();
         kelvaro::CameraExif read;
         const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path, 0);
         if (format == FIF_JPEG || format == FIF_TIFF) {
