@@ -30,6 +30,7 @@ float LargestSquaredRadius(const PixelMapper& map, const CropRect& area) {
     const MappingSetup& s = map.setup;
     constexpr int kGrid = 16;
     float largest = 0.0f;
+    if (area.Right <= area.Left || area.Bottom <= area.Top) return largest;
     auto visit = [&](int x, int y) {
         float X, Y;
         map.Projected(x, y, X, Y);

@@ -62,6 +62,8 @@ void PreviewDimensions(int photoWidth, int photoHeight, int size, int& width, in
     const int shortSide = std::min(photoWidth, photoHeight);
     int scaledShort = RoundToInt(static_cast<double>(shortSide) * size / longSide);
     if (scaledShort % 2 != 0) scaledShort += 1;
+    // A photo thousands of times longer than high still gets a row pair to map.
+    scaledShort = std::max(scaledShort, 2);
     width = photoWidth >= photoHeight ? size : scaledShort;
     height = photoWidth >= photoHeight ? scaledShort : size;
 }

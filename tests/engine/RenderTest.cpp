@@ -190,5 +190,23 @@ TEST(PreviewDimensions, LongSideAndEvenShortSide) {
     EXPECT_EQ(h, 300);
 }
 
+// Photos far longer than high (or the other way) preview and render whole, every
+// projection: no empty preview, no table read before its first row.
+TEST_F(RenderFixture, ExtremeShapesRenderEveryProjection) {
+    for (auto [width, height] : {std::pair{2048, 1}, {4097, 2}, {1, 3000}, {2144, 1}}) {
+        const TestImage photo = PatternPhoto(width, height, 3);
+        for (ProjectionKind p : {ProjectionKind::NoChange, ProjectionKind::Rectilinear, ProjectionKind::CylindricalV,
+                                 ProjectionKind::CylindricalH}) {
+            host.values.Projection = p;
+            const std::string where = std::to_string(width) + " x " + std::to_string(height);
+            const HeadlessPreview preview = Preview(photo.buffer, 1024);
+            EXPECT_TRUE(preview.Result.Completed) << where;
+            EXPECT_GE(std::min(preview.Target.Width, preview.Target.Height), 2) << where;
+            TestImage result(width, height, 3);
+            EXPECT_TRUE(FullSize(photo.buffer, result.buffer).Completed) << where;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kelvaro

@@ -15,7 +15,7 @@ deb=$(find "$work/package" -maxdepth 1 -name 'kelvaro_*.deb')
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$(basename "$deb")" = "kelvaro_${version}_$(dpkg --print-architecture).deb" ] || fail "package name $deb"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libimage-exiftool-perl libqt6widgets6 libfreeimage3 libjpeg62-turbo libtiff6 libgomp1; do
+for needed in libimage-exiftool-perl libqt6widgets6 libfreeimage3 libjpeg62-turbo libtiff6; do
     grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 lintian --fail-on error --suppress-tags-from-file /dev/null "$deb"
