@@ -45,8 +45,7 @@ double RadialCurveTable::Fill(const MappingSetup& s, double top, int entries, in
         const double middle = step * (i + 0.5);
         const double a = factors_[i], b = factors_[i + 1];
         const double error = std::fabs(0.5 * (a + b) - exact(middle)) * middle * toPixels;
-        const double allowed = kTolerance;
-        if (!(error <= allowed)) {
+        if (!(error <= kTolerance)) {
             missed.push_back(i);
             continue;
         }

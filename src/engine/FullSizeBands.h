@@ -17,6 +17,11 @@ namespace kelvaro {
 
 constexpr int kFullSizeBandRows = 32;
 
+// Pixels mapped before any is sampled: the mapping's long chains of square
+// roots, divisions and arctangents then overlap from pixel to pixel instead of
+// waiting on each other through the sampler.
+constexpr int kMappingBatch = 64;
+
 // One pixel mapped through the curve table. Near the photo's edge, where the
 // table's small error could turn a covered pixel black or the other way round,
 // the exact mapping answers.

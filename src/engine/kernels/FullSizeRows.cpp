@@ -16,11 +16,6 @@
 namespace kelvaro {
 namespace {
 
-// Pixels mapped before any is sampled: the mapping's long chains of square
-// roots, divisions and arctangents then overlap from pixel to pixel instead of
-// waiting on each other through the sampler.
-constexpr int kMappingBatch = 64;
-
 enum class Sampler { Table8, Exact8, Exact16 };
 
 // The rows of the source a batch of mapped pixels reads (the bicubic neighbours of

@@ -13,8 +13,6 @@ namespace kelvaro {
 
 namespace {
 
-constexpr int kMappingBatch = 64;
-
 std::uint8_t EdgesOf(const PassGeometry& g, const SourceOffset& p) {
     if (g.Covered(p)) return PreviewRows::kCovered;
     std::uint8_t e = 0;
