@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/EngineSetup.h"
-#include "engine/HeadlessRenderHost.h"
+#include "engine/PreparedLens.h"
 #include "engine/Render.h"
 
 namespace {
@@ -50,11 +50,10 @@ void BM_FullSize(benchmark::State& state) {
     const int sourceBytes = static_cast<int>(state.range(1));
     const int threads = static_cast<int>(state.range(2));
     const bool exact = state.range(3) != 0;
-    LensModel lens;
-    HeadlessRenderHost host;
-    StartEngine(lens, host.values);
-    host.values.Projection = projection;
+    Corrections values;
+    values.Projection = projection;
     const Photo& photo = SharedPhoto(sourceBytes);
+    const PreparedLens lens(LensKeyFor(values, kWidth, kHeight));
     std::vector<std::uint8_t> out(static_cast<size_t>(kWidth) * kHeight * sourceBytes);
     RenderRequest request;
     request.Mode = RenderMode::FullSize;
@@ -62,7 +61,7 @@ void BM_FullSize(benchmark::State& state) {
     request.Target = {out.data(), kWidth, kHeight, sourceBytes, kWidth * sourceBytes};
     request.Threads = threads;
     request.Exact = exact;
-    for (auto _ : state) benchmark::DoNotOptimize(Render(lens, host, request));
+    for (auto _ : state) benchmark::DoNotOptimize(Render(lens, values, request));
     const double pixels = static_cast<double>(kWidth) * kHeight;
     state.counters["ns_per_px"] =
         benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -78,12 +77,11 @@ void BM_Preview(benchmark::State& state) {
     const bool nearest = state.range(1) != 0;
     const int sourceBytes = static_cast<int>(state.range(2));
     const int side = static_cast<int>(state.range(3));
-    LensModel lens;
-    HeadlessRenderHost host;
-    StartEngine(lens, host.values);
-    host.values.Projection = projection;
-    host.values.NearestPreview = nearest;
+    Corrections values;
+    values.Projection = projection;
+    values.NearestPreview = nearest;
     const Photo& photo = SharedPhoto(sourceBytes);
+    const PreparedLens lens(LensKeyFor(values, kWidth, kHeight));
     int width = 0, height = 0;
     PreviewDimensions(kWidth, kHeight, side, width, height);
     std::vector<std::uint8_t> preview(static_cast<size_t>(width) * height * 4);
@@ -92,7 +90,7 @@ void BM_Preview(benchmark::State& state) {
     request.Source = photo.buffer;
     request.Target = {preview.data(), width, height, 4, width * 4};
     request.PreviewSize = side;
-    for (auto _ : state) benchmark::DoNotOptimize(Render(lens, host, request));
+    for (auto _ : state) benchmark::DoNotOptimize(Render(lens, values, request));
     const double pixels = static_cast<double>(width) * height;
     state.counters["ns_per_px"] =
         benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -1,4 +1,5 @@
-// SelectLens runs at the start of every render: the fits always, and for a
+// SelectLens runs whenever a render needs a lens prepared afresh (a new lens, camera,
+// focal length, warp, centre/edges value or photo size): the fits always, and for a
 // point-based curve the 160000-entry lookup fill.
 #include <benchmark/benchmark.h>
 

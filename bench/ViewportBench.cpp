@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/EngineSetup.h"
-#include "engine/HeadlessRenderHost.h"
+#include "engine/PreparedLens.h"
 #include "engine/RegionRender.h"
 
 namespace {
@@ -25,14 +25,13 @@ void BM_Viewport(benchmark::State& state) {
     const ImageBuffer photo{bytes.data(), kWidth, kHeight, 3, kWidth * 3};
     std::vector<std::uint8_t> view(static_cast<size_t>(kViewWidth) * kViewHeight * 3);
     const ImageBuffer target{view.data(), kViewWidth, kViewHeight, 3, kViewWidth * 3};
-    LensModel lens;
-    HeadlessRenderHost host;
-    StartEngine(lens, host.values);
-    host.values.Projection = static_cast<ProjectionKind>(state.range(0));
+    Corrections values;
+    values.Projection = static_cast<ProjectionKind>(state.range(0));
+    const PreparedLens lens(LensKeyFor(values, kWidth, kHeight));
     const int left = static_cast<int>(state.range(1));
     const int top = left == 0 ? 0 : (kHeight - kViewHeight) / 2;
     const CropRect region{left, top, left + kViewWidth, top + kViewHeight};
-    for (auto _ : state) benchmark::DoNotOptimize(RenderRegion(lens, host, photo, region, target));
+    for (auto _ : state) benchmark::DoNotOptimize(RenderRegion(lens, values, photo, region, target));
     state.SetLabel(left == 0 ? "corner" : "centre");
 }
 

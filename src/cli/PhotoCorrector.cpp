@@ -8,7 +8,7 @@
 #include "engine/Render.h"
 #include "imageio/PhotoStream.h"
 #include "imageio/TiffName.h"
-#include "engine/HeadlessRenderHost.h"
+#include "engine/HeadlessPreview.h"
 #include "engine/LensPreparation.h"
 #include "processing/DamagePolicy.h"
 #include "processing/FullSizeSave.h"
@@ -49,7 +49,7 @@ PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads, std
 void PhotoCorrector::Prepare(const LensChoice& choice) {
     LensChoice usable = choice;
     if (usable.Camera && *usable.Camera != 0 && !OffersCameras(usable.Lens)) usable.Camera.reset();
-    host_.values = PrepareLensChoice(lens_, options_.values, usable);
+    values_ = PrepareLensChoice(lens_, options_.values, usable);
     prepared_ = choice;
 }
 
@@ -120,7 +120,7 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
     if (const LensChoice choice = ChoiceFor(task.input, loaded); !(choice == prepared_)) Prepare(choice);
     report.detected = lastDetected_;
     if (options_.verbose) {
-        const Corrections& v = host_.values;
+        const Corrections& v = values_;
         lastChoice_ += "; corrected with lens " + std::to_string(v.LensPosition + 1) + " (" +
                        lens_.LensTable[v.LensPosition + 1].Name + "), camera " + std::to_string(v.CameraPosition) +
                        ", " + std::to_string(v.FocalLength) + " mm" +
@@ -133,20 +133,20 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
                          (options_.bits == OutputBits::Original && photoIsTiff && pixels.BytesPerPixel == 6);
 
     FullSizeJob job;
+    job.Values = values_;
+    job.Lens = lenses_.For(values_, pixels.Width, pixels.Height);
     if (options_.crop == CropChoice::Auto) {
         // The frame the window would place automatically, found on a preview-sized pass.
-        HeadlessRenderHost previewHost;
-        previewHost.values = host_.values;
-        previewHost.values.AutoCrop = true;
-        previewHost.values.NearestPreview = true;
-        const HeadlessPreview preview = RenderHeadlessPreview(lens_, previewHost, pixels, kPreviewSize);
+        Corrections previewValues = values_;
+        previewValues.AutoCrop = true;
+        previewValues.NearestPreview = true;
+        const HeadlessPreview preview = RenderHeadlessPreview(*job.Lens, previewValues, pixels, kPreviewSize);
         job.Crop = AutomaticCrop(preview.Result.Covered, preview.Target.Width, preview.Target.Height, pixels.Width,
                                  pixels.Height);
     } else if (options_.crop == CropChoice::Frame) {
         job.Crop = FrameCrop(options_.frame, pixels.Width, pixels.Height);
     }
 
-    host_.onProgress = onProgress;
     job.Photo = &loaded.image;
     job.PhotoPath = task.input;
     job.OutputPath = task.output;
@@ -161,8 +161,9 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
         job.Arriving = &stream;
         job.BeforePublish = judgeDamage;
     }
-    const SaveOutcome outcome = RenderAndSave(lens_, host_, job);
-    host_.onProgress = nullptr;
+    RenderControl control;
+    control.Progress = onProgress;
+    const SaveOutcome outcome = RenderAndSave(job, control);
     report.status = outcome.status;
     report.metadataProblem = outcome.MetadataProblem;
     report.width = outcome.Width;

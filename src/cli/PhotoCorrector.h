@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/CliOptions.h"
-#include "engine/HeadlessRenderHost.h"
 #include "engine/LensModel.h"
+#include "engine/PreparedLens.h"
 #include "processing/LensChoice.h"
 #include "imageio/LensIdReader.h"
 #include "imageio/PhotoLoader.h"
@@ -50,7 +50,7 @@ public:
     // it was corrected with, for --verbose.
     const std::string& LastChoice() const { return lastChoice_; }
     // The corrections used, lens and camera resolved.
-    const Corrections& Used() const { return host_.values; }
+    const Corrections& Used() const { return values_; }
 
 private:
     void Prepare(const LensChoice& choice);
@@ -61,8 +61,9 @@ private:
     std::string exiftool_;
     LensIdReader* lensIds_;
     bool syncEachFile_;
-    LensModel lens_;
-    HeadlessRenderHost host_;
+    LensModel lens_;  // the tables, for the names and cameras of a lens choice
+    Corrections values_;
+    PreparedLensCache lenses_;
     LensChoice prepared_;
     std::string lastChoice_;
     std::string lastMismatch_;

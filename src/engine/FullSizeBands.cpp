@@ -49,7 +49,7 @@ float LargestSquaredRadius(const PixelMapper& map, const CropRect& area) {
     return largest * 1.05f;
 }
 
-bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixels, const CropRect& area, int threads,
+bool RenderBands(const RenderControl& control, bool showProgress, const FullSizePixels& pixels, const CropRect& area, int threads,
                  BandSink& sink) {
     const int width = area.Right - area.Left;
     const int height = area.Bottom - area.Top;
@@ -63,7 +63,8 @@ bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixe
     BandSchedule schedule;
     schedule.rendered.assign(static_cast<std::size_t>(bands), 0);
 
-    auto work = [&](bool talksToHost) {
+    const bool reports = showProgress && control.Progress;
+    auto work = [&](bool reportsProgress) {
         std::unique_lock<std::mutex> held(schedule.lock);
         for (;;) {
             if (schedule.failed || schedule.written == bands) break;
@@ -95,16 +96,14 @@ bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixe
                 worked = true;
             }
             if (worked) {
+                // A stop leaves the bands after those in hand unrendered.
+                schedule.failed = schedule.failed || control.StopRequested();
                 schedule.changed.notify_all();
-                if (talksToHost) {
+                if (reportsProgress && !schedule.failed) {
                     const int percent = schedule.written * 100 / std::max(bands, 1);
                     held.unlock();
-                    host.ProcessPendingMessages();
-                    const bool stop = host.StopRequested();
-                    if (showProgress && !stop) host.SetProgress(percent);
+                    control.Progress(percent);
                     held.lock();
-                    // A stop leaves the bands after those in hand unrendered.
-                    schedule.failed = schedule.failed || stop;
                 }
                 continue;
             }
@@ -116,9 +115,9 @@ bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixe
         std::vector<std::jthread> helpers;
         helpers.reserve(static_cast<std::size_t>(threads - 1));
         for (int t = 1; t < threads; ++t) helpers.emplace_back(work, false);
-        work(true);
+        work(reports);
     }
-    if (showProgress && !schedule.failed) host.SetProgress(100);
+    if (reports && !schedule.failed) control.Progress(100);
     return !schedule.failed;
 }
 

@@ -11,7 +11,7 @@
 #include "engine/CubicWeightTable.h"
 #include "engine/CurveTable.h"
 #include "engine/PassGeometry.h"
-#include "engine/RenderHost.h"
+#include "engine/RenderControl.h"
 
 namespace kelvaro {
 
@@ -51,11 +51,10 @@ struct FullSizePixels {
 float LargestSquaredRadius(const PixelMapper& map, const CropRect& area);
 
 // Renders `area` of the output in bands into the sink, with `threads` threads
-// (the calling one included). Only the calling thread talks to the host: input,
-// stop requests and progress (0..100, if asked) between its pieces of work. False
-// when the host asked to stop or the sink refused a band; the bands after it are
-// not rendered.
-bool RenderBands(RenderHost& host, bool showProgress, const FullSizePixels& pixels, const CropRect& area, int threads,
+// (the calling one included). Every thread looks for a stop between its bands; the
+// calling thread alone reports progress (0..100, if asked). False when a stop was
+// asked for or the sink refused a band; the bands after it are not rendered.
+bool RenderBands(const RenderControl& control, bool showProgress, const FullSizePixels& pixels, const CropRect& area, int threads,
                  BandSink& sink);
 
 // A sink that renders straight into an image of the output's size.

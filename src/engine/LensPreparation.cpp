@@ -82,12 +82,16 @@ void SelectCamera(LensModel& lens, int c, const Corrections& values) {
     SelectLens(lens, lens.LensIndex, values);
 }
 
+float RectilinearHalfAngle(const LensModel& lens, int camera, int focalLength) {
+    const int width = camera != 0 ? lens.CameraTable[camera].SensorWidth : kFullFrameSensorWidth;
+    const double f = focalLength;
+    return static_cast<float>(std::atan((width / 100.0) / 2.0 / f) * 180.0 / std::numbers::pi);
+}
+
 void UpdateRectilinearAngle(LensModel& lens, const Corrections& values) {
     LensProfile& p = lens.LensTable[lens.LensIndex];
     if (p.LensType != kLensTypeRectilinear) return;
-    const int width = lens.CameraIndex != 0 ? lens.CameraTable[lens.CameraIndex].SensorWidth : kFullFrameSensorWidth;
-    const double f = values.FocalLength;
-    p.HalfAngle = static_cast<float>(std::atan((width / 100.0) / 2.0 / f) * 180.0 / std::numbers::pi);
+    p.HalfAngle = RectilinearHalfAngle(lens, lens.CameraIndex, values.FocalLength);
 }
 
 int CameraWidthForImage(const CameraProfile& camera, int width, int height) {
@@ -120,7 +124,7 @@ int CameraWidthForImage(const CameraProfile& camera, int width, int height) {
     return used;
 }
 
-float PrepareFieldScale(LensModel& lens, int width, int height, const Corrections& values) {
+float FieldScale(const LensModel& lens, int width, int height, int warpValue) {
     const LensProfile& p = lens.LensTable[lens.LensIndex];
     double base = 1.0;
     if (p.ReferenceHalfWidth != 0 || p.LensType == kLensTypeRectilinear) {
@@ -131,8 +135,7 @@ float PrepareFieldScale(LensModel& lens, int width, int height, const Correction
                                : CameraWidthForImage(lens.CameraTable[lens.CameraIndex], width, height);
         base = sensor / reference;
     }
-    const double warp = values.Warp / 600.0;
-    SelectLens(lens, lens.LensIndex, values);
+    const double warp = warpValue / 600.0;
     return static_cast<float>((1.0 - warp) * base);
 }
 

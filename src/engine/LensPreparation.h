@@ -14,6 +14,10 @@ void SelectLens(LensModel& lens, int k, const Corrections& values);
 // Records camera list position c and re-prepares the current lens.
 void SelectCamera(LensModel& lens, int c, const Corrections& values);
 
+// The rectilinear profile's half angle of view, in degrees, from the focal length and
+// the sensor width of camera list position `camera`.
+float RectilinearHalfAngle(const LensModel& lens, int camera, int focalLength);
+
 // For the rectilinear profile: its half angle of view from focal length and sensor width.
 void UpdateRectilinearAngle(LensModel& lens, const Corrections& values);
 
@@ -21,8 +25,9 @@ void UpdateRectilinearAngle(LensModel& lens, const Corrections& values);
 // entry, else its shape width, else its sensor width.
 int CameraWidthForImage(const CameraProfile& camera, int width, int height);
 
-// The lens re-prepared for these values, and the field scale that ties its
-// curve to a photo of width x height pixels.
-float PrepareFieldScale(LensModel& lens, int width, int height, const Corrections& values);
+// The field scale that ties the selected lens's curve to a photo of width x height
+// pixels, with the warp value (-240..240) applied; a zoom fisheye's image circle is
+// not included (PreparedLens adds it).
+float FieldScale(const LensModel& lens, int width, int height, int warp);
 
 }  // namespace kelvaro

@@ -6,7 +6,6 @@
 
 #include "engine/AspectPresets.h"
 #include "engine/LensCurve.h"
-#include "engine/LensPreparation.h"
 #include "engine/MapPixel.h"
 #include "engine/Samplers.h"
 #include "lens/CameraTableData.h"
@@ -110,13 +109,10 @@ void AddProjectionAngles(MappingSetup& s) {
 
 }  // namespace
 
-MappingSetup BuildMapping(LensModel& lens, const Corrections& values, const RenderSize& size, bool quickPass,
-                          std::vector<float>& fitTable) {
-    float fieldScale = PrepareFieldScale(lens, size.srcW, size.srcH, values);
-    if (lens.LensType == kLensTypeZoomFisheye)
-        fieldScale = static_cast<float>(static_cast<double>(fieldScale) *
-                                        lens.ZoomCircleTable[ZoomTableFocal(values.FocalLength)] / 2464.0);
-    MappingSetup s = BaseSetup(lens, values, size, fieldScale);
+MappingSetup BuildMapping(const PreparedLens& prepared, const Corrections& values, const RenderSize& size,
+                          bool quickPass, std::vector<float>& fitTable) {
+    const LensModel& lens = prepared.Model();
+    MappingSetup s = BaseSetup(lens, values, size, prepared.FieldScale());
 
     const AspectPresets presets =
         ChooseAspectPresets(values.Projection, size.W, size.H, values.FitCorners, values.Linear, lens.LensType);

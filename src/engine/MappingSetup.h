@@ -6,6 +6,7 @@
 
 #include "engine/Corrections.h"
 #include "engine/LensModel.h"
+#include "engine/PreparedLens.h"
 
 namespace kelvaro {
 
@@ -74,12 +75,11 @@ struct RenderSize {
     float R0 = 0;
 };
 
-// Every constant of one render's mapping, from the lens, the values, the sizes
-// and whether it is a quick pass. The lens is re-prepared for the values and
-// the photo's size; `fitTable` receives the cylindrical fit factors (up to
+// Every constant of one render's mapping, from the lens prepared for the values and
+// the photo's size, the values, the sizes and whether it is a quick pass; `fitTable` receives the cylindrical fit factors (up to
 // kFitTableLast + 1 entries, the last one past the output's reach zero) and must
 // outlive the setup.
-MappingSetup BuildMapping(LensModel& lens, const Corrections& values, const RenderSize& size, bool quickPass,
+MappingSetup BuildMapping(const PreparedLens& prepared, const Corrections& values, const RenderSize& size, bool quickPass,
                           std::vector<float>& fitTable);
 
 }  // namespace kelvaro

@@ -5,15 +5,15 @@
 
 namespace kelvaro {
 
-bool RenderRegion(LensModel& lens, RenderHost& host, const ImageBuffer& photo, const CropRect& region,
-                  const ImageBuffer& target) {
+bool RenderRegion(const PreparedLens& lens, const Corrections& values, const ImageBuffer& photo,
+                  const CropRect& region, const ImageBuffer& target, const RenderControl& control) {
     ImageBandSink sink(target, CropRect{0, 0, region.Right - region.Left, region.Bottom - region.Top});
     RenderRequest request;
     request.Mode = RenderMode::FullSize;
     request.Source = photo;
     request.Bands = &sink;
     request.BandArea = region;
-    return Render(lens, host, request).Completed;
+    return Render(lens, values, request, control).Completed;
 }
 
 }  // namespace kelvaro

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/FullSizeBands.h"
 #include "engine/MapPixel.h"
 #include "engine/MappingSetup.h"
-#include "engine/ParameterSignature.h"
 #include "engine/PreviewRows.h"
 #include "engine/RenderThreads.h"
 #include "engine/Samplers.h"
@@ -31,8 +30,8 @@ void UpdateCoveredArea(CoveredArea& a, std::uint8_t edges, int x, int y) {
 }
 
 // A sink of bands gets only its rectangle; an image of the output's size gets everything.
-// False when the host asked to stop, or a band was refused.
-bool RenderFullSize(RenderHost& host, const RenderRequest& request, const PixelMapper& map, const PassGeometry& g) {
+// False when a stop was asked for, or a band was refused.
+bool RenderFullSize(const RenderControl& control, const RenderRequest& request, const PixelMapper& map, const PassGeometry& g) {
     const CropRect whole{0, 0, map.setup.W, map.setup.H};
     const CropRect area = request.Bands ? request.BandArea : whole;
     if (area.Right <= area.Left || area.Bottom <= area.Top) return false;
@@ -52,7 +51,7 @@ bool RenderFullSize(RenderHost& host, const RenderRequest& request, const PixelM
     const int threads = request.Threads > 0 ? request.Threads : DefaultRenderThreads();
     ImageBandSink image(request.Target, whole);
     BandSink& sink = request.Bands ? *request.Bands : image;
-    return RenderBands(host, request.ShowProgress, pixels, area, threads, sink);
+    return RenderBands(control, request.ShowProgress, pixels, area, threads, sink);
 }
 
 }  // namespace
@@ -119,11 +118,12 @@ CropRect MapCropFrameToOutput(const CropOpening& f, const PixelRect& d, int W, i
     return c;
 }
 
-RenderResult Render(LensModel& lens, RenderHost& host, const RenderRequest& request) {
+RenderResult Render(const PreparedLens& lens, const Corrections& values, const RenderRequest& request,
+                    const RenderControl& control) {
     RenderResult result;
     const RenderMode mode = request.Mode;
-    const Corrections values = host.CurrentCorrections();
-    if (mode == RenderMode::FullSize) host.ProcessPendingMessages();
+    if (!(lens.Key() == LensKeyFor(values, request.Source.Width, request.Source.Height)))
+        throw std::invalid_argument("the lens was prepared for other values or another photo size");
 
     RenderSize size;
     // Bands of the output come at the photo's own size.
@@ -141,7 +141,7 @@ RenderResult Render(LensModel& lens, RenderHost& host, const RenderRequest& requ
 
     std::vector<float> fitTable;
     const MappingSetup setup = BuildMapping(lens, values, size, mode == RenderMode::QuickPass, fitTable);
-    if (mode == RenderMode::FullSize) host.SetProgress(0);
+    if (mode == RenderMode::FullSize && request.ShowProgress && control.Progress) control.Progress(0);
 
     PassGeometry g;
     g.srcW = size.srcW;
@@ -155,18 +155,14 @@ RenderResult Render(LensModel& lens, RenderHost& host, const RenderRequest& requ
     const PixelMapper map{setup, useSeparable ? &separable : nullptr};
 
     if (mode == RenderMode::FullSize) {
-        result.Completed = RenderFullSize(host, request, map, g);
+        result.Completed = RenderFullSize(control, request, map, g);
         return result;
     }
 
-    const std::string signature = ParameterSignature(values);
     const bool nearest = mode == RenderMode::QuickPass || values.NearestPreview;
     PreviewRows rows(map, g, size.W, size.H, request.Exact);
     for (int y = 0; y < size.H; ++y) {
-        if (mode == RenderMode::Preview) {
-            host.ProcessPendingMessages();
-            if (ParameterSignature(host.CurrentCorrections()) != signature) return result;
-        }
+        if (mode == RenderMode::Preview && control.StopRequested()) return result;
         rows.Render(request.Source, request.Target, nearest, y);
     }
     // The covered-area bounds depend on the order of visits: column by column,

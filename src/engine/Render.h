@@ -4,8 +4,9 @@
 
 #include "pixels/ArrivingRows.h"
 #include "pixels/BandSink.h"
-#include "engine/LensModel.h"
-#include "engine/RenderHost.h"
+#include "engine/Corrections.h"
+#include "engine/PreparedLens.h"
+#include "engine/RenderControl.h"
 #include "pixels/ImageBuffer.h"
 
 namespace kelvaro {
@@ -14,7 +15,7 @@ enum class RenderMode { Preview, QuickPass, FullSize };
 
 struct RenderRequest {
     RenderMode Mode = RenderMode::Preview;
-    bool ShowProgress = false;
+    bool ShowProgress = false;  // FullSize: progress goes to RenderControl::Progress
     ImageBuffer Source;  // the photo, at its own size
     // The output: the photo's size for FullSize; for the previews the caller's
     // buffer at preview size, 8-bit, filled black beforehand.
@@ -41,8 +42,7 @@ struct CoveredArea {
 };
 
 struct RenderResult {
-    // False: a preview abandoned because the values changed, or a full-size
-    // render stopped at the host's request.
+    // False: the render was stopped (RenderControl::Stop) before it was complete.
     bool Completed = false;
     // Previews: the covered area, limited and nudged for the crop frame, and
     // whether the frame follows it ("Auto" in the values the render used).
@@ -50,7 +50,10 @@ struct RenderResult {
     bool FrameFollowsCover = false;
 };
 
-RenderResult Render(LensModel& lens, RenderHost& host, const RenderRequest& request);
+// The render: a function of its inputs alone. `lens` must be prepared for `values`
+// and the photo's size (LensKeyFor); std::invalid_argument otherwise.
+RenderResult Render(const PreparedLens& lens, const Corrections& values, const RenderRequest& request,
+                    const RenderControl& control = {});
 
 // After the pass: limited to keep at least the middle fifth, nudged inwards,
 // and reduced about its centre to the photo's proportions when asked.

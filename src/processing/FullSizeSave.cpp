@@ -51,7 +51,7 @@ std::string StoppedMessage(const FullSizeJob& job) {
 
 // The rendered rows go straight into the encoder, band by band, and only the
 // crop rectangle is rendered.
-SaveOutcome RenderIntoFile(LensModel& lens, RenderHost& host, const FullSizeJob& job) {
+SaveOutcome RenderIntoFile(const PreparedLens& lens, const RenderControl& control, const FullSizeJob& job) {
     SaveOutcome outcome;
     const Bitmap& photo = *job.Photo;
     const CropRect c = job.Crop.value_or(CropRect{0, 0, photo.Width(), photo.Height()});
@@ -71,12 +71,12 @@ SaveOutcome RenderIntoFile(LensModel& lens, RenderHost& host, const FullSizeJob&
     if (job.Format.Tiff) {
         TiffBandWriter writer(file, job.OutputPath, job.Format.SixteenBit, job.Format.Lzw);
         request.Bands = &writer;
-        completed = Render(lens, host, request).Completed;
+        completed = Render(lens, job.Values, request, control).Completed;
         finished = writer.Finish();
     } else {
         JpegBandWriter writer(file, job.OutputPath, job.Format.Quality);
         request.Bands = &writer;
-        completed = Render(lens, host, request).Completed;
+        completed = Render(lens, job.Values, request, control).Completed;
         finished = writer.Finish();
     }
     // The photo's own failure comes first: a render that ran out of rows says nothing more.
@@ -85,7 +85,7 @@ SaveOutcome RenderIntoFile(LensModel& lens, RenderHost& host, const FullSizeJob&
         if (!outcome.status.ok()) return outcome;
     }
     // A write error is the reason whatever the encoder made of it; else the encoder's own,
-    // else the host's stop.
+    // else the stop asked for.
     if (!file.HasWriteError() && !finished.ok()) {
         outcome.status = finished;
         return outcome;
@@ -105,7 +105,7 @@ SaveOutcome RenderIntoFile(LensModel& lens, RenderHost& host, const FullSizeJob&
 }
 
 // The whole result as one image: rendered, cropped, rescaled and saved with FreeImage.
-SaveOutcome RenderWholeImage(LensModel& lens, RenderHost& host, const FullSizeJob& job) {
+SaveOutcome RenderWholeImage(const PreparedLens& lens, const RenderControl& control, const FullSizeJob& job) {
     SaveOutcome outcome;
     const Bitmap& photo = *job.Photo;
     // Every pixel is written by the render, so a fresh image of the output's depth will do.
@@ -119,7 +119,7 @@ SaveOutcome RenderWholeImage(LensModel& lens, RenderHost& host, const FullSizeJo
 
     RenderRequest request = FullSizeRequest(job);
     request.Target = output.Pixels();
-    const bool completed = Render(lens, host, request).Completed;
+    const bool completed = Render(lens, job.Values, request, control).Completed;
     if (job.BeforePublish) {
         outcome.status = job.BeforePublish();
         if (!outcome.status.ok()) return outcome;
@@ -174,13 +174,17 @@ bool SameFile(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
-SaveOutcome RenderAndSave(LensModel& lens, RenderHost& host, const FullSizeJob& job) {
+SaveOutcome RenderAndSave(const FullSizeJob& job, const RenderControl& control) {
     if (SameFile(job.OutputPath, job.PhotoPath)) {
         SaveOutcome outcome;
         outcome.status = Status::Failure(job.OutputPath + ": the result would replace the photo itself");
         return outcome;
     }
-    return NeedsWholeImage(job) ? RenderWholeImage(lens, host, job) : RenderIntoFile(lens, host, job);
+    const std::shared_ptr<const PreparedLens> lens =
+        job.Lens ? job.Lens
+                 : std::make_shared<const PreparedLens>(
+                       LensKeyFor(job.Values, job.Photo->Width(), job.Photo->Height()));
+    return NeedsWholeImage(job) ? RenderWholeImage(*lens, control, job) : RenderIntoFile(*lens, control, job);
 }
 
 }  // namespace kelvaro

@@ -1,6 +1,5 @@
 #pragma once
-// The full-size result of one photo: rendered with the engine's current
-// corrections, cut to the rectangle the render reports, written as JPG or TIFF
+// The full-size result of one photo: rendered with the job's corrections, cut to the rectangle the render reports, written as JPG or TIFF
 // completely or not at all. The single save, the batch and kelvaro-cli all go
 // through here.
 
@@ -8,8 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/RenderHost.h"
-#include "engine/LensModel.h"
+#include <memory>
+
+#include "engine/Corrections.h"
+#include "engine/PreparedLens.h"
+#include "engine/RenderControl.h"
 #include "imageio/Bitmap.h"
 #include "imageio/Status.h"
 #include "pixels/ArrivingRows.h"
@@ -37,6 +39,9 @@ struct SaveOutcome {
 
 struct FullSizeJob {
     const Bitmap* Photo = nullptr;  // 24-bit or 48-bit, row 0 at the top
+    Corrections Values;
+    // Prepared for Values and the photo's size; none: prepared for the job.
+    std::shared_ptr<const PreparedLens> Lens;
     std::string PhotoPath;          // never overwritten
     std::string OutputPath;
     OutputFormat Format;
@@ -61,7 +66,8 @@ struct FullSizeJob {
     std::function<Status()> BeforePublish;
 };
 
-SaveOutcome RenderAndSave(LensModel& lens, RenderHost& host, const FullSizeJob& job);
+// Progress (when ShowProgress) and stop requests go through `control`.
+SaveOutcome RenderAndSave(const FullSizeJob& job, const RenderControl& control = {});
 
 // True when both names lead to the same file (only for an existing file).
 bool SameFile(const std::string& a, const std::string& b);

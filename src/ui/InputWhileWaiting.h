@@ -11,11 +11,12 @@
 
 namespace kelvaro {
 
+// With `flags` excluding user input, the window only paints and hears its timers meanwhile.
 template <typename Work>
-auto RunHearingInput(Work work) -> decltype(work()) {
+auto RunHearingInput(Work work, QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents) -> decltype(work()) {
     auto result = std::async(std::launch::async, std::move(work));
     // Input is let through at least once, however short the work.
-    do QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    do QCoreApplication::processEvents(flags, 20);
     while (result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
     return result.get();
 }

@@ -67,7 +67,12 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     InitialiseWindow();
 }
 
-MainWindow::~MainWindow() = default;
+// The renders and the detection read the photo, the lens cache and the LensID
+// reader: they end before any of these goes.
+MainWindow::~MainWindow() {
+    StopRenders();
+    DropPendingDetection();
+}
 
 void MainWindow::AttachDialogs(AboutDialog* about, OptionsDialog* options, SaveChoicesDialog* saveChoices,
                                UnsavedWorkDialog* unsavedWork, BatchDialog* batch) {

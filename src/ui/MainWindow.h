@@ -14,9 +14,9 @@
 
 #include "engine/Corrections.h"
 #include "engine/ParameterSignature.h"
-#include "engine/Render.h"
-#include "engine/RenderHost.h"
 #include "engine/LensModel.h"
+#include "engine/PreparedLens.h"
+#include "engine/Render.h"
 #include "imageio/Bitmap.h"
 #include "imageio/LensIdReader.h"
 #include "imageio/MetadataCopy.h"
@@ -53,6 +53,7 @@ class CropFrameOverlay;
 struct CorrectionRowPlace;
 class PreviewImage;
 class AboutDialog;
+class BackgroundRender;
 class BatchDialog;
 class OptionsDialog;
 class UnsavedWorkDialog;
@@ -167,6 +168,8 @@ public:
     bool SettingControls() const { return UpdatingControls; }
     const QImage& BeforePicture() const { return BeforePreview; }
     const QImage& AfterPicture() const { return AfterPreview; }
+    // No render runs or waits: every picture asked for is on the screen.
+    bool RendersSettled() const;
     QSize QuickPassSize() const { return QuickPreviewSize; }
 
     // The preview's side in pixels, otherwise chosen at the first show from the screen.
@@ -203,6 +206,10 @@ public:
 signals:
     // A refresh was not held back by a save or batch; the preview may be redrawn.
     void RefreshRan();
+    // The renders asked for have ended: what the window shows is up to date.
+    void RendersDone();
+    // A rendered preview went on the screen: the quick pass or the full preview.
+    void PreviewShown();
     // What the loaded photo asks for was applied: its work starts from there.
     void LensDetected();
     // The user dragged or reset the crop frame.
@@ -228,8 +235,12 @@ private:
     UnsavedWorkDialog* UnsavedWorkQuestion = nullptr;
     BatchDialog* BatchWindow = nullptr;
 
-    // The one engine.
+    // The tables and the chosen lens, for the controls; renders read prepared lenses.
     std::unique_ptr<LensModel> Model;
+    PreparedLensCache Lenses;  // shared by the renders of the window, on any thread
+    BackgroundRender* PreviewRender = nullptr;
+    BackgroundRender* ZoomRender = nullptr;
+    std::string RequestedSignature;  // of the preview render asked for last
 
     ModalQuestions& Questions;
     std::string ExifTool;
@@ -258,8 +269,6 @@ private:
     ZoomView* Zoom = nullptr;
     int ZoomPercent = 0;
     QPointF ZoomCentre;
-    bool ZoomRendering = false;
-    bool ZoomStale = false;
     CropRect ShownZoomRegion;
 
     // "Before | After": the photo left of a line across the picture, the correction right of it.
@@ -395,11 +404,15 @@ private:
 
     // Runs the refresh unless program code is setting the controls.
     void RequestRefresh();
-    // Shows "Before", or renders "After" until a render completes; true when done.
-    bool ShowOrRenderPreview();
-    // One pass of the preview render into AfterPreview, shown with its crop
-    // frame when it completes; false when the values changed meanwhile.
-    bool RenderPreview(RenderMode mode);
+    // Asks for the preview of the values on screen (a coarse pass first while values change).
+    void StartPreviewRender(const std::string& signature);
+    // A rendered picture on the screen with its crop frame; the full preview names the
+    // values it shows, the coarse pass none.
+    void ShowRenderedPreview(const QImage& picture, const RenderResult& result,
+                             const std::optional<std::string>& signature);
+    // Before the photo goes or the engine is needed whole: renders stopped and let go of it.
+    void StopRenders();
+    void ShowZoomPicture(QImage picture, const CropRect& region);
     // "Process && save" and the batch need "After" and a photo.
     void UpdateProcessButtons();
     void ForgetPhoto();
@@ -429,8 +442,8 @@ private:
     // Starts detecting the loaded photo's lens beside the window; `preview` is the
     // picture's preview-size copy, `loadStatus` a damaged photo's sentence or empty.
     void StartLensDetection(const QString& path, const CameraExif& camera, Bitmap preview, const QString& loadStatus);
-    // Applies a finished detection (or waits for it when `wait`) and says what it found.
-    void ApplyPendingDetection(bool wait);
+    // Applies a finished detection, if there is one, and says what it found.
+    void ApplyPendingDetection();
     void ApplyDetectedSettings(const DetectedSettings& detected);
     // A new photo, or none: what the last one asked for no longer applies.
     void DropPendingDetection();
@@ -439,10 +452,12 @@ private:
     // The full-size step shared by the save and the batch, cut to the crop
     // frame when asked: the reason it failed, naming the file (`subject` when
     // the failure is not the step's own), or empty when the result was written.
-    // With input heard, the step runs on a worker thread (its host must not touch widgets).
+    // The step runs on a worker thread; with input held the window only paints meanwhile.
     enum class InputDuringSave { Held, Heard };
-    WindowSaveOutcome RenderAndSaveWithProgress(LensModel& lens, RenderHost& host, FullSizeJob job, bool cropToFrame,
+    WindowSaveOutcome RenderAndSaveWithProgress(FullSizeJob job, const RenderControl& control, bool cropToFrame,
                                                 const QString& subject, InputDuringSave input = InputDuringSave::Held);
+    // Full-size progress, from the render's threads to the window's progress bar.
+    RenderControl ProgressToBar() const;
     // "Image saved", or with the reason the metadata is missing in its tooltip.
     void ShowSaved(const QString& metadataProblem);
 
@@ -451,10 +466,6 @@ private:
 
     std::unique_ptr<ComboChoiceList> LensList;
     std::unique_ptr<ComboChoiceList> CameraList;
-    // "Load image" pressed while a preview render runs: the render reads the
-    // photo, so the load waits until the refresh has finished.
-    bool LoadRequested = false;
-    QString RequestedPhoto;  // the photo that waiting load opens; empty: it asks
 };
 
 }  // namespace kelvaro

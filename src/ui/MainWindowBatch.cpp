@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include "engine/HeadlessRenderHost.h"
+#include "ui/BackgroundRender.h"
 #include "processing/LensChoice.h"
 #include "processing/PhotoDetection.h"
 #include "ui/BatchFolderScan.h"
@@ -30,10 +30,15 @@ void MainWindow::ConnectBatch() {
 // engine, which must not change under a render in progress.
 void MainWindow::OpenBatch() {
     if (CurrentActivity != WindowActivity::Idle || !PhotoLoaded() || !BatchWindow) return;
+    // The batch has the cores to itself.
+    PreviewRender->Stop();
+    ZoomRender->Stop();
     BatchWindow->PrepareForFolder(ScanBatchFolder(CurrentPhoto->Path));
     BatchWindow->DetectLensCheck->setChecked(SetsLensFromPhotos());
     Questions.ShowModal(*BatchWindow);
     BatchWindow->ForgetFolder();
+    RefreshPreview();
+    RenderZoomView();
 }
 
 ModalQuestions& MainWindow::BatchQuestions() { return Questions; }
@@ -61,8 +66,6 @@ void MainWindow::ShowBatchStatus(const QString& text) { StatusLabel->setText(tex
 WindowSaveOutcome MainWindow::RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject,
                                                     const LoadedPhoto* lensFrom) {
     Corrections values = CurrentCorrections();
-    LensModel* lens = Model.get();
-    std::unique_ptr<LensModel> photoLens;  // only for a photo that names a lens, camera or focal length of its own
     if (lensFrom) {
         const int windowLens = values.LensPosition + 1;
         const PhotoDetection found = RunHearingInput(
@@ -73,22 +76,17 @@ WindowSaveOutcome MainWindow::RenderAndSaveForBatch(FullSizeJob job, bool cropTo
                               detected.Focal.value_or(values.FocalLength)};
             // The window's own lens keeps the window's camera unless the photo names one.
             if (!detected.Lens && !detected.Camera) choice.Camera = values.CameraPosition;
-            photoLens = std::make_unique<LensModel>();
-            values = PrepareLensChoice(*photoLens, values, choice);
-            lens = photoLens.get();
+            LensModel tables;
+            values = PrepareLensChoice(tables, values, choice);
         }
     }
     // The file renders on a worker thread while the window hears input, so that Cancel
     // is heard at once whatever the file's step (render, encode, ExifTool). The batch
     // dialog is modal: the values cannot change meanwhile, and one snapshot serves the
     // whole file. Progress reaches the bar on the window's own thread.
-    HeadlessRenderHost host;
-    host.values = values;
-    host.onProgress = [bar = ProgressBar](int percent) {
-        QMetaObject::invokeMethod(
-            bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
-    };
-    return RenderAndSaveWithProgress(*lens, host, job, cropToFrame, subject, InputDuringSave::Heard);
+    job.Values = values;
+    job.Lens = Lenses.For(values, job.Photo->Width(), job.Photo->Height());
+    return RenderAndSaveWithProgress(job, ProgressToBar(), cropToFrame, subject, InputDuringSave::Heard);
 }
 
 }  // namespace kelvaro

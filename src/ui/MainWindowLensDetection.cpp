@@ -1,7 +1,8 @@
 // "Set lens and camera from each photo": what the loaded photo's EXIF data and
 // picture say is applied once the load is done. ExifTool's LensID question may
 // take a moment, so the detection runs beside the window: the photo shows at
-// once, and "After" waits for it only when it is asked for before it arrives.
+// once, "After" asked for before it arrives renders with what is known, and the
+// lens it finds renders again once it is applied.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <chrono>
+#include <exception>
 
 #include "processing/PhotoDetection.h"
 #include "ui/LocalFileName.h"
@@ -48,24 +50,40 @@ void MainWindow::StartLensDetection(const QString& path, const CameraExif& camer
     if (!DetectionWatch) {
         DetectionWatch = new QTimer(this);
         DetectionWatch->setInterval(kDetectionPollMilliseconds);
-        connect(DetectionWatch, &QTimer::timeout, this, [this] { ApplyPendingDetection(false); });
+        connect(DetectionWatch, &QTimer::timeout, this, [this] { ApplyPendingDetection(); });
     }
     DetectionWatch->start();
 }
 
+// The task still reads the window's LensID reader: it is waited for, and whatever
+// it ended in is of no use any more.
 void MainWindow::DropPendingDetection() {
     if (DetectionWatch) DetectionWatch->stop();
-    if (PendingDetection.valid()) PendingDetection.get();
+    if (!PendingDetection.valid()) return;
+    try {
+        PendingDetection.get();
+    } catch (const std::exception&) {
+    }
 }
 
-void MainWindow::ApplyPendingDetection(bool wait) {
+void MainWindow::ApplyPendingDetection() {
     if (!PendingDetection.valid()) {
         if (DetectionWatch) DetectionWatch->stop();
         return;
     }
-    if (!wait && PendingDetection.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (PendingDetection.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     DetectionWatch->stop();
-    const PhotoDetection found = PendingDetection.get();
+    PhotoDetection found;
+    try {
+        found = PendingDetection.get();
+    } catch (const std::exception& error) {
+        // The photo keeps the lens it has; the line says why nothing was found.
+        const QString text = QStringLiteral("The lens could not be read from the photo: ") +
+                             QString::fromLocal8Bit(error.what());
+        if (DetectionLoadStatus.isEmpty()) ShowStatus(text);
+        StatusLabel->setToolTip(text);
+        return;
+    }
     const DetectedSettings& detected = found.Settings;
     const bool applied = CurrentLensChoices() == DetectionStartChoices;
     if (applied) ApplyDetectedSettings(detected);

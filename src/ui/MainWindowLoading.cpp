@@ -37,18 +37,16 @@ const QString kOpenFilter = QStringLiteral("JPG and TIFF images (*.jpg *.jpeg *.
 void MainWindow::ChooseAndLoadPhoto() { OpenPhoto(QString()); }
 
 void MainWindow::OpenPhoto(const QString& chosen) {
-    // The running render reads the photo and writes AfterPreview; replacing
-    // them under it would pull the pixels away mid-column.
-    if (CurrentActivity == WindowActivity::Previewing) {
-        LoadRequested = true;
-        RequestedPhoto = chosen;
-        return;
-    }
+    if (CurrentActivity == WindowActivity::Saving || CurrentActivity == WindowActivity::Batch) return;
     if (UnsavedWork()) {
         const DialogAnswer answer = AskAboutUnsavedWork();
-        // "Save" saves and ends here; the user loads once the result is written.
-        if (answer == DialogAnswer::Confirmed) SaveAfterQuestion();
-        if (answer != DialogAnswer::Discarded) return;
+        // "Save" goes on to the load once the result is written; a failed or
+        // cancelled save keeps the photo and its work.
+        if (answer == DialogAnswer::Confirmed) {
+            if (!SaveAfterQuestion()) return;
+        } else if (answer != DialogAnswer::Discarded) {
+            return;
+        }
     }
     // The next photo is most likely beside the last one.
     const QString folder = LastPhotoFolder.isEmpty()
@@ -153,6 +151,8 @@ bool MainWindow::MakePreviewsOf(const Bitmap& photo, Bitmap* scaledCopy) {
 }
 
 void MainWindow::ForgetPhoto() {
+    // The renders read the photo: they let go of it before it goes.
+    StopRenders();
     DropPendingDetection();
     CurrentPhoto->Forget();
     BeforePreview = QImage();

@@ -1,21 +1,20 @@
-// The refresh cycle: "Before" shows the photo as loaded, "After" renders the
-// corrected preview when anything changed since the last completed render.
-// The render handles the window's input between columns, so handlers run in
-// the middle of it and end up here again; the Previewing activity turns those nested
-// calls into a mere update of the enabled states, while the running render
-// notices the changed values by itself and starts over.
+// The refresh cycle: "Before" shows the photo as loaded, "After" asks for the
+// corrected preview when anything changed since the last one shown. The render
+// runs off the window's thread on a snapshot of the values (BackgroundRender):
+// the window keeps hearing input, a newer change stops the running render and
+// starts its own, and only the newest picture is ever shown. While values change
+// under a running render, a coarse pass shows them at once before the full preview.
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 #include <utility>
 
-#include "ui/PreviewImage.h"
-#include "ui/PreviewRenderHost.h"
+#include "ui/BackgroundRender.h"
+#include "ui/CropFrameOverlay.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviewImage.h"
 
 namespace kelvaro {
 
@@ -23,25 +22,28 @@ namespace {
 
 constexpr int kPreviewBytesPerPixel = 4;  // Format_RGB32: blue, green, red, unused
 
-// Gives the cursor back however the refresh ends.
-class WaitCursorScope {
-public:
-    WaitCursorScope() = default;
-    ~WaitCursorScope() {
-        if (Waiting) QApplication::restoreOverrideCursor();
-    }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-
-    void Show() {
-        if (Waiting) return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        Waiting = true;
-    }
-
-private:
-    bool Waiting = false;
+struct PreviewPicture {
+    QImage Picture;
+    RenderResult Result;
 };
+
+PreviewPicture RenderPreviewPicture(const PreparedLens& lens, const Corrections& values, const ImageBuffer& photo,
+                                    QSize size, int previewSide, RenderMode mode, std::stop_token stop) {
+    PreviewPicture out;
+    out.Picture = QImage(size, QImage::Format_RGB32);
+    if (out.Picture.isNull()) throw std::bad_alloc();
+    out.Picture.fill(Qt::black);
+    RenderRequest request;
+    request.Mode = mode;
+    request.Source = photo;
+    request.Target = {out.Picture.bits(), size.width(), size.height(), kPreviewBytesPerPixel,
+                      static_cast<int>(out.Picture.bytesPerLine())};
+    request.PreviewSize = previewSide;
+    RenderControl control;
+    control.Stop = std::move(stop);
+    out.Result = Render(lens, values, request, control);
+    return out;
+}
 
 }  // namespace
 
@@ -49,6 +51,23 @@ void MainWindow::ConnectPreviewControls() {
     connect(AfterRadio, &QRadioButton::clicked, this, [this] { ShowAfter(); });
     connect(GridButton, &QToolButton::clicked, this, [this] { DrawGridIfChosen(); });
     connect(LoadButton, &QPushButton::clicked, this, [this] { ChooseAndLoadPhoto(); });
+    PreviewRender = new BackgroundRender(this);
+    ZoomRender = new BackgroundRender(this);
+    for (BackgroundRender* render : {PreviewRender, ZoomRender}) {
+        connect(render, &BackgroundRender::Settled, this, [this] {
+            if (RendersSettled()) emit RendersDone();
+        });
+        connect(render, &BackgroundRender::Failed, this, [this](const QString& reason) {
+            ShowStatus(QStringLiteral("The preview could not be rendered: ") + reason);
+        });
+    }
+}
+
+bool MainWindow::RendersSettled() const { return !PreviewRender->Busy() && !ZoomRender->Busy(); }
+
+void MainWindow::StopRenders() {
+    PreviewRender->StopAndWait();
+    ZoomRender->StopAndWait();
 }
 
 void MainWindow::RefreshPreview() {
@@ -57,84 +76,81 @@ void MainWindow::RefreshPreview() {
     const bool cylindrical = CylindricalVRadio->isChecked() || CylindricalHRadio->isChecked();
     LinearCheck->setEnabled(cylindrical);
     FitCornersCheck->setEnabled(cylindrical);
-    if (CurrentActivity == WindowActivity::Previewing) {
-        UpdateProcessButtons();
-        return;
-    }
-
-    const bool done = ShowOrRenderPreview();
-    QCoreApplication::processEvents();
     UpdateProcessButtons();
-    if (done) DrawGridIfChosen();
+    // Program code is setting several controls: one refresh follows once all hold their values.
+    if (CurrentActivity == WindowActivity::Previewing) return;
 
-    if (LoadRequested && CurrentActivity != WindowActivity::Previewing) {
-        LoadRequested = false;
-        QTimer::singleShot(0, this, [this, photo = std::exchange(RequestedPhoto, QString())] { OpenPhoto(photo); });
-    }
-}
-
-bool MainWindow::ShowOrRenderPreview() {
-    ActivityScope previewing(CurrentActivity, WindowActivity::Previewing);
-    WaitCursorScope cursor;
-    QCoreApplication::processEvents();
     if (BeforeRadio->isChecked()) {
+        PreviewRender->Stop();
         if (PhotoLoaded()) CurrentPhoto->DisplayRect = DisplayPreview(BeforePreview);
         CurrentPhoto->RenderPending = true;
-        return true;
+        DrawGridIfChosen();
+        return;
     }
-    cursor.Show();
-    if (CurrentParameterSignature() == CurrentPhoto->RenderedSignature && !CurrentPhoto->RenderPending) return true;
-    if (!PhotoLoaded()) return false;
-
-    // Values changed mid-render: the quick pass shows them at once, then the full preview starts over.
-    while (!RenderPreview(RenderMode::Preview)) {
-        RenderPreview(RenderMode::QuickPass);
-        QCoreApplication::processEvents();
+    if (!PhotoLoaded()) return;
+    const std::string signature = CurrentParameterSignature();
+    if (signature == CurrentPhoto->RenderedSignature && !CurrentPhoto->RenderPending) {
+        PreviewRender->Stop();  // a change undone before its render ended
+        DrawGridIfChosen();
+        return;
     }
-    // Taken before any more input is handled, so it names exactly what the render used.
-    CurrentPhoto->RenderedSignature = CurrentParameterSignature();
-    CurrentPhoto->RenderPending = false;
-
-    // "Before" chosen while the render ran: the render has shown its result,
-    // but the picture on screen must be the photo.
-    if (BeforeRadio->isChecked()) {
-        CurrentPhoto->DisplayRect = DisplayPreview(BeforePreview);
-        CurrentPhoto->RenderPending = true;
-    }
-    return true;
+    if (PreviewRender->Busy() && signature == RequestedSignature) return;
+    StartPreviewRender(signature);
 }
 
-bool MainWindow::RenderPreview(RenderMode mode) {
-    const QSize size = mode == RenderMode::QuickPass ? QuickPreviewSize : BeforePreview.size();
-    if (AfterPreview.size() != size || AfterPreview.format() != QImage::Format_RGB32)
-        AfterPreview = QImage(size, QImage::Format_RGB32);
-    AfterPreview.fill(Qt::black);
+void MainWindow::StartPreviewRender(const std::string& signature) {
+    RequestedSignature = signature;
+    const bool coarseFirst = PreviewRender->Busy();
+    PreviewRender->Start([this, photo = CurrentPhoto->Pixels(), values = CurrentCorrections(), signature,
+                          size = BeforePreview.size(), quickSize = QuickPreviewSize, side = PreviewSideLength,
+                          coarseFirst](std::stop_token stop, const BackgroundRender::Deliver& deliver) {
+        const std::shared_ptr<const PreparedLens> lens = Lenses.For(values, photo.Width, photo.Height);
+        if (coarseFirst) {
+            PreviewPicture coarse =
+                RenderPreviewPicture(*lens, values, photo, quickSize, side, RenderMode::QuickPass, stop);
+            if (stop.stop_requested()) return;
+            deliver([this, coarse = std::move(coarse)] { ShowRenderedPreview(coarse.Picture, coarse.Result, {}); });
+        }
+        PreviewPicture full = RenderPreviewPicture(*lens, values, photo, size, side, RenderMode::Preview, stop);
+        if (!full.Result.Completed) return;
+        deliver([this, full = std::move(full), signature] {
+            ShowRenderedPreview(full.Picture, full.Result, signature);
+        });
+    });
+}
 
-    RenderRequest request;
-    request.Mode = mode;
-    request.Source = CurrentPhoto->Pixels();
-    request.Target = {AfterPreview.bits(), size.width(), size.height(), kPreviewBytesPerPixel,
-                      static_cast<int>(AfterPreview.bytesPerLine())};
-    request.PreviewSize = PreviewSideLength;
-    PreviewRenderHost host(*this);
-    const RenderResult result = Render(*Model, host, request);
-    if (!result.Completed) return false;
-
+void MainWindow::ShowRenderedPreview(const QImage& picture, const RenderResult& result,
+                                     const std::optional<std::string>& signature) {
+    if (!PhotoLoaded() || BeforeRadio->isChecked()) return;
+    // The program places the frame, not the user: a photo that was only looked at
+    // still has no unsaved work afterwards. Asked before the picture moves, since
+    // the coarse pass and the full preview are shown a pixel apart.
+    const bool unchanged = !UnsavedWork();
+    AfterPreview = picture;
     CurrentPhoto->DisplayRect = DisplayPreview(AfterPreview);
     if (result.FrameFollowsCover) {
-        // The program placed the frame, not the user: a photo that was only
-        // looked at still has no unsaved work afterwards.
-        const bool unchanged = !UnsavedWork();
-        PlaceCropFrame(PlaceFrameOverCoveredArea(result.Covered, size.height(), CurrentPhoto->DisplayRect,
+        PlaceCropFrame(PlaceFrameOverCoveredArea(result.Covered, picture.height(), CurrentPhoto->DisplayRect,
                                                  PreviewCanvas->width()));
         if (unchanged) CurrentPhoto->MarkSaved(CurrentSavedState());
+    } else if (PinnedFrame) {
+        // The picture may sit a little differently than the one the frame was laid
+        // over (a resize): the frame goes back over its part of the photo.
+        const CropRect part = *PinnedFrame;
+        CropFrame->SetMargins(MarginsOverPhotoPart(FrameOf(part, CurrentPhoto->Width(), CurrentPhoto->Height())));
+        PinnedFrame = part;
     }
-    return true;
+    if (signature) {
+        CurrentPhoto->RenderedSignature = *signature;
+        CurrentPhoto->RenderPending = false;
+        DrawGridIfChosen();
+    }
+    emit PreviewShown();
 }
 
 void MainWindow::ShowAfter() {
-    // The first "After" of a photo shows the lens the photo asked for.
-    ApplyPendingDetection(true);
+    // What the photo asked for is applied if it is known by now; if it arrives
+    // later, it changes the lens and so renders again.
+    ApplyPendingDetection();
     if (CurrentParameterSignature() != CurrentPhoto->RenderedSignature) {
         RefreshPreview();
         return;

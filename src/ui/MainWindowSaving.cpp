@@ -18,7 +18,7 @@
 #include "processing/OutputPlan.h"
 #include "ui/BusyCursor.h"
 #include "ui/ControlHelpers.h"
-#include "ui/FullSizeRenderHost.h"
+#include "ui/BackgroundRender.h"
 #include "ui/InputWhileWaiting.h"
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
@@ -78,16 +78,22 @@ bool MainWindow::WriteFullSizeResult() {
                                  SaveChoicesWindow->LzwRadio->isChecked(), SaveChoicesWindow->QualityBox->value());
     job.ShowProgress = true;
     job.CopyMetadata = true;
+    job.Values = CurrentCorrections();
+    job.Lens = Lenses.For(job.Values, job.Photo->Width(), job.Photo->Height());
 
+    // The save has the cores to itself; the previews ask again once it is written.
+    PreviewRender->Stop();
+    ZoomRender->Stop();
     WindowSaveOutcome saved;
     {
         BusyCursor busy;
         ActivityScope saving(CurrentActivity, WindowActivity::Saving);
-        FullSizeRenderHost host(*this);
-        saved = RenderAndSaveWithProgress(*Model, host, job, SaveChoicesWindow->CroppedAreaRadio->isChecked(), chosen);
+        saved = RenderAndSaveWithProgress(job, ProgressToBar(), SaveChoicesWindow->CroppedAreaRadio->isChecked(), chosen);
     }
     EndSaveDisplay();
     if (!saved.Failure.isEmpty()) {
+        RefreshPreview();
+        RenderZoomView();
         StatusLabel->setText(QStringLiteral("Image not saved"));
         Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") + saved.Failure, MessageKind::Error);
         return false;
@@ -95,13 +101,22 @@ bool MainWindow::WriteFullSizeResult() {
 
     ShowSaved(saved.MetadataProblem);
     CurrentPhoto->MarkSaved(CurrentSavedState());
-    if (CurrentPhoto->RenderedSignature != CurrentParameterSignature()) RefreshPreview();
+    RefreshPreview();
+    RenderZoomView();
     return true;
+}
+
+RenderControl MainWindow::ProgressToBar() const {
+    RenderControl control;
+    control.Progress = [bar = ProgressBar](int percent) {
+        QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+    };
+    return control;
 }
 
 // "Processing...." and the progress bar are shown meanwhile; the metadata
 // goes into the result before it appears, so a result never lacks it unsaid.
-WindowSaveOutcome MainWindow::RenderAndSaveWithProgress(LensModel& lens, RenderHost& host, FullSizeJob job,
+WindowSaveOutcome MainWindow::RenderAndSaveWithProgress(FullSizeJob job, const RenderControl& control,
                                                         bool cropToFrame, const QString& subject,
                                                         InputDuringSave input) {
     job.ExifTool = ExifTool;
@@ -110,9 +125,9 @@ WindowSaveOutcome MainWindow::RenderAndSaveWithProgress(LensModel& lens, RenderH
     ProgressBar->show();
     StatusFrame->hide();
     try {
-        const SaveOutcome outcome = input == InputDuringSave::Heard
-                                        ? RunHearingInput([&] { return RenderAndSave(lens, host, job); })
-                                        : RenderAndSave(lens, host, job);
+        const SaveOutcome outcome =
+            RunHearingInput([&] { return RenderAndSave(job, control); },
+                            input == InputDuringSave::Heard ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         if (!outcome.status.ok()) return {QString::fromStdString(outcome.status.error), QString()};
         return {QString(), QString::fromStdString(outcome.MetadataProblem)};
     } catch (const std::bad_alloc&) {

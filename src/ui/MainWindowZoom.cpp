@@ -1,9 +1,9 @@
 // Zoom to 100 % and pan: the part of the result around a point, rendered from
-// the full-size photo by the same pass as the save, so what the 1:1 view shows
-// is what the save writes there. "Before" shows the photo itself. The crop
+// the full-size photo by the same pass as the save (off the window's thread; a
+// pan or a change asks again and the older render stops), so what the 1:1 view
+// shows is what the save writes there. "Before" shows the photo itself. The crop
 // frame steps aside while zoomed and is as it was once the view fits again.
 
-#include <QCoreApplication>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "engine/RegionRender.h"
+#include "ui/BackgroundRender.h"
 #include "ui/CropFrameOverlay.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewImage.h"
@@ -24,20 +25,6 @@ namespace kelvaro {
 namespace {
 
 constexpr std::array<int, 4> kZoomSteps = {0, 50, 100, 200};
-
-// The zoomed render hears input between its bands and stops when the view is
-// asked for again (a pan, a wheel notch, a changed value).
-class ZoomRenderHost : public RenderHost {
-public:
-    ZoomRenderHost(MainWindow& window, const bool& stale) : Window(window), Stale(stale) {}
-    void ProcessPendingMessages() override { QCoreApplication::processEvents(); }
-    Corrections CurrentCorrections() override { return Window.CurrentCorrections(); }
-    bool StopRequested() override { return Stale; }
-
-private:
-    MainWindow& Window;
-    const bool& Stale;
-};
 
 // The photo's own pixels of a region, for "Before": 8-bit blue-green-red, or the
 // high bytes of 16-bit red-green-blue.
@@ -121,6 +108,7 @@ void MainWindow::SetZoom(int percent, std::optional<QPoint> at) {
     ZoomButton->setChecked(percent == 100);
     CropFrame->ShowBars(percent == 0);
     if (percent == 0) {
+        ZoomRender->Stop();
         Zoom->hide();
         PlaceSplitHandle();
         return;
@@ -146,37 +134,39 @@ CropRect MainWindow::ZoomRegion() const {
 
 void MainWindow::RenderZoomView() {
     if (ZoomPercent == 0 || !PhotoLoaded()) return;
-    if (ZoomRendering) {
-        ZoomStale = true;
+    // The centre kept within reach of the picture's edges, so a pan past them stops there.
+    const CropRect region = ZoomRegion();
+    ZoomCentre = QPointF((region.Left + region.Right) / 2.0, (region.Top + region.Bottom) / 2.0);
+    if (BeforeRadio->isChecked()) {
+        ZoomRender->Stop();
+        ShowZoomPicture(PhotoRegion(CurrentPhoto->Photo, region), region);
         return;
     }
-    ZoomRendering = true;
-    do {
-        ZoomStale = false;
-        // The centre kept within reach of the picture's edges, so a pan past them stops there.
-        const CropRect region = ZoomRegion();
-        ZoomCentre = QPointF((region.Left + region.Right) / 2.0, (region.Top + region.Bottom) / 2.0);
-        QImage picture;
-        if (BeforeRadio->isChecked()) {
-            picture = PhotoRegion(CurrentPhoto->Photo, region);
-        } else {
-            picture = QImage(region.Right - region.Left, region.Bottom - region.Top, QImage::Format_BGR888);
-            const ImageBuffer target{picture.bits(), picture.width(), picture.height(), 3,
-                                     static_cast<int>(picture.bytesPerLine())};
-            ZoomRenderHost host(*this, ZoomStale);
-            ActivityScope previewing(CurrentActivity, WindowActivity::Previewing);
-            if (!RenderRegion(*Model, host, CurrentPhoto->Photo.Pixels(), region, target)) continue;
-            if (SplitView) picture = WithBeforeOnTheLeft(picture, PhotoRegion(CurrentPhoto->Photo, region));
-        }
-        if (ZoomPercent != 100) {
-            const QSize shown(picture.width() * ZoomPercent / 100, picture.height() * ZoomPercent / 100);
-            picture = picture.scaled(shown, Qt::IgnoreAspectRatio,
-                                     ZoomPercent > 100 ? Qt::FastTransformation : Qt::SmoothTransformation);
-        }
-        ShownZoomRegion = region;
-        Zoom->Show(std::move(picture));
-    } while (ZoomStale && ZoomPercent > 0);
-    ZoomRendering = false;
+    ZoomRender->Start([this, photo = CurrentPhoto->Pixels(), values = CurrentCorrections(), region](
+                          std::stop_token stop, const BackgroundRender::Deliver& deliver) {
+        QImage picture(region.Right - region.Left, region.Bottom - region.Top, QImage::Format_BGR888);
+        if (picture.isNull()) throw std::bad_alloc();
+        const ImageBuffer target{picture.bits(), picture.width(), picture.height(), 3,
+                                 static_cast<int>(picture.bytesPerLine())};
+        RenderControl control;
+        control.Stop = stop;
+        const std::shared_ptr<const PreparedLens> lens = Lenses.For(values, photo.Width, photo.Height);
+        if (!RenderRegion(*lens, values, photo, region, target, control)) return;
+        deliver([this, picture = std::move(picture), region]() mutable { ShowZoomPicture(std::move(picture), region); });
+    });
+}
+
+void MainWindow::ShowZoomPicture(QImage picture, const CropRect& region) {
+    if (ZoomPercent == 0 || !PhotoLoaded()) return;
+    if (SplitView && !BeforeRadio->isChecked())
+        picture = WithBeforeOnTheLeft(picture, PhotoRegion(CurrentPhoto->Photo, region));
+    if (ZoomPercent != 100) {
+        const QSize shown(picture.width() * ZoomPercent / 100, picture.height() * ZoomPercent / 100);
+        picture = picture.scaled(shown, Qt::IgnoreAspectRatio,
+                                 ZoomPercent > 100 ? Qt::FastTransformation : Qt::SmoothTransformation);
+    }
+    ShownZoomRegion = region;
+    Zoom->Show(std::move(picture));
     PlaceSplitHandle();
 }
 

@@ -25,7 +25,8 @@ TEST_F(CurveTable, PointsOutsideItsRangeTakeTheExactCurve) {
     size.H = size.srcH = 200;
     size.R0 = 150.0f;
     std::vector<float> fitTable;
-    const MappingSetup setup = BuildMapping(lens, host.values, size, false, fitTable);
+    const PreparedLens lens(LensKeyFor(values, size.srcW, size.srcH));
+    const MappingSetup setup = BuildMapping(lens, values, size, false, fitTable);
     RadialCurveTable table;
     table.Build(setup, 1000.0f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -38,16 +39,15 @@ TEST_F(CurveTable, PointsOutsideItsRangeTakeTheExactCurve) {
 
 // These values once sent a NaN into the table's index, and kelvaro-cli crashed.
 TEST_F(CurveTable, ExtremeCorrectionsRenderQuickAsExact) {
-    host.values.Projection = ProjectionKind::Rectilinear;
-    host.values.PerspectiveV = host.values.PerspectiveH = -10;
-    host.values.CenterEdgesH = host.values.CenterEdgesV = -15;
-    host.values.SlimFat = -10;
-    host.values.RotationFinal = -45;
-    host.values.Distortion = -15;
-    host.values.HV = -50;
-    host.values.Scale = -80;
-    host.values.Warp = -240;
-    StartEngine(lens, host.values);
+    values.Projection = ProjectionKind::Rectilinear;
+    values.PerspectiveV = values.PerspectiveH = -10;
+    values.CenterEdgesH = values.CenterEdgesV = -15;
+    values.SlimFat = -10;
+    values.RotationFinal = -45;
+    values.Distortion = -15;
+    values.HV = -50;
+    values.Scale = -80;
+    values.Warp = -240;
     const TestImage photo = testing::PatternPhoto(97, 67, 3);
     for (bool exact : {false, true}) {
         TestImage out(97, 67, 3);
@@ -56,7 +56,7 @@ TEST_F(CurveTable, ExtremeCorrectionsRenderQuickAsExact) {
         r.Source = photo.buffer;
         r.Target = out.buffer;
         r.Exact = exact;
-        EXPECT_TRUE(Render(lens, host, r).Completed) << exact;
+        EXPECT_TRUE(testing::RenderWith(values, r).Completed) << exact;
     }
     EXPECT_TRUE(Preview(photo.buffer, 120).Result.Completed);
 }

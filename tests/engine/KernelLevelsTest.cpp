@@ -90,11 +90,7 @@ std::vector<Corrections> Sweep() {
 struct KernelLevels : EngineFixture {
     void TearDown() override { UseKernelLevel(KernelLevelsThisMachineRuns().back()); }
 
-    void Apply(const Corrections& values) {
-        host.values = values;
-        StartEngine(lens, host.values);
-        SelectLens(lens, values.LensPosition, host.values);
-    }
+    void Apply(const Corrections& chosen) { values = chosen; }
 
     // Every output of one set of values, as bytes, rendered by `level`.
     std::vector<std::uint8_t> Outputs(KernelLevel level, const TestImage& photo) {
@@ -109,11 +105,11 @@ struct KernelLevels : EngineFixture {
                 r.Source = photo.buffer;
                 r.Target = out.buffer;
                 r.Exact = exact;
-                EXPECT_TRUE(Render(lens, host, r).Completed);
+                EXPECT_TRUE(testing::RenderWith(values, r).Completed);
                 all.insert(all.end(), out.bytes.begin(), out.bytes.end());
             }
         for (bool nearest : {false, true}) {
-            host.values.NearestPreview = nearest;
+            values.NearestPreview = nearest;
             const HeadlessPreview preview = Preview(photo.buffer, 120);
             all.insert(all.end(), preview.Pixels.begin(), preview.Pixels.end());
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/AspectPresets.h"
 #include "engine/EngineSetup.h"
@@ -12,15 +13,13 @@ namespace kelvaro {
 namespace {
 
 struct Mapping : ::testing::Test {
-    LensModel lens;
     Corrections values;
     std::vector<float> fitTable;
-    void SetUp() override {
-        StartEngine(lens, values);
-        values.Projection = ProjectionKind::NoChange;
-    }
+    std::unique_ptr<PreparedLens> lens;  // read by the setups made last
+    void SetUp() override { values.Projection = ProjectionKind::NoChange; }
     MappingSetup Setup(int W, int H, int srcW, int srcH, bool quick = false) {
-        return BuildMapping(lens, values, {W, H, srcW, srcH, std::max(W, H) / 2.0f}, quick, fitTable);
+        lens = std::make_unique<PreparedLens>(LensKeyFor(values, srcW, srcH));
+        return BuildMapping(*lens, values, {W, H, srcW, srcH, std::max(W, H) / 2.0f}, quick, fitTable);
     }
 };
 
@@ -141,7 +140,7 @@ TEST_F(Mapping, RectilinearFollowsTheLensCurve) {
     EXPECT_NEAR(centre.Xs, 0.0f, 1e-6);
     // A point at normalised radius 0.5 lands where the curve says.
     const SourceOffset p = MapPixel(s, 500 + 250, 400);
-    EXPECT_NEAR(p.Xs, CurveForward(lens, 250 / 500.5) * 500.5, 0.01);
+    EXPECT_NEAR(p.Xs, CurveForward(lens->Model(), 250 / 500.5) * 500.5, 0.01);
 }
 
 struct PresetCase {

@@ -32,7 +32,7 @@ struct QuickPass : EngineFixture {
         r.Source = photo;
         r.Target = target;
         r.Exact = exact;
-        return Render(lens, host, r);
+        return testing::RenderWith(values, r);
     }
 };
 
@@ -45,13 +45,12 @@ TEST_F(QuickPass, StaysWithinALevelOfTheExactPass) {
         for (ProjectionKind p : {ProjectionKind::NoChange, ProjectionKind::Rectilinear, ProjectionKind::CylindricalV,
                                  ProjectionKind::CylindricalH}) {
             for (bool corrected : {false, true}) {
-                host.values = Corrections{};
-                StartEngine(lens, host.values);
-                host.values.Projection = p;
+                values = Corrections{};
+                values.Projection = p;
                 if (corrected) {
-                    host.values.PerspectiveV = 2.5;
-                    host.values.Distortion = -4;
-                    host.values.RotationFinal = 2.5;
+                    values.PerspectiveV = 2.5;
+                    values.Distortion = -4;
+                    values.RotationFinal = 2.5;
                 }
                 for (int destBytes : {3, 6}) {
                     TestImage exact(W, H, destBytes), quick(W, H, destBytes);
@@ -135,9 +134,8 @@ TEST_F(QuickPass, RowsThatArriveGiveTheWholePhotosResult) {
         const TestImage photo = TexturedPhoto(W, H, sourceBytes);
         for (ProjectionKind p : {ProjectionKind::Rectilinear, ProjectionKind::CylindricalV}) {
             for (bool exact : {false, true}) {
-                host.values = Corrections{};
-                StartEngine(lens, host.values);
-                host.values.Projection = p;
+                values = Corrections{};
+                values.Projection = p;
                 const std::string where = "projection " + std::to_string(static_cast<int>(p)) + " source " +
                                           std::to_string(sourceBytes) + (exact ? " exact" : " quick");
                 TestImage whole(W, H, sourceBytes), arrived(W, H, sourceBytes);
@@ -151,7 +149,7 @@ TEST_F(QuickPass, RowsThatArriveGiveTheWholePhotosResult) {
                 r.Target = arrived.buffer;
                 r.Exact = exact;
                 r.Arriving = &rows;
-                ASSERT_TRUE(Render(lens, host, r).Completed) << where;
+                ASSERT_TRUE(testing::RenderWith(values, r).Completed) << where;
                 EXPECT_GT(rows.waits, 10) << where;
                 EXPECT_EQ(whole.bytes, arrived.bytes) << where;
 
@@ -159,7 +157,7 @@ TEST_F(QuickPass, RowsThatArriveGiveTheWholePhotosResult) {
                 RowsOnRequest half(photo, cutShown, H / 2);
                 r.Source = cutShown.buffer;
                 r.Arriving = &half;
-                EXPECT_FALSE(Render(lens, host, r).Completed) << where;
+                EXPECT_FALSE(testing::RenderWith(values, r).Completed) << where;
             }
         }
     }

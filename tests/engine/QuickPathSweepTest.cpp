@@ -118,8 +118,9 @@ std::vector<Setting> SweepSettings() {
 
 struct QuickPathSweep : testing::EngineFixture {
     // The lens, its default camera and a focal length it offers, as choosing them in the window does.
-    void Choose(const Corrections& values) {
-        Corrections v = values;
+    void Choose(const Corrections& chosen) {
+        Corrections v = chosen;
+        LensModel lens;
         StartEngine(lens, v);
         SelectLens(lens, v.LensPosition + 1, v);
         FillCameraTable(lens);
@@ -127,9 +128,7 @@ struct QuickPathSweep : testing::EngineFixture {
         v.CameraPosition = profile.DefaultCamera;
         if (profile.LensType == kLensTypeZoomFisheye)
             v.FocalLength = std::clamp(v.FocalLength, profile.FocalMin, profile.FocalMax);
-        SelectCamera(lens, v.CameraPosition, v);
-        UpdateRectilinearAngle(lens, v);
-        host.values = v;
+        values = v;
     }
 
     RenderResult Preview(const ImageBuffer& photo, RenderMode mode, bool exact, std::vector<std::uint8_t>& pixels,
@@ -144,7 +143,7 @@ struct QuickPathSweep : testing::EngineFixture {
         r.Target = target;
         r.PreviewSize = 200;
         r.Exact = exact;
-        return Render(lens, host, r);
+        return testing::RenderWith(values, r);
     }
 
     // A part of the result away from the middle, as the 1:1 view shows one.
@@ -168,7 +167,7 @@ struct QuickPathSweep : testing::EngineFixture {
             r.Bands = &sink;
             r.BandArea = area;
             r.Exact = exact;
-            if (!Render(lens, host, r).Completed) ADD_FAILURE() << "full-size render stopped";
+            if (!testing::RenderWith(values, r).Completed) ADD_FAILURE() << "full-size render stopped";
         }
         return target;
     }
@@ -202,7 +201,7 @@ TEST_F(QuickPathSweep, EveryControlOverItsRangeStaysWithinALevelOfTheExactPass) 
 
             // The 1:1 view renders a part of the same result on its own.
             TestImage region(64, 40, 3);
-            if (!RenderRegion(lens, host, photo.buffer, Part(photo.buffer), region.buffer)) ADD_FAILURE() << "stopped";
+            if (!RenderRegion(PreparedLens(LensKeyFor(values, photo.buffer.Width, photo.buffer.Height)), values, photo.buffer, Part(photo.buffer), region.buffer)) ADD_FAILURE() << "stopped";
             const ImageBuffer exactPart{const_cast<std::uint8_t*>(exact.Pixel(Part(photo.buffer).Left, Part(photo.buffer).Top)),
                                         64, 40, 3, exact.Pitch};
             check("1:1 view", Compare(exactPart, region.buffer), false);
@@ -210,7 +209,7 @@ TEST_F(QuickPathSweep, EveryControlOverItsRangeStaysWithinALevelOfTheExactPass) 
             for (RenderMode mode : {RenderMode::Preview, RenderMode::QuickPass}) {
                 std::vector<std::uint8_t> a, b;
                 ImageBuffer exactPreview, quickPreview;
-                host.values.NearestPreview = mode == RenderMode::QuickPass;
+                values.NearestPreview = mode == RenderMode::QuickPass;
                 const RenderResult e = Preview(photo.buffer, mode, true, a, exactPreview);
                 const RenderResult q = Preview(photo.buffer, mode, false, b, quickPreview);
                 const char* name = mode == RenderMode::Preview ? "preview" : "quick preview";

@@ -17,7 +17,7 @@ using testing::TestImage;
 struct RenderFixture : EngineFixture {};
 
 TEST_F(RenderFixture, NoChangeFullSizeSamplesHalfAPixelUpAndLeft) {
-    host.values.Projection = ProjectionKind::NoChange;
+    values.Projection = ProjectionKind::NoChange;
     TestImage photo = PatternPhoto(64, 48, 3);
     TestImage out(64, 48, 3);
     const RenderResult r = FullSize(photo.buffer, out.buffer);
@@ -27,15 +27,15 @@ TEST_F(RenderFixture, NoChangeFullSizeSamplesHalfAPixelUpAndLeft) {
         SampleBicubic8(photo.buffer, x - 0.5f, y - 0.5f, expected.At(0, 0), 3);
         EXPECT_EQ(0, std::memcmp(out.At(x, y), expected.At(0, 0), 3)) << x << "," << y;
     }
-    EXPECT_EQ(host.progress.front(), 0);
-    EXPECT_EQ(host.progress.back(), 100);
+    EXPECT_EQ(progress.front(), 0);
+    EXPECT_EQ(progress.back(), 100);
 }
 
 TEST_F(RenderFixture, EveryProjectionRendersSixteenBitsIntoBothDepths) {
     TestImage photo = PatternPhoto(90, 60, 6);
     for (ProjectionKind p : {ProjectionKind::NoChange, ProjectionKind::Rectilinear, ProjectionKind::CylindricalV,
                              ProjectionKind::CylindricalH}) {
-        host.values.Projection = p;
+        values.Projection = p;
         for (int destBytes : {3, 6}) {
             // Rendered over two different fills: every pixel written means identical results.
             TestImage out(90, 60, destBytes, 0x00), other(90, 60, destBytes, 0xFF);
@@ -61,12 +61,12 @@ TEST_F(RenderFixture, EveryProjectionRendersSixteenBitsIntoBothDepths) {
 }
 
 TEST_F(RenderFixture, ThreadCountDoesNotChangeABit) {
-    host.values.Rotation = 3.5;
-    host.values.PerspectiveV = 2;
-    host.values.Distortion = 4;
+    values.Rotation = 3.5;
+    values.PerspectiveV = 2;
+    values.Distortion = 4;
     TestImage photo = PatternPhoto(301, 199, 3);
     for (ProjectionKind p : {ProjectionKind::Rectilinear, ProjectionKind::CylindricalV}) {
-        host.values.Projection = p;
+        values.Projection = p;
         TestImage one(301, 199, 3), two(301, 199, 3);
         FullSize(photo.buffer, one.buffer, 1);
         FullSize(photo.buffer, two.buffer, 2);
@@ -75,7 +75,7 @@ TEST_F(RenderFixture, ThreadCountDoesNotChangeABit) {
 }
 
 TEST_F(RenderFixture, AutomaticCropOfAFullyCoveredPreview) {
-    host.values.Projection = ProjectionKind::NoChange;
+    values.Projection = ProjectionKind::NoChange;
     TestImage photo = PatternPhoto(400, 300, 3);
     const HeadlessPreview preview = Preview(photo.buffer, 200);
     ASSERT_TRUE(preview.Result.Completed);
@@ -133,7 +133,7 @@ TEST(CoveredArea, FrameBarsKeepTheirMinimumWidth) {
 }
 
 TEST_F(RenderFixture, PreviewPlacesTheFrameOverTheCoveredArea) {
-    host.values.Projection = ProjectionKind::NoChange;
+    values.Projection = ProjectionKind::NoChange;
     TestImage photo = PatternPhoto(400, 300, 3);
     const auto frameOver = [](const HeadlessPreview& p) {
         EXPECT_TRUE(p.Result.Completed);
@@ -148,36 +148,58 @@ TEST_F(RenderFixture, PreviewPlacesTheFrameOverTheCoveredArea) {
     EXPECT_EQ(frame.PanelBottomTop, 306);
 
     // Moved left by 10 steps: columns from 350 on are uncovered.
-    host.values.ShiftX = -10;
+    values.ShiftX = -10;
     frame = frameOver(Preview(photo.buffer, 400));
     EXPECT_EQ(frame.PanelRightLeft, 358);  // 349.5 + 8
     EXPECT_EQ(frame.PanelLeftWidth, 9);
 }
 
-TEST_F(RenderFixture, PreviewCompletesOnceWhenNothingChanges) {
+TEST_F(RenderFixture, PreviewCompletesAtItsSize) {
     TestImage photo = PatternPhoto(300, 200, 3);
-    int calls = 0;
-    host.onPendingMessages = [&] { ++calls; };
     const HeadlessPreview preview = Preview(photo.buffer, 150);
     EXPECT_TRUE(preview.Result.Completed);
-    EXPECT_EQ(calls, 100);  // once per row
     EXPECT_EQ(preview.Target.Width, 150);
     EXPECT_EQ(preview.Target.Height, 100);
 }
 
-TEST_F(RenderFixture, AChangeDuringAPreviewEndsIt) {
+// A stop asked for ends a preview or a full-size render early, never a quick pass
+// (it is what shows new values at once).
+TEST_F(RenderFixture, AStopEndsPreviewsAndFullSizeRenders) {
     TestImage photo = PatternPhoto(300, 200, 3);
-    int calls = 0;
-    host.onPendingMessages = [&] {
-        if (++calls == 20) host.values.Scale = 10;  // the user drags "Scale"
-    };
-    EXPECT_FALSE(Preview(photo.buffer, 150).Result.Completed);
-    EXPECT_EQ(calls, 20);
-    // The quick pass that shows the new values at once never lets input through.
-    EXPECT_TRUE(Preview(photo.buffer, 60, RenderMode::QuickPass).Result.Completed);
-    EXPECT_EQ(calls, 20);
-    // The next full preview renders the new values.
-    EXPECT_TRUE(Preview(photo.buffer, 150).Result.Completed);
+    std::stop_source stop;
+    stop.request_stop();
+    RenderControl control;
+    control.Stop = stop.get_token();
+    HeadlessPreview preview = Preview(photo.buffer, 150);
+    RenderRequest r;
+    r.Source = photo.buffer;
+    r.Target = preview.Target;
+    r.PreviewSize = 150;
+    EXPECT_FALSE(testing::RenderWith(values, r, control).Completed);
+    r.Mode = RenderMode::QuickPass;
+    EXPECT_TRUE(testing::RenderWith(values, r, control).Completed);
+    TestImage result(300, 200, 3);
+    r.Mode = RenderMode::FullSize;
+    r.Target = result.buffer;
+    EXPECT_FALSE(testing::RenderWith(values, r, control).Completed);
+}
+
+// A lens prepared for other values or another photo is refused rather than
+// rendered with the wrong curve.
+TEST_F(RenderFixture, ALensPreparedForOtherValuesIsRefused) {
+    TestImage photo = PatternPhoto(300, 200, 3);
+    TestImage out(150, 100, 3);
+    RenderRequest r;
+    r.Source = photo.buffer;
+    r.Target = out.buffer;
+    r.PreviewSize = 150;
+    Corrections other = values;
+    other.Warp = 20;
+    const PreparedLens lens(LensKeyFor(values, 300, 200));
+    EXPECT_THROW(Render(lens, other, r), std::invalid_argument);
+    const PreparedLens wrongSize(LensKeyFor(values, 600, 400));
+    EXPECT_THROW(Render(wrongSize, values, r), std::invalid_argument);
+    EXPECT_TRUE(Render(lens, values, r).Completed);
 }
 
 TEST(PreviewDimensions, LongSideAndEvenShortSide) {
@@ -197,7 +219,7 @@ TEST_F(RenderFixture, ExtremeShapesRenderEveryProjection) {
         const TestImage photo = PatternPhoto(width, height, 3);
         for (ProjectionKind p : {ProjectionKind::NoChange, ProjectionKind::Rectilinear, ProjectionKind::CylindricalV,
                                  ProjectionKind::CylindricalH}) {
-            host.values.Projection = p;
+            values.Projection = p;
             const std::string where = std::to_string(width) + " x " + std::to_string(height);
             const HeadlessPreview preview = Preview(photo.buffer, 1024);
             EXPECT_TRUE(preview.Result.Completed) << where;

@@ -53,9 +53,9 @@ TestImage FisheyeOfGrid(const LensModel& lens, float F, float R0) {
 struct StraightLines : EngineFixture {};
 
 TEST_F(StraightLines, RectilinearOutputStraightensTheFisheyeGrid) {
-    host.values.Projection = ProjectionKind::Rectilinear;
-    const float F = PrepareFieldScale(lens, kWidth, kHeight, host.values);
-    TestImage photo = FisheyeOfGrid(lens, F, kWidth / 2.0f);
+    values.Projection = ProjectionKind::Rectilinear;
+    const PreparedLens lens(LensKeyFor(values, kWidth, kHeight));
+    TestImage photo = FisheyeOfGrid(lens.Model(), lens.FieldScale(), kWidth / 2.0f);
     TestImage out(kWidth, kHeight, 3);
     ASSERT_TRUE(FullSize(photo.buffer, out.buffer).Completed);
 
@@ -87,7 +87,7 @@ TEST_F(StraightLines, RectilinearOutputStraightensTheFisheyeGrid) {
     EXPECT_LT(worst, 0.25);
 
     // Without the correction the same lines bend by several pixels.
-    host.values.Projection = ProjectionKind::NoChange;
+    values.Projection = ProjectionKind::NoChange;
     ASSERT_TRUE(FullSize(photo.buffer, out.buffer).Completed);
     auto centreAt = [&](int y, double around) {
         double sum = 0.0, weighted = 0.0;
@@ -98,7 +98,7 @@ TEST_F(StraightLines, RectilinearOutputStraightensTheFisheyeGrid) {
         }
         return weighted / sum;
     };
-    const double photographed = (kWidth - 1) / 2.0 + CurveForward(lens, kSpacing * 3 / R0()) * R0();
+    const double photographed = (kWidth - 1) / 2.0 + CurveForward(lens.Model(), kSpacing * 3 / R0()) * R0();
     const double middle = centreAt(199, photographed);
     EXPECT_NEAR(middle, photographed, 1.0);
     EXPECT_GT(std::fabs(middle - centreAt(80, middle)), 3.0);

@@ -30,7 +30,7 @@ TEST_F(StartedEngine, LensListShowsTheTableInOrder) {
     EXPECT_EQ(lenses.selected, 0);
     EXPECT_EQ(lens.LensIndex, 1);
     EXPECT_EQ(lens.CameraIndex, 0);
-    EXPECT_FLOAT_EQ(PrepareFieldScale(lens, 6000, 4000, values), 1.0f);
+    EXPECT_FLOAT_EQ(FieldScale(lens, 6000, 4000, values.Warp), 1.0f);
 }
 
 TEST_F(StartedEngine, ZoomTablesHoldOnlyTenToSeventeen) {
@@ -162,7 +162,7 @@ TEST_F(StartedEngine, FieldScaleTiesTheCurveToThePhoto) {
         SelectLens(lens, c.lensNumber, values);
         lens.CameraIndex = c.camera;
         values.Warp = c.warp;
-        EXPECT_NEAR(PrepareFieldScale(lens, c.width, c.height, values), c.expected, 1e-6)
+        EXPECT_NEAR(FieldScale(lens, c.width, c.height, values.Warp), c.expected, 1e-6)
             << "lens " << c.lensNumber << " camera " << c.camera << " warp " << c.warp;
         EXPECT_EQ(lens.LensIndex, c.lensNumber);
     }

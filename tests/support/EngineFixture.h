@@ -1,23 +1,33 @@
 #pragma once
-// A started engine with a photo buffer attached, rendered through the headless host.
+// Renders as the tests ask for them: the lens prepared for the values of each
+// render, as every caller of the engine does, and the progress kept.
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/EngineSetup.h"
-#include "engine/HeadlessRenderHost.h"
+#include "engine/HeadlessPreview.h"
+#include "engine/PreparedLens.h"
 #include "engine/Render.h"
 #include "support/TestImage.h"
 
 namespace kelvaro::testing {
 
-struct EngineFixture : ::testing::Test {
-    LensModel lens;
-    HeadlessRenderHost host;
+// One render of `request` with the lens prepared for `values` and the request's photo.
+inline RenderResult RenderWith(const Corrections& values, const RenderRequest& request,
+                               const RenderControl& control = {}) {
+    const PreparedLens lens(LensKeyFor(values, request.Source.Width, request.Source.Height));
+    return Render(lens, values, request, control);
+}
 
-    void SetUp() override { StartEngine(lens, host.values); }
+struct EngineFixture : ::testing::Test {
+    Corrections values;
+    std::vector<int> progress;  // of the full-size renders, in order
 
     HeadlessPreview Preview(const ImageBuffer& photo, int size = 200, RenderMode mode = RenderMode::Preview) {
-        return RenderHeadlessPreview(lens, host, photo, size, mode);
+        const PreparedLens lens(LensKeyFor(values, photo.Width, photo.Height));
+        return RenderHeadlessPreview(lens, values, photo, size, mode);
     }
 
     RenderResult FullSize(const ImageBuffer& photo, const ImageBuffer& target, int threads = 0) {
@@ -27,7 +37,9 @@ struct EngineFixture : ::testing::Test {
         r.Target = target;
         r.Threads = threads;
         r.ShowProgress = true;
-        return Render(lens, host, r);
+        RenderControl control;
+        control.Progress = [this](int percent) { progress.push_back(percent); };
+        return RenderWith(values, r, control);
     }
 };
 

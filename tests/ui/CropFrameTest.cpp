@@ -218,6 +218,7 @@ private slots:
         QVERIFY(KeepProportionsCheck(*Form)->isEnabled());
         QTest::mouseClick(KeepProportionsCheck(*Form), Qt::LeftButton);
         QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Form));
         QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
         const CropMargins placed = Form->CurrentCropMargins();
         QVERIFY(placed.PanelTopHeight > 8 && placed.PanelLeftWidth > 8);
@@ -228,11 +229,13 @@ private slots:
         QVERIFY(!KeepProportionsCheck(*Form)->isEnabled());
         QTest::mouseClick(ResetFrameButton(*Form), Qt::LeftButton);
         ScaleRow(*Form)->SetValue(-20);
+        QVERIFY(SettleRenders(*Form));
         QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
         QCOMPARE(CropBar(*Form, "Left")->width(), 8);
 
         QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);
         QVERIFY(KeepProportionsCheck(*Form)->isEnabled());
+        QVERIFY(SettleRenders(*Form));
         QVERIFY(CropBar(*Form, "Left")->width() > 8);  // checking "Auto" renders and places again
     }
 
@@ -262,8 +265,10 @@ private slots:
     void moveButtonsStepWithinSixty() {
         QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
         QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Form));
         const qint64 centred = Form->AfterPicture().cacheKey();
         QTest::mouseClick(MoveRightButton(*Form), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Form));
         QCOMPARE(Form->Document().ShiftX, 1);
         QVERIFY(Form->AfterPicture().cacheKey() != centred);  // each step renders the preview again
         QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());

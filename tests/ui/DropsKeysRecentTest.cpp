@@ -174,6 +174,7 @@ private slots:
         QCOMPARE(GridButton(*Form)->isChecked(), !grid);
         Key(Qt::Key_Space);
         QVERIFY(AfterRadio(*Form)->isChecked());
+        QVERIFY(SettleRenders(*Form));
         QVERIFY(!Form->AfterPicture().isNull());
         Key(Qt::Key_B, Qt::ControlModifier);
         Key(Qt::Key_S, Qt::ControlModifier);

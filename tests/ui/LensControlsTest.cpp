@@ -15,6 +15,7 @@
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
 #include "WindowControls.h"
+#include "WindowScript.h"
 #include "ui/ControlHelpers.h"
 #include "ui/MainWindow.h"
 
@@ -121,7 +122,8 @@ private slots:
             QVERIFY2(lines >= limit - 1 && lines <= limit, qPrintable(QString::number(lines)));
             box->hidePopup();
         }
-        QVERIFY(CameraCombo(*Form)->width() >= CameraCombo(*Form)->sizeHint().width());
+        QVERIFY(SettleRenders(*Form));
+        QTRY_VERIFY(CameraCombo(*Form)->width() >= CameraCombo(*Form)->sizeHint().width());
     }
 
     void cameraChoiceLastsUntilTheNextLensChange() {

@@ -79,7 +79,9 @@ private slots:
         Load(photo);
         QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
 
-        QCOMPARE(LensCombo(*Form)->currentText(), kOlympusLens);
+        // "After" does not wait for the detection; the lens it finds renders again.
+        QTRY_COMPARE_WITH_TIMEOUT(LensCombo(*Form)->currentText(), kOlympusLens, 15000);
+        QVERIFY(SettleRenders(*Form));
         QCOMPARE(CameraCombo(*Form)->currentText(), kOlympusCameras);
         QVERIFY2(StatusLabel(*Form)->text().startsWith("Lens and camera from the photo: " + kOlympusLens),
                  qPrintable(StatusLabel(*Form)->text()));

@@ -81,7 +81,7 @@ private slots:
         QVERIFY(GridButton(form)->isCheckable());
         QCOMPARE(form.Lens().LensIndex, 1);
         QCOMPARE(form.Lens().CameraIndex, 0);
-        QCOMPARE(PrepareFieldScale(MainWindowInternals::Lens(form), 6000, 4000, form.CurrentCorrections()), 1.0f);
+        QCOMPARE(FieldScale(MainWindowInternals::Lens(form), 6000, 4000, form.CurrentCorrections().Warp), 1.0f);
         QVERIFY(MainWindowInternals::FirstShow(form));
         QVERIFY(MainWindowInternals::ProgramFolder(form).endsWith(QDir::separator()));
         QCOMPARE(DefaultsButton(form)->toolTip(), QString("Default settings"));

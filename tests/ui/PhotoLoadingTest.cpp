@@ -18,6 +18,7 @@
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
 #include "WindowControls.h"
+#include "WindowScript.h"
 #include "TestPhotos.h"
 #include "ui/PreviewImage.h"
 #include "ui/ProgramWindows.h"
@@ -184,6 +185,7 @@ private slots:
         Load(PathOf("three-two.JPG"));
         QVERIFY(Form->PhotoLoaded());
         QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Form));
         QCOMPARE(Form->AfterPicture().size(), Form->BeforePicture().size());
         QVERIFY(ProcessSaveButton(*Form)->isEnabled());
     }

@@ -102,6 +102,7 @@ private slots:
         QVERIFY(before != ParameterSignature(saved));
         Choose("room 12");
         QCOMPARE(Form->CurrentParameterSignature(), ParameterSignature(saved));
+        QVERIFY(SettleRenders(*Form));
         QCOMPARE(Form->Document().RenderedSignature, ParameterSignature(saved));
         QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Form->CurrentParameterSignature(), before);

@@ -21,6 +21,7 @@
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
 #include "WindowControls.h"
+#include "WindowScript.h"
 #include "TestPhotos.h"
 #include "ui/CorrectionRow.h"
 #include "ui/PreviewImage.h"
@@ -32,48 +33,6 @@ using namespace kelvaro::testing;
 
 namespace {
 
-// Runs one action each time the window handles its input once a render has
-// begun drawing into `preview`: inside a render that is once per column, so
-// the actions arrive while the render is under way.
-class InputDuringRender {
-public:
-    explicit InputDuringRender(const QImage& preview) : Preview(preview) {}
-
-    void Then(std::function<void()> action) { Actions.push_back(std::move(action)); }
-
-    void Start() {
-        KeyBefore = Preview.cacheKey();
-        Post();
-    }
-    bool Finished() const { return Actions.empty(); }
-
-private:
-    // Posted to a context of our own, so nothing is left to run once the test is over.
-    void Post() {
-        QMetaObject::invokeMethod(
-            &Context,
-            [this] {
-                if (Actions.empty()) return;
-                if (Preview.cacheKey() != KeyBefore) {
-                    std::function<void()> action = std::move(Actions.front());
-                    Actions.pop_front();
-                    action();
-                }
-                Post();
-            },
-            Qt::QueuedConnection);
-    }
-
-    const QImage& Preview;
-    qint64 KeyBefore = 0;
-    std::deque<std::function<void()>> Actions;
-    QObject Context;
-};
-
-void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 }  // namespace
 
@@ -84,13 +43,19 @@ class PreviewRefreshTest : public QObject {
     std::unique_ptr<MainWindow> Form;
     QTemporaryDir Folder;
 
-    void ShowAfter() { QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton); }
+    void ShowAfter() {
+        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Form));
+    }
+    // "After" clicked, its render still running.
+    void StartAfter() { QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton); }
     void ShowBefore() { QTest::mouseClick(BeforeRadio(*Form), Qt::LeftButton); }
 
     // The preview as a fresh render with the values in force now draws it.
     QImage RenderedAgain() {
         Form->Document().RenderPending = true;
         Form->RefreshPreview();
+        if (!SettleRenders(*Form)) return QImage();
         return Form->AfterPicture().copy();
     }
 
@@ -135,6 +100,7 @@ private slots:
         const qint64 first = Form->AfterPicture().cacheKey();
         ShowBefore();
         QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Form));
         QCOMPARE(Form->AfterPicture().cacheKey(), first);  // "Before" never renders
         QVERIFY(Form->Document().RenderedSignature != Form->CurrentParameterSignature());
 
@@ -145,36 +111,29 @@ private slots:
     }
 
     // A slider dragged with the mouse while the preview renders: every move is
-    // handled at once, each abandons the running render after a quick pass,
+    // handled at once, each stops the running render and shows a quick pass,
     // and the preview that stays is that of the last position.
     void sliderDraggedDuringARenderEndsAtItsLastValue() {
         ShowAfter();
         auto* slider = Named<QSlider>(*Form, "ScaleSlider");
         const QPoint start = SliderHandleCentre(slider);
         QList<QSize> seen;
-        InputDuringRender input(Form->AfterPicture());
-        input.Then([&] { SendMouse(slider, QEvent::MouseButtonPress, start, Qt::LeftButton); });
-        for (int dx = 6; dx <= 30; dx += 6)
-            input.Then([&, dx] {
-                seen << Form->AfterPicture().size();
-                SendMouse(slider, QEvent::MouseMove, start + QPoint(dx, 0), Qt::LeftButton);
-            });
-        input.Then([&] {
-            seen << Form->AfterPicture().size();
-            SendMouse(slider, QEvent::MouseButtonRelease, start + QPoint(30, 0), Qt::NoButton);
-        });
-
-        // A change starts the refresh; the drag happens inside it.
-        input.Start();
+        connect(Form.get(), &MainWindow::PreviewShown, this, [&] { seen << Form->AfterPicture().size(); });
         HVRatioRow(*Form)->SetValue(5);
-        QVERIFY(input.Finished());
+        SendMouse(slider, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        for (int dx = 6; dx <= 30; dx += 6) {
+            SendMouse(slider, QEvent::MouseMove, start + QPoint(dx, 0), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        SendMouse(slider, QEvent::MouseButtonRelease, start + QPoint(30, 0), Qt::NoButton);
+        QVERIFY(SettleRenders(*Form));
 
         QVERIFY(slider->value() > 0);
         QCOMPARE(ScaleRow(*Form)->Value(), double(slider->value()));
         QVERIFY2(seen.contains(Form->QuickPassSize()), "no quick pass was shown during the drag");
+        QCOMPARE(seen.back(), Form->BeforePicture().size());
         QCOMPARE(Form->AfterPicture().size(), Form->BeforePicture().size());
         QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
-        QVERIFY(Form->Activity() != WindowActivity::Previewing);
         QCOMPARE(Form->AfterPicture(), RenderedAgain());
     }
 
@@ -182,12 +141,12 @@ private slots:
         ShowAfter();
         const PixelRect full = Form->Document().DisplayRect;
         PixelRect quick;
-        InputDuringRender input(Form->AfterPicture());
-        input.Then([&] { ScaleRow(*Form)->SetValue(20); });
-        input.Then([&] { quick = Form->Document().DisplayRect; });
-        input.Start();
+        connect(Form.get(), &MainWindow::PreviewShown, this, [&] {
+            if (Form->AfterPicture().size() == Form->QuickPassSize()) quick = Form->Document().DisplayRect;
+        });
         ScaleRow(*Form)->SetValue(10);
-        QVERIFY(input.Finished());
+        ScaleRow(*Form)->SetValue(20);  // while the render of 10 runs: the quick pass shows 20 at once
+        QVERIFY(SettleRenders(*Form));
         // 300 x 200 shown at round(300 x 800 / 300) x round(200 x 800 / 300) = 800 x 533.
         QCOMPARE(Form->PreviewSide(), 800);
         QCOMPARE(quick.Right - quick.Left, 800);
@@ -196,15 +155,12 @@ private slots:
         QCOMPARE(full.Bottom - full.Top, 534);
     }
 
-    // Handlers run inside the render; these two would otherwise act on a
-    // picture the render is still drawing from.
+    // "Before" chosen while "After" renders: the photo stays on the screen.
     void beforeChosenDuringARenderShowsThePhoto() {
         QTest::mouseClick(GridButton(*Form), Qt::LeftButton);
-        InputDuringRender input(Form->AfterPicture());
-        input.Then([&] { QTest::mouseClick(BeforeRadio(*Form), Qt::LeftButton); });
-        input.Start();
-        ShowAfter();
-        QVERIFY(input.Finished());
+        StartAfter();
+        QTest::mouseClick(BeforeRadio(*Form), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Form));
         QVERIFY(BeforeRadio(*Form)->isChecked());
         QVERIFY(!ProcessSaveButton(*Form)->isEnabled());
         QVERIFY(Form->Document().RenderPending);
@@ -214,18 +170,18 @@ private slots:
         QCOMPARE(PreviewCanvas(*Form)->Canvas, shown);
     }
 
-    void loadPressedDuringARenderWaitsForIt() {
+    // "Load image" while "After" renders loads at once; the render of the old photo is dropped.
+    void loadPressedDuringARenderLoadsAtOnce() {
         QVERIFY(WriteJpg(Folder.filePath("second.jpg"), 900, 900));
         Questions.FileAnswers.push_back(Folder.filePath("second.jpg"));
+        StartAfter();
+        QVERIFY(!Form->RendersSettled());
         // The frame "After" places is no unsaved work: nothing is asked.
-        InputDuringRender input(Form->AfterPicture());
-        input.Then([&] { QTest::mouseClick(LoadButton(*Form), Qt::LeftButton); });
-        input.Start();
-        ShowAfter();
-        QVERIFY(input.Finished());
-        QCOMPARE(Form->AfterPicture().size(), QSize(800, 534));  // the render finished on the first photo
-        QTRY_COMPARE(Form->BeforePicture().size(), QSize(800, 800));
+        QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);
+        QCOMPARE(Form->BeforePicture().size(), QSize(800, 800));
         QVERIFY(BeforeRadio(*Form)->isChecked());
+        QVERIFY(SettleRenders(*Form));
+        QVERIFY(Form->AfterPicture().isNull());
     }
 
     void cylindricalOptionsFollowTheProjection_data() {

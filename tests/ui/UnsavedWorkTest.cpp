@@ -76,6 +76,7 @@ private slots:
         const CropMargins loaded = Form->CurrentCropMargins();
         QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
         QVERIFY(AfterRadio(*Form)->isChecked());
+        QVERIFY(SettleRenders(*Form));
         QVERIFY(Form->CurrentCropMargins().PanelTopHeight != loaded.PanelTopHeight ||
                 Form->CurrentCropMargins().PanelLeftWidth != loaded.PanelLeftWidth);
         QTest::mouseClick(GridButton(*Form), Qt::LeftButton);
@@ -116,10 +117,14 @@ private slots:
                                                                          "*.tif *.tiff *.JPG *.JPEG *.TIF "
                                                                          "*.TIFF)")}
                                  << second;
+        // "Save" writes the result, then loads what was asked for.
         QTest::newRow("Save") << "Save" << false
                               << QStringList{"dialog Kelvaro", "save " + PathOf("first_kv.jpg"),
-                                             "dialog Process and save image"}
-                              << first;
+                                             "dialog Process and save image",
+                                             "open " + QStringLiteral("JPG and TIFF images (*.jpg *.jpeg "
+                                                                      "*.tif *.tiff *.JPG *.JPEG *.TIF "
+                                                                      "*.TIFF)")}
+                              << second;
     }
 
     void loadingAsksAndFollowsTheAnswer() {
@@ -142,11 +147,8 @@ private slots:
         QCOMPARE(Questions.Asked, asked);
         QCOMPARE(Form->windowTitle(), "Kelvaro - " + shown);
         QCOMPARE(QFile::exists(PathOf("first_kv.jpg")), answer == "Save");
-        if (answer == "Save") {
-            // The save ran on "After", and the saved work no longer counts as unsaved.
-            QVERIFY(AfterRadio(*Form)->isChecked());
-            QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
-        }
+        // The photo loaded last has no unsaved work.
+        if (answer != "Cancel") QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
     }
 
     // The question is made once and asked again: whichever button answered it
@@ -171,6 +173,7 @@ private slots:
         Load("first.jpg");
         QCOMPARE(Questions.Asked.mid(0, 2), (QStringList{"dialog Kelvaro", "save " + PathOf("second_kv.jpg")}));
         QVERIFY(QFile::exists(PathOf("second_kv.jpg")));
+        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("first.jpg"));  // and then loaded
         Questions.FileAnswers.clear();
 
         ScaleRow(*Form)->SetValue(30);
@@ -178,7 +181,7 @@ private slots:
         Questions.Asked.clear();
         Load("first.jpg");
         QCOMPARE(Questions.Asked, QStringList{"dialog Kelvaro"});
-        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("second.jpg"));
+        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("first.jpg"));
         QFile::remove(PathOf("second_kv.jpg"));
     }
 
@@ -217,6 +220,7 @@ private slots:
         if (closes) QCOMPARE(quint8(FileBytes(Dat())[100]), quint8(2));
         if (answer == "Save") {
             QVERIFY(AfterRadio(*Form)->isChecked());
+            QVERIFY(SettleRenders(*Form));
             QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
         }
     }

@@ -3,6 +3,7 @@
 // dragging with the mouse, answering the unsaved-work question and the save dialog.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,6 +66,22 @@ inline void DragOpeningTo(MainWindow& form, int width, int height) {
     const QRect opening = OpeningOnScreen(form);
     Drag(CropBar(form, "Right"), QPoint(4, 20), QPoint(width - opening.width(), 0));
     Drag(CropBar(form, "Bottom"), QPoint(20, 4), QPoint(0, height - opening.height()));
+}
+
+// Lets the window's renders finish, as a user waits for the picture: true once no
+// render runs or waits and what they delivered is on the screen.
+inline bool SettleRenders(const MainWindow& form, int timeoutMilliseconds = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (form.RendersSettled()) {
+            QCoreApplication::processEvents();  // the last delivery
+            if (form.RendersSettled()) return true;
+        }
+        QTest::qWait(2);
+    } while (clock.elapsed() < timeoutMilliseconds);
+    return false;
 }
 
 // Answers the unsaved-work question with one of its buttons.

@@ -37,6 +37,7 @@ class WindowSizeTest : public QObject {
         form.resize(size);
         QTest::qWait(400);
         QTRY_VERIFY(form.BeforePicture().isNull() || form.BeforePicture().size() != before || size == form.size());
+        QVERIFY(SettleRenders(form));
     }
 
 private slots:
@@ -55,9 +56,11 @@ private slots:
         const int designed = form->PreviewSide();
         QVERIFY(form->LoadPhotoFile(Folder.filePath("wide.jpg")));
         QTest::mouseClick(AfterRadio(*form), Qt::LeftButton);
+        QVERIFY(SettleRenders(*form));
         QCOMPARE(form->BeforePicture().width(), designed);
 
         ResizeAndSettle(*form, start + QSize(500, 300));
+        QVERIFY(SettleRenders(*form));
         const int grown = form->BeforePicture().width();
         QVERIFY2(grown > designed, qPrintable(QString::number(grown)));
         QVERIFY(grown <= PreviewCanvas(*form)->width());
@@ -79,6 +82,7 @@ private slots:
         QVERIFY(form->LoadPhotoFile(Folder.filePath("wide.jpg")));
         QTest::mouseClick(AutoCropCheck(*form), Qt::LeftButton);
         QTest::mouseClick(AfterRadio(*form), Qt::LeftButton);
+        QVERIFY(SettleRenders(*form));
         Drag(CropBar(*form, "Left"), QPoint(4, 100), QPoint(120, 0));
         Drag(CropBar(*form, "Bottom"), QPoint(100, 4), QPoint(0, -70));
         const CropRect cut = form->FrameCropFor(3000, 2000);
@@ -105,6 +109,7 @@ private slots:
         QVERIFY(form);
         QVERIFY(form->LoadPhotoFile(Folder.filePath("wide.jpg")));
         QTest::mouseClick(AfterRadio(*form), Qt::LeftButton);
+        QVERIFY(SettleRenders(*form));
         const QSize start = form->size();
         ResizeAndSettle(*form, start + QSize(300, 200));
         QCOMPARE(form->Document().SavedSignature, form->CurrentSavedState());

@@ -48,6 +48,7 @@ private slots:
         QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
         ScaleRow(*Form)->SetValue(-10);
         QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Form));
     }
 
     void cleanup() { Form.reset(); }
@@ -56,6 +57,7 @@ private slots:
     void oneToOneIsTheSavedResult() {
         QTest::mouseClick(ZoomButton(*Form), Qt::LeftButton);
         QCOMPARE(Form->ZoomLevel(), 100);
+        QVERIFY(SettleRenders(*Form));
         QVERIFY(View()->isVisible());
         QVERIFY(!CropBar(*Form, "Left")->isVisible());
         const CropRect region = Form->ZoomPictureRegion();
@@ -89,10 +91,12 @@ private slots:
         QCOMPARE(Form->ZoomLevel(), 200);
         Wheel(View(), -1);
         QCOMPARE(Form->ZoomLevel(), 100);
+        QVERIFY(SettleRenders(*Form));
 
         const CropRect before = Form->ZoomPictureRegion();
         Drag(View(), QPoint(200, 200), QPoint(60, 30));
-        QTRY_COMPARE(Form->ZoomPictureRegion().Left, before.Left - 60);
+        QVERIFY(SettleRenders(*Form));
+        QCOMPARE(Form->ZoomPictureRegion().Left, before.Left - 60);
         QCOMPARE(Form->ZoomPictureRegion().Top, before.Top - 30);
 
         QTest::mouseClick(BeforeRadio(*Form), Qt::LeftButton);

@@ -17,6 +17,7 @@
 #include "imageio/BitmapOperations.h"
 #include "imageio/ImageSaver.h"
 #include "engine/LensPreparation.h"
+#include "engine/PreparedLens.h"
 
 namespace kelvaro {
 namespace {
@@ -115,10 +116,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.jpg\n", argv[0]);
         return 2;
     }
-    LensModel lens;
-    const Corrections values;
-    StartEngine(lens, values);
-    const float F = PrepareFieldScale(lens, kWidth, kHeight, values);
+    const PreparedLens prepared(LensKeyFor(Corrections{}, kWidth, kHeight));
+    const LensModel& lens = prepared.Model();
+    const float F = prepared.FieldScale();
     const float R0 = kWidth / 2.0f;
 
     Bitmap photo = AllocateBitmap24(kWidth, kHeight);

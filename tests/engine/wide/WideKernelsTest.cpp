@@ -35,15 +35,15 @@ struct QuickPass : EngineFixture {};
 TEST_F(QuickPass, EightPixelMappingMatchesOnePixelMapping) {
     constexpr int W = 600, H = 400;
     for (ProjectionKind p : {ProjectionKind::Rectilinear, ProjectionKind::CylindricalV, ProjectionKind::CylindricalH}) {
-        host.values = Corrections{};
-        StartEngine(lens, host.values);
-        host.values.Projection = p;
+        values = Corrections{};
+        values.Projection = p;
         RenderSize size;
         size.W = size.srcW = W;
         size.H = size.srcH = H;
         size.R0 = W / 2.0f;
         std::vector<float> fitTable;
-        const MappingSetup setup = BuildMapping(lens, host.values, size, false, fitTable);
+        const PreparedLens lens(LensKeyFor(values, size.srcW, size.srcH));
+        const MappingSetup setup = BuildMapping(lens, values, size, false, fitTable);
         SeparableMapping separable;
         ASSERT_TRUE(SeparableMapping::Applies(setup));
         separable.Build(setup);

@@ -1,4 +1,4 @@
-#include "engine/HeadlessRenderHost.h"
+#include "engine/HeadlessPreview.h"
 
 namespace kelvaro {
 
@@ -11,17 +11,8 @@ constexpr int kMargin = 8;
 
 }  // namespace
 
-void HeadlessRenderHost::ProcessPendingMessages() {
-    if (onPendingMessages) onPendingMessages();
-}
-
-void HeadlessRenderHost::SetProgress(int percent) {
-    progress.push_back(percent);
-    if (onProgress) onProgress(percent);
-}
-
-HeadlessPreview RenderHeadlessPreview(LensModel& lens, RenderHost& host, const ImageBuffer& photo, int size,
-                                      RenderMode mode) {
+HeadlessPreview RenderHeadlessPreview(const PreparedLens& lens, const Corrections& values, const ImageBuffer& photo,
+                                      int size, RenderMode mode) {
     HeadlessPreview preview;
     int width = 0, height = 0;
     PreviewDimensions(photo.Width, photo.Height, size, width, height);
@@ -32,7 +23,7 @@ HeadlessPreview RenderHeadlessPreview(LensModel& lens, RenderHost& host, const I
     request.Source = photo;
     request.Target = preview.Target;
     request.PreviewSize = size;
-    preview.Result = Render(lens, host, request);
+    preview.Result = Render(lens, values, request);
     return preview;
 }
 
