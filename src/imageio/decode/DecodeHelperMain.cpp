@@ -27,8 +27,9 @@
 #include "imageio/DecodeReply.h"
 #include "imageio/ExifRecord.h"
 #include "imageio/JpegDirectDecode.h"
-#include "imageio/TiffDirectDecode.h"
 #include "imageio/PhotoDecoder.h"
+#include "imageio/PhotoMemory.h"
+#include "imageio/TiffDirectDecode.h"
 
 namespace {
 
@@ -235,13 +236,10 @@ int main(int argc, char** argv) {
     const kelvaro::ImageBuffer pixels = photo.image.Pixels();
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.Pitch);
     const std::size_t byteCount = rowBytes * static_cast<std::size_t>(pixels.Height);
-    // A program already reading rows of the size it was told keeps its memory: it may grow, never shrink.
-    struct stat sharedInfo {};
-    const bool keepSize =
-        direct.told && fstat(shared, &sharedInfo) == 0 && static_cast<std::uint64_t>(sharedInfo.st_size) >= byteCount;
-    if (!keepSize && ftruncate(shared, static_cast<off_t>(byteCount)) != 0) {
+    // Grown when it must be, never cut: a program already reading rows of the size it was
+    // told keeps them (PhotoMemory.h).
+    if (!kelvaro::GrowPhotoMemory(shared, byteCount))
         return Refuse(reply, std::string("no shared memory for the pixels: ") + std::strerror(errno));
-    }
     void* mapped = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_SHARED, shared, 0);
     if (mapped == MAP_FAILED) {
         return Refuse(reply, std::string("no shared memory for the pixels: ") + std::strerror(errno));
