@@ -6,7 +6,8 @@
 // row first, `Height` rows.
 //
 // The helper is started as:  kelvaro-decode MEMORY_LIMIT_BYTES PATH [--rows-as-decoded]
-// with the shared memory file as descriptor 3 and the reply pipe as standard output.
+// with the shared memory file as descriptor 3 and the reply pipe as standard output. The
+// memory is sealed against shrinking (PhotoMemory.h): the helper can only grow it.
 //
 // With --rows-as-decoded, a photo the helper decodes straight into the shared memory
 // gets a first reply as soon as its size is known (Arriving set, with the EXIF record):

@@ -9,6 +9,7 @@
 #include <tiffio.h>
 
 #include "imageio/JpegRowsDelivered.h"
+#include "imageio/TiffMessages.h"
 
 namespace kelvaro {
 namespace {
@@ -61,20 +62,6 @@ bool CountJpegRows(JpegCounter& c, std::uint32_t& rows) {
     return true;
 }
 
-thread_local bool tiffFailed = false;
-void NoteTiffError(const char*, const char*, va_list) { tiffFailed = true; }
-void IgnoreTiffWarning(const char*, const char*, va_list) {}
-
-// Sets libtiff's handlers for as long as it lives, and the earlier ones back after.
-struct TiffHandlers {
-    TIFFErrorHandler errors = TIFFSetErrorHandler(NoteTiffError);
-    TIFFErrorHandler warnings = TIFFSetWarningHandler(IgnoreTiffWarning);
-    ~TiffHandlers() {
-        TIFFSetErrorHandler(errors);
-        TIFFSetWarningHandler(warnings);
-    }
-};
-
 }  // namespace
 
 std::optional<std::uint32_t> JpegRowsDeliveredIn(const std::string& path) {
@@ -91,10 +78,10 @@ std::optional<std::uint32_t> JpegRowsDeliveredIn(const std::string& path) {
 }
 
 std::optional<std::uint32_t> TiffRowsDeliveredIn(const std::string& path) {
-    const TiffHandlers handlers;
-    tiffFailed = false;
+    // Heard here alone: a decoding this pass serves (FreeImageMessages) has had its say.
+    const TiffMessages heard;
     const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(path.c_str(), "rm"), TIFFClose);
-    if (!tiff || tiffFailed) return std::nullopt;
+    if (!tiff || heard.HeardError()) return std::nullopt;
     std::uint32_t height = 0;
     std::uint16_t planar = PLANARCONFIG_CONTIG;
     if (!TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height)) return std::nullopt;

@@ -18,6 +18,7 @@
 #include "imageio/ChildProcess.h"
 #include "imageio/DecodeReply.h"
 #include "imageio/ExifRecord.h"
+#include "imageio/PhotoMemory.h"
 #include "imageio/PhotoStream.h"
 #include "imageio/ProgramLocation.h"
 
@@ -145,6 +146,7 @@ bool ReplyFitsMemory(const DecodeReply& reply, std::uint64_t sharedBytes) {
 Bitmap WrapSharedPixels(const DecodeReply& reply, int shared, std::size_t byteCount, std::string& error) {
     // Every page is read, so they are mapped in one go rather than one fault at a time;
     // for rows still arriving, the pages this makes are pages the helper need not make.
+    // The helper cannot cut them away meanwhile: the memory only grows (PhotoMemory.h).
     void* mapped = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, shared, 0);
     if (mapped == MAP_FAILED) {
         error = SystemError("cannot map the decoded pixels");
@@ -200,9 +202,10 @@ PhotoStream::PhotoStream(const std::string& path, const LoadOptions& options, bo
         return;
     }
 
-    shared_ = memfd_create("kelvaro-photo", MFD_CLOEXEC);
+    std::string memoryError;
+    shared_ = CreatePhotoMemory(memoryError);
     if (shared_ < 0) {
-        photo_ = Failure(path, SystemError("no shared memory for decoding"));
+        photo_ = Failure(path, memoryError);
         return;
     }
     int ends[2];

@@ -1,11 +1,11 @@
 #include "imageio/SharedRows.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <atomic>
 
 #include "imageio/DecodeReply.h"
+#include "imageio/PhotoMemory.h"
 
 namespace kelvaro {
 
@@ -17,7 +17,7 @@ bool SharedRows::Open(int sharedMemory, const DirectDecode& sized, const RowsAhe
     const std::uint64_t pixelBytes = std::uint64_t{sized.Pitch} * sized.Height;
     const std::uint64_t countAt = ArrivedRowsOffset(pixelBytes);
     const auto size = static_cast<std::size_t>(ahead ? countAt + kArrivedRowsBytes : pixelBytes);
-    if (ftruncate(sharedMemory, static_cast<off_t>(size)) != 0) return false;
+    if (!GrowPhotoMemory(sharedMemory, size)) return false;
     if (ahead) {
         (*ahead)(sized);
         told = true;

@@ -3,7 +3,7 @@
 // photo's rows into: sized for the pixels, and for a program that reads the rows
 // as they come also for the count of finished rows after them (DecodeReply.h);
 // that program told of the size before any row; mapped in one go. Unmapped when
-// it goes; the memory itself stays the program's.
+// it goes; the memory itself stays the program's, and only ever grows (PhotoMemory.h).
 
 #include <cstddef>
 #include <cstdint>

@@ -5,35 +5,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <utility>
+
+#include "imageio/TiffMessages.h"
 
 namespace kelvaro {
 
 namespace {
-
-// libtiff's messages go to stderr unless a handler takes them; the last one of
-// this thread becomes the reason a write failed.
-thread_local std::string lastTiffError;
-
-void KeepTiffError(const char* module, const char* format, va_list arguments) {
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, arguments);
-    lastTiffError = (module ? std::string(module) + ": " : std::string()) + text;
-}
-
-void IgnoreTiffWarning(const char*, const char*, va_list) {}
-
-void InstallTiffHandlers() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        TIFFSetErrorHandler(KeepTiffError);
-        TIFFSetWarningHandler(IgnoreTiffWarning);
-    });
-}
 
 // The real file, through the stream of the atomic write.
 struct StreamFile {
@@ -101,8 +81,9 @@ TiffBandWriter::TiffBandWriter(AtomicFileWrite& file, std::string path, bool six
 
 TiffBandWriter::~TiffBandWriter() = default;
 
+// libtiff's reasons are heard around each call, on the thread that makes it: the bands
+// are written on any (BandSink.h).
 bool TiffBandWriter::Begin(int width, int height, int bandRows, int slots) {
-    InstallTiffHandlers();
     width_ = width;
     height_ = height;
     bandRows_ = bandRows;
@@ -110,10 +91,11 @@ bool TiffBandWriter::Begin(int width, int height, int bandRows, int slots) {
     bands_.assign(bandBytes * slots, 0);
     if (lzw_) encoders_.resize(static_cast<std::size_t>(slots));
     output_->stream.file = &file_;
+    const TiffMessages heard;
     output_->tiff = TIFFClientOpen(path_.c_str(), "w", &output_->stream, StreamFile::Read, StreamFile::Write,
                                    StreamFile::Seek, StreamFile::Close, StreamFile::Size, NoMap, NoUnmap);
     if (output_->tiff == nullptr) {
-        failure_ = "the TIFF could not be started (" + lastTiffError + ")";
+        failure_ = "the TIFF could not be started (" + heard.Summary() + ")";
         return false;
     }
     SetImageTags(output_->tiff, width, height, bandRows, sixteenBit_, lzw_);
@@ -143,6 +125,7 @@ bool TiffBandWriter::FinishBand(int, int slot, int rows) {
 bool TiffBandWriter::WriteBand(int band, int slot, int rows) {
     TIFF* tiff = output_->tiff;
     if (tiff == nullptr) return false;
+    const TiffMessages heard;
     tmsize_t written;
     if (lzw_) {
         const LzwStripEncoder& strip = encoders_[static_cast<std::size_t>(slot)];
@@ -155,7 +138,7 @@ bool TiffBandWriter::WriteBand(int band, int slot, int rows) {
         written = TIFFWriteRawStrip(tiff, static_cast<std::uint32_t>(band), b.Bits, size);
         if (written != size) written = -1;
     }
-    if (written < 0 && failure_.empty()) failure_ = "a strip could not be written (" + lastTiffError + ")";
+    if (written < 0 && failure_.empty()) failure_ = "a strip could not be written (" + heard.Summary() + ")";
     return written >= 0 && !file_.HasWriteError();
 }
 
@@ -165,10 +148,11 @@ Status TiffBandWriter::Finish() {
     if (tiff == nullptr || !failure_.empty())
         return Status::Failure(name + (failure_.empty() ? std::string("the TIFF was never started") : failure_));
     output_->tiff = nullptr;
+    const TiffMessages heard;
     // TIFFClose writes the directory; the stream stays open for the commit.
     const bool written = TIFFWriteDirectory(tiff) == 1;
     TIFFCleanup(tiff);
-    if (!written) return Status::Failure(name + "the TIFF directory could not be written (" + lastTiffError + ")");
+    if (!written) return Status::Failure(name + "the TIFF directory could not be written (" + heard.Summary() + ")");
     return Status::Success();
 }
 

@@ -9,13 +9,10 @@
 
 #include "imageio/PhotoDecoder.h"
 #include "imageio/SharedRows.h"
+#include "imageio/TiffMessages.h"
 
 namespace kelvaro {
 namespace {
-
-// Any complaint sends the file to FreeImage, which gives its own answer.
-thread_local bool complained = false;
-void Complain(const char*, const char*, va_list) { complained = true; }
 
 struct OpenTiff {
     TIFF* tiff = nullptr;
@@ -30,8 +27,8 @@ T Field(TIFF* tiff, ttag_t tag, T fallback) {
     return TIFFGetFieldDefaulted(tiff, tag, &value) == 1 ? value : fallback;
 }
 
-bool Decode(TIFF* tiff, int sharedMemory, std::uint64_t memoryLimitBytes, const RowsAhead* ahead, bool& told,
-            DirectDecode& result) {
+bool Decode(TIFF* tiff, const TiffMessages& heard, int sharedMemory, std::uint64_t memoryLimitBytes,
+            const RowsAhead* ahead, bool& told, DirectDecode& result) {
     std::uint32_t width = 0, height = 0;
     if (TIFFIsTiled(tiff) || !TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) ||
         !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) || width == 0 || height == 0)
@@ -69,7 +66,7 @@ bool Decode(TIFF* tiff, int sharedMemory, std::uint64_t memoryLimitBytes, const 
         const std::uint32_t rows = std::min(rowsPerStrip, height - first);
         const tmsize_t want = static_cast<tmsize_t>(rowBytes * rows);
         std::uint8_t* into = strip.empty() ? bits0 + first * pitch : strip.data();
-        if (TIFFReadEncodedStrip(tiff, s, into, want) != want || complained) return false;
+        if (TIFFReadEncodedStrip(tiff, s, into, want) != want || heard.HeardAnything()) return false;
         for (std::uint32_t r = 0; r < rows; ++r) {
             std::uint8_t* row = bits0 + (first + r) * pitch;
             if (!strip.empty()) std::memcpy(row, strip.data() + r * rowBytes, static_cast<std::size_t>(rowBytes));
@@ -92,18 +89,15 @@ DirectDecode DecodeTiffRowsAhead(const std::string& path, int sharedMemory, std:
                                  const RowsAhead& ahead) {
     DirectDecode result;
     bool told = false;
-    // FreeImage's own handlers come back for its load, should it follow.
-    const TIFFErrorHandler errors = TIFFSetErrorHandler(Complain);
-    const TIFFErrorHandler warnings = TIFFSetWarningHandler(Complain);
-    complained = false;
+    // Any complaint, even a warning, sends the file to FreeImage, which gives its own answer.
+    const TiffMessages heard(TiffWarnings::All);
     {
         OpenTiff open;
         open.tiff = TIFFOpen(path.c_str(), "rm");  // read, not mapped: the file stays out of this process's memory
-        if (open.tiff != nullptr && !complained)
-            result.decoded = Decode(open.tiff, sharedMemory, memoryLimitBytes, ahead ? &ahead : nullptr, told, result);
+        if (open.tiff != nullptr && !heard.HeardAnything())
+            result.decoded =
+                Decode(open.tiff, heard, sharedMemory, memoryLimitBytes, ahead ? &ahead : nullptr, told, result);
     }
-    TIFFSetErrorHandler(errors);
-    TIFFSetWarningHandler(warnings);
     result.told = told;
     return result;
 }

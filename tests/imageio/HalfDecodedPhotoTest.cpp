@@ -14,7 +14,6 @@
 
 #include "TestImages.h"
 #include "imageio/ImageSaver.h"
-#include "imageio/LzwStripEncoder.h"
 #include "imageio/PhotoLoader.h"
 
 namespace kelvaro {
@@ -53,49 +52,6 @@ std::vector<char> SavedBytes(Bitmap& image, const std::string& name, int flags, 
     return test::ReadBytes(folder.File(name));
 }
 
-// An 8-bit RGB TIFF laid out directory first, as scanners and some cameras write it, its
-// strips of 16 rows coded with LZW; cut short, its directory still reads.
-std::vector<char> DirectoryFirstLzwTiff(const Bitmap& image) {
-    const int width = image.Width(), height = image.Height(), rowsPerStrip = 16;
-    const int strips = (height + rowsPerStrip - 1) / rowsPerStrip;
-    std::vector<std::vector<std::uint8_t>> coded;
-    for (int s = 0; s < strips; ++s) {
-        std::vector<std::uint8_t> rows;
-        for (int y = s * rowsPerStrip; y < std::min(height, (s + 1) * rowsPerStrip); ++y) {
-            const BYTE* row = FreeImage_GetScanLine(image.Handle(), height - 1 - y);
-            for (int x = 0; x < width; ++x) rows.insert(rows.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-        }
-        LzwStripEncoder encoder;
-        encoder.Encode(rows.data(), rows.size());
-        coded.emplace_back(encoder.Bytes(), encoder.Bytes() + encoder.Size());
-    }
-    std::vector<char> bytes = {'I', 'I', 42, 0, 8, 0, 0, 0};
-    const auto put = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    constexpr int kEntries = 9;
-    const std::uint32_t offsetsAt = 8 + 2 + kEntries * 12 + 4, countsAt = offsetsAt + 4 * strips;
-    const std::uint32_t bitsAt = countsAt + 4 * strips, dataAt = bitsAt + 6;
-    put(kEntries, 2);
-    const std::uint32_t entries[kEntries][4] = {{256, 4, 1, static_cast<std::uint32_t>(width)},
-                                                {257, 4, 1, static_cast<std::uint32_t>(height)},
-                                                {258, 3, 3, bitsAt},
-                                                {259, 3, 1, 5},
-                                                {262, 3, 1, 2},
-                                                {273, 4, static_cast<std::uint32_t>(strips), offsetsAt},
-                                                {277, 3, 1, 3},
-                                                {278, 4, 1, static_cast<std::uint32_t>(rowsPerStrip)},
-                                                {279, 4, static_cast<std::uint32_t>(strips), countsAt}};
-    for (const auto& e : entries) put(e[0], 2), put(e[1], 2), put(e[2], 4), put(e[3], 4);
-    put(0, 4);
-    std::uint32_t at = dataAt;
-    for (const auto& strip : coded) put(at, 4), at += static_cast<std::uint32_t>(strip.size());
-    for (const auto& strip : coded) put(static_cast<std::uint32_t>(strip.size()), 4);
-    put(8, 2), put(8, 2), put(8, 2);
-    for (const auto& strip : coded) bytes.insert(bytes.end(), strip.begin(), strip.end());
-    return bytes;
-}
-
 std::vector<char> CutAt(const std::vector<char>& bytes, double share) {
     return std::vector<char>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * share));
 }
@@ -109,7 +65,7 @@ TEST(HalfDecodedPhoto, RowsPastTheEndOfTheDataAreCountedMissing) {
         SavedBytes(colour, "progressive.jpg", JpegSaveFlags(90) | JPEG_PROGRESSIVE, folder);
     const std::vector<char> greyBytes = SavedBytes(grey, "grey.jpg", JpegSaveFlags(90), folder);
     const std::vector<char> arithmetic = EncodeJpeg(colour, true, folder);
-    const std::vector<char> lzw = DirectoryFirstLzwTiff(colour);
+    const std::vector<char> lzw = test::DirectoryFirstLzwTiff(colour);
 
     const struct {
         const char* name;

@@ -43,8 +43,14 @@ TEST(PhotoStream, RowsThatArriveEndAsTheWholeLoadsPixels) {
     ASSERT_TRUE(SaveImage(jpgPattern, jpg, JpegSaveFlags(90)).ok());
     ASSERT_TRUE(SaveImage(tifPattern, tif, TiffSaveFlags(true)).ok());
     ASSERT_TRUE(SaveImage(greyPattern, grey, TiffSaveFlags(false)).ok());
+    // Its size is told before the strip cut short, and then FreeImage decodes it again
+    // into the same memory.
+    const std::string cut = folder.File("cut.tif");
+    std::vector<char> lzw = test::DirectoryFirstLzwTiff(jpgPattern);
+    lzw.resize(lzw.size() / 2);
+    test::WriteBytes(cut, lzw);
 
-    for (const std::string& path : {jpg, tif, grey}) {
+    for (const std::string& path : {jpg, tif, grey, cut}) {
         const LoadedPhoto whole = LoadPhoto(path);
         ASSERT_TRUE(whole.ok()) << whole.error;
         PhotoStream stream(path, LoadOptions{});
@@ -102,6 +108,31 @@ TEST(PhotoStream, AHelperDyingHalfwayEndsTheWaitWithTheCrash) {
     {
         PhotoStream abandoned(path, options);  // never finished: the helper is still collected
     }
+    EXPECT_TRUE(NoChildProcessLeft());
+}
+
+// The helper cannot take back memory the program reads: a cut is refused, the helper says
+// so, and every byte the program holds stays readable (a cut through would end it with SIGBUS).
+TEST(PhotoStream, AHelperCannotShrinkTheMemoryUnderTheRows) {
+    ScratchFolder folder;
+    LoadOptions options;
+    options.helperPath = KELVARO_MISBEHAVING_HELPER;
+    options.timeLimit = std::chrono::milliseconds(30000);
+    const std::string path = folder.File("shrink.jpg");
+    test::WriteBytes(path, {'x'});
+    PhotoStream stream(path, options);
+    ASSERT_TRUE(stream.Photo().ok()) << stream.Photo().error;
+    ASSERT_TRUE(stream.Arriving());
+    const ImageBuffer pixels = stream.Photo().image.Pixels();
+    std::memcpy(pixels.Bits, "mapped", 6);  // the stand-in cuts only now
+    const LoadedPhoto& finished = stream.Finish();
+    EXPECT_NE(finished.error.find("cannot shrink the shared memory: Operation not permitted"), std::string::npos)
+        << finished.error;
+    unsigned sum = 0;
+    for (int row = 0; row < pixels.Height; ++row)
+        for (int byte = 0; byte < pixels.Pitch; ++byte) sum += pixels.Bits[row * pixels.Pitch + byte];
+    EXPECT_GT(sum, 0u);  // "mapped" is still there
+    EXPECT_EQ(stream.Ready(), 8u);
     EXPECT_TRUE(NoChildProcessLeft());
 }
 

@@ -6,17 +6,12 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <FreeImage.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -26,9 +21,11 @@
 #include "imageio/DeclaredSizeGuard.h"
 #include "imageio/DecodeReply.h"
 #include "imageio/ExifRecord.h"
+#include "imageio/HeaderExifReader.h"
 #include "imageio/JpegDirectDecode.h"
-#include "imageio/TiffDirectDecode.h"
 #include "imageio/PhotoDecoder.h"
+#include "imageio/PhotoMemory.h"
+#include "imageio/TiffDirectDecode.h"
 
 namespace {
 
@@ -65,85 +62,6 @@ int SendBytes(const char* bytes, std::size_t left) {
 
 int SendReply(const DecodeReply& reply) { return SendBytes(reinterpret_cast<const char*>(&reply), sizeof reply); }
 
-// Reading the headers takes little memory and time, but FreeImage decodes a JPEG's EXIF
-// thumbnail with them, a picture whose declared size no guard has seen: a few bytes there
-// can ask for gigabytes. Past these limits the reader ends, and only the camera fields
-// are lost.
-void LimitHeaderReader() {
-    constexpr rlim_t kSeconds = 5;
-    const rlimit time{kSeconds, kSeconds};
-    setrlimit(RLIMIT_CPU, &time);
-#if !defined(__SANITIZE_ADDRESS__)
-    // What this process already maps (the photo's shared memory among it), and room beside.
-    long pages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    if (pages > 0) {
-        const rlim_t room =
-            static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
-        rlimit current{};
-        getrlimit(RLIMIT_AS, &current);
-        if (current.rlim_cur == RLIM_INFINITY || room < current.rlim_cur) {
-            const rlimit memory{room, room};
-            setrlimit(RLIMIT_AS, &memory);
-        }
-    }
-#endif
-}
-
-// The camera fields of a photo decoded without FreeImage, read by FreeImage from the
-// headers alone. Its metadata readers crash on some damaged blocks, so they run in a
-// child of their own: a crash there costs the fields, not the photo. The child starts
-// here and is heard in CollectCameraExif, so that the decoding may go on meanwhile.
-struct HeaderReader {
-    pid_t child = -1;
-    int channel = -1;
-};
-
-HeaderReader StartCameraExifOfHeaders(const char* path) {
-    int channel[2];
-    if (pipe(channel) != 0) return {};
-    const pid_t child = fork();
-    if (child < 0) {
-        close(channel[0]);
-        close(channel[1]);
-        return {};
-    }
-    if (child == 0) {
-        close(channel[0]);
-        LimitHeaderReader();
-        kelvaro::CameraExif read;
-        const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path, 0);
-        if (format == FIF_JPEG || format == FIF_TIFF) {
-            if (FIBITMAP* headers = FreeImage_Load(format, path, FIF_LOAD_NOPIXELS))
-                read = kelvaro::ReadCameraExif(headers);
-        }
-        const kelvaro::DecodeExifRecord record = kelvaro::RecordOf(read);
-        const bool sent = write(channel[1], &record, sizeof record) == static_cast<ssize_t>(sizeof record);
-        std::_Exit(sent ? 0 : 1);
-    }
-    close(channel[1]);
-    return {child, channel[0]};
-}
-
-kelvaro::CameraExif CollectCameraExif(const HeaderReader& reader) {
-    if (reader.child < 0) return {};
-    kelvaro::DecodeExifRecord record;
-    ssize_t got = 0;
-    do got = read(reader.channel, &record, sizeof record);
-    while (got < 0 && errno == EINTR);
-    close(reader.channel);
-    int status = 0;
-    while (waitpid(reader.child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (got != static_cast<ssize_t>(sizeof record) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    return kelvaro::CameraExifOf(record);
-}
-
-kelvaro::CameraExif CameraExifOfHeaders(const char* path) { return CollectCameraExif(StartCameraExifOfHeaders(path)); }
-
 // The reader takes the record from the bytes after the reply, so both go out in one write.
 int SendReplyWithExif(const DecodeReply& reply, const kelvaro::CameraExif& exif) {
     const kelvaro::DecodeExifRecord record = kelvaro::RecordOf(exif);
@@ -165,8 +83,8 @@ void LimitThisProcess(std::uint64_t memoryLimitBytes) {
     setrlimit(RLIMIT_CORE, &noCore);
     // Formats whose header cannot be read alone still must not take the machine's memory:
     // twice the limit leaves room for the decoder's own tables and the libraries.
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer reserves terabytes of address space for itself; a limit would stop it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers reserve terabytes of address space for themselves; a limit would stop them.
     const bool limitAddressSpace = false;
 #else
     const bool limitAddressSpace = true;
@@ -203,11 +121,14 @@ int main(int argc, char** argv) {
     std::optional<kelvaro::CameraExif> camera;
     std::thread teller;
     const kelvaro::RowsAhead tellSize = [&](const kelvaro::DirectDecode& sized) {
-        const HeaderReader reader = StartCameraExifOfHeaders(argv[2]);
+        // Started on this thread, which lives as long as the reader (HeaderExifReader.h).
+        const kelvaro::HeaderExifReader reader = kelvaro::StartHeaderExifReader(argv[2]);
         DecodeReply first = ReplyOf(sized);
         first.Arriving = 1;
+        // The program picks the lens from the camera fields before it renders a row, so
+        // they go with the size; the decoding does not wait for them.
         teller = std::thread([reader, first, &camera] {
-            camera = CollectCameraExif(reader);
+            camera = kelvaro::CollectHeaderExif(reader);
             SendReplyWithExif(first, *camera);
         });
     };
@@ -224,7 +145,7 @@ int main(int argc, char** argv) {
         reply = ReplyOf(direct);
         reply.MissingRows = direct.missingRows;
         CopyText(reply.Message, sizeof reply.Message, direct.warning);
-        std::_Exit(SendReplyWithExif(reply, camera ? *camera : CameraExifOfHeaders(argv[2])));
+        std::_Exit(SendReplyWithExif(reply, camera ? *camera : kelvaro::ReadHeaderExif(argv[2])));
     }
 
     kelvaro::DecodedPhoto photo = kelvaro::DecodePhotoFile(argv[2], memoryLimit);
@@ -235,13 +156,10 @@ int main(int argc, char** argv) {
     const kelvaro::ImageBuffer pixels = photo.image.Pixels();
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.Pitch);
     const std::size_t byteCount = rowBytes * static_cast<std::size_t>(pixels.Height);
-    // A program already reading rows of the size it was told keeps its memory: it may grow, never shrink.
-    struct stat sharedInfo {};
-    const bool keepSize =
-        direct.told && fstat(shared, &sharedInfo) == 0 && static_cast<std::uint64_t>(sharedInfo.st_size) >= byteCount;
-    if (!keepSize && ftruncate(shared, static_cast<off_t>(byteCount)) != 0) {
+    // Grown when it must be, never cut: a program already reading rows of the size it was
+    // told keeps them (PhotoMemory.h).
+    if (!kelvaro::GrowPhotoMemory(shared, byteCount))
         return Refuse(reply, std::string("no shared memory for the pixels: ") + std::strerror(errno));
-    }
     void* mapped = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_SHARED, shared, 0);
     if (mapped == MAP_FAILED) {
         return Refuse(reply, std::string("no shared memory for the pixels: ") + std::strerror(errno));
