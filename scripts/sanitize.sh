@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything but the windows with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs those tests (the engine's quick-path sweep and kelvaro-cli's runs included),
-# then the engine's tests with ThreadSanitizer. A report fails the run.
+# then with ThreadSanitizer the engine's tests and the window tests whose renders run
+# on threads of their own. A report fails the run.
 # Usage: bash scripts/sanitize.sh [asan|tsan]...   (both when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,11 +28,14 @@ asan() {
 }
 
 tsan() {
-    configure build-tsan thread
-    cmake --build build-tsan -j "$jobs" --target engine_tests
+    local windows=(RenderWhileWorkingTest PreviewRefreshTest ZoomViewTest)
+    cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARO_SANITIZE=thread \
+        -DKELVARO_BUILD_UI=ON -DKELVARO_BUILD_BENCH=OFF >/dev/null
+    cmake --build build-tsan -j "$jobs" --target engine_tests kelvaro-decode "${windows[@]}"
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp"
     # The sweep is the same code on one thread at a time; the threaded passes are the rest.
-    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
-        build-tsan/tests/engine_tests --gtest_filter='-QuickPathSweep.*'
+    build-tsan/tests/engine_tests --gtest_filter='-QuickPathSweep.*'
+    for test in "${windows[@]}"; do build-tsan/tests/"$test"; done
 }
 
 steps=("$@")

@@ -14,6 +14,7 @@ BackgroundRender::~BackgroundRender() { StopAndWait(); }
 
 void BackgroundRender::Start(Work work) {
     ++Generation;
+    Requested = true;
     if (Running) {
         Worker.request_stop();
         Waiting = std::move(work);
@@ -24,6 +25,7 @@ void BackgroundRender::Start(Work work) {
 
 void BackgroundRender::Stop() {
     ++Generation;
+    Requested = false;
     Waiting = nullptr;
     if (Running) Worker.request_stop();
 }
@@ -71,6 +73,7 @@ void BackgroundRender::Finished(std::uint64_t job) {
         return;
     }
     Worker.join();
+    Requested = false;
     emit Settled();
 }
 

@@ -32,8 +32,10 @@ public:
     // Stop, and return once the running render has let go of its inputs (the photo):
     // a stopped render ends within a row or a band.
     void StopAndWait();
-    // Something runs or waits.
+    // Something runs or waits (a stopped render may still be ending).
     bool Busy() const { return Running || Waiting; }
+    // The last request has not been stopped and its render has not ended yet.
+    bool Working() const { return Requested; }
 
 signals:
     // Nothing runs and nothing waits any more; what was delivered has been shown.
@@ -48,6 +50,7 @@ private:
     std::uint64_t Generation = 0;  // requests and stops so far; results of an older one are dropped
     std::uint64_t LaunchedJobs = 0;
     bool Running = false;
+    bool Requested = false;
     Work Waiting;
     std::jthread Worker;
 };

@@ -94,13 +94,13 @@ void MainWindow::RefreshPreview() {
         DrawGridIfChosen();
         return;
     }
-    if (PreviewRender->Busy() && signature == RequestedSignature) return;
+    if (PreviewRender->Working() && signature == RequestedSignature) return;
     StartPreviewRender(signature);
 }
 
 void MainWindow::StartPreviewRender(const std::string& signature) {
     RequestedSignature = signature;
-    const bool coarseFirst = PreviewRender->Busy();
+    const bool coarseFirst = PreviewRender->Working();
     PreviewRender->Start([this, photo = CurrentPhoto->Pixels(), values = CurrentCorrections(), signature,
                           size = BeforePreview.size(), quickSize = QuickPreviewSize, side = PreviewSideLength,
                           coarseFirst](std::stop_token stop, const BackgroundRender::Deliver& deliver) {

@@ -98,6 +98,21 @@ private slots:
         QVERIFY(SettleRenders(*Form));
     }
 
+    // Batch while the preview renders: the batch dialog opens (and the preview renders once it closes).
+    void batchDuringARenderOpens() {
+        ScaleRow(*Form)->SetValue(-20);
+        QVERIFY(!Form->RendersSettled());
+        bool shown = false;
+        Questions.DialogAnswers.push_back([&shown](QDialog& dialog) {
+            shown = dialog.objectName() == "BatchWindow";
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(BatchButton(*Form), Qt::LeftButton);
+        QVERIFY(shown);
+        QVERIFY(SettleRenders(*Form));
+        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
+    }
+
     // "Save" in the unsaved-work question saves, then loads what was asked for.
     void saveInTheQuestionThenLoads() {
         ScaleRow(*Form)->SetValue(-20);

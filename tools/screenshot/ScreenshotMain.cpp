@@ -32,6 +32,15 @@ void Settle(int milliseconds) {
     while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Lets the window's renders finish (they run off its thread), then paint.
+void SettleRenders(const kelvaro::MainWindow& form) {
+    QElapsedTimer clock;
+    clock.start();
+    do Settle(20);
+    while (!form.RendersSettled() && clock.elapsed() < 300000);
+    Settle(200);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -50,12 +59,12 @@ int main(int argc, char* argv[]) {
     form->show();  // opens the photo as "kelvaro PHOTO" does
     Settle(300);
     if (!form->PhotoLoaded()) return 1;
-    form->findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();  // renders before it returns
-    Settle(500);
+    form->findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
+    SettleRenders(*form);
     const QString view = arguments.size() == 4 ? arguments[3] : QString();
     if (view == QStringLiteral("1:1")) form->SetZoom(100);
     if (view == QStringLiteral("split")) form->SetSplitView(true);
-    Settle(500);
+    SettleRenders(*form);
 
     QPixmap shot = form->screen()->grabWindow(form->winId());
     if (shot.isNull()) shot = form->grab();
