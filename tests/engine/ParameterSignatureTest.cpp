@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/ParameterSignature.h"
+#include "support/FieldValues.h"
 
 namespace kelvaro {
 namespace {
@@ -81,18 +84,19 @@ TEST(ParameterSignature, RealsArePlainDecimalsWithoutTrailingZeros) {
     for (auto [value, text] : cases) EXPECT_EQ(SignatureReal(value), text) << value;
 }
 
-TEST(ParameterSignature, EveryValueCountsAndAMoveBackRestoresIt) {
-    Corrections v;
-    const std::string start = ParameterSignature(v);
-    v.ShiftX = 1;
-    EXPECT_NE(ParameterSignature(v), start);
-    v.ShiftX = 0;
-    EXPECT_EQ(ParameterSignature(v), start);
-    v.FocalLength = 17;  // counts even while the box is hidden
-    EXPECT_NE(ParameterSignature(v), start);
-    v.FocalLength = 18;
-    v.NearestPreview = false;  // sampling choice is not part of the picture's identity
-    EXPECT_EQ(ParameterSignature(v), start);
+// Every field of the table that belongs to the picture changes the text, also the focal
+// length while its box is hidden; the preview's sampling choice does not.
+TEST(ParameterSignature, EveryFieldOfThePictureCounts) {
+    const std::string start = ParameterSignature(Corrections{});
+    for (const CorrectionField& f : kCorrectionFields)
+        EXPECT_EQ(ParameterSignature(testing::AwayFromStart(f)) != start, f.InSignature) << f.Key;
+    std::set<std::string> projections;
+    for (const ProjectionWord& w : kProjectionWords) {
+        Corrections v;
+        v.Projection = w.Kind;
+        projections.insert(ParameterSignature(v));
+    }
+    EXPECT_EQ(projections.size(), std::size(kProjectionWords));
 }
 
 TEST(SavedState, CropFrameChangesOnlyTheSavedState) {

@@ -6,8 +6,10 @@
 #include <fstream>
 
 #include "TestImages.h"
+#include "engine/CorrectionFields.h"
 #include "presets/Preset.h"
 #include "presets/PresetFolder.h"
+#include "support/FieldValues.h"
 
 namespace kelvaro {
 namespace {
@@ -77,43 +79,29 @@ TEST(PresetFormat, RoundTripsEveryValue) {
     }
 }
 
-// Every field of the snapshot reaches the file: changing any one changes the text.
-TEST(PresetFormat, EveryFieldIsWritten) {
+// Every field of the correction's table and of the preset reaches the file, changing its
+// text, and comes back from it into its own place.
+TEST(PresetFormat, EveryFieldIsWrittenAndRead) {
     const std::string start = PresetText(Named("p"));
-    const Preset u = Unusual();
-    int differing = 0;
-    auto check = [&](auto apply, const char* what) {
-        Preset p = Named("p");
-        apply(p);
+    auto roundTrip = [&](const Preset& p, std::string_view what) {
         EXPECT_NE(PresetText(p), start) << what;
         const PresetRead read = ParsePreset(PresetText(p));
-        ASSERT_TRUE(read.ok()) << read.Error;
+        EXPECT_TRUE(read.ok()) << read.Error;
         EXPECT_EQ(PresetText(read.Value), PresetText(p)) << what;
-        ++differing;
+        return read.Value;
     };
-#define FIELD(f) check([&](Preset& p) { p.f = u.f; }, #f)
-    FIELD(Values.Rotation);
-    FIELD(Values.PerspectiveV);
-    FIELD(Values.PerspectiveH);
-    FIELD(Values.Projection);
-    FIELD(Values.Linear);
-    FIELD(Values.FitCorners);
-    FIELD(Values.CenterEdgesH);
-    FIELD(Values.CenterEdgesV);
-    FIELD(Values.SlimFat);
-    FIELD(Values.RotationFinal);
-    FIELD(Values.Distortion);
-    FIELD(Values.HV);
-    FIELD(Values.Scale);
-    FIELD(Values.AutoCrop);
-    FIELD(Values.KeepProportions);
-    FIELD(Values.LensPosition);
-    FIELD(Values.CameraPosition);
-    FIELD(Values.FocalLength);
-    FIELD(Values.Warp);
-    FIELD(Values.ShiftX);
-    FIELD(Values.ShiftY);
-    FIELD(Values.NearestPreview);
+    for (const CorrectionField& f : kCorrectionFields) {
+        Preset p = Named("p");
+        p.Values = testing::AwayFromStart(f);
+        EXPECT_TRUE(testing::SameField(f, roundTrip(p, f.Key).Values, p.Values)) << f.Key;
+    }
+    const Preset u = Unusual();
+#define FIELD(f)                                  \
+    do {                                          \
+        Preset p = Named("p");                    \
+        p.f = u.f;                                \
+        EXPECT_EQ(roundTrip(p, #f).f, u.f) << #f; \
+    } while (false)
     FIELD(Crop);
     FIELD(Frame.Left);
     FIELD(Frame.Top);
@@ -121,7 +109,6 @@ TEST(PresetFormat, EveryFieldIsWritten) {
     FIELD(Frame.Bottom);
     FIELD(UseForLens);
 #undef FIELD
-    EXPECT_EQ(differing, 28);
 }
 
 // Files already on disk: written by every version byte for byte alike, and read back into
