@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/PresetOptions.h"
+#include "engine/CorrectionFields.h"
 #include "presets/Preset.h"
 
 namespace kelvaro::cli {
@@ -43,8 +44,42 @@ bool ParseWhole(const std::string& text, int& value) {
     return true;
 }
 
-// The boxes of the main window hold two decimals.
-double BoxValue(double v) { return std::nearbyint(v * 100.0) / 100.0; }
+// A value as the window's box for the field would hold it: reals to its decimals.
+double BoxValue(const CorrectionField& f, double x) {
+    if (f.Kind != FieldKind::Real) return x;
+    double scale = 1;
+    for (int i = 0; i < f.Decimals; ++i) scale *= 10;
+    return std::nearbyint(x * scale) / scale;
+}
+
+// The correction field kelvaro-cli takes as the option `name`, if any.
+const CorrectionField* OptionField(const std::string& name) {
+    for (const CorrectionField& f : kCorrectionFields)
+        if (f.OnCommandLine && name.size() > 2 && name.compare(0, 2, "--") == 0 && name.substr(2) == f.Key) return &f;
+    return nullptr;
+}
+
+// The help's ranges come from the fields' table: "{scale}" stands for "-80..80",
+// "{projection}" for the projections' words.
+std::string WithFieldRanges(const std::string& text) {
+    auto range = [](const std::string& key) {
+        for (const CorrectionField& f : kCorrectionFields) {
+            if (f.Key != key) continue;
+            if (f.Kind == FieldKind::Projection) return ProjectionWordList();
+            if (f.Numeric()) return Number(f.Low) + ".." + Number(f.High);
+        }
+        return "{" + key + "}";
+    };
+    std::string filled;
+    size_t from = 0;
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', from)) {
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        filled += text.substr(from, open - from) + range(text.substr(open + 1, close - open - 1));
+        from = close + 1;
+    }
+    return filled + text.substr(from);
+}
 
 bool OnOff(const std::string& text, bool& value) {
     if (text == "on") return (value = true), true;
@@ -55,39 +90,39 @@ bool OnOff(const std::string& text, bool& value) {
 }  // namespace
 
 std::string UsageText() {
-    return R"(Usage: kelvaro-cli [options] INPUT... -o OUTPUT
+    return WithFieldRanges(R"(Usage: kelvaro-cli [options] INPUT... -o OUTPUT
 
 Removes the fisheye effect from JPG and TIFF photos. With one INPUT, OUTPUT is the
 file to write (.jpg/.jpeg or .tif/.tiff). With several INPUTs or a folder, OUTPUT
 is a folder (created if missing) and each result keeps its photo's name.
 
 Lens and camera:
-  --lens N|auto            lens profile 1..23; see --list-lenses (auto)
+  --lens N|auto            lens profile {lens}; see --list-lenses (auto)
   --camera N|auto          camera list position; see --list-cameras (auto)
-  --focal MM|auto          focal length 5..1000, kept within a zoom lens's range (auto)
-  --warp N                 -240..240 (0)
+  --focal MM|auto          focal length {focal}, kept within a zoom lens's range (auto)
+  --warp N                 {warp} (0)
   With auto, each photo's EXIF data chooses: its lens text or ExifTool's LensID names
   the lens, its camera model the body (a body the table lacks gives the generic camera
   of its sensor size), its focal length the zoom or rectilinear setting. A photo whose
   EXIF names no lens of the table gets the generic circular or full-frame fisheye its
   picture shows. Nothing detected: lens 1, its default camera, 18 mm.
 Initial corrections:
-  --rotation DEG           -90..90 (0)
-  --perspective-v X        -10..10 (0)
-  --perspective-h X        -10..10 (0)
+  --rotation DEG           {rotation} (0)
+  --perspective-v X        {perspective-v} (0)
+  --perspective-h X        {perspective-h} (0)
 Projection:
-  --projection P           no-change, rectilinear, cylindrical-v or cylindrical-h (cylindrical-v)
+  --projection P           {projection} (cylindrical-v)
   --linear on|off          (on)
   --fit-corners on|off     (on)
-  --center-edges-v N       -15..15 (0)
-  --center-edges-h N       -15..15 (0)
-  --slim-fat N             -10..10 (0)
+  --center-edges-v N       {center-edges-v} (0)
+  --center-edges-h N       {center-edges-h} (0)
+  --slim-fat N             {slim-fat} (0)
 Final corrections:
-  --final-rotation DEG     -90..90 (0)
-  --distortion X           -15..15 (0)
-  --hv N                   height/width ratio, -50..50 (0)
-  --scale N                -80..80 (0)
-  --move-x N, --move-y N   -60..60 steps of an 80th of the picture (0)
+  --final-rotation DEG     {final-rotation} (0)
+  --distortion X           {distortion} (0)
+  --hv N                   height/width ratio, {hv} (0)
+  --scale N                {scale} (0)
+  --move-x N, --move-y N   {move-x} steps of an 80th of the picture (0)
 Output:
   --quality Q              JPG quality 50..100 (90)
   --bits 8|16|original     TIFF bits per channel (original: 16 for a 48-bit TIFF photo, else 8)
@@ -125,7 +160,7 @@ Exit status:
   2  the command line is wrong
   3  every result written, but the metadata of at least one could not be copied
   130, 143  stopped by Ctrl-C or SIGTERM: finished results stay, nothing partial is left
-)";
+)");
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -141,52 +176,37 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     // A lens chosen after a preset starts from its own default camera, as in the window.
     bool presetCamera = false;
 
-    // Numeric options: name -> (range, whole numbers only, where the value goes).
+    // Numeric options: name -> (range, whole numbers only, where the value goes). The
+    // correction's come from its table and land in its field as the window's box holds them.
     struct NumericOption {
         Range range;
         bool whole;
         std::function<void(double)> store;
     };
-    const std::map<std::string, NumericOption> numeric = {
-        {"--lens",
-         {{1, 23},
-          true,
-          [&](double x) {
-              v.LensPosition = static_cast<int>(x) - 1;
-              o.lensAuto = false;
-              if (presetCamera) o.camera.reset(), presetCamera = false;
-          }}},
-        {"--camera",
-         {{0, 118},
-          true,
-          [&](double x) {
-              o.camera = static_cast<int>(x), presetCamera = false;
-              o.cameraGivenBy = "option --camera";
-          }}},
-        {"--focal",
-         {{5, 1000},
-          true,
-          [&](double x) {
-              v.FocalLength = static_cast<int>(x);
-              o.focalAuto = false;
-          }}},
-        {"--warp", {{-240, 240}, true, [&](double x) { v.Warp = static_cast<int>(x); }}},
-        {"--rotation", {{-90, 90}, false, [&](double x) { v.Rotation = BoxValue(x); }}},
-        {"--perspective-v", {{-10, 10}, false, [&](double x) { v.PerspectiveV = BoxValue(x); }}},
-        {"--perspective-h", {{-10, 10}, false, [&](double x) { v.PerspectiveH = BoxValue(x); }}},
-        {"--center-edges-v", {{-15, 15}, true, [&](double x) { v.CenterEdgesV = static_cast<int>(x); }}},
-        {"--center-edges-h", {{-15, 15}, true, [&](double x) { v.CenterEdgesH = static_cast<int>(x); }}},
-        {"--slim-fat", {{-10, 10}, true, [&](double x) { v.SlimFat = static_cast<int>(x); }}},
-        {"--final-rotation", {{-90, 90}, false, [&](double x) { v.RotationFinal = BoxValue(x); }}},
-        {"--distortion", {{-15, 15}, false, [&](double x) { v.Distortion = BoxValue(x); }}},
-        {"--hv", {{-50, 50}, true, [&](double x) { v.HV = static_cast<int>(x); }}},
-        {"--scale", {{-80, 80}, true, [&](double x) { v.Scale = static_cast<int>(x); }}},
-        {"--move-x", {{-60, 60}, true, [&](double x) { v.ShiftX = static_cast<int>(x); }}},
-        {"--move-y", {{-60, 60}, true, [&](double x) { v.ShiftY = static_cast<int>(x); }}},
-        {"--quality", {{50, 100}, true, [&](double x) { o.quality = static_cast<int>(x); }}},
-        {"--jobs", {{1, 64}, true, [&](double x) { o.jobs = static_cast<int>(x); }}},
-        {"--memory-limit", {{64, 1048576}, true, [&](double x) { o.memoryLimitMB = static_cast<std::uint64_t>(x); }}},
+    std::map<std::string, NumericOption> numeric;
+    for (const CorrectionField& f : kCorrectionFields)
+        if (f.OnCommandLine && f.Numeric())
+            numeric["--" + std::string(f.Key)] = {{f.Low, f.High}, f.Kind == FieldKind::Whole, [&v, &f](double x) {
+                                                      SetFieldValue(f, v, BoxValue(f, x));
+                                                  }};
+    // A lens, camera or focal length given ends the detection of it from each photo.
+    numeric.at("--lens").store = [&](double x) {
+        SetFieldValue(CorrectionFieldNamed("lens"), v, x);
+        o.lensAuto = false;
+        if (presetCamera) o.camera.reset(), presetCamera = false;
     };
+    numeric.at("--camera").store = [&](double x) {
+        o.camera = static_cast<int>(x), presetCamera = false;
+        o.cameraGivenBy = "option --camera";
+    };
+    numeric.at("--focal").store = [&](double x) {
+        SetFieldValue(CorrectionFieldNamed("focal"), v, x);
+        o.focalAuto = false;
+    };
+    numeric["--quality"] = {{50, 100}, true, [&](double x) { o.quality = static_cast<int>(x); }};
+    numeric["--jobs"] = {{1, 64}, true, [&](double x) { o.jobs = static_cast<int>(x); }};
+    numeric["--memory-limit"] = {
+        {64, 1048576}, true, [&](double x) { o.memoryLimitMB = static_cast<std::uint64_t>(x); }};
 
     bool filesOnly = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -247,11 +267,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             name = a.substr(0, equals);
             value = a.substr(equals + 1);
         }
-        static const char* const kWordOptions[] = {
-            "-o",      "--output",      "--projection", "--linear", "--fit-corners", "--metadata",
-            "--bits",  "--compression", "--crop",       "--preset", "--save-preset", "--from",
-            "--from0", "--shard",       "--report"};
-        const bool known = numeric.count(name) != 0 ||
+        static const char* const kWordOptions[] = {"-o",      "--output", "--metadata",    "--bits", "--compression",
+                                                   "--crop",  "--preset", "--save-preset", "--from", "--from0",
+                                                   "--shard", "--report"};
+        const CorrectionField* field = OptionField(name);
+        const bool known = numeric.count(name) != 0 || field != nullptr ||
                            std::find(std::begin(kWordOptions), std::end(kWordOptions), name) != std::end(kWordOptions);
         if (!known) return fail("unknown option " + name + " (see --help)");
         if (equals == std::string::npos) {
@@ -290,22 +310,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
                 return fail("option --shard takes K/N with 1 <= K <= N, not '" + value + "'");
             o.shard = k;
             o.shards = n;
-        } else if (name == "--projection") {
-            if (value == "no-change")
-                v.Projection = ProjectionKind::NoChange;
-            else if (value == "rectilinear")
-                v.Projection = ProjectionKind::Rectilinear;
-            else if (value == "cylindrical-v")
-                v.Projection = ProjectionKind::CylindricalV;
-            else if (value == "cylindrical-h")
-                v.Projection = ProjectionKind::CylindricalH;
-            else
-                return fail("option --projection takes no-change, rectilinear, cylindrical-v or cylindrical-h, not '" +
-                            value + "'");
-        } else if (name == "--linear" || name == "--fit-corners" || name == "--metadata") {
+        } else if (field && field->Kind == FieldKind::Projection) {
+            const auto word = std::find_if(std::begin(kProjectionWords), std::end(kProjectionWords),
+                                           [&](const ProjectionWord& w) { return value == w.Word; });
+            if (word == std::end(kProjectionWords))
+                return fail("option " + name + " takes " + ProjectionWordList() + ", not '" + value + "'");
+            v.*field->ProjectionMember = word->Kind;
+        } else if ((field && field->Kind == FieldKind::Flag) || name == "--metadata") {
             bool flag;
             if (!OnOff(value, flag)) return fail("option " + name + " takes on or off, not '" + value + "'");
-            (name == "--linear" ? v.Linear : name == "--fit-corners" ? v.FitCorners : o.metadata) = flag;
+            (field ? v.*field->FlagMember : o.metadata) = flag;
         } else if (name == "--bits") {
             if (value == "8")
                 o.bits = OutputBits::Eight;

@@ -1,7 +1,8 @@
 #pragma once
 // A snapshot of every value a render reads. The main window fills it from its
 // controls, kelvaro-cli from its options and the tests directly, so the engine
-// never needs to know where a value came from.
+// never needs to know where a value came from. Each field's key, range and
+// decimals are in the table of CorrectionFields.h.
 
 namespace kelvaro {
 
@@ -13,23 +14,23 @@ inline bool IsCylindrical(ProjectionKind p) {
 
 struct Corrections {
     // Initial corrections.
-    double Rotation = 0.0;      // degrees, as the box shows it
-    double PerspectiveV = 0.0;  // -10..10
-    double PerspectiveH = 0.0;  // -10..10
+    double Rotation = 0.0;  // degrees, as the box shows it
+    double PerspectiveV = 0.0;
+    double PerspectiveH = 0.0;
 
     // Projection and its shaping.
     ProjectionKind Projection = ProjectionKind::CylindricalV;
     bool Linear = true;
     bool FitCorners = true;
-    int CenterEdgesH = 0;  // -15..15
-    int CenterEdgesV = 0;  // -15..15
-    int SlimFat = 0;       // -10..10
+    int CenterEdgesH = 0;
+    int CenterEdgesV = 0;
+    int SlimFat = 0;
 
     // Final corrections.
     double RotationFinal = 0.0;  // degrees
-    double Distortion = 0.0;     // -15..15
-    int HV = 0;                  // percent, -50..50
-    int Scale = 0;               // percent, -80..80
+    double Distortion = 0.0;
+    int HV = 0;     // percent
+    int Scale = 0;  // percent
 
     // Crop frame behaviour.
     bool AutoCrop = true;
@@ -39,7 +40,7 @@ struct Corrections {
     int LensPosition = 0;    // lens list position; lens number - 1
     int CameraPosition = 0;  // camera list position; 0 = no camera entry
     int FocalLength = 18;    // millimetres, read also while the box is hidden
-    int Warp = 0;            // -240..240
+    int Warp = 0;
 
     // Moves of the picture inside the output, in steps of an 80th of its size.
     int ShiftX = 0;

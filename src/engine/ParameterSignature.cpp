@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
+
+#include "engine/CorrectionFields.h"
 
 namespace kelvaro {
 
@@ -23,39 +27,79 @@ std::string SignatureReal(double value) {
     return s;
 }
 
+namespace {
+
+// One entry of the signature: a field, or for the projection whether it is `Is`.
+struct SignaturePart {
+    const CorrectionField* Field;
+    ProjectionKind Is = ProjectionKind::NoChange;
+};
+
+consteval SignaturePart Part(std::string_view key) { return {&CorrectionFieldNamed(key)}; }
+consteval SignaturePart ProjectionIs(ProjectionKind kind) { return {&CorrectionFieldNamed("projection"), kind}; }
+
+// The order the texts have always had: they are compared with texts taken before, so
+// it never follows the table's.
+constexpr SignaturePart kSignatureParts[] = {
+    Part("rotation"),
+    Part("perspective-v"),
+    Part("perspective-h"),
+    Part("center-edges-h"),
+    Part("center-edges-v"),
+    Part("final-rotation"),
+    Part("hv"),
+    Part("scale"),
+    Part("distortion"),
+    ProjectionIs(ProjectionKind::CylindricalV),
+    ProjectionIs(ProjectionKind::CylindricalH),
+    Part("linear"),
+    Part("fit-corners"),
+    ProjectionIs(ProjectionKind::Rectilinear),
+    ProjectionIs(ProjectionKind::NoChange),
+    Part("auto-crop"),
+    Part("keep-proportions"),
+    Part("lens"),
+    Part("camera"),
+    Part("focal"),
+    Part("slim-fat"),
+    Part("warp"),
+    Part("move-x"),
+    Part("move-y"),
+};
+
+// Every field of the table that belongs to the picture is in the signature once (the
+// projection once for each of its kinds), and nothing else is.
+consteval bool SignatureHoldsEveryField() {
+    for (const CorrectionField& f : kCorrectionFields) {
+        int parts = 0;
+        for (const SignaturePart& part : kSignatureParts) parts += part.Field == &f;
+        const int expected = !f.InSignature                    ? 0
+                             : f.Kind == FieldKind::Projection ? static_cast<int>(std::size(kProjectionWords))
+                                                               : 1;
+        if (parts != expected) return false;
+    }
+    return true;
+}
+static_assert(SignatureHoldsEveryField());
+
+}  // namespace
+
 std::string ParameterSignature(const Corrections& v) {
     // Every field ends with a separator, so that different settings never join
-    // into the same text (H/V 1 with scale 10 against H/V 11 with scale 0).
-    auto flag = [](bool b) { return b ? "1;" : "0;"; };
-    auto integer = [](int i) { return std::to_string(i) + ';'; };
-    auto real = [](double d) { return SignatureReal(d) + ';'; };
-    const ProjectionKind p = v.Projection;
+    // into the same text (H/V 1 with scale 10 against H/V 11 with scale 0). A lens
+    // is its list position here, not the number users see.
     std::string s;
     s.reserve(96);
-    s += real(v.Rotation);
-    s += real(v.PerspectiveV);
-    s += real(v.PerspectiveH);
-    s += integer(v.CenterEdgesH);
-    s += integer(v.CenterEdgesV);
-    s += real(v.RotationFinal);
-    s += integer(v.HV);
-    s += integer(v.Scale);
-    s += real(v.Distortion);
-    s += flag(p == ProjectionKind::CylindricalV);
-    s += flag(p == ProjectionKind::CylindricalH);
-    s += flag(v.Linear);
-    s += flag(v.FitCorners);
-    s += flag(p == ProjectionKind::Rectilinear);
-    s += flag(p == ProjectionKind::NoChange);
-    s += flag(v.AutoCrop);
-    s += flag(v.KeepProportions);
-    s += integer(v.LensPosition);
-    s += integer(v.CameraPosition);
-    s += integer(v.FocalLength);
-    s += integer(v.SlimFat);
-    s += integer(v.Warp);
-    s += integer(v.ShiftX);
-    s += integer(v.ShiftY);
+    for (const SignaturePart& part : kSignatureParts) {
+        const CorrectionField& f = *part.Field;
+        switch (f.Kind) {
+        case FieldKind::Real: s += SignatureReal(v.*f.RealMember); break;
+        case FieldKind::Whole: s += std::to_string(v.*f.WholeMember); break;
+        case FieldKind::Flag: s += v.*f.FlagMember ? '1' : '0'; break;
+        case FieldKind::Projection: s += v.*f.ProjectionMember == part.Is ? '1' : '0'; break;
+        }
+        s += ';';
+    }
     return s;
 }
 

@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
+
+#include "engine/CorrectionFields.h"
 
 namespace kelvaro {
 
 namespace {
 
-// A numeric key: its range, whether it holds whole numbers, and where its value lives.
-struct NumberKey {
+// A number of the preset beside the correction's: the crop frame and the lens the preset
+// is used for.
+struct PresetNumber {
     const char* Key;
     double Low;
     double High;
@@ -21,64 +26,25 @@ struct NumberKey {
     void (*Set)(Preset&, double);
 };
 
-#define KELVARO_NUMBER(key, low, high, whole, field, toStored, fromStored)                    \
-    NumberKey {                                                                               \
-        key, low, high, whole, [](const Preset& p) -> double { return fromStored(p.field); }, \
-            [](Preset& p, double x) { p.field = toStored(x); }                                \
-    }
-
-inline int ToInt(double x) { return static_cast<int>(x); }
-inline double Same(double x) { return x; }
-inline int LensPositionOf(double x) { return static_cast<int>(x) - 1; }
-inline double LensNumberOf(int position) { return position + 1; }
-
-// The ranges are the windows' boxes and kelvaro-cli's options.
-const NumberKey kNumbers[] = {
-    KELVARO_NUMBER("lens", 1, 23, true, Values.LensPosition, LensPositionOf, LensNumberOf),
-    KELVARO_NUMBER("camera", 0, 118, true, Values.CameraPosition, ToInt, Same),
-    KELVARO_NUMBER("focal", 5, 1000, true, Values.FocalLength, ToInt, Same),
-    KELVARO_NUMBER("warp", -240, 240, true, Values.Warp, ToInt, Same),
-    KELVARO_NUMBER("rotation", -90, 90, false, Values.Rotation, Same, Same),
-    KELVARO_NUMBER("perspective-v", -10, 10, false, Values.PerspectiveV, Same, Same),
-    KELVARO_NUMBER("perspective-h", -10, 10, false, Values.PerspectiveH, Same, Same),
-    KELVARO_NUMBER("center-edges-v", -15, 15, true, Values.CenterEdgesV, ToInt, Same),
-    KELVARO_NUMBER("center-edges-h", -15, 15, true, Values.CenterEdgesH, ToInt, Same),
-    KELVARO_NUMBER("slim-fat", -10, 10, true, Values.SlimFat, ToInt, Same),
-    KELVARO_NUMBER("final-rotation", -90, 90, false, Values.RotationFinal, Same, Same),
-    KELVARO_NUMBER("distortion", -15, 15, false, Values.Distortion, Same, Same),
-    KELVARO_NUMBER("hv", -50, 50, true, Values.HV, ToInt, Same),
-    KELVARO_NUMBER("scale", -80, 80, true, Values.Scale, ToInt, Same),
-    KELVARO_NUMBER("move-x", -60, 60, true, Values.ShiftX, ToInt, Same),
-    KELVARO_NUMBER("move-y", -60, 60, true, Values.ShiftY, ToInt, Same),
-    KELVARO_NUMBER("frame-left", 0, 1, false, Frame.Left, Same, Same),
-    KELVARO_NUMBER("frame-top", 0, 1, false, Frame.Top, Same, Same),
-    KELVARO_NUMBER("frame-right", 0, 1, false, Frame.Right, Same, Same),
-    KELVARO_NUMBER("frame-bottom", 0, 1, false, Frame.Bottom, Same, Same),
-    KELVARO_NUMBER("use-for-lens", 0, 23, true, UseForLens, ToInt, Same),
-};
-#undef KELVARO_NUMBER
-
-struct FlagKey {
-    const char* Key;
-    bool& (*Field)(Preset&);
+const PresetNumber kPresetNumbers[] = {
+    {"frame-left", 0, 1, false, [](const Preset& p) { return p.Frame.Left; },
+     [](Preset& p, double x) { p.Frame.Left = x; }},
+    {"frame-top", 0, 1, false, [](const Preset& p) { return p.Frame.Top; },
+     [](Preset& p, double x) { p.Frame.Top = x; }},
+    {"frame-right", 0, 1, false, [](const Preset& p) { return p.Frame.Right; },
+     [](Preset& p, double x) { p.Frame.Right = x; }},
+    {"frame-bottom", 0, 1, false, [](const Preset& p) { return p.Frame.Bottom; },
+     [](Preset& p, double x) { p.Frame.Bottom = x; }},
+    {"use-for-lens", 0, CorrectionFieldNamed("lens").High, true, [](const Preset& p) -> double { return p.UseForLens; },
+     [](Preset& p, double x) { p.UseForLens = static_cast<int>(x); }},
 };
 
-const FlagKey kFlags[] = {
-    {"linear", [](Preset& p) -> bool& { return p.Values.Linear; }},
-    {"fit-corners", [](Preset& p) -> bool& { return p.Values.FitCorners; }},
-    {"auto-crop", [](Preset& p) -> bool& { return p.Values.AutoCrop; }},
-    {"keep-proportions", [](Preset& p) -> bool& { return p.Values.KeepProportions; }},
-    {"nearest-preview", [](Preset& p) -> bool& { return p.Values.NearestPreview; }},
+struct CropWord {
+    std::string_view Word;
+    PresetCrop Crop;
 };
 
-const std::pair<const char*, ProjectionKind> kProjections[] = {
-    {"no-change", ProjectionKind::NoChange},
-    {"rectilinear", ProjectionKind::Rectilinear},
-    {"cylindrical-v", ProjectionKind::CylindricalV},
-    {"cylindrical-h", ProjectionKind::CylindricalH},
-};
-
-const std::pair<const char*, PresetCrop> kCrops[] = {
+const CropWord kCrops[] = {
     {"entire", PresetCrop::Entire},
     {"auto", PresetCrop::Auto},
     {"frame", PresetCrop::Frame},
@@ -101,8 +67,20 @@ std::string NumberText(double value) {
 std::string Choices(const auto& table) {
     std::string text;
     for (size_t i = 0; i < std::size(table); ++i)
-        text += (i == 0 ? "" : i + 1 == std::size(table) ? " or " : ", ") + std::string(table[i].first);
+        text += (i == 0 ? "" : i + 1 == std::size(table) ? " or " : ", ") + std::string(table[i].Word);
     return text;
+}
+
+// The message refusing a number outside its range, or that is not whole where it must be.
+std::string NumberRefused(std::string_view key, double low, double high, bool whole, const std::string& value) {
+    std::ostringstream range;
+    range << low << " to " << high;
+    return "the key '" + std::string(key) + "' takes " + (whole ? "a whole number" : "a number") + " from " +
+           range.str() + ", not '" + value + "'";
+}
+
+bool NumberFits(const std::string& value, double low, double high, bool whole, double& x) {
+    return ParseNumber(value, x) && (!whole || x == std::floor(x)) && x >= low && x <= high;
 }
 
 }  // namespace
@@ -129,18 +107,26 @@ Status CheckPresetName(const std::string& name) {
     return Status::Success();
 }
 
+// The correction's fields in the table's order, a kind at a time: the projection, the
+// crop choice, the flags, the numbers, then the preset's own numbers.
 std::string PresetText(const Preset& preset) {
+    const Corrections& v = preset.Values;
     std::ostringstream out;
     out << "# Kelvaro preset\n";
     out << "format = " << kPresetFormat << "\n";
     out << "name = " << preset.Name << "\n";
-    for (const auto& [word, kind] : kProjections)
-        if (kind == preset.Values.Projection) out << "projection = " << word << "\n";
-    for (const auto& [word, kind] : kCrops)
-        if (kind == preset.Crop) out << "crop = " << word << "\n";
-    Preset copy = preset;
-    for (const FlagKey& flag : kFlags) out << flag.Key << " = " << (flag.Field(copy) ? "on" : "off") << "\n";
-    for (const NumberKey& number : kNumbers) out << number.Key << " = " << NumberText(number.Get(preset)) << "\n";
+    for (const CorrectionField& f : kCorrectionFields)
+        if (f.Kind == FieldKind::Projection)
+            for (const auto& [word, kind] : kProjectionWords)
+                if (kind == v.*f.ProjectionMember) out << f.Key << " = " << word << "\n";
+    for (const auto& [word, crop] : kCrops)
+        if (crop == preset.Crop) out << "crop = " << word << "\n";
+    for (const CorrectionField& f : kCorrectionFields)
+        if (f.Kind == FieldKind::Flag) out << f.Key << " = " << (v.*f.FlagMember ? "on" : "off") << "\n";
+    for (const CorrectionField& f : kCorrectionFields)
+        if (f.Numeric()) out << f.Key << " = " << NumberText(FieldValue(f, v)) << "\n";
+    for (const PresetNumber& number : kPresetNumbers)
+        out << number.Key << " = " << NumberText(number.Get(preset)) << "\n";
     return out.str();
 }
 
@@ -154,7 +140,7 @@ PresetRead ParsePreset(const std::string& text, const std::string& origin) {
     if (Trim(text).empty()) return fail("the file is empty");
     if (text.back() != '\n') return fail("the last line is cut off (the file is truncated)");
 
-    std::map<std::string, std::string> values;
+    std::map<std::string, std::string, std::less<>> values;
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -167,7 +153,7 @@ PresetRead ParsePreset(const std::string& text, const std::string& origin) {
         values[key] = Trim(trimmed.substr(equals + 1));
     }
 
-    auto take = [&](const std::string& key, std::string& value) {
+    auto take = [&](std::string_view key, std::string& value) {
         const auto it = values.find(key);
         if (it == values.end()) return false;
         value = it->second;
@@ -185,36 +171,44 @@ PresetRead ParsePreset(const std::string& text, const std::string& origin) {
     if (!take("name", p.Name)) return fail("the key 'name' is missing");
     if (const Status named = CheckPresetName(p.Name); !named.ok()) return fail("the key 'name': " + named.error);
 
-    if (!take("projection", value)) return fail("the key 'projection' is missing");
-    bool found = false;
-    for (const auto& [word, kind] : kProjections)
-        if (value == word) p.Values.Projection = kind, found = true;
-    if (!found) return fail("the key 'projection' takes " + Choices(kProjections) + ", not '" + value + "'");
-
-    if (!take("crop", value)) return fail("the key 'crop' is missing");
-    found = false;
-    for (const auto& [word, kind] : kCrops)
-        if (value == word) p.Crop = kind, found = true;
-    if (!found) return fail("the key 'crop' takes " + Choices(kCrops) + ", not '" + value + "'");
-
-    for (const FlagKey& flag : kFlags) {
-        if (!take(flag.Key, value)) return fail("the key '" + std::string(flag.Key) + "' is missing");
-        if (value != "on" && value != "off")
-            return fail("the key '" + std::string(flag.Key) + "' takes on or off, not '" + value + "'");
-        flag.Field(p) = value == "on";
+    auto missing = [&](std::string_view key) { return fail("the key '" + std::string(key) + "' is missing"); };
+    for (const CorrectionField& f : kCorrectionFields) {
+        if (f.Kind != FieldKind::Projection) continue;
+        if (!take(f.Key, value)) return missing(f.Key);
+        bool found = false;
+        for (const auto& [word, kind] : kProjectionWords)
+            if (value == word) p.Values.*f.ProjectionMember = kind, found = true;
+        if (!found)
+            return fail("the key '" + std::string(f.Key) + "' takes " + ProjectionWordList() + ", not '" + value + "'");
     }
 
-    for (const NumberKey& number : kNumbers) {
-        const std::string key = number.Key;
-        if (!take(key, value)) return fail("the key '" + key + "' is missing");
+    if (!take("crop", value)) return missing("crop");
+    bool found = false;
+    for (const auto& [word, crop] : kCrops)
+        if (value == word) p.Crop = crop, found = true;
+    if (!found) return fail("the key 'crop' takes " + Choices(kCrops) + ", not '" + value + "'");
+
+    for (const CorrectionField& f : kCorrectionFields) {
+        if (f.Kind != FieldKind::Flag) continue;
+        if (!take(f.Key, value)) return missing(f.Key);
+        if (value != "on" && value != "off")
+            return fail("the key '" + std::string(f.Key) + "' takes on or off, not '" + value + "'");
+        p.Values.*f.FlagMember = value == "on";
+    }
+
+    for (const CorrectionField& f : kCorrectionFields) {
+        if (!f.Numeric()) continue;
+        if (!take(f.Key, value)) return missing(f.Key);
+        const bool whole = f.Kind == FieldKind::Whole;
         double x = 0;
-        const bool readable = ParseNumber(value, x) && (!number.Whole || x == std::floor(x));
-        if (!readable || x < number.Low || x > number.High) {
-            std::ostringstream range;
-            range << number.Low << " to " << number.High;
-            return fail("the key '" + key + "' takes " + (number.Whole ? "a whole number" : "a number") + " from " +
-                        range.str() + ", not '" + value + "'");
-        }
+        if (!NumberFits(value, f.Low, f.High, whole, x)) return fail(NumberRefused(f.Key, f.Low, f.High, whole, value));
+        SetFieldValue(f, p.Values, x);
+    }
+    for (const PresetNumber& number : kPresetNumbers) {
+        if (!take(number.Key, value)) return missing(number.Key);
+        double x = 0;
+        if (!NumberFits(value, number.Low, number.High, number.Whole, x))
+            return fail(NumberRefused(number.Key, number.Low, number.High, number.Whole, value));
         number.Set(p, x);
     }
     if (p.Frame.Left >= p.Frame.Right) return fail("the key 'frame-right' must be greater than 'frame-left'");

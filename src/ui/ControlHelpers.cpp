@@ -24,6 +24,10 @@ void SetBoxValue(QDoubleSpinBox* box, double value) {
     if (box->value() != value) box->setValue(value);
 }
 
+QString FieldCaption(const CorrectionField& field) {
+    return QString::fromUtf8(field.Caption.data(), static_cast<qsizetype>(field.Caption.size()));
+}
+
 QToolButton* MakeZeroButton(QWidget* parent, const QString& name) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);

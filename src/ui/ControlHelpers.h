@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/CorrectionFields.h"
+
 class QAbstractSpinBox;
 class QButtonGroup;
 class QDoubleSpinBox;
@@ -37,6 +39,9 @@ void SetBoxValue(QDoubleSpinBox* box, double value);
 // A record may name none of a group's buttons; an exclusive group would refuse
 // to let its checked button go, so the states are set with the group relaxed.
 void SetGroupStates(QButtonGroup* group, std::initializer_list<std::pair<QRadioButton*, bool>> states);
+
+// The window's caption of a correction field.
+QString FieldCaption(const CorrectionField& field);
 
 // The small flat button with a bold blue "0" that resets one value.
 QToolButton* MakeZeroButton(QWidget* parent, const QString& name);

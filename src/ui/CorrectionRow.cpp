@@ -28,12 +28,12 @@ QString ControlName(const char* stem, const char* part) {
     return QString::fromLatin1(stem) + QString::fromLatin1(part);
 }
 
-QDoubleSpinBox* MakeFractionBox(QWidget* parent, const QString& name, const CorrectionRowDescription& d, double step,
+QDoubleSpinBox* MakeFractionBox(QWidget* parent, const QString& name, const CorrectionField& f, double step,
                                 int width) {
     auto* box = new QDoubleSpinBox(parent);
     box->setObjectName(name);
-    box->setDecimals(d.Decimals);
-    box->setRange(-d.Limit, d.Limit);
+    box->setDecimals(f.Decimals);
+    box->setRange(f.Low, f.High);
     box->setSingleStep(step);
     box->setValue(0);
     box->setFixedWidth(width);
@@ -43,37 +43,38 @@ QDoubleSpinBox* MakeFractionBox(QWidget* parent, const QString& name, const Corr
 }  // namespace
 
 CorrectionRow::CorrectionRow(const CorrectionRowDescription& d, QWidget* parent)
-    : QWidget(parent), Zero(d.Zero), SliderScale(StepsPerUnit(d.Decimals)) {
+    : QWidget(parent), Shown(d.Field), Zero(d.Zero), SliderScale(StepsPerUnit(d.Field.Decimals)) {
+    const CorrectionField& f = d.Field;
     setObjectName(ControlName(d.Name, "Row"));
-    Caption = new QLabel(QString::fromLatin1(d.Caption), this);
+    const QString caption = FieldCaption(f);
+    Caption = new QLabel(caption, this);
     Slider = new QSlider(Qt::Horizontal, this);
     Slider->setObjectName(ControlName(d.Name, "Slider"));
-    const int sliderLimit = static_cast<int>(std::lround(d.Limit * SliderScale));
-    Slider->setRange(-sliderLimit, sliderLimit);
+    Slider->setRange(static_cast<int>(std::lround(f.Low * SliderScale)),
+                     static_cast<int>(std::lround(f.High * SliderScale)));
     Slider->setValue(0);
     QWidget* exactBox = nullptr;
-    if (d.Decimals > 0) {
-        FractionBox = MakeFractionBox(this, ControlName(d.Name, "Box"), d, d.BoxStep, kBoxWidth);
+    if (f.Decimals > 0) {
+        FractionBox = MakeFractionBox(this, ControlName(d.Name, "Box"), f, f.Step, kBoxWidth);
         exactBox = FractionBox;
         connect(FractionBox, &QDoubleSpinBox::valueChanged, this, [this] { ExactBoxChanged(); });
     } else {
         WholeBox = new QSpinBox(this);
         WholeBox->setObjectName(ControlName(d.Name, "Box"));
-        WholeBox->setRange(-static_cast<int>(d.Limit), static_cast<int>(d.Limit));
+        WholeBox->setRange(static_cast<int>(f.Low), static_cast<int>(f.High));
         WholeBox->setValue(0);
         WholeBox->setFixedWidth(kBoxWidth);
         exactBox = WholeBox;
         connect(WholeBox, &QSpinBox::valueChanged, this, [this] { ExactBoxChanged(); });
     }
     if (d.SteppingBox) {
-        Stepper = MakeFractionBox(this, ControlName(d.Name, "StepBox"), d, 1.0, kSteppingBoxWidth);
+        Stepper = MakeFractionBox(this, ControlName(d.Name, "StepBox"), f, 1.0, kSteppingBoxWidth);
         connect(Stepper, &QDoubleSpinBox::valueChanged, this, [this] { SetValue(Stepper->value()); });
     }
     ZeroButton = MakeZeroButton(this, ControlName(d.Name, "ZeroButton"));
     connect(Slider, &QSlider::valueChanged, this, [this](int position) { SetValue(position / SliderScale); });
     connect(ZeroButton, &QToolButton::clicked, this, [this] { ZeroClicked(); });
 
-    const QString caption = QString::fromLatin1(d.Caption);
     Slider->setToolTip(caption + QStringLiteral(": drag, or click beside the handle to step"));
     exactBox->setToolTip(caption + QStringLiteral(": the exact value; type it or use the arrows"));
     if (Stepper) Stepper->setToolTip(QStringLiteral("Step by 1; the box on the left holds the exact value"));

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include "engine/CorrectionFields.h"
+
 class QDoubleSpinBox;
 class QLabel;
 class QSlider;
@@ -19,13 +21,12 @@ namespace kelvaro {
 // carries the 0 on to the exact box.
 enum class ZeroClears { ExactBox, SteppingBox };
 
-// How one row differs from the others.
+// How one row differs from the others. Its field gives the caption, the range every
+// control of the row keeps to, the decimals (0: whole numbers, slider and box alike; 2:
+// the slider holds hundredths) and the exact box's arrow step.
 struct CorrectionRowDescription {
     const char* Name;  // the stem of the controls' object names: Name + "Slider", "Box", "StepBox", "ZeroButton"
-    const char* Caption;
-    int Decimals;      // 0: whole numbers, slider and box alike; 2: the slider holds hundredths
-    double Limit;      // the value runs from -Limit to Limit in every control of the row
-    double BoxStep;    // the exact box's arrow step
+    CorrectionField Field;
     bool SteppingBox;  // a narrow box whose arrows move the value by whole units
     ZeroClears Zero;
 };
@@ -36,6 +37,8 @@ class CorrectionRow : public QWidget {
 public:
     CorrectionRow(const CorrectionRowDescription& description, QWidget* parent);
 
+    // The field the row shows, in the units users count it in.
+    const CorrectionField& Field() const { return Shown; }
     double Value() const;
     // As if the exact box were given the value: nothing happens when it holds it.
     void SetValue(double value);
@@ -53,6 +56,7 @@ private:
     void ExactBoxChanged();
     void ZeroClicked();
 
+    CorrectionField Shown;
     ZeroClears Zero;
     double SliderScale;  // slider steps per unit: a fractional slider holds the value times 100, rounded half to even
     QLabel* Caption;

@@ -22,9 +22,13 @@
 #include "ui/SettingsFile.h"
 #include "ui/AboutDialog.h"
 #include "ui/CorrectionRow.h"
+#include "ui/CropBar.h"
 #include "ui/CropFrameOverlay.h"
 #include "ui/OptionsDialog.h"
+#include "ui/PictureFocus.h"
+#include "ui/SplitHandle.h"
 #include "ui/WindowGeometry.h"
+#include "ui/ZoomView.h"
 
 namespace kelvaro {
 
@@ -64,14 +68,20 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     ConnectPresets();
     ConnectZoom();
     ConnectSplit();
+    std::vector<QWidget*> overPicture = {Zoom, Split};
+    for (CropBar* bar : findChildren<CropBar*>()) overPicture.push_back(bar);
+    new PictureFocus(*this, *PreviewCanvas, overPicture);
     InitialiseWindow();
 }
 
 // The renders and the detection read the photo, the lens cache and the LensID
-// reader: they end before any of these goes.
+// reader: they end before any of these goes. Closing takes the keyboard from the
+// box that holds it, and the parts listening to the boxes (undo ends the typing
+// there) read the window then: they must while it is whole.
 MainWindow::~MainWindow() {
     StopRenders();
     DropPendingDetection();
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
 }
 
 void MainWindow::AttachDialogs(AboutDialog* about, OptionsDialog* options, SaveChoicesDialog* saveChoices,
@@ -161,23 +171,13 @@ ProjectionKind MainWindow::SelectedProjection() const {
     return ProjectionKind::CylindricalV;
 }
 
+// The rows and check boxes hold their fields as users count them; the other controls
+// are each a field's own kind of control.
 Corrections MainWindow::CurrentCorrections() const {
     Corrections v;
-    v.Rotation = InitialRotationRow->Value();
-    v.PerspectiveV = PerspectiveVRow->Value();
-    v.PerspectiveH = PerspectiveHRow->Value();
+    for (const CorrectionRow* row : CorrectionRows) SetFieldValue(row->Field(), v, row->Value());
+    for (const auto& [field, check] : FieldChecks) SetFieldValue(*field, v, check->isChecked());
     v.Projection = SelectedProjection();
-    v.Linear = LinearCheck->isChecked();
-    v.FitCorners = FitCornersCheck->isChecked();
-    v.CenterEdgesH = static_cast<int>(CenterEdgesHRow->Value());
-    v.CenterEdgesV = static_cast<int>(CenterEdgesVRow->Value());
-    v.SlimFat = static_cast<int>(SlimFatRow->Value());
-    v.RotationFinal = FinalRotationRow->Value();
-    v.Distortion = DistortionRow->Value();
-    v.HV = static_cast<int>(HVRatioRow->Value());
-    v.Scale = static_cast<int>(ScaleRow->Value());
-    v.AutoCrop = AutoCropCheck->isChecked();
-    v.KeepProportions = KeepProportionsCheck->isChecked();
     v.LensPosition = LensCombo->currentIndex();
     v.CameraPosition = CameraCombo->currentIndex();
     v.FocalLength = FocalBox->value();

@@ -10,8 +10,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/CorrectionFields.h"
 #include "engine/Corrections.h"
 #include "engine/ParameterSignature.h"
 #include "engine/LensModel.h"
@@ -365,6 +367,7 @@ private:
     static const CorrectionRowPlace ProjectionRows[];
     static const CorrectionRowPlace FinalCorrectionRows[];
     void AddCorrectionRows(QGroupBox* group, QGridLayout* stack, std::span<const CorrectionRowPlace> rows);
+    QCheckBox* AddFieldCheck(QWidget* parent, const char* name, const CorrectionField& field);
     QWidget* BuildCropAndMove();
     QWidget* BuildStatusStrip();
     void ConnectLensControls();
@@ -463,6 +466,8 @@ private:
 
     // The ten correction rows in the order they stand: "Default" resets them all.
     std::vector<CorrectionRow*> CorrectionRows;
+    // The check boxes that hold flags of the correction, each with its field.
+    std::vector<std::pair<const CorrectionField*, QCheckBox*>> FieldChecks;
 
     std::unique_ptr<ComboChoiceList> LensList;
     std::unique_ptr<ComboChoiceList> CameraList;

@@ -57,26 +57,14 @@ void MainWindow::ApplyCorrections(const Corrections& v, const std::optional<Crop
     {
         ActivityScope previewing(CurrentActivity, WindowActivity::Previewing);
         UpdatingControls = true;
-        InitialRotationRow->SetValue(v.Rotation);
-        PerspectiveVRow->SetValue(v.PerspectiveV);
-        PerspectiveHRow->SetValue(v.PerspectiveH);
-        CenterEdgesVRow->SetValue(v.CenterEdgesV);
-        CenterEdgesHRow->SetValue(v.CenterEdgesH);
-        SlimFatRow->SetValue(v.SlimFat);
-        FinalRotationRow->SetValue(v.RotationFinal);
-        DistortionRow->SetValue(v.Distortion);
-        HVRatioRow->SetValue(v.HV);
-        ScaleRow->SetValue(v.Scale);
+        for (CorrectionRow* row : CorrectionRows) row->SetValue(FieldValue(row->Field(), v));
         switch (v.Projection) {
         case ProjectionKind::NoChange: NoChangeRadio->setChecked(true); break;
         case ProjectionKind::Rectilinear: RectilinearRadio->setChecked(true); break;
         case ProjectionKind::CylindricalV: CylindricalVRadio->setChecked(true); break;
         case ProjectionKind::CylindricalH: CylindricalHRadio->setChecked(true); break;
         }
-        LinearCheck->setChecked(v.Linear);
-        FitCornersCheck->setChecked(v.FitCorners);
-        AutoCropCheck->setChecked(v.AutoCrop);
-        KeepProportionsCheck->setChecked(v.KeepProportions);
+        for (const auto& [field, check] : FieldChecks) check->setChecked(FieldValue(*field, v) != 0);
         KeepProportionsCheck->setEnabled(v.AutoCrop);
 
         // The focal length first so that the lens handler sees it, and again

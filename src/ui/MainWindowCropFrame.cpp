@@ -13,7 +13,8 @@ namespace kelvaro {
 
 namespace {
 
-constexpr int kMoveLimit = 60;
+constexpr const CorrectionField& kMoveX = CorrectionFieldNamed("move-x");
+constexpr const CorrectionField& kMoveY = CorrectionFieldNamed("move-y");
 
 }  // namespace
 
@@ -64,22 +65,22 @@ void MainWindow::AutoCropToggled() {
 }
 
 void MainWindow::MoveLeft() {
-    if (CurrentPhoto->ShiftX > -kMoveLimit) --CurrentPhoto->ShiftX;
+    if (CurrentPhoto->ShiftX > kMoveX.Low) --CurrentPhoto->ShiftX;
     RequestRefresh();
 }
 
 void MainWindow::MoveRight() {
-    if (CurrentPhoto->ShiftX < kMoveLimit) ++CurrentPhoto->ShiftX;
+    if (CurrentPhoto->ShiftX < kMoveX.High) ++CurrentPhoto->ShiftX;
     RequestRefresh();
 }
 
 void MainWindow::MoveUp() {
-    if (CurrentPhoto->ShiftY > -kMoveLimit) --CurrentPhoto->ShiftY;
+    if (CurrentPhoto->ShiftY > kMoveY.Low) --CurrentPhoto->ShiftY;
     RequestRefresh();
 }
 
 void MainWindow::MoveDown() {
-    if (CurrentPhoto->ShiftY < kMoveLimit) ++CurrentPhoto->ShiftY;
+    if (CurrentPhoto->ShiftY < kMoveY.High) ++CurrentPhoto->ShiftY;
     RequestRefresh();
 }
 

@@ -34,25 +34,29 @@ struct CorrectionRowPlace {
     CorrectionRow* MainWindow::*Row;
 };
 
+// The rows' captions, ranges, decimals and steps are their fields'.
 const CorrectionRowPlace MainWindow::InitialCorrectionRows[] = {
-    {{"InitialRotation", "Rotation", 2, 90, 0.05, true, ZeroClears::ExactBox}, &MainWindow::InitialRotationRow},
-    {{"PerspectiveV", "Perspective V", 2, 10, 0.05, true, ZeroClears::ExactBox}, &MainWindow::PerspectiveVRow},
-    {{"PerspectiveH", "Perspective H", 2, 10, 0.05, true, ZeroClears::SteppingBox}, &MainWindow::PerspectiveHRow},
+    {{"InitialRotation", CorrectionFieldNamed("rotation"), true, ZeroClears::ExactBox},
+     &MainWindow::InitialRotationRow},
+    {{"PerspectiveV", CorrectionFieldNamed("perspective-v"), true, ZeroClears::ExactBox}, &MainWindow::PerspectiveVRow},
+    {{"PerspectiveH", CorrectionFieldNamed("perspective-h"), true, ZeroClears::SteppingBox},
+     &MainWindow::PerspectiveHRow},
 };
 
 const CorrectionRowPlace MainWindow::ProjectionRows[] = {
-    {{"CenterEdgesV", "Center/edges V", 0, 15, 1, false, ZeroClears::ExactBox}, &MainWindow::CenterEdgesVRow},
-    {{"CenterEdgesH", "Center/edges H", 0, 15, 1, false, ZeroClears::ExactBox}, &MainWindow::CenterEdgesHRow},
-    {{"SlimFat", "Slim/Fat", 0, 10, 1, false, ZeroClears::ExactBox}, &MainWindow::SlimFatRow},
+    {{"CenterEdgesV", CorrectionFieldNamed("center-edges-v"), false, ZeroClears::ExactBox},
+     &MainWindow::CenterEdgesVRow},
+    {{"CenterEdgesH", CorrectionFieldNamed("center-edges-h"), false, ZeroClears::ExactBox},
+     &MainWindow::CenterEdgesHRow},
+    {{"SlimFat", CorrectionFieldNamed("slim-fat"), false, ZeroClears::ExactBox}, &MainWindow::SlimFatRow},
 };
 
-// All three distortion controls reach 15, so a value never gets pulled back
-// to a narrower range by one of them; its box steps by tenths.
 const CorrectionRowPlace MainWindow::FinalCorrectionRows[] = {
-    {{"FinalRotation", "Rotation", 2, 90, 0.05, true, ZeroClears::ExactBox}, &MainWindow::FinalRotationRow},
-    {{"Distortion", "Distortion", 2, 15, 0.1, true, ZeroClears::SteppingBox}, &MainWindow::DistortionRow},
-    {{"HVRatio", "H/V ratio", 0, 50, 1, false, ZeroClears::ExactBox}, &MainWindow::HVRatioRow},
-    {{"Scale", "Scale", 0, 80, 1, false, ZeroClears::ExactBox}, &MainWindow::ScaleRow},
+    {{"FinalRotation", CorrectionFieldNamed("final-rotation"), true, ZeroClears::ExactBox},
+     &MainWindow::FinalRotationRow},
+    {{"Distortion", CorrectionFieldNamed("distortion"), true, ZeroClears::SteppingBox}, &MainWindow::DistortionRow},
+    {{"HVRatio", CorrectionFieldNamed("hv"), false, ZeroClears::ExactBox}, &MainWindow::HVRatioRow},
+    {{"Scale", CorrectionFieldNamed("scale"), false, ZeroClears::ExactBox}, &MainWindow::ScaleRow},
 };
 
 namespace {
@@ -75,17 +79,17 @@ T* Named(T* widget, const char* name) {
     return widget;
 }
 
-QSlider* MakeTrack(QWidget* parent, const char* name, int limit) {
+QSlider* MakeTrack(QWidget* parent, const char* name, const CorrectionField& field) {
     auto* track = Named(new QSlider(Qt::Horizontal, parent), name);
-    track->setRange(-limit, limit);
-    track->setValue(0);
+    track->setRange(static_cast<int>(field.Low), static_cast<int>(field.High));
+    track->setValue(static_cast<int>(FieldValue(field, Corrections{})));
     return track;
 }
 
-QSpinBox* MakeIntegerBox(QWidget* parent, const char* name, int limit) {
+QSpinBox* MakeIntegerBox(QWidget* parent, const char* name, const CorrectionField& field) {
     auto* box = Named(new QSpinBox(parent), name);
-    box->setRange(-limit, limit);
-    box->setValue(0);
+    box->setRange(static_cast<int>(field.Low), static_cast<int>(field.High));
+    box->setValue(static_cast<int>(FieldValue(field, Corrections{})));
     box->setFixedWidth(kBoxWidth);
     return box;
 }
@@ -114,9 +118,7 @@ void MainWindow::BuildTopBar(QWidget* bar) {
     LensCombo->setFixedWidth(280);
     LensCombo->setToolTip(QStringLiteral("The lens the photo was taken with"));
 
-    FocalBox = Named(new QSpinBox(bar), "FocalBox");
-    FocalBox->setRange(5, 1000);
-    FocalBox->setValue(18);
+    FocalBox = MakeIntegerBox(bar, "FocalBox", CorrectionFieldNamed("focal"));
     FocalBox->setFixedWidth(58);
     FocalUnitLabel = Named(new QLabel(QStringLiteral("mm"), bar), "FocalUnitLabel");
     // Showing the focal box for a lens that needs it must not shift the bar.
@@ -140,10 +142,11 @@ void MainWindow::BuildTopBar(QWidget* bar) {
         box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     CameraCombo->setEnabled(false);
 
-    WarpLabel = Named(new QLabel(QStringLiteral("Warp"), bar), "WarpLabel");
-    WarpSlider = MakeTrack(bar, "WarpSlider", 240);
+    const CorrectionField& warp = CorrectionFieldNamed("warp");
+    WarpLabel = Named(new QLabel(FieldCaption(warp), bar), "WarpLabel");
+    WarpSlider = MakeTrack(bar, "WarpSlider", warp);
     WarpSlider->setFixedWidth(100);
-    WarpBox = MakeIntegerBox(bar, "WarpBox", 240);
+    WarpBox = MakeIntegerBox(bar, "WarpBox", warp);
     WarpZeroButton = MakeZeroButton(bar, QStringLiteral("WarpZeroButton"));
     const QString warpHint = QStringLiteral("Warp: fine-tunes how wide the lens's field is taken to be");
     for (QWidget* w :
@@ -251,6 +254,14 @@ QGroupBox* MainWindow::BuildPreviewGroup() {
     return group;
 }
 
+// A check box that holds a flag of the correction, at the flag's start value.
+QCheckBox* MainWindow::AddFieldCheck(QWidget* parent, const char* name, const CorrectionField& field) {
+    auto* check = Named(new QCheckBox(FieldCaption(field), parent), name);
+    check->setChecked(FieldValue(field, Corrections{}) != 0);
+    FieldChecks.push_back({&field, check});
+    return check;
+}
+
 // The rows of one group share the widest caption, so their sliders line up.
 void MainWindow::AddCorrectionRows(QGroupBox* group, QGridLayout* stack, std::span<const CorrectionRowPlace> rows) {
     int captionWidth = 0;
@@ -277,10 +288,8 @@ QGroupBox* MainWindow::BuildProjection() {
     CylindricalVRadio = Named(new QRadioButton(QStringLiteral("Cylindrical V"), group), "CylindricalVRadio");
     CylindricalHRadio = Named(new QRadioButton(QStringLiteral("Cylindrical H"), group), "CylindricalHRadio");
     CylindricalVRadio->setChecked(true);
-    LinearCheck = Named(new QCheckBox(QStringLiteral("Linear"), group), "LinearCheck");
-    FitCornersCheck = Named(new QCheckBox(QStringLiteral("Fit corners"), group), "FitCornersCheck");
-    LinearCheck->setChecked(true);
-    FitCornersCheck->setChecked(true);
+    LinearCheck = AddFieldCheck(group, "LinearCheck", CorrectionFieldNamed("linear"));
+    FitCornersCheck = AddFieldCheck(group, "FitCornersCheck", CorrectionFieldNamed("fit-corners"));
 
     QGridLayout* stack = RowStack(group);
     auto* choices = new QGridLayout;
@@ -320,9 +329,8 @@ QWidget* MainWindow::BuildCropAndMove() {
     auto* sizeLabel = Named(new QLabel(crop), "FrameSizeLabel");
     sizeLabel->setToolTip(QStringLiteral("The size of the frame's area in the result, in pixels"));
     CropFrame->ShowSizeIn(sizeLabel, [this] { return FrameResultSize(); });
-    AutoCropCheck = Named(new QCheckBox(QStringLiteral("Auto"), crop), "AutoCropCheck");
-    AutoCropCheck->setChecked(true);
-    KeepProportionsCheck = Named(new QCheckBox(QStringLiteral("Keep proportions"), crop), "KeepProportionsCheck");
+    AutoCropCheck = AddFieldCheck(crop, "AutoCropCheck", CorrectionFieldNamed("auto-crop"));
+    KeepProportionsCheck = AddFieldCheck(crop, "KeepProportionsCheck", CorrectionFieldNamed("keep-proportions"));
     AutoCropCheck->setToolTip(QStringLiteral("Place the crop frame over the corrected picture by itself"));
     KeepProportionsCheck->setToolTip(QStringLiteral("The automatic frame keeps the photo's width to height ratio"));
     CropRatioLabel->setToolTip(QStringLiteral("The frame's width to height ratio; its colour marks a standard ratio"));

@@ -36,12 +36,14 @@ void MainWindow::LensChosen() {
     // A new lens always starts from its own default camera.
     FillCameraTable(*Model, CameraList.get());
     switch (Model->LensType) {
-    case kLensTypeRectilinear:
+    case kLensTypeRectilinear: {
+        const CorrectionField& focal = CorrectionFieldNamed("focal");
         FocalBox->show();
         FocalUnitLabel->show();
-        FocalBox->setRange(5, 1000);
+        FocalBox->setRange(static_cast<int>(focal.Low), static_cast<int>(focal.High));
         UpdateRectilinearAngle(*Model, CurrentCorrections());
         break;
+    }
     case kLensTypeZoomFisheye:
         FocalBox->show();
         FocalUnitLabel->show();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "cli/CliOptions.h"
 #include "cli/PhotoCorrector.h"
+#include "engine/CorrectionFields.h"
 #include "processing/LensChoice.h"
 
 namespace kelvaro::cli {
@@ -83,6 +86,45 @@ TEST(CliOptions, ErrorsNameTheOption) {
     for (const auto& [args, named] : cases) {
         const ParseResult r = Parse(args);
         EXPECT_NE(r.error.find(named), std::string::npos) << args.front() << ": " << r.error;
+    }
+}
+
+// Every correction field kelvaro-cli takes: its help line names the field's range, the
+// ends of the range reach the field, and a value just past either end is refused.
+TEST(CliOptions, EveryCorrectionOptionKeepsItsFieldsRange) {
+    const std::string help = UsageText();
+    EXPECT_EQ(help.find('{'), std::string::npos) << "a range left unfilled in --help";
+    for (const CorrectionField& f : kCorrectionFields) {
+        if (!f.OnCommandLine) continue;
+        const std::string option = "--" + std::string(f.Key);
+        const auto at = help.find(option + " ");
+        ASSERT_NE(at, std::string::npos) << option << " missing from --help";
+        const std::string line = help.substr(at, help.find('\n', at) - at);
+        if (f.Kind == FieldKind::Projection) {
+            EXPECT_NE(line.find(ProjectionWordList()), std::string::npos) << line;
+            continue;
+        }
+        if (f.Kind == FieldKind::Flag) {
+            EXPECT_NE(line.find("on|off"), std::string::npos) << line;
+            continue;
+        }
+        std::ostringstream range;
+        range << f.Low << ".." << f.High;
+        // The camera's line sends to --list-cameras instead.
+        if (f.Key != "camera") EXPECT_NE(line.find(range.str()), std::string::npos) << line;
+
+        const double past = f.Kind == FieldKind::Whole ? 1 : 0.01;
+        for (const double x : {f.Low, f.High, f.Low - past, f.High + past}) {
+            std::ostringstream value;
+            value << x;
+            const ParseResult r = Parse({option, value.str(), "a.jpg", "-o", "b.jpg"});
+            if (x < f.Low || x > f.High) {
+                EXPECT_NE(r.error.find(option), std::string::npos) << option << ' ' << x;
+                continue;
+            }
+            ASSERT_EQ(r.error, "") << option << ' ' << x;
+            EXPECT_EQ(f.Key == "camera" ? r.options.camera.value_or(-1) : FieldValue(f, r.options.values), x) << option;
+        }
     }
 }
 

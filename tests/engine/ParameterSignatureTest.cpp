@@ -1,12 +1,78 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/ParameterSignature.h"
+#include "support/FieldValues.h"
 
 namespace kelvaro {
 namespace {
 
 TEST(ParameterSignature, StartValuesGiveTheKnownText) {
     EXPECT_EQ(ParameterSignature(Corrections{}), "0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;18;0;0;0;0;");
+}
+
+// The texts compared for unsaved work and undo: written by every version alike, so a
+// change of how the fields are listed can never change them.
+TEST(ParameterSignature, KnownValueSetsKeepTheirText) {
+    Corrections everyField;
+    everyField.Rotation = -12.34;
+    everyField.PerspectiveV = 3.5;
+    everyField.PerspectiveH = -0.01;
+    everyField.Projection = ProjectionKind::CylindricalH;
+    everyField.Linear = false;
+    everyField.FitCorners = false;
+    everyField.CenterEdgesH = -7;
+    everyField.CenterEdgesV = 15;
+    everyField.SlimFat = -10;
+    everyField.RotationFinal = 89.99;
+    everyField.Distortion = -14.5;
+    everyField.HV = 33;
+    everyField.Scale = -80;
+    everyField.AutoCrop = false;
+    everyField.KeepProportions = true;
+    everyField.LensPosition = 22;
+    everyField.CameraPosition = 117;
+    everyField.FocalLength = 1000;
+    everyField.Warp = -240;
+    everyField.ShiftX = 60;
+    everyField.ShiftY = -3;
+    everyField.NearestPreview = false;
+
+    Corrections rectilinear;
+    rectilinear.Rotation = 0.1 + 0.2;
+    rectilinear.PerspectiveV = -10;
+    rectilinear.PerspectiveH = 1e-5;
+    rectilinear.Projection = ProjectionKind::Rectilinear;
+    rectilinear.CenterEdgesH = 1;
+    rectilinear.CenterEdgesV = -1;
+    rectilinear.SlimFat = 3;
+    rectilinear.RotationFinal = -0.05;
+    rectilinear.Distortion = 0.1;
+    rectilinear.HV = -50;
+    rectilinear.Scale = 7;
+    rectilinear.KeepProportions = true;
+    rectilinear.LensPosition = 4;
+    rectilinear.FocalLength = 12;
+    rectilinear.Warp = 17;
+    rectilinear.ShiftX = -60;
+    rectilinear.ShiftY = 60;
+
+    Corrections noChange;
+    noChange.Projection = ProjectionKind::NoChange;
+    noChange.AutoCrop = false;
+    noChange.Linear = false;
+    noChange.Rotation = 90;
+    noChange.RotationFinal = -90;
+    noChange.Distortion = 15;
+    noChange.FocalLength = 5;
+
+    const std::pair<Corrections, const char*> cases[] = {
+        {everyField, "-12.34;3.5;-0.01;-7;15;89.99;33;-80;-14.5;0;1;0;0;0;0;0;1;22;117;1000;-10;-240;60;-3;"},
+        {rectilinear, "0.3;-10;0.00001;1;-1;-0.05;-50;7;0.1;0;0;1;1;1;0;1;1;4;0;12;3;17;-60;60;"},
+        {noChange, "90;0;0;0;0;-90;0;0;15;0;0;0;1;0;1;0;0;0;0;5;0;0;0;0;"},
+    };
+    for (const auto& [values, text] : cases) EXPECT_EQ(ParameterSignature(values), text);
 }
 
 TEST(ParameterSignature, RealsArePlainDecimalsWithoutTrailingZeros) {
@@ -18,18 +84,19 @@ TEST(ParameterSignature, RealsArePlainDecimalsWithoutTrailingZeros) {
     for (auto [value, text] : cases) EXPECT_EQ(SignatureReal(value), text) << value;
 }
 
-TEST(ParameterSignature, EveryValueCountsAndAMoveBackRestoresIt) {
-    Corrections v;
-    const std::string start = ParameterSignature(v);
-    v.ShiftX = 1;
-    EXPECT_NE(ParameterSignature(v), start);
-    v.ShiftX = 0;
-    EXPECT_EQ(ParameterSignature(v), start);
-    v.FocalLength = 17;  // counts even while the box is hidden
-    EXPECT_NE(ParameterSignature(v), start);
-    v.FocalLength = 18;
-    v.NearestPreview = false;  // sampling choice is not part of the picture's identity
-    EXPECT_EQ(ParameterSignature(v), start);
+// Every field of the table that belongs to the picture changes the text, also the focal
+// length while its box is hidden; the preview's sampling choice does not.
+TEST(ParameterSignature, EveryFieldOfThePictureCounts) {
+    const std::string start = ParameterSignature(Corrections{});
+    for (const CorrectionField& f : kCorrectionFields)
+        EXPECT_EQ(ParameterSignature(testing::AwayFromStart(f)) != start, f.InSignature) << f.Key;
+    std::set<std::string> projections;
+    for (const ProjectionWord& w : kProjectionWords) {
+        Corrections v;
+        v.Projection = w.Kind;
+        projections.insert(ParameterSignature(v));
+    }
+    EXPECT_EQ(projections.size(), std::size(kProjectionWords));
 }
 
 TEST(SavedState, CropFrameChangesOnlyTheSavedState) {

@@ -7,12 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/CorrectionFields.h"
 #include "engine/EngineSetup.h"
 #include "engine/FullSizeBands.h"
 #include "engine/LensPreparation.h"
@@ -30,45 +31,24 @@ using testing::Difference;
 using testing::TestImage;
 using testing::TexturedPhoto;
 
-// A control of the correction and the range the programs offer for it.
-struct Control {
-    const char* Name;
-    double Min, Max;
-    bool Whole;
-    std::function<void(Corrections&, double)> Set;
-};
-
-const std::vector<Control>& Controls() {
-    static const std::vector<Control> controls = {
-        {"lens", 1, kBuiltInLensCount, true, [](Corrections& v, double x) { v.LensPosition = int(x) - 1; }},
-        {"focal", 5, 1000, true, [](Corrections& v, double x) { v.FocalLength = int(x); }},
-        {"warp", -240, 240, true, [](Corrections& v, double x) { v.Warp = int(x); }},
-        {"rotation", -90, 90, false, [](Corrections& v, double x) { v.Rotation = x; }},
-        {"perspective-v", -10, 10, false, [](Corrections& v, double x) { v.PerspectiveV = x; }},
-        {"perspective-h", -10, 10, false, [](Corrections& v, double x) { v.PerspectiveH = x; }},
-        {"center-edges-v", -15, 15, true, [](Corrections& v, double x) { v.CenterEdgesV = int(x); }},
-        {"center-edges-h", -15, 15, true, [](Corrections& v, double x) { v.CenterEdgesH = int(x); }},
-        {"slim-fat", -10, 10, true, [](Corrections& v, double x) { v.SlimFat = int(x); }},
-        {"final-rotation", -90, 90, false, [](Corrections& v, double x) { v.RotationFinal = x; }},
-        {"distortion", -15, 15, false, [](Corrections& v, double x) { v.Distortion = x; }},
-        {"hv", -50, 50, true, [](Corrections& v, double x) { v.HV = int(x); }},
-        {"scale", -80, 80, true, [](Corrections& v, double x) { v.Scale = int(x); }},
-        {"move-x", -60, 60, true, [](Corrections& v, double x) { v.ShiftX = int(x); }},
-        {"move-y", -60, 60, true, [](Corrections& v, double x) { v.ShiftY = int(x); }},
-    };
+// The numeric fields of the correction over the ranges the programs offer for them; the
+// camera is the lens's own, as choosing a lens in the window gives it.
+std::vector<const CorrectionField*> Controls() {
+    std::vector<const CorrectionField*> controls;
+    for (const CorrectionField& f : kCorrectionFields)
+        if (f.Numeric() && f.Key != "camera") controls.push_back(&f);
     return controls;
 }
 
 constexpr ProjectionKind kProjections[] = {ProjectionKind::NoChange, ProjectionKind::Rectilinear,
                                            ProjectionKind::CylindricalV, ProjectionKind::CylindricalH};
-const char* const kProjectionNames[] = {"no-change", "rectilinear", "cylindrical-v", "cylindrical-h"};
 
 struct Setting {
     Corrections Values;
     std::string Text;  // as kelvaro-cli options, to repeat a failure by hand
 };
 
-void Describe(Setting& s, const char* name, double value) {
+void Describe(Setting& s, std::string_view name, double value) {
     std::ostringstream o;
     o << " --" << name << ' ' << value;
     s.Text += o.str();
@@ -77,7 +57,8 @@ void Describe(Setting& s, const char* name, double value) {
 Setting WithProjection(ProjectionKind p) {
     Setting s;
     s.Values.Projection = p;
-    s.Text = std::string("--projection ") + kProjectionNames[static_cast<int>(p)];
+    for (const ProjectionWord& w : kProjectionWords)
+        if (w.Kind == p) s.Text = "--projection " + std::string(w.Word);
     return s;
 }
 
@@ -86,26 +67,26 @@ Setting WithProjection(ProjectionKind p) {
 std::vector<Setting> SweepSettings() {
     std::vector<Setting> settings;
     for (ProjectionKind p : kProjections)
-        for (const Control& c : Controls())
+        for (const CorrectionField* c : Controls())
             for (double t : {0.0, 0.27, 0.81, 1.0}) {
-                double value = c.Min + t * (c.Max - c.Min);
-                if (c.Whole) value = std::round(value);
+                double value = c->Low + t * (c->High - c->Low);
+                if (c->Kind == FieldKind::Whole) value = std::round(value);
                 Setting s = WithProjection(p);
-                c.Set(s.Values, value);
-                Describe(s, c.Name, value);
+                SetFieldValue(*c, s.Values, value);
+                Describe(s, c->Key, value);
                 settings.push_back(s);
             }
     std::mt19937 random(20261215);
     auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
     for (int i = 0; i < 240; ++i) {
         Setting s = WithProjection(kProjections[random() % 4]);
-        for (const Control& c : Controls()) {
+        for (const CorrectionField* c : Controls()) {
             // Half the controls stay at rest, so that the plain cases the wide paths take turn up too.
-            if (c.Name != std::string("lens") && random() % 2) continue;
-            double value = uniform(c.Min, c.Max);
-            value = c.Whole ? std::round(value) : std::round(value * 10) / 10;
-            c.Set(s.Values, value);
-            Describe(s, c.Name, value);
+            if (c->Key != "lens" && random() % 2) continue;
+            double value = uniform(c->Low, c->High);
+            value = c->Kind == FieldKind::Whole ? std::round(value) : std::round(value * 10) / 10;
+            SetFieldValue(*c, s.Values, value);
+            Describe(s, c->Key, value);
         }
         s.Values.Linear = random() % 2;
         s.Values.FitCorners = random() % 2;

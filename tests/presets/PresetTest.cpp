@@ -6,8 +6,10 @@
 #include <fstream>
 
 #include "TestImages.h"
+#include "engine/CorrectionFields.h"
 #include "presets/Preset.h"
 #include "presets/PresetFolder.h"
+#include "support/FieldValues.h"
 
 namespace kelvaro {
 namespace {
@@ -77,43 +79,29 @@ TEST(PresetFormat, RoundTripsEveryValue) {
     }
 }
 
-// Every field of the snapshot reaches the file: changing any one changes the text.
-TEST(PresetFormat, EveryFieldIsWritten) {
+// Every field of the correction's table and of the preset reaches the file, changing its
+// text, and comes back from it into its own place.
+TEST(PresetFormat, EveryFieldIsWrittenAndRead) {
     const std::string start = PresetText(Named("p"));
-    const Preset u = Unusual();
-    int differing = 0;
-    auto check = [&](auto apply, const char* what) {
-        Preset p = Named("p");
-        apply(p);
+    auto roundTrip = [&](const Preset& p, std::string_view what) {
         EXPECT_NE(PresetText(p), start) << what;
         const PresetRead read = ParsePreset(PresetText(p));
-        ASSERT_TRUE(read.ok()) << read.Error;
+        EXPECT_TRUE(read.ok()) << read.Error;
         EXPECT_EQ(PresetText(read.Value), PresetText(p)) << what;
-        ++differing;
+        return read.Value;
     };
-#define FIELD(f) check([&](Preset& p) { p.f = u.f; }, #f)
-    FIELD(Values.Rotation);
-    FIELD(Values.PerspectiveV);
-    FIELD(Values.PerspectiveH);
-    FIELD(Values.Projection);
-    FIELD(Values.Linear);
-    FIELD(Values.FitCorners);
-    FIELD(Values.CenterEdgesH);
-    FIELD(Values.CenterEdgesV);
-    FIELD(Values.SlimFat);
-    FIELD(Values.RotationFinal);
-    FIELD(Values.Distortion);
-    FIELD(Values.HV);
-    FIELD(Values.Scale);
-    FIELD(Values.AutoCrop);
-    FIELD(Values.KeepProportions);
-    FIELD(Values.LensPosition);
-    FIELD(Values.CameraPosition);
-    FIELD(Values.FocalLength);
-    FIELD(Values.Warp);
-    FIELD(Values.ShiftX);
-    FIELD(Values.ShiftY);
-    FIELD(Values.NearestPreview);
+    for (const CorrectionField& f : kCorrectionFields) {
+        Preset p = Named("p");
+        p.Values = testing::AwayFromStart(f);
+        EXPECT_TRUE(testing::SameField(f, roundTrip(p, f.Key).Values, p.Values)) << f.Key;
+    }
+    const Preset u = Unusual();
+#define FIELD(f)                                  \
+    do {                                          \
+        Preset p = Named("p");                    \
+        p.f = u.f;                                \
+        EXPECT_EQ(roundTrip(p, #f).f, u.f) << #f; \
+    } while (false)
     FIELD(Crop);
     FIELD(Frame.Left);
     FIELD(Frame.Top);
@@ -121,7 +109,103 @@ TEST(PresetFormat, EveryFieldIsWritten) {
     FIELD(Frame.Bottom);
     FIELD(UseForLens);
 #undef FIELD
-    EXPECT_EQ(differing, 28);
+}
+
+// Files already on disk: written by every version byte for byte alike, and read back into
+// the values they were written from.
+TEST(PresetFormat, StoredTextStaysTheSame) {
+    const std::string unusual =
+        "# Kelvaro preset\n"
+        "format = 1\n"
+        "name = Drone, hall 2 (wide)\n"
+        "projection = cylindrical-h\n"
+        "crop = frame\n"
+        "linear = off\n"
+        "fit-corners = off\n"
+        "auto-crop = off\n"
+        "keep-proportions = on\n"
+        "nearest-preview = off\n"
+        "lens = 23\n"
+        "camera = 117\n"
+        "focal = 1000\n"
+        "warp = -240\n"
+        "rotation = -12.34\n"
+        "perspective-v = 3.5\n"
+        "perspective-h = -0.01\n"
+        "center-edges-v = 15\n"
+        "center-edges-h = -7\n"
+        "slim-fat = -10\n"
+        "final-rotation = 89.99\n"
+        "distortion = -14.5\n"
+        "hv = 33\n"
+        "scale = -80\n"
+        "move-x = 60\n"
+        "move-y = -3\n"
+        "frame-left = 0.1\n"
+        "frame-top = 0.3333333333333333\n"
+        "frame-right = 0.95\n"
+        "frame-bottom = 0.7\n"
+        "use-for-lens = 23\n";
+    const std::string start =
+        "# Kelvaro preset\n"
+        "format = 1\n"
+        "name = p\n"
+        "projection = cylindrical-v\n"
+        "crop = entire\n"
+        "linear = on\n"
+        "fit-corners = on\n"
+        "auto-crop = on\n"
+        "keep-proportions = off\n"
+        "nearest-preview = on\n"
+        "lens = 1\n"
+        "camera = 0\n"
+        "focal = 18\n"
+        "warp = 0\n"
+        "rotation = 0\n"
+        "perspective-v = 0\n"
+        "perspective-h = 0\n"
+        "center-edges-v = 0\n"
+        "center-edges-h = 0\n"
+        "slim-fat = 0\n"
+        "final-rotation = 0\n"
+        "distortion = 0\n"
+        "hv = 0\n"
+        "scale = 0\n"
+        "move-x = 0\n"
+        "move-y = 0\n"
+        "frame-left = 0\n"
+        "frame-top = 0\n"
+        "frame-right = 1\n"
+        "frame-bottom = 1\n"
+        "use-for-lens = 0\n";
+    EXPECT_EQ(PresetText(Unusual()), unusual);
+    EXPECT_EQ(PresetText(Named("p")), start);
+
+    Preset fractions = Named("b");
+    Corrections& v = fractions.Values;
+    v.Rotation = 0.1 + 0.2;
+    v.PerspectiveV = -10;
+    v.PerspectiveH = 1e-5;
+    v.Projection = ProjectionKind::Rectilinear;
+    v.LensPosition = 4;
+    v.FocalLength = 12;
+    v.RotationFinal = -0.05;
+    v.Distortion = 0.1;
+    fractions.Crop = PresetCrop::Auto;
+    const std::string text = PresetText(fractions);
+    for (const char* line : {"projection = rectilinear\n", "crop = auto\n", "lens = 5\n", "focal = 12\n",
+                             "rotation = 0.30000000000000004\n", "perspective-v = -10\n", "perspective-h = 1e-05\n",
+                             "final-rotation = -0.05\n", "distortion = 0.1\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    for (const auto& [stored, written] : {std::pair{unusual, Unusual()}, std::pair{start, Named("p")}}) {
+        const PresetRead read = ParsePreset(stored);
+        ASSERT_TRUE(read.ok()) << read.Error;
+        ExpectSame(read.Value, written);
+        EXPECT_EQ(read.Value.Values.NearestPreview, written.Values.NearestPreview);
+        EXPECT_EQ(read.Value.Values.Warp, written.Values.Warp);
+        EXPECT_EQ(read.Value.Values.Distortion, written.Values.Distortion);
+    }
 }
 
 TEST(PresetFormat, IgnoresUnknownKeysCommentsAndSpacing) {

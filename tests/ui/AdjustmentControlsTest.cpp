@@ -17,6 +17,7 @@
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
 #include "WindowControls.h"
+#include "support/FieldValues.h"
 #include "ui/ControlHelpers.h"
 #include "ui/CorrectionRow.h"
 #include "ui/MainWindow.h"
@@ -241,6 +242,7 @@ private slots:
         ScaleRow(*Form)->SetValue(-10);
         CylindricalHRadio(*Form)->setChecked(true);
         LinearCheck(*Form)->setChecked(false);
+        FitCornersCheck(*Form)->setChecked(false);
         AutoCropCheck(*Form)->setChecked(false);
         KeepProportionsCheck(*Form)->setChecked(true);
         LensCombo(*Form)->setCurrentIndex(16);
@@ -263,7 +265,7 @@ private slots:
         QCOMPARE(v.Scale, -10);
         QCOMPARE(v.Projection, ProjectionKind::CylindricalH);
         QCOMPARE(v.Linear, false);
-        QCOMPARE(v.FitCorners, true);
+        QCOMPARE(v.FitCorners, false);
         QCOMPARE(v.AutoCrop, false);
         QCOMPARE(v.KeepProportions, true);
         QCOMPARE(v.LensPosition, 16);
@@ -274,6 +276,25 @@ private slots:
         QCOMPARE(v.ShiftY, -13);
         QCOMPARE(v.NearestPreview, true);  // no options window in this fixture
         QCOMPARE(Form->CurrentParameterSignature(), ParameterSignature(v));
+        // Every field of the picture was given a control above.
+        for (const CorrectionField& f : kCorrectionFields)
+            if (f.InSignature) QVERIFY2(!SameField(f, v, Corrections{}), f.Key.data());
+    }
+
+    // Undo, redo and presets set the controls through ApplyCorrections: each field of the
+    // picture it is given is what the controls give back.
+    void applyCorrectionsSetsEveryField() {
+        // Lens 5 offers the camera list; the generic lenses have one entry only.
+        Corrections base;
+        base.LensPosition = 4;
+        for (const CorrectionField& f : kCorrectionFields) {
+            if (!f.InSignature) continue;
+            const Corrections changed = AwayFromStart(f, base);
+            Form->ApplyCorrections(changed, std::nullopt);
+            QVERIFY2(SameField(f, Form->CurrentCorrections(), changed), f.Key.data());
+            Form->ApplyCorrections(base, std::nullopt);
+            QVERIFY2(SameField(f, Form->CurrentCorrections(), base), f.Key.data());
+        }
     }
 };
 

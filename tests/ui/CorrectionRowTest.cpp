@@ -49,7 +49,8 @@ private slots:
         QFETCH(int, position);
         QFETCH(double, limit);
         QFETCH(ZeroClears, zero);
-        CorrectionRow* row = MakeRow({"Some", "Some", 2, limit, 0.05, true, zero});
+        CorrectionRow* row =
+            MakeRow({"Some", RealField("some", "Some", &Corrections::Rotation, limit, 0.05), true, zero});
         auto* track = Named<QSlider>(*row, "SomeSlider");
         auto* exact = Named<QDoubleSpinBox>(*row, "SomeBox");
         auto* stepping = Named<QDoubleSpinBox>(*row, "SomeStepBox");
@@ -93,7 +94,7 @@ private slots:
 
     // The stepping box has the row's range, so it never pulls a value back.
     void everyControlReachesTheEndsOfTheRange() {
-        CorrectionRow* row = MakeRow({"Distortion", "Distortion", 2, 15, 0.1, true, ZeroClears::SteppingBox});
+        CorrectionRow* row = MakeRow({"Distortion", CorrectionFieldNamed("distortion"), true, ZeroClears::SteppingBox});
         auto* track = Named<QSlider>(*row, "DistortionSlider");
         auto* stepping = Named<QDoubleSpinBox>(*row, "DistortionStepBox");
         row->SetValue(14.5);
@@ -110,7 +111,8 @@ private slots:
     }
 
     void typedValueThenSteppingArrow() {
-        CorrectionRow* row = MakeRow({"PerspectiveV", "Perspective V", 2, 10, 0.05, true, ZeroClears::ExactBox});
+        CorrectionRow* row =
+            MakeRow({"PerspectiveV", CorrectionFieldNamed("perspective-v"), true, ZeroClears::ExactBox});
         auto* exact = Named<QDoubleSpinBox>(*row, "PerspectiveVBox");
         auto* stepping = Named<QDoubleSpinBox>(*row, "PerspectiveVStepBox");
         // The slider holds the value times 100 rounded, also where it has no exact binary form.
@@ -128,7 +130,7 @@ private slots:
     }
 
     void wholeNumberRowKeepsSliderAndBoxInStep() {
-        CorrectionRow* row = MakeRow({"Scale", "Scale", 0, 80, 1, false, ZeroClears::ExactBox});
+        CorrectionRow* row = MakeRow({"Scale", CorrectionFieldNamed("scale"), false, ZeroClears::ExactBox});
         auto* track = Named<QSlider>(*row, "ScaleSlider");
         auto* box = Named<QSpinBox>(*row, "ScaleBox");
         QVERIFY(!row->findChild<QDoubleSpinBox*>());  // no stepping box
@@ -160,7 +162,8 @@ private slots:
     }
 
     void setValueAndResetReportOnlyChanges() {
-        CorrectionRow* row = MakeRow({"Some", "Some", 2, 10, 0.05, true, ZeroClears::SteppingBox});
+        CorrectionRow* row = MakeRow(
+            {"Some", RealField("some", "Some", &Corrections::Rotation, 10, 0.05), true, ZeroClears::SteppingBox});
         QSignalSpy changes(row, &CorrectionRow::ValueChanged);
         row->SetValue(2.25);
         row->SetValue(2.25);
