@@ -15,29 +15,7 @@ TEST(ParameterSignature, StartValuesGiveTheKnownText) {
 // The texts compared for unsaved work and undo: written by every version alike, so a
 // change of how the fields are listed can never change them.
 TEST(ParameterSignature, KnownValueSetsKeepTheirText) {
-    Corrections everyField;
-    everyField.Rotation = -12.34;
-    everyField.PerspectiveV = 3.5;
-    everyField.PerspectiveH = -0.01;
-    everyField.Projection = ProjectionKind::CylindricalH;
-    everyField.Linear = false;
-    everyField.FitCorners = false;
-    everyField.CenterEdgesH = -7;
-    everyField.CenterEdgesV = 15;
-    everyField.SlimFat = -10;
-    everyField.RotationFinal = 89.99;
-    everyField.Distortion = -14.5;
-    everyField.HV = 33;
-    everyField.Scale = -80;
-    everyField.AutoCrop = false;
-    everyField.KeepProportions = true;
-    everyField.LensPosition = 22;
-    everyField.CameraPosition = 117;
-    everyField.FocalLength = 1000;
-    everyField.Warp = -240;
-    everyField.ShiftX = 60;
-    everyField.ShiftY = -3;
-    everyField.NearestPreview = false;
+    const Corrections everyField = testing::PinnedValueSet();
 
     Corrections rectilinear;
     rectilinear.Rotation = 0.1 + 0.2;

@@ -30,6 +30,35 @@ inline Corrections AwayFromStart(const CorrectionField& f, Corrections v = {}) {
     return v;
 }
 
+// One value of every field, written out: the tests that pin the texts made of the
+// values (signature, preset file) keep them whatever the table becomes.
+inline Corrections PinnedValueSet() {
+    Corrections v;
+    v.Rotation = -12.34;
+    v.PerspectiveV = 3.5;
+    v.PerspectiveH = -0.01;
+    v.Projection = ProjectionKind::CylindricalH;
+    v.Linear = false;
+    v.FitCorners = false;
+    v.CenterEdgesH = -7;
+    v.CenterEdgesV = 15;
+    v.SlimFat = -10;
+    v.RotationFinal = 89.99;
+    v.Distortion = -14.5;
+    v.HV = 33;
+    v.Scale = -80;
+    v.AutoCrop = false;
+    v.KeepProportions = true;
+    v.LensPosition = 22;
+    v.CameraPosition = 117;
+    v.FocalLength = 1000;
+    v.Warp = -240;
+    v.ShiftX = 60;
+    v.ShiftY = -3;
+    v.NearestPreview = false;
+    return v;
+}
+
 // Every field away from its start value at once.
 inline Corrections EveryFieldAwayFromStart() {
     Corrections v;
