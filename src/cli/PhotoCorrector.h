@@ -8,11 +8,9 @@
 
 #include "cli/CliOptions.h"
 #include "engine/HeadlessRenderHost.h"
-#include "engine/LensModel.h"
-#include "processing/LensChoice.h"
 #include "imageio/LensIdReader.h"
-#include "imageio/PhotoLoader.h"
 #include "imageio/Status.h"
+#include "processing/PhotoJob.h"
 
 namespace kelvaro::cli {
 
@@ -50,23 +48,22 @@ public:
     // it was corrected with, for --verbose.
     const std::string& LastChoice() const { return lastChoice_; }
     // The corrections used, lens and camera resolved.
-    const Corrections& Used() const { return host_.values; }
+    const Corrections& Used() const { return used_; }
 
 private:
-    void Prepare(const LensChoice& choice);
-    LensChoice ChoiceFor(const std::string& path, const LoadedPhoto& photo);
+    // The photo's job as the options describe it.
+    PhotoJob JobFor(const FileTask& task, bool sixteenBitPhoto) const;
+    void DescribeChoice(const PhotoJobOutcome& outcome);
 
     const CliOptions& options_;
     int renderThreads_;
     std::string exiftool_;
     LensIdReader* lensIds_;
     bool syncEachFile_;
-    LensModel lens_;
+    JobLenses lenses_;
     HeadlessRenderHost host_;
-    LensChoice prepared_;
+    Corrections used_;
     std::string lastChoice_;
-    std::string lastMismatch_;
-    bool lastDetected_ = false;
 };
 
 }  // namespace kelvaro::cli

@@ -10,8 +10,7 @@
 #include <QToolButton>
 
 #include "engine/HeadlessRenderHost.h"
-#include "processing/LensChoice.h"
-#include "processing/PhotoDetection.h"
+#include "processing/PhotoJob.h"
 #include "ui/BatchFolderScan.h"
 #include "ui/InputWhileWaiting.h"
 #include "ui/ModalQuestions.h"
@@ -58,24 +57,21 @@ void MainWindow::EndBatch(bool finished) {
 
 void MainWindow::ShowBatchStatus(const QString& text) { StatusLabel->setText(text); }
 
-WindowSaveOutcome MainWindow::RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject,
-                                                    const LoadedPhoto* lensFrom) {
-    Corrections values = CurrentCorrections();
-    LensModel* lens = Model.get();
-    std::unique_ptr<LensModel> photoLens;  // only for a photo that names a lens, camera or focal length of its own
-    if (lensFrom) {
-        const int windowLens = values.LensPosition + 1;
-        const PhotoDetection found = RunHearingInput(
-            [&] { return DetectForPhoto(job.PhotoPath, *lensFrom, windowLens, LensIdQuestions(), nullptr); });
-        const DetectedSettings& detected = found.Settings;
-        if (detected.Any()) {
-            LensChoice choice{LensInUse(detected, windowLens), detected.Camera,
-                              detected.Focal.value_or(values.FocalLength)};
-            // The window's own lens keeps the window's camera unless the photo names one.
-            if (!detected.Lens && !detected.Camera) choice.Camera = values.CameraPosition;
-            photoLens = std::make_unique<LensModel>();
-            values = PrepareLensChoice(*photoLens, values, choice);
-            lens = photoLens.get();
+WindowSaveOutcome MainWindow::RunBatchJob(PhotoJob job, bool cropToFrame, const LoadedPhoto& photo,
+                                          const QString& subject) {
+    const PhotoJob window = WindowJob(job.PhotoPath, job.OutputPath);
+    job.Values = window.Values;
+    job.ExifTool = window.ExifTool;
+    // The window's camera stays for a photo that keeps the window's lens and names none.
+    job.Lens.Camera = window.Lens.Camera;
+    if (cropToFrame) {
+        // Each photo's own automatic crop with "Auto" on: its lens, size and picture may
+        // differ from the window's photo, so the window's frame would be the wrong one.
+        if (AutoCropCheck->isChecked()) {
+            job.Crop = CropRule::Automatic;
+        } else {
+            job.Crop = CropRule::Fixed;
+            job.Frame = FrameOf(CurrentFramePart(), CurrentPhoto->Width(), CurrentPhoto->Height());
         }
     }
     // The file renders on a worker thread while the window hears input, so that Cancel
@@ -83,12 +79,13 @@ WindowSaveOutcome MainWindow::RenderAndSaveForBatch(FullSizeJob job, bool cropTo
     // dialog is modal: the values cannot change meanwhile, and one snapshot serves the
     // whole file. Progress reaches the bar on the window's own thread.
     HeadlessRenderHost host;
-    host.values = values;
     host.onProgress = [bar = ProgressBar](int percent) {
         QMetaObject::invokeMethod(
             bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
     };
-    return RenderAndSaveWithProgress(*lens, host, job, cropToFrame, subject, InputDuringSave::Heard);
+    JobPhoto loaded(photo);
+    JobLenses lenses(*Model, job.Values);
+    return RunJobWithProgress(job, loaded, lenses, host, subject, InputDuringSave::Heard);
 }
 
 }  // namespace kelvaro

@@ -34,16 +34,15 @@ LensIdReader* MainWindow::LensIdQuestions() {
 void MainWindow::StartLensDetection(const QString& path, const CameraExif& camera, Bitmap preview,
                                     const QString& loadStatus) {
     DropPendingDetection();
-    if (!SetsLensFromPhotos() || (camera.Make.empty() && camera.Model.empty())) return;
-    LoadedPhoto exifOnly;
-    exifOnly.camera = camera;
+    // A photo without EXIF is detected too: its picture, not the last photo's lens, chooses.
+    if (!SetsLensFromPhotos()) return;
     DetectionLoadStatus = loadStatus;
     DetectionStartChoices = CurrentLensChoices();
     PendingDetection = std::async(
-        std::launch::async, [path = LocalFileName(path), exifOnly = std::move(exifOnly), preview = std::move(preview),
+        std::launch::async, [path = LocalFileName(path), camera, preview = std::move(preview),
                              lens = LensCombo->currentIndex() + 1, questions = LensIdQuestions()] {
             const ImageBuffer pixels = preview.Pixels();
-            return DetectForPhoto(path, exifOnly, lens, questions, &pixels);
+            return DetectForPhoto(path, camera, lens, questions, preview ? &pixels : nullptr, true);
         });
     if (!DetectionWatch) {
         DetectionWatch = new QTimer(this);

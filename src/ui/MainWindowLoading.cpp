@@ -77,6 +77,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
         Bitmap photo;
         Bitmap previewCopy;  // for the lens detection's look at the picture
         CameraExif camera;
+        DecodeComplaints said;
         QString damage;  // what the decoder complained of in a photo that still loaded
         try {
             LoadedPhoto loaded = LoadPhoto(LocalFileName(path));
@@ -86,7 +87,8 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             } else if (loaded.ok()) {
                 damage = QString::fromStdString(judged.Message);
                 photo = std::move(loaded.image);
-                camera = std::move(loaded.camera);
+                camera = loaded.camera;
+                said = {loaded.warning, loaded.missingRows};
                 width = photo.Width();
                 height = photo.Height();
                 bitsPerChannel = photo.BitsPerPixel() / 3;
@@ -106,6 +108,8 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             ForgetPhoto();
         } else {
             CurrentPhoto->Load(std::move(photo), path, IsTiffFile(LocalFileName(path)));
+            CurrentPhoto->Camera = camera;
+            CurrentPhoto->Said = said;
             BeforeRadio->setChecked(true);
             CurrentPhoto->DisplayRect = DisplayPreview(BeforePreview);
             DrawGridIfChosen();

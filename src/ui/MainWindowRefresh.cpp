@@ -125,8 +125,7 @@ bool MainWindow::RenderPreview(RenderMode mode) {
         // The program placed the frame, not the user: a photo that was only
         // looked at still has no unsaved work afterwards.
         const bool unchanged = !UnsavedWork();
-        PlaceCropFrame(PlaceFrameOverCoveredArea(result.Covered, size.height(), CurrentPhoto->DisplayRect,
-                                                 PreviewCanvas->width()));
+        PlaceAutomaticFrame();
         if (unchanged) CurrentPhoto->MarkSaved(CurrentSavedState());
     }
     return true;
