@@ -34,22 +34,28 @@ LensIdReader* MainWindow::LensIdQuestions() {
 void MainWindow::StartLensDetection(const QString& path, const CameraExif& camera, Bitmap preview,
                                     const QString& loadStatus) {
     DropPendingDetection();
-    // A photo without EXIF is detected too: its picture, not the last photo's lens, chooses.
     if (!SetsLensFromPhotos()) return;
     DetectionLoadStatus = loadStatus;
     DetectionStartChoices = CurrentLensChoices();
-    PendingDetection = std::async(
-        std::launch::async, [path = LocalFileName(path), camera, preview = std::move(preview),
-                             lens = LensCombo->currentIndex() + 1, questions = LensIdQuestions()] {
-            const ImageBuffer pixels = preview.Pixels();
-            return DetectForPhoto(path, camera, lens, questions, preview ? &pixels : nullptr, true);
-        });
     if (!DetectionWatch) {
         DetectionWatch = new QTimer(this);
         DetectionWatch->setInterval(kDetectionPollMilliseconds);
         connect(DetectionWatch, &QTimer::timeout, this, [this] { ApplyPendingDetection(false); });
     }
-    DetectionWatch->start();
+    // A photo without EXIF asks ExifTool nothing: its picture, not the last photo's lens,
+    // chooses at once, before anything the user does next could be taken for its start.
+    const bool withoutExif = camera.Make.empty() && camera.Model.empty();
+    PendingDetection = std::async(
+        withoutExif ? std::launch::deferred : std::launch::async,
+        [path = LocalFileName(path), camera, preview = std::move(preview), lens = LensCombo->currentIndex() + 1,
+         questions = LensIdQuestions()] {
+            const ImageBuffer pixels = preview.Pixels();
+            return DetectForPhoto(path, camera, lens, questions, preview ? &pixels : nullptr, true);
+        });
+    if (withoutExif)
+        ApplyPendingDetection(true);
+    else
+        DetectionWatch->start();
 }
 
 void MainWindow::DropPendingDetection() {

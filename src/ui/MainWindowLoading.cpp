@@ -114,14 +114,15 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             CurrentPhoto->DisplayRect = DisplayPreview(BeforePreview);
             DrawGridIfChosen();
             UpdateProcessButtons();
+            setWindowTitle(QStringLiteral("Kelvaro - ") + path);
+            LastPhotoFolder = QFileInfo(path).absolutePath();
+            // A photo without EXIF has its lens at once; its word goes into the tooltip.
+            StartLensDetection(path, camera, std::move(previewCopy), damage);
             // What was loaded, so a wrong file or a reduced copy shows at once; a damaged
             // photo says what is wrong with it instead.
             StatusLabel->setText(damage.isEmpty()
                                      ? QStringLiteral("%1 x %2, %3 bits").arg(width).arg(height).arg(bitsPerChannel)
                                      : damage);
-            setWindowTitle(QStringLiteral("Kelvaro - ") + path);
-            LastPhotoFolder = QFileInfo(path).absolutePath();
-            StartLensDetection(path, camera, std::move(previewCopy), damage);
         }
     }
     if (BeforePreview.isNull()) {
