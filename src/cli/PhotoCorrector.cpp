@@ -2,23 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "engine/EngineSetup.h"
-#include "engine/Render.h"
+#include "engine/PreparedLens.h"
 #include "imageio/PhotoStream.h"
 #include "imageio/TiffName.h"
-#include "engine/HeadlessPreview.h"
-#include "engine/LensPreparation.h"
-#include "processing/DamagePolicy.h"
-#include "processing/FullSizeSave.h"
-#include "processing/PhotoDetection.h"
 
 namespace kelvaro::cli {
 
 namespace {
-
-constexpr int kPreviewSize = 1024;
 
 // The two generic fisheyes offer no camera choice.
 bool OffersCameras(int lensNumber) { return lensNumber >= 3; }
@@ -42,34 +36,43 @@ PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads, std
       exiftool_(std::move(exiftool)),
       lensIds_(lensIds),
       syncEachFile_(syncEachFile) {
-    prepared_ = {options.values.LensPosition + 1, options.camera, options.values.FocalLength};
-    Prepare(prepared_);
+    // The options' own lens resolved once: photos that name nothing keep it.
+    LensChoice given{options.values.LensPosition + 1, options.camera, options.values.FocalLength};
+    if (given.Camera && *given.Camera != 0 && !OffersCameras(given.Lens)) given.Camera.reset();
+    used_ = lenses_.Resolve(options.values, given);
 }
 
-void PhotoCorrector::Prepare(const LensChoice& choice) {
-    LensChoice usable = choice;
-    if (usable.Camera && *usable.Camera != 0 && !OffersCameras(usable.Lens)) usable.Camera.reset();
-    values_ = PrepareLensChoice(lens_, options_.values, usable);
-    prepared_ = choice;
+PhotoJob PhotoCorrector::JobFor(const FileTask& task, bool sixteenBitPhoto) const {
+    PhotoJob job;
+    job.PhotoPath = task.input;
+    job.OutputPath = task.output;
+    job.Values = options_.values;
+    job.Lens.LensFromPhoto = options_.lensAuto;
+    job.Lens.CameraFromPhoto = !options_.camera;
+    job.Lens.FocalFromPhoto = options_.focalAuto;
+    job.Lens.Camera = options_.camera;
+    job.Crop = options_.crop == CropChoice::Auto    ? CropRule::Automatic
+               : options_.crop == CropChoice::Frame ? CropRule::Fixed
+                                                    : CropRule::Entire;
+    job.Frame = options_.frame;
+    const bool sixteen = options_.bits == OutputBits::Sixteen ||
+                         (options_.bits == OutputBits::Original && IsTiffFile(task.input) && sixteenBitPhoto);
+    job.Format = OutputFormatFor(task.output, sixteen, options_.lzw, options_.quality);
+    job.Strict = options_.strict;
+    job.CopyMetadata = options_.metadata && !exiftool_.empty();
+    job.ExifTool = exiftool_;
+    job.SyncToDisk = syncEachFile_;
+    job.Threads = renderThreads_;
+    job.Exact = options_.exact;
+    job.ExaminePicture = options_.verbose && (options_.lensAuto || !options_.camera || options_.focalAuto);
+    return job;
 }
 
-LensChoice PhotoCorrector::ChoiceFor(const std::string& path, const LoadedPhoto& photo) {
-    LensChoice choice{options_.values.LensPosition + 1, options_.camera, options_.values.FocalLength};
-    lastChoice_ = "lens, camera and focal length given";
-    lastMismatch_.clear();
-    lastDetected_ = false;
-    if (!options_.lensAuto && options_.camera && !options_.focalAuto) return choice;
-    // A lens given by hand needs no LensID question; the picture still tells a lens of the wrong kind.
-    const ImageBuffer pixels = photo.image.Pixels();
-    const PhotoDetection found = DetectForPhoto(path, photo, choice.Lens, options_.lensAuto ? lensIds_ : nullptr,
-                                                options_.verbose ? &pixels : nullptr);
-    const DetectedSettings d = options_.lensAuto ? found.Settings : DetectCameraAndFocal(found.Exif, choice.Lens);
-    if (options_.lensAuto && d.Lens) choice.Lens = *d.Lens;
-    if (!options_.camera) choice.Camera = d.Camera;
-    if (options_.focalAuto && d.Focal) choice.Focal = *d.Focal;
-    lastDetected_ = (options_.lensAuto && d.Lens) || (!options_.camera && d.Camera) || (options_.focalAuto && d.Focal);
-    if (options_.verbose) {
-        const PhotoExif& exif = found.Exif;
+void PhotoCorrector::DescribeChoice(const PhotoJobOutcome& outcome) {
+    if (!outcome.Found) {
+        lastChoice_ = "lens, camera and focal length given";
+    } else {
+        const PhotoExif& exif = outcome.Found->Exif;
         if (exif.Make.empty() && exif.Model.empty()) {
             lastChoice_ = "no camera in the EXIF data";
         } else {
@@ -82,10 +85,16 @@ LensChoice PhotoCorrector::ChoiceFor(const std::string& path, const LoadedPhoto&
                 lastChoice_ += focal;
             }
         }
+        const DetectedSettings& d = outcome.Found->Settings;
         lastChoice_ += "; " + (d.Any() ? DescribeDetection(d) : std::string("nothing detected"));
-        if (found.PictureExamined) lastMismatch_ = LensKindMismatch(choice.Lens, found.Picture);
     }
-    return choice;
+    const Corrections& v = outcome.Used;
+    const int lens = v.LensPosition + 1;
+    lastChoice_ += "; corrected with lens " + std::to_string(lens) + " (" + BuiltInLensTables().LensTable[lens].Name +
+                   "), camera " + std::to_string(v.CameraPosition) + ", " + std::to_string(v.FocalLength) + " mm";
+    if (outcome.Found && outcome.Found->PictureExamined)
+        if (const std::string mismatch = LensKindMismatch(lens, outcome.Found->Picture); !mismatch.empty())
+            lastChoice_ += ". " + mismatch;
 }
 
 CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::function<void(int)>& onProgress) {
@@ -93,78 +102,25 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
     lastChoice_.clear();
     LoadOptions loadOptions;
     if (options_.memoryLimitMB > 0) loadOptions.memoryLimitBytes = options_.memoryLimitMB << 20;
-    // The render starts on the top rows while the rest is decoded, unless something
-    // must look at the whole picture first: the automatic crop, or the verbose report's
-    // picture detection.
-    const bool rowsAsDecoded = options_.crop != CropChoice::Auto && !options_.verbose;
-    PhotoStream stream(task.input, loadOptions, rowsAsDecoded);
-    LoadedPhoto& loaded = stream.Photo();
+    // The render starts on the top rows while the rest is decoded; the job waits for the
+    // whole picture only where it must look at it (a lens the EXIF does not name, --verbose).
+    PhotoStream stream(task.input, loadOptions, !options_.verbose);
+    const LoadedPhoto& loaded = stream.Photo();
     if (!loaded.ok()) {
         report.status = Status::Failure(loaded.error);
         return report;
     }
-    // The decoder's complaints are known once it has finished: a damaged photo
-    // refused then leaves no result behind.
-    auto judgeDamage = [&] {
-        const LoadedPhoto& finished = stream.Finish();
-        if (!finished.error.empty()) return Status::Failure(finished.error);
-        const DamageJudgement damage = JudgeDamage(task.input, finished, options_.strict);
-        if (damage.Verdict == DamageVerdict::Refused) return Status::Failure(damage.Message);
-        if (damage.Verdict == DamageVerdict::WrittenWithWarning) report.damage = damage.Message;
-        return Status::Success();
-    };
-    if (!stream.Arriving()) {
-        report.status = judgeDamage();
-        if (!report.status.ok()) return report;
-    }
-    if (const LensChoice choice = ChoiceFor(task.input, loaded); !(choice == prepared_)) Prepare(choice);
-    report.detected = lastDetected_;
-    if (options_.verbose) {
-        const Corrections& v = values_;
-        lastChoice_ += "; corrected with lens " + std::to_string(v.LensPosition + 1) + " (" +
-                       lens_.LensTable[v.LensPosition + 1].Name + "), camera " + std::to_string(v.CameraPosition) +
-                       ", " + std::to_string(v.FocalLength) + " mm" +
-                       (lastMismatch_.empty() ? "" : ". " + lastMismatch_);
-    }
-
-    const ImageBuffer pixels = loaded.image.Pixels();
-    const bool photoIsTiff = IsTiffFile(task.input);
-    const bool sixteen = options_.bits == OutputBits::Sixteen ||
-                         (options_.bits == OutputBits::Original && photoIsTiff && pixels.BytesPerPixel == 6);
-
-    FullSizeJob job;
-    job.Values = values_;
-    job.Lens = lenses_.For(values_, pixels.Width, pixels.Height);
-    if (options_.crop == CropChoice::Auto) {
-        // The frame the window would place automatically, found on a preview-sized pass.
-        Corrections previewValues = values_;
-        previewValues.AutoCrop = true;
-        previewValues.NearestPreview = true;
-        const HeadlessPreview preview = RenderHeadlessPreview(*job.Lens, previewValues, pixels, kPreviewSize);
-        job.Crop = AutomaticCrop(preview.Result.Covered, preview.Target.Width, preview.Target.Height, pixels.Width,
-                                 pixels.Height);
-    } else if (options_.crop == CropChoice::Frame) {
-        job.Crop = FrameCrop(options_.frame, pixels.Width, pixels.Height);
-    }
-
-    job.Photo = &loaded.image;
-    job.PhotoPath = task.input;
-    job.OutputPath = task.output;
-    job.Format = OutputFormatFor(task.output, sixteen, options_.lzw, options_.quality);
+    PhotoJob job = JobFor(task, loaded.image.Pixels().BytesPerPixel == kBytesPerPixel16);
     job.ShowProgress = static_cast<bool>(onProgress);
-    job.Threads = renderThreads_;
-    job.CopyMetadata = options_.metadata && !exiftool_.empty();
-    job.ExifTool = exiftool_;
-    job.Exact = options_.exact;
-    job.SyncToDisk = syncEachFile_;
-    if (stream.Arriving()) {
-        job.Arriving = &stream;
-        job.BeforePublish = judgeDamage;
-    }
+    JobPhoto photo(stream);
     RenderControl control;
     control.Progress = onProgress;
-    const SaveOutcome outcome = RenderAndSave(job, control);
+    const PhotoJobOutcome outcome = RunPhotoJob(job, photo, lenses_, control, options_.lensAuto ? lensIds_ : nullptr);
+    used_ = outcome.Used;
+    report.detected = outcome.Detected;
+    if (options_.verbose && (outcome.status.ok() || outcome.Found)) DescribeChoice(outcome);
     report.status = outcome.status;
+    report.damage = outcome.Damage;
     report.metadataProblem = outcome.MetadataProblem;
     report.width = outcome.Width;
     report.height = outcome.Height;

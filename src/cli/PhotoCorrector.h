@@ -7,12 +7,9 @@
 #include <string>
 
 #include "cli/CliOptions.h"
-#include "engine/LensModel.h"
-#include "engine/PreparedLens.h"
-#include "processing/LensChoice.h"
 #include "imageio/LensIdReader.h"
-#include "imageio/PhotoLoader.h"
 #include "imageio/Status.h"
+#include "processing/PhotoJob.h"
 
 namespace kelvaro::cli {
 
@@ -50,24 +47,21 @@ public:
     // it was corrected with, for --verbose.
     const std::string& LastChoice() const { return lastChoice_; }
     // The corrections used, lens and camera resolved.
-    const Corrections& Used() const { return values_; }
+    const Corrections& Used() const { return used_; }
 
 private:
-    void Prepare(const LensChoice& choice);
-    LensChoice ChoiceFor(const std::string& path, const LoadedPhoto& photo);
+    // The photo's job as the options describe it.
+    PhotoJob JobFor(const FileTask& task, bool sixteenBitPhoto) const;
+    void DescribeChoice(const PhotoJobOutcome& outcome);
 
     const CliOptions& options_;
     int renderThreads_;
     std::string exiftool_;
     LensIdReader* lensIds_;
     bool syncEachFile_;
-    LensModel lens_;  // the tables, for the names and cameras of a lens choice
-    Corrections values_;
-    PreparedLensCache lenses_;
-    LensChoice prepared_;
+    JobLenses lenses_;
+    Corrections used_;
     std::string lastChoice_;
-    std::string lastMismatch_;
-    bool lastDetected_ = false;
 };
 
 }  // namespace kelvaro::cli

@@ -48,6 +48,8 @@ struct Corrections {
 
     // Preview sampling: nearest neighbour when true, bicubic otherwise.
     bool NearestPreview = true;
+
+    bool operator==(const Corrections&) const = default;
 };
 
 }  // namespace kelvaro

@@ -217,24 +217,3 @@ PresetRead ParsePreset(const std::string& text, const std::string& origin) {
 }
 
 }  // namespace kelvaro
-
-namespace kelvaro {
-
-CropRect FrameCrop(const PresetFrame& frame, int width, int height) {
-    auto at = [](double fraction, int size) {
-        return std::clamp(static_cast<int>(std::lround(fraction * size)), 0, size);
-    };
-    CropRect r{at(frame.Left, width), at(frame.Top, height), at(frame.Right, width), at(frame.Bottom, height)};
-    r.Right = std::max(r.Right, std::min(r.Left + 1, width));
-    r.Left = std::min(r.Left, r.Right - 1);
-    r.Bottom = std::max(r.Bottom, std::min(r.Top + 1, height));
-    r.Top = std::min(r.Top, r.Bottom - 1);
-    return r;
-}
-
-PresetFrame FrameOf(const CropRect& area, int width, int height) {
-    return {double(area.Left) / width, double(area.Top) / height, double(area.Right) / width,
-            double(area.Bottom) / height};
-}
-
-}  // namespace kelvaro

@@ -12,19 +12,14 @@
 #include <string>
 
 #include "engine/Corrections.h"
+#include "pixels/FrameFractions.h"
 #include "imageio/Status.h"
 
 namespace kelvaro {
 
 enum class PresetCrop { Entire, Auto, Frame };
 
-// Fractions of the picture's width and height, 0..1, Left < Right and Top < Bottom.
-struct PresetFrame {
-    double Left = 0.0;
-    double Top = 0.0;
-    double Right = 1.0;
-    double Bottom = 1.0;
-};
+using PresetFrame = FrameFractions;
 
 struct Preset {
     std::string Name;
@@ -55,11 +50,6 @@ Status CheckPresetName(const std::string& name);
 #include "pixels/ImageBuffer.h"
 
 namespace kelvaro {
-
-// The frame's part of a width x height picture, at least one pixel each way.
-CropRect FrameCrop(const PresetFrame& frame, int width, int height);
-// The other way: a part of a width x height picture as fractions of it.
-PresetFrame FrameOf(const CropRect& area, int width, int height);
 
 // A plain decimal number as the preset files and the command line write it: an
 // optional sign, digits, a fraction, an exponent; nothing around it, nothing infinite.

@@ -12,11 +12,9 @@ constexpr int kMostSidesRatio = 256;
 
 }  // namespace
 
-DamageJudgement JudgeDamage(const std::string& path, const LoadedPhoto& photo, bool strict) {
+DamageJudgement JudgeDamage(const std::string& path, int width, int height, const DecodeComplaints& said,
+                            bool strict) {
     DamageJudgement judgement;
-    if (!photo.ok()) return judgement;
-    const int width = photo.image.Width();
-    const int height = photo.image.Height();
     if (std::max(width, height) / std::max(std::min(width, height), 1) > kMostSidesRatio) {
         judgement.Verdict = DamageVerdict::Refused;
         judgement.Message = path + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
@@ -24,20 +22,25 @@ DamageJudgement JudgeDamage(const std::string& path, const LoadedPhoto& photo, b
                             " times the other); nothing written";
         return judgement;
     }
-    if (!photo.Damaged()) return judgement;
-    if (photo.missingRows > 0) {
+    if (said.Warning.empty()) return judgement;
+    if (said.MissingRows > 0) {
         judgement.Verdict = DamageVerdict::Refused;
         judgement.Message = path + ": the picture is incomplete: decoding stopped " +
-                            std::to_string(photo.missingRows) + " of its " + std::to_string(height) +
-                            " rows before the bottom (" + photo.warning + "); nothing written";
+                            std::to_string(said.MissingRows) + " of its " + std::to_string(height) +
+                            " rows before the bottom (" + said.Warning + "); nothing written";
     } else if (strict) {
         judgement.Verdict = DamageVerdict::Refused;
-        judgement.Message = path + ": the file is damaged (" + photo.warning + "); nothing written";
+        judgement.Message = path + ": the file is damaged (" + said.Warning + "); nothing written";
     } else {
         judgement.Verdict = DamageVerdict::WrittenWithWarning;
-        judgement.Message = path + ": the file is damaged (" + photo.warning + "); the result shows what could be read";
+        judgement.Message = path + ": the file is damaged (" + said.Warning + "); the result shows what could be read";
     }
     return judgement;
+}
+
+DamageJudgement JudgeDamage(const std::string& path, const LoadedPhoto& photo, bool strict) {
+    if (!photo.ok()) return {};
+    return JudgeDamage(path, photo.image.Width(), photo.image.Height(), {photo.warning, photo.missingRows}, strict);
 }
 
 }  // namespace kelvaro

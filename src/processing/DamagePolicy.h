@@ -4,8 +4,9 @@
 //     is written: a large part of the picture is filler;
 //   - otherwise the picture is whole but damaged (corrupt data the decoder got past):
 //     written, and the complaint is reported; with `strict`, refused instead.
-// A sound photo gets the verdict Sound and no message. kelvaro-cli, the batch and the
-// windows all judge through here.
+// A sound photo gets the verdict Sound and no message. The windows judge here when a photo
+// is loaded, and every job (PhotoJob.h) of the single save, the batch and kelvaro-cli
+// before anything is published, with the same sentence for the same photo.
 //
 // A picture so thin that its previews would have no rows at all (2048 x 1, 1 x 3000) is
 // refused as well, whatever the decoder said: the previews and the automatic crop, which
@@ -24,6 +25,15 @@ struct DamageJudgement {
     std::string Message;  // one sentence naming the file and the complaint; empty when sound
 };
 
+// What the decoder said of a photo it still decoded (LoadedPhoto::warning and missingRows).
+struct DecodeComplaints {
+    std::string Warning;
+    int MissingRows = 0;
+};
+
+DamageJudgement JudgeDamage(const std::string& path, int width, int height, const DecodeComplaints& said,
+                            bool strict);
+// A photo that failed to load is not judged (Sound): its error says why.
 DamageJudgement JudgeDamage(const std::string& path, const LoadedPhoto& photo, bool strict);
 
 }  // namespace kelvaro

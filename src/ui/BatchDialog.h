@@ -73,6 +73,8 @@ private:
     bool BatchRunning = false;
     // The first file whose metadata could not be copied, told once at the end.
     QString MetadataProblem;
+    // Every file written from a damaged photo, told at the end in kelvaro-cli's words.
+    QStringList DamageWarnings;
     std::optional<BusyCursor> RunCursor;
 };
 

@@ -21,7 +21,6 @@
 #include "imageio/TiffName.h"
 #include "processing/OutputPlan.h"
 #include "ui/InputWhileWaiting.h"
-#include "processing/DamagePolicy.h"
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/BatchDialog.h"
@@ -57,7 +56,9 @@ void BatchDialog::RunBatch() {
     ProcessAllCheck->setEnabled(false);
     AbortRequested = false;
     MetadataProblem.clear();
+    DamageWarnings.clear();
     int failed = 0;
+    int written = 0;
     // Every result planned before the first is written: none may land on a photo of the run.
     std::vector<PlannedWrite> wanted;
     for (const QString& name : FileList)
@@ -81,6 +82,7 @@ void BatchDialog::RunBatch() {
                 const FileOutcome outcome = ProcessBatchFile(FileList[i - 1], InputFolder, OutputFolder, choices);
                 if (outcome == FileOutcome::Abandoned) break;
                 if (outcome == FileOutcome::Failed) ++failed;
+                if (outcome == FileOutcome::Written) ++written;
             }
             ++i;
         }
@@ -91,17 +93,22 @@ void BatchDialog::RunBatch() {
 
     // Cancel during the last file comes too late to stop anything: the batch is done.
     const bool finished = i == FileCount + 1;
-    QString message = finished ? QStringLiteral("Batch done, %1 files converted.").arg(FileCount)
+    // Refused photos are not converted: the count says what was written.
+    QString message = finished ? QStringLiteral("Batch done, %1 files converted.").arg(written)
                                : QStringLiteral("Batch aborted by user.");
     if (failed > 0)
         message += QStringLiteral("\n\n") + Plural(failed, QStringLiteral("file was"), QStringLiteral("files were")) +
                    QStringLiteral(" not written (see the error shown for each).");
+    if (!DamageWarnings.isEmpty())
+        message += QStringLiteral("\n\nWarning: ") + DamageWarnings.join(QStringLiteral("\nWarning: "));
     if (!MetadataProblem.isEmpty()) message += QStringLiteral("\n\n") + MetadataProblem;
     if (!synced.ok()) message += QStringLiteral("\n\n") + QString::fromStdString(synced.error);
     Host.EndBatch(finished);
     Host.BatchQuestions().ShowMessage(
         this, message,
-        failed > 0 || !MetadataProblem.isEmpty() || !synced.ok() ? MessageKind::Warning : MessageKind::Information);
+        failed > 0 || !MetadataProblem.isEmpty() || !DamageWarnings.isEmpty() || !synced.ok()
+            ? MessageKind::Warning
+            : MessageKind::Information);
     Answer(DialogAnswer::Confirmed);
 }
 
@@ -118,14 +125,10 @@ BatchDialog::FileOutcome BatchDialog::ProcessBatchFile(const QString& name, cons
     LoadedPhoto loaded = RunHearingInput([path = LocalFileName(input)] { return LoadPhoto(path); });
     // Cancel heard while the photo was decoded: its render has not begun, so it is not made.
     if (AbortRequested) return FileOutcome::Abandoned;
-    const DamageJudgement damage = JudgeDamage(LocalFileName(input), loaded, false);
     if (!loaded.ok()) {
         failure = QString::fromStdString(loaded.error);
-    } else if (damage.Verdict == DamageVerdict::Refused) {
-        failure = QString::fromStdString(damage.Message);
     } else {
-        FullSizeJob job;
-        job.Photo = &loaded.image;
+        PhotoJob job;
         job.PhotoPath = LocalFileName(input);
         job.OutputPath = LocalFileName(output);
         job.Format = OutputFormatFor(job.OutputPath, choices.SixteenBit, choices.Lzw, choices.Quality);
@@ -133,10 +136,12 @@ BatchDialog::FileOutcome BatchDialog::ProcessBatchFile(const QString& name, cons
         job.CopyMetadata = CopyMetadataCheck->isChecked();
         // Made durable together once the run has ended: a wait for the disk per file costs more than the file.
         job.SyncToDisk = false;
-        const WindowSaveOutcome saved = Host.RenderAndSaveForBatch(job, choices.CropToFrame, input,
-                                                                   DetectLensCheck->isChecked() ? &loaded : nullptr);
+        const bool ownLens = DetectLensCheck->isChecked();
+        job.Lens.LensFromPhoto = job.Lens.CameraFromPhoto = job.Lens.FocalFromPhoto = ownLens;
+        const WindowSaveOutcome saved = Host.RunBatchJob(job, choices.CropToFrame, loaded, input);
         failure = saved.Failure;
         if (MetadataProblem.isEmpty()) MetadataProblem = saved.MetadataProblem;
+        if (!saved.Damage.isEmpty()) DamageWarnings << saved.Damage;
     }
     if (!failure.isEmpty()) {
         ShowFileError(failure);

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "imageio/PhotoLoader.h"
-#include "processing/FullSizeSave.h"
+#include "processing/PhotoJob.h"
 
 namespace kelvaro {
 
@@ -17,6 +17,7 @@ class ModalQuestions;
 struct WindowSaveOutcome {
     QString Failure;          // why nothing was written, naming the file; empty when written
     QString MetadataProblem;  // written, but the photo's metadata is not in it: why
+    QString Damage;           // written from a damaged photo: the warning, as kelvaro-cli gives it
 };
 
 // The save dialog's answers, taken once for the whole run.
@@ -39,11 +40,11 @@ public:
     virtual void EndBatch(bool finished) = 0;
     // A word in the window's status line about the file in progress.
     virtual void ShowBatchStatus(const QString& text) = 0;
-    // One photo through the full-size step, its metadata copied in before the
-    // result appears when the job asks for it; with `lensFrom`, the photo's own
-    // lens, camera and focal length where it names them.
-    virtual WindowSaveOutcome RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject,
-                                                    const LoadedPhoto* lensFrom) = 0;
+    // One photo's job, its paths, output and lens rule filled in, run with the window's
+    // corrections: cut to the window's frame (as fractions of each photo), or with "Auto"
+    // to each photo's own automatic crop; the whole picture without `cropToFrame`.
+    virtual WindowSaveOutcome RunBatchJob(PhotoJob job, bool cropToFrame, const LoadedPhoto& photo,
+                                          const QString& subject) = 0;
 };
 
 }  // namespace kelvaro

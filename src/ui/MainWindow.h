@@ -116,7 +116,9 @@ public:
 
     // The crop frame.
     void ResetFrame();  // the frame around the whole preview
-    void PlaceCropFrame(const CropFramePlacement& placement);
+    // "Auto": the frame over the photo's automatic crop, the rectangle kelvaro-cli and the
+    // batch cut, worked out at full size and kept exactly for the save.
+    void PlaceAutomaticFrame(const CropRect& crop);
     void AutoCropToggled();
 
     // "Move": the corrected picture inside the output, 1/80 of its size a step.
@@ -142,8 +144,8 @@ public:
     void BeginBatch() override;
     void EndBatch(bool finished) override;
     void ShowBatchStatus(const QString& text) override;
-    WindowSaveOutcome RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject,
-                                            const LoadedPhoto* lensFrom) override;
+    WindowSaveOutcome RunBatchJob(PhotoJob job, bool cropToFrame, const LoadedPhoto& photo,
+                                  const QString& subject) override;
 
     // Lens, camera, focal length and warp.
     void LensChosen();
@@ -411,7 +413,7 @@ private:
     void StartPreviewRender(const std::string& signature);
     // A rendered picture on the screen with its crop frame; the full preview names the
     // values it shows, the coarse pass none.
-    void ShowRenderedPreview(const QImage& picture, const RenderResult& result,
+    void ShowRenderedPreview(const QImage& picture, const std::optional<CropRect>& automaticFrame,
                              const std::optional<std::string>& signature);
     // Before the photo goes or the engine is needed whole: renders stopped and let go of it.
     void StopRenders();
@@ -452,17 +454,19 @@ private:
     void DropPendingDetection();
     // "Save" to the unsaved-work question: the save runs on the "After" view.
     bool SaveAfterQuestion();
-    // The full-size step shared by the save and the batch, cut to the crop
-    // frame when asked: the reason it failed, naming the file (`subject` when
-    // the failure is not the step's own), or empty when the result was written.
-    // The step runs on a worker thread; with input held the window only paints meanwhile.
+    // A photo's job, from the save or the batch: the reason it failed, naming the file
+    // (`subject` when the failure is not the job's own), or empty when the result was written.
+    // The job runs on a worker thread; with input held the window only paints meanwhile.
     enum class InputDuringSave { Held, Heard };
-    WindowSaveOutcome RenderAndSaveWithProgress(FullSizeJob job, const RenderControl& control, bool cropToFrame,
-                                                const QString& subject, InputDuringSave input = InputDuringSave::Held);
+    WindowSaveOutcome RunJobWithProgress(const PhotoJob& job, JobPhoto& photo, JobLenses& lenses,
+                                         const RenderControl& control, const QString& subject,
+                                         InputDuringSave input = InputDuringSave::Held);
+    // A job of the photo with the corrections on screen, its lens as chosen, its whole result.
+    PhotoJob WindowJob(const std::string& photo, const std::string& output) const;
     // Full-size progress, from the render's threads to the window's progress bar.
     RenderControl ProgressToBar() const;
-    // "Image saved", or with the reason the metadata is missing in its tooltip.
-    void ShowSaved(const QString& metadataProblem);
+    // "Image saved", or with what is wrong (a damaged photo, metadata not copied) in its tooltip.
+    void ShowSaved(const WindowSaveOutcome& saved);
 
     // The ten correction rows in the order they stand: "Default" resets them all.
     std::vector<CorrectionRow*> CorrectionRows;

@@ -9,9 +9,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "processing/PhotoJob.h"
 #include "ui/BackgroundRender.h"
-#include "processing/LensChoice.h"
-#include "processing/PhotoDetection.h"
 #include "ui/BatchFolderScan.h"
 #include "ui/InputWhileWaiting.h"
 #include "ui/ModalQuestions.h"
@@ -63,30 +62,30 @@ void MainWindow::EndBatch(bool finished) {
 
 void MainWindow::ShowBatchStatus(const QString& text) { StatusLabel->setText(text); }
 
-WindowSaveOutcome MainWindow::RenderAndSaveForBatch(FullSizeJob job, bool cropToFrame, const QString& subject,
-                                                    const LoadedPhoto* lensFrom) {
-    Corrections values = CurrentCorrections();
-    if (lensFrom) {
-        const int windowLens = values.LensPosition + 1;
-        const PhotoDetection found = RunHearingInput(
-            [&] { return DetectForPhoto(job.PhotoPath, *lensFrom, windowLens, LensIdQuestions(), nullptr); });
-        const DetectedSettings& detected = found.Settings;
-        if (detected.Any()) {
-            LensChoice choice{LensInUse(detected, windowLens), detected.Camera,
-                              detected.Focal.value_or(values.FocalLength)};
-            // The window's own lens keeps the window's camera unless the photo names one.
-            if (!detected.Lens && !detected.Camera) choice.Camera = values.CameraPosition;
-            LensModel tables;
-            values = PrepareLensChoice(tables, values, choice);
+WindowSaveOutcome MainWindow::RunBatchJob(PhotoJob job, bool cropToFrame, const LoadedPhoto& photo,
+                                          const QString& subject) {
+    const PhotoJob window = WindowJob(job.PhotoPath, job.OutputPath);
+    job.Values = window.Values;
+    job.ExifTool = window.ExifTool;
+    // The window's camera stays for a photo that keeps the window's lens and names none.
+    job.Lens.Camera = window.Lens.Camera;
+    if (cropToFrame) {
+        // Each photo's own automatic crop with "Auto" on: its lens, size and picture may
+        // differ from the window's photo, so the window's frame would be the wrong one.
+        if (AutoCropCheck->isChecked()) {
+            job.Crop = CropRule::Automatic;
+        } else {
+            job.Crop = CropRule::Fixed;
+            job.Frame = FrameOf(CurrentFramePart(), CurrentPhoto->Width(), CurrentPhoto->Height());
         }
     }
     // The file renders on a worker thread while the window hears input, so that Cancel
     // is heard at once whatever the file's step (render, encode, ExifTool). The batch
     // dialog is modal: the values cannot change meanwhile, and one snapshot serves the
     // whole file. Progress reaches the bar on the window's own thread.
-    job.Values = values;
-    job.Lens = Lenses.For(values, job.Photo->Width(), job.Photo->Height());
-    return RenderAndSaveWithProgress(job, ProgressToBar(), cropToFrame, subject, InputDuringSave::Heard);
+    JobPhoto loaded(photo);
+    JobLenses lenses(Lenses);
+    return RunJobWithProgress(job, loaded, lenses, ProgressToBar(), subject, InputDuringSave::Heard);
 }
 
 }  // namespace kelvaro

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <QToolButton>
 
+#include "engine/AutomaticCropArea.h"
 #include "ui/CropFrameOverlay.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
@@ -57,7 +58,13 @@ void MainWindow::ResetFrame() {
     CropFrame->Reset();
 }
 
-void MainWindow::PlaceCropFrame(const CropFramePlacement& placement) { CropFrame->Place(placement); }
+void MainWindow::PlaceAutomaticFrame(const CropRect& crop) {
+    const int width = CurrentPhoto->Width(), height = CurrentPhoto->Height();
+    CropFrame->SetMargins(MarginsOverPhotoPart(FrameOf(crop, width, height)));
+    // The bars stand on preview pixels; the save cuts the rectangle itself.
+    PinnedFrame = crop;
+    if (!UpdatingControls) emit FrameFollowedRender();
+}
 
 void MainWindow::AutoCropToggled() {
     KeepProportionsCheck->setEnabled(AutoCropCheck->isChecked());

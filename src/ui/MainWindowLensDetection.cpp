@@ -36,23 +36,28 @@ LensIdReader* MainWindow::LensIdQuestions() {
 void MainWindow::StartLensDetection(const QString& path, const CameraExif& camera, Bitmap preview,
                                     const QString& loadStatus) {
     DropPendingDetection();
-    if (!SetsLensFromPhotos() || (camera.Make.empty() && camera.Model.empty())) return;
-    LoadedPhoto exifOnly;
-    exifOnly.camera = camera;
+    if (!SetsLensFromPhotos()) return;
     DetectionLoadStatus = loadStatus;
     DetectionStartChoices = CurrentLensChoices();
-    PendingDetection = std::async(
-        std::launch::async, [path = LocalFileName(path), exifOnly = std::move(exifOnly), preview = std::move(preview),
-                             lens = LensCombo->currentIndex() + 1, questions = LensIdQuestions()] {
-            const ImageBuffer pixels = preview.Pixels();
-            return DetectForPhoto(path, exifOnly, lens, questions, &pixels);
-        });
     if (!DetectionWatch) {
         DetectionWatch = new QTimer(this);
         DetectionWatch->setInterval(kDetectionPollMilliseconds);
         connect(DetectionWatch, &QTimer::timeout, this, [this] { ApplyPendingDetection(); });
     }
-    DetectionWatch->start();
+    // A photo without EXIF asks ExifTool nothing: its picture, not the last photo's lens,
+    // chooses at once, before anything the user does next could be taken for its start.
+    const bool withoutExif = camera.Make.empty() && camera.Model.empty();
+    PendingDetection = std::async(
+        withoutExif ? std::launch::deferred : std::launch::async,
+        [path = LocalFileName(path), camera, preview = std::move(preview), lens = LensCombo->currentIndex() + 1,
+         questions = LensIdQuestions()] {
+            const ImageBuffer pixels = preview.Pixels();
+            return DetectForPhoto(path, camera, lens, questions, preview ? &pixels : nullptr, true);
+        });
+    if (withoutExif)
+        ApplyPendingDetection();
+    else
+        DetectionWatch->start();
 }
 
 // The task still reads the window's LensID reader: it is waited for, and whatever
@@ -71,7 +76,8 @@ void MainWindow::ApplyPendingDetection() {
         if (DetectionWatch) DetectionWatch->stop();
         return;
     }
-    if (PendingDetection.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    // A deferred task (a photo without EXIF) runs here, on the window's thread.
+    if (PendingDetection.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
     DetectionWatch->stop();
     PhotoDetection found;
     try {

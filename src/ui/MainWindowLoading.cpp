@@ -75,6 +75,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
         Bitmap photo;
         Bitmap previewCopy;  // for the lens detection's look at the picture
         CameraExif camera;
+        DecodeComplaints said;
         QString damage;  // what the decoder complained of in a photo that still loaded
         try {
             LoadedPhoto loaded = LoadPhoto(LocalFileName(path));
@@ -84,7 +85,8 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             } else if (loaded.ok()) {
                 damage = QString::fromStdString(judged.Message);
                 photo = std::move(loaded.image);
-                camera = std::move(loaded.camera);
+                camera = loaded.camera;
+                said = {loaded.warning, loaded.missingRows};
                 width = photo.Width();
                 height = photo.Height();
                 bitsPerChannel = photo.BitsPerPixel() / 3;
@@ -104,18 +106,21 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             ForgetPhoto();
         } else {
             CurrentPhoto->Load(std::move(photo), path, IsTiffFile(LocalFileName(path)));
+            CurrentPhoto->Camera = camera;
+            CurrentPhoto->Said = said;
             BeforeRadio->setChecked(true);
             CurrentPhoto->DisplayRect = DisplayPreview(BeforePreview);
             DrawGridIfChosen();
             UpdateProcessButtons();
+            setWindowTitle(QStringLiteral("Kelvaro - ") + path);
+            LastPhotoFolder = QFileInfo(path).absolutePath();
+            // A photo without EXIF has its lens at once; its word goes into the tooltip.
+            StartLensDetection(path, camera, std::move(previewCopy), damage);
             // What was loaded, so a wrong file or a reduced copy shows at once; a damaged
             // photo says what is wrong with it instead.
             StatusLabel->setText(damage.isEmpty()
                                      ? QStringLiteral("%1 x %2, %3 bits").arg(width).arg(height).arg(bitsPerChannel)
                                      : damage);
-            setWindowTitle(QStringLiteral("Kelvaro - ") + path);
-            LastPhotoFolder = QFileInfo(path).absolutePath();
-            StartLensDetection(path, camera, std::move(previewCopy), damage);
         }
     }
     if (BeforePreview.isNull()) {

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <utility>
 
+#include "engine/AutomaticCropArea.h"
 #include "ui/BackgroundRender.h"
 #include "ui/CropFrameOverlay.h"
 #include "ui/MainWindow.h"
@@ -25,6 +26,7 @@ constexpr int kPreviewBytesPerPixel = 4;  // Format_RGB32: blue, green, red, unu
 struct PreviewPicture {
     QImage Picture;
     RenderResult Result;
+    std::optional<CropRect> AutomaticFrame;  // "Auto": the photo's automatic crop
 };
 
 PreviewPicture RenderPreviewPicture(const PreparedLens& lens, const Corrections& values, const ImageBuffer& photo,
@@ -109,17 +111,20 @@ void MainWindow::StartPreviewRender(const std::string& signature) {
             PreviewPicture coarse =
                 RenderPreviewPicture(*lens, values, photo, quickSize, side, RenderMode::QuickPass, stop);
             if (stop.stop_requested()) return;
-            deliver([this, coarse = std::move(coarse)] { ShowRenderedPreview(coarse.Picture, coarse.Result, {}); });
+            deliver([this, coarse = std::move(coarse)] { ShowRenderedPreview(coarse.Picture, {}, {}); });
         }
         PreviewPicture full = RenderPreviewPicture(*lens, values, photo, size, side, RenderMode::Preview, stop);
         if (!full.Result.Completed) return;
+        // Worked out at full size, as the save cuts it.
+        if (values.AutoCrop) full.AutomaticFrame = FullSizeAutomaticCrop(*lens, values, photo.Width, photo.Height);
+        if (stop.stop_requested()) return;
         deliver([this, full = std::move(full), signature] {
-            ShowRenderedPreview(full.Picture, full.Result, signature);
+            ShowRenderedPreview(full.Picture, full.AutomaticFrame, signature);
         });
     });
 }
 
-void MainWindow::ShowRenderedPreview(const QImage& picture, const RenderResult& result,
+void MainWindow::ShowRenderedPreview(const QImage& picture, const std::optional<CropRect>& automaticFrame,
                                      const std::optional<std::string>& signature) {
     if (!PhotoLoaded() || BeforeRadio->isChecked()) return;
     // The program places the frame, not the user: a photo that was only looked at
@@ -128,9 +133,8 @@ void MainWindow::ShowRenderedPreview(const QImage& picture, const RenderResult& 
     const bool unchanged = !UnsavedWork();
     AfterPreview = picture;
     CurrentPhoto->DisplayRect = DisplayPreview(AfterPreview);
-    if (result.FrameFollowsCover) {
-        PlaceCropFrame(PlaceFrameOverCoveredArea(result.Covered, picture.height(), CurrentPhoto->DisplayRect,
-                                                 PreviewCanvas->width()));
+    if (automaticFrame) {
+        PlaceAutomaticFrame(*automaticFrame);
         if (unchanged) CurrentPhoto->MarkSaved(CurrentSavedState());
     } else if (PinnedFrame) {
         // The picture may sit a little differently than the one the frame was laid

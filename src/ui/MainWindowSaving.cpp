@@ -16,6 +16,7 @@
 #include "imageio/TiffName.h"
 #include "processing/FullSizeSave.h"
 #include "processing/OutputPlan.h"
+#include "processing/PhotoJob.h"
 #include "ui/BusyCursor.h"
 #include "ui/ControlHelpers.h"
 #include "ui/BackgroundRender.h"
@@ -70,16 +71,17 @@ bool MainWindow::WriteFullSizeResult() {
         return false;
     }
 
-    FullSizeJob job;
-    job.Photo = &CurrentPhoto->Photo;
-    job.PhotoPath = LocalFileName(photo);
-    job.OutputPath = LocalFileName(chosen);
+    // The corrections on screen, with the frame as it stands: with "Auto" the render has
+    // laid it over this photo's automatic crop.
+    PhotoJob job = WindowJob(LocalFileName(photo), LocalFileName(chosen));
     job.Format = OutputFormatFor(job.OutputPath, SaveChoicesWindow->Bits16Radio->isChecked(),
                                  SaveChoicesWindow->LzwRadio->isChecked(), SaveChoicesWindow->QualityBox->value());
+    if (SaveChoicesWindow->CroppedAreaRadio->isChecked()) {
+        job.Crop = CropRule::Fixed;
+        job.Frame = FrameOf(CurrentFramePart(), CurrentPhoto->Width(), CurrentPhoto->Height());
+    }
     job.ShowProgress = true;
     job.CopyMetadata = true;
-    job.Values = CurrentCorrections();
-    job.Lens = Lenses.For(job.Values, job.Photo->Width(), job.Photo->Height());
 
     // The save has the cores to itself; the previews ask again once it is written.
     PreviewRender->Stop();
@@ -88,7 +90,9 @@ bool MainWindow::WriteFullSizeResult() {
     {
         BusyCursor busy;
         ActivityScope saving(CurrentActivity, WindowActivity::Saving);
-        saved = RenderAndSaveWithProgress(job, ProgressToBar(), SaveChoicesWindow->CroppedAreaRadio->isChecked(), chosen);
+        JobPhoto loaded(CurrentPhoto->Photo, CurrentPhoto->Camera, CurrentPhoto->Said);
+        JobLenses lenses(Lenses);
+        saved = RunJobWithProgress(job, loaded, lenses, ProgressToBar(), chosen);
     }
     EndSaveDisplay();
     if (!saved.Failure.isEmpty()) {
@@ -99,7 +103,7 @@ bool MainWindow::WriteFullSizeResult() {
         return false;
     }
 
-    ShowSaved(saved.MetadataProblem);
+    ShowSaved(saved);
     CurrentPhoto->MarkSaved(CurrentSavedState());
     RefreshPreview();
     RenderZoomView();
@@ -114,26 +118,35 @@ RenderControl MainWindow::ProgressToBar() const {
     return control;
 }
 
+PhotoJob MainWindow::WindowJob(const std::string& photo, const std::string& output) const {
+    PhotoJob job;
+    job.PhotoPath = photo;
+    job.OutputPath = output;
+    job.Values = CurrentCorrections();
+    job.Lens.Camera = job.Values.CameraPosition;
+    job.ExifTool = ExifTool;
+    return job;
+}
+
 // "Processing...." and the progress bar are shown meanwhile; the metadata
 // goes into the result before it appears, so a result never lacks it unsaid.
-WindowSaveOutcome MainWindow::RenderAndSaveWithProgress(FullSizeJob job, const RenderControl& control,
-                                                        bool cropToFrame, const QString& subject,
-                                                        InputDuringSave input) {
-    job.ExifTool = ExifTool;
-    if (cropToFrame) job.Crop = FrameCropFor(job.Photo->Width(), job.Photo->Height());
+WindowSaveOutcome MainWindow::RunJobWithProgress(const PhotoJob& job, JobPhoto& photo, JobLenses& lenses,
+                                                 const RenderControl& control, const QString& subject,
+                                                 InputDuringSave input) {
     StatusLabel->setText(QStringLiteral("Processing...."));
     ProgressBar->show();
     StatusFrame->hide();
     try {
-        const SaveOutcome outcome =
-            RunHearingInput([&] { return RenderAndSave(job, control); },
+        LensIdReader* const lensIds = LensIdQuestions();
+        const PhotoJobOutcome outcome =
+            RunHearingInput([&] { return RunPhotoJob(job, photo, lenses, control, lensIds); },
                             input == InputDuringSave::Heard ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-        if (!outcome.status.ok()) return {QString::fromStdString(outcome.status.error), QString()};
-        return {QString(), QString::fromStdString(outcome.MetadataProblem)};
+        if (!outcome.status.ok()) return {QString::fromStdString(outcome.status.error), QString(), QString()};
+        return {QString(), QString::fromStdString(outcome.MetadataProblem), QString::fromStdString(outcome.Damage)};
     } catch (const std::bad_alloc&) {
-        return {subject + QStringLiteral(": not enough memory for the full-size result"), QString()};
+        return {subject + QStringLiteral(": not enough memory for the full-size result"), QString(), QString()};
     } catch (const std::exception& error) {
-        return {subject + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()), QString()};
+        return {subject + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()), QString(), QString()};
     }
 }
 
@@ -143,11 +156,17 @@ void MainWindow::EndSaveDisplay() {
     StatusFrame->show();
 }
 
-// The status line is narrow: the reason goes into its tooltip.
-void MainWindow::ShowSaved(const QString& metadataProblem) {
-    StatusLabel->setText(metadataProblem.isEmpty() ? QStringLiteral("Image saved")
-                                                   : QStringLiteral("Image saved, metadata not copied"));
-    StatusLabel->setToolTip(metadataProblem);
+// The status line is narrow: the reasons go into its tooltip. A damaged photo's result says
+// so as kelvaro-cli's warning does, in the same words.
+void MainWindow::ShowSaved(const WindowSaveOutcome& saved) {
+    QString text = QStringLiteral("Image saved");
+    if (!saved.Damage.isEmpty()) text += QStringLiteral(" from a damaged photo");
+    if (!saved.MetadataProblem.isEmpty()) text += QStringLiteral(", metadata not copied");
+    StatusLabel->setText(text);
+    QStringList reasons;
+    for (const QString& reason : {saved.Damage, saved.MetadataProblem})
+        if (!reason.isEmpty()) reasons << reason;
+    StatusLabel->setToolTip(reasons.join(u'\n'));
 }
 
 }  // namespace kelvaro

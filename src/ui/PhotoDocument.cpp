@@ -17,6 +17,8 @@ void PhotoDocument::Forget() {
     Photo.Reset();
     Path.clear();
     IsTiff = false;
+    Camera = {};
+    Said = {};
     emit PhotoChanged();
 }
 

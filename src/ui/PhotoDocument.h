@@ -8,6 +8,8 @@
 #include <string>
 
 #include "imageio/Bitmap.h"
+#include "imageio/CameraExif.h"
+#include "processing/DamagePolicy.h"
 #include "pixels/ImageBuffer.h"
 
 namespace kelvaro {
@@ -34,6 +36,10 @@ public:
     void MarkSaved(const std::string& savedState);
 
     Bitmap Photo;  // row 0 at the top, in its decoded depth
+    // What its EXIF says, and what the decoder said of a photo it still loaded: the save
+    // judges the photo as kelvaro-cli and the batch would.
+    CameraExif Camera;
+    DecodeComplaints Said;
     QString Path;
     bool IsTiff = false;
     PixelRect DisplayRect{};  // where the preview lies inside the preview canvas

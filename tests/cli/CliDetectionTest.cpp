@@ -111,9 +111,17 @@ TEST_F(CliDetection, VerboseSaysWhatWasDetectedAndUsed) {
     // A circular profile forced on a picture that fills the frame is named.
     Result(d90, {"--verbose", "--lens", "2"});
     EXPECT_NE(printed.find("the picture fills the frame"), std::string::npos) << printed;
+    // Without EXIF the picture chooses, a circular one the circular profile.
     Result(data + test::kFullFramePhoto, {"--verbose"});
-    EXPECT_NE(printed.find("no camera in the EXIF data; nothing detected; corrected with lens 1"), std::string::npos)
+    EXPECT_NE(printed.find("no camera in the EXIF data; Lens and camera from the photo: Default full-frame (diagonal) "
+                           "fisheye; corrected with lens 1 "),
+              std::string::npos)
         << printed;
+    Result(data + test::kCircularPhoto, {"--verbose"});
+    EXPECT_NE(printed.find("no camera in the EXIF data; Lens and camera from the photo: Default circular fisheye"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("corrected with lens 2 "), std::string::npos) << printed;
 }
 
 TEST_F(CliDetection, WithoutExifToolTheMakerNotesGoUnreadQuietly) {

@@ -277,7 +277,8 @@ TEST_F(CliScale, TheReportHasOneLinePerPhotoWithWhatWasUsed) {
         EXPECT_NE(lines[1].find(field), std::string::npos) << field << " in " << lines[1];
 }
 
-// A photo naming its lens is reported as detected, with the lens it was corrected with.
+// A photo naming its lens is reported as detected, with the lens it was corrected with; so
+// is one without EXIF, whose picture chose the full-frame profile.
 TEST_F(CliScale, TheReportSaysWhatEachPhotoNamed) {
     if (FindExifTool().empty()) GTEST_SKIP() << "exiftool is not installed";
     const std::string in = PhotoFolder("in", 2, 300, 200);
@@ -292,7 +293,7 @@ TEST_F(CliScale, TheReportSaysWhatEachPhotoNamed) {
     const std::vector<std::string> lines = Lines(Bytes(folder.File("r.jsonl")));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("\"lens\":1,"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("\"detected\":false,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"detected\":true,"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1].find("\"lens\":1,"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find("\"detected\":true,"), std::string::npos) << lines[1];
 }

@@ -6,6 +6,7 @@
 #include "detection/LensMatch.h"
 #include "lens/CameraTableData.h"
 #include "lens/LensTableData.h"
+#include "imageio/PhotoLoader.h"
 #include "processing/PhotoDetection.h"
 
 namespace kelvaro {
@@ -40,7 +41,8 @@ struct RealPhotos : ::testing::Test {
     PhotoDetection Detect(const std::string& path, int currentLens = kGenericFullFrameLens) {
         const LoadedPhoto photo = LoadPhoto(path);
         EXPECT_TRUE(photo.ok()) << photo.error;
-        return DetectForPhoto(path, photo, currentLens, &lensIds);
+        const ImageBuffer pixels = photo.image.Pixels();
+        return DetectForPhoto(path, photo.camera, currentLens, &lensIds, &pixels);
     }
 };
 
@@ -91,12 +93,18 @@ TEST_F(RealPhotos, FocalLengthsComeWithThePixels) {
     EXPECT_EQ(d70.camera.FocalLengthIn35mmFormat, 84);
     const LoadedPhoto canon = LoadPhoto(data + "pillow/xmp_test.jpg");
     EXPECT_EQ(canon.camera.LensModel, "EF-S18-55mm f/3.5-5.6 III");
-    // A photo without EXIF has nothing, and nothing is asked or looked at.
+    // A photo without EXIF has nothing to ask ExifTool about: its picture chooses the lens,
+    // and without a picture lens 1 does, never the lens in use before.
     const LoadedPhoto bare = LoadPhoto(data + kelvaro::test::kFullFramePhoto);
     EXPECT_TRUE(bare.camera.Make.empty() && bare.camera.Model.empty() && bare.camera.FocalLength == 0.0);
-    const PhotoDetection none = DetectForPhoto("unused", bare, 7, &lensIds);
-    EXPECT_FALSE(none.Settings.Any());
-    EXPECT_FALSE(none.PictureExamined);
+    const ImageBuffer pixels = bare.image.Pixels();
+    const PhotoDetection seen = DetectForPhoto("unused", bare.camera, 7, &lensIds, &pixels);
+    EXPECT_TRUE(seen.PictureExamined);
+    EXPECT_EQ(seen.Settings.Lens, kGenericFullFrameLens);
+    EXPECT_EQ(seen.Settings.LensFrom, LensEvidence::Picture);
+    const PhotoDetection unseen = DetectForPhoto("unused", bare.camera, 7, &lensIds, nullptr);
+    EXPECT_FALSE(unseen.PictureExamined);
+    EXPECT_EQ(unseen.Settings.Lens, kGenericFullFrameLens);
     EXPECT_FALSE(lensIds.Started());
 }
 

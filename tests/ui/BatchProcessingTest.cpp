@@ -28,6 +28,7 @@
 #include "WindowScript.h"
 #include "WrittenFiles.h"
 #include "engine/Render.h"
+#include "pixels/FrameFractions.h"
 #include "imageio/PhotoLoader.h"
 #include "ui/BatchFolderScan.h"
 #include "ui/PreviewImage.h"
@@ -314,7 +315,7 @@ private slots:
         const QStringList messages = Messages();
         QCOMPARE(messages.size(), 2);
         QVERIFY2(messages[0].startsWith("File processing error.\n\n" + PathOf("b.jpg") + ":"), qPrintable(messages[0]));
-        QVERIFY2(messages[1].startsWith("Batch done, 3 files converted."), qPrintable(messages[1]));
+        QVERIFY2(messages[1].startsWith("Batch done, 2 files converted."), qPrintable(messages[1]));
         QVERIFY2(messages[1].contains("1 file was not written"), qPrintable(messages[1]));
         QCOMPARE(Results(), QStringList({"a.jpg", "c.jpg"}));
         QCOMPARE(SizeOf(ResultOf("a.jpg")), QSize(600, 400));
@@ -401,12 +402,8 @@ private slots:
         Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(150, 0));
         Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 80));
         Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-100, 0));
-        CropOpening frame;
-        frame.PanelLeftWidth = CropBar(*Form, "Left")->width();
-        frame.PanelRightWidth = CropBar(*Form, "Right")->width();
-        frame.PanelTopHeight = CropBar(*Form, "Top")->height();
-        frame.PanelBottomTop = CropBar(*Form, "Bottom")->y() - PreviewCanvas(*Form)->y();
-        frame.ControlWidth = PreviewCanvas(*Form)->width();
+        // The frame as fractions of the loaded photo, cut from each photo of the batch.
+        const FrameFractions frame = FrameOf(Form->CurrentFramePart(), 600, 400);
 
         // The single save of the loaded photo with the same choices: the same
         // pixels under the same quality make the same JPG.
@@ -424,7 +421,7 @@ private slots:
         QCOMPARE(Messages(), QStringList{"Batch done, 3 files converted."});
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
             const QSize own = it.value();
-            const CropRect c = MapCropFrameToOutput(frame, Form->Document().DisplayRect, own.width(), own.height());
+            const CropRect c = FrameCrop(frame, own.width(), own.height());
             const QSize expected = !crop || rescale ? own : QSize(c.Right - c.Left, c.Bottom - c.Top);
             QCOMPARE(SizeOf(ResultOf(it.key())), expected);
             if (crop) QVERIFY(c.Right - c.Left < own.width() * 3 / 4);  // the frame really cuts

@@ -1,0 +1,208 @@
+#include "engine/AutomaticCropArea.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/MappingSetup.h"
+#include "engine/SeparableMapping.h"
+
+namespace kelvaro {
+
+namespace {
+
+// The grid the walk visits has about this many points on the photo's long side.
+constexpr int kGridLongSide = 512;
+// The previews' margin: 10 pixels of a picture 1024 pixels long.
+constexpr double kMarginPer1024 = 10.0;
+
+enum Edge : std::uint8_t { kPastRight = 1, kPastLeft = 2, kPastBottom = 4, kPastTop = 8 };
+
+// The sides of the photo a mapped pixel falls past; 0 when the photo covers it.
+std::uint8_t EdgesPast(const PassGeometry& g, const SourceOffset& p) {
+    if (g.Covered(p)) return 0;
+    std::uint8_t e = 0;
+    if (p.Xs + g.halfSrcW >= static_cast<float>(g.srcW)) e |= kPastRight;
+    if (p.Xs + g.halfSrcW <= 0.0f) e |= kPastLeft;
+    if (p.Ys + g.halfSrcH >= static_cast<float>(g.srcH)) e |= kPastBottom;
+    if (p.Ys + g.halfSrcH <= 0.0f) e |= kPastTop;
+    return e;
+}
+
+// Each bound is the last uncovered column or row on its side; -1 and W (H) while none is.
+struct Bounds {
+    int Left = -1, Top = -1, Right = 0, Bottom = 0;
+};
+
+class CoverWalk {
+public:
+    CoverWalk(const PixelMapper& map, const PassGeometry& g)
+        : map_(map), g_(g), width_(map.setup.W), height_(map.setup.H) {
+        margin_ = kMarginPer1024 * std::max(width_, height_) / 1024.0;
+        bounds_.Right = width_;
+        bounds_.Bottom = height_;
+    }
+
+    std::uint8_t At(int x, int y) const { return EdgesPast(g_, map_(x, y)); }
+
+    bool RowInside(int y) const { return bounds_.Top + margin_ < y && y < bounds_.Bottom - margin_; }
+    bool ColumnInside(int x) const { return bounds_.Left + margin_ < x && x < bounds_.Right - margin_; }
+
+    // The order of the four tests is part of the rule: each sees the bounds as the
+    // previous ones left them.
+    void Visit(std::uint8_t edges, int x, int y) {
+        if ((edges & kPastRight) && x < bounds_.Right && RowInside(y)) bounds_.Right = x;
+        if ((edges & kPastLeft) && x > bounds_.Left && RowInside(y)) bounds_.Left = x;
+        if ((edges & kPastBottom) && y < bounds_.Bottom && ColumnInside(x)) bounds_.Bottom = y;
+        if ((edges & kPastTop) && y > bounds_.Top && ColumnInside(x)) bounds_.Top = y;
+    }
+
+    // Column by column, walking up each column.
+    void WalkGrid(const std::vector<int>& columns, const std::vector<int>& rows) {
+        for (const int x : columns)
+            for (auto y = rows.rbegin(); y != rows.rend(); ++y)
+                if (const std::uint8_t edges = At(x, *y); edges != 0) Visit(edges, x, *y);
+    }
+
+    bool ColumnHas(int x, std::uint8_t edge) const {
+        for (int y = 0; y < height_; ++y)
+            if (RowInside(y) && (At(x, y) & edge)) return true;
+        return false;
+    }
+
+    bool RowHas(int y, std::uint8_t edge) const {
+        for (int x = 0; x < width_; ++x)
+            if (ColumnInside(x) && (At(x, y) & edge)) return true;
+        return false;
+    }
+
+    // Each bound stopped on a grid line (or none); the full-size pixels between it and the
+    // next grid line inwards (or the photo's edge) may hold uncovered pixels the grid
+    // stepped over.
+    void Refine(const std::vector<int>& columns, const std::vector<int>& rows) {
+        const auto after = [](const std::vector<int>& lines, int at) {
+            const auto next = std::upper_bound(lines.begin(), lines.end(), at);
+            return next == lines.end() ? at : *next;
+        };
+        const auto before = [](const std::vector<int>& lines, int at) {
+            const auto next = std::lower_bound(lines.begin(), lines.end(), at);
+            return next == lines.begin() ? at : *(next - 1);
+        };
+        const auto secondLine = [](const std::vector<int>& lines) { return lines.size() > 1 ? lines[1] : lines[0]; };
+        const auto lastButOne = [](const std::vector<int>& lines) {
+            return lines.size() > 1 ? lines[lines.size() - 2] : lines.back();
+        };
+        const int leftFrom = bounds_.Left < 0 ? secondLine(columns) : after(columns, bounds_.Left);
+        for (int x = leftFrom - 1; x > bounds_.Left; --x)
+            if (ColumnHas(x, kPastLeft)) {
+                bounds_.Left = x;
+                break;
+            }
+        const int rightFrom = bounds_.Right >= width_ ? lastButOne(columns) : before(columns, bounds_.Right);
+        for (int x = rightFrom + 1; x < bounds_.Right; ++x)
+            if (ColumnHas(x, kPastRight)) {
+                bounds_.Right = x;
+                break;
+            }
+        const int topFrom = bounds_.Top < 0 ? secondLine(rows) : after(rows, bounds_.Top);
+        for (int y = topFrom - 1; y > bounds_.Top; --y)
+            if (RowHas(y, kPastTop)) {
+                bounds_.Top = y;
+                break;
+            }
+        const int bottomFrom = bounds_.Bottom >= height_ ? lastButOne(rows) : before(rows, bounds_.Bottom);
+        for (int y = bottomFrom + 1; y < bounds_.Bottom; ++y)
+            if (RowHas(y, kPastBottom)) {
+                bounds_.Bottom = y;
+                break;
+            }
+    }
+
+    // The first column and row inside each bound hold no pixel past that side between the
+    // other bounds: a thin uncovered tip the grid stepped over moves the bound on. The
+    // middle fifth is never entered (`keep` holds its edges).
+    void Tighten(const CropRect& keep) {
+        while (bounds_.Left + 1 < keep.Left && ColumnHas(bounds_.Left + 1, kPastLeft)) ++bounds_.Left;
+        while (bounds_.Right - 1 >= keep.Right && ColumnHas(bounds_.Right - 1, kPastRight)) --bounds_.Right;
+        while (bounds_.Top + 1 < keep.Top && RowHas(bounds_.Top + 1, kPastTop)) ++bounds_.Top;
+        while (bounds_.Bottom - 1 >= keep.Bottom && RowHas(bounds_.Bottom - 1, kPastBottom)) --bounds_.Bottom;
+    }
+
+    const Bounds& Result() const { return bounds_; }
+
+private:
+    const PixelMapper& map_;
+    const PassGeometry& g_;
+    int width_, height_;
+    double margin_ = 0.0;
+    Bounds bounds_;
+};
+
+// Every step-th line and the last one.
+std::vector<int> GridLines(int size, int step) {
+    std::vector<int> lines;
+    for (int at = 0; at < size; at += step) lines.push_back(at);
+    if (lines.back() != size - 1) lines.push_back(size - 1);
+    return lines;
+}
+
+}  // namespace
+
+CropRect AutomaticCropArea(const PixelMapper& map, const PassGeometry& g, bool keepProportions) {
+    const int W = map.setup.W, H = map.setup.H;
+    if (W <= 0 || H <= 0) return {0, 0, std::max(W, 0), std::max(H, 0)};
+    const int step = std::max(1, (std::max(W, H) + kGridLongSide - 1) / kGridLongSide);
+    const std::vector<int> columns = GridLines(W, step);
+    const std::vector<int> rows = GridLines(H, step);
+    // However little is covered, the middle fifth is kept.
+    const CropRect middle{static_cast<int>(std::lround(0.4 * W)), static_cast<int>(std::lround(0.4 * H)),
+                          static_cast<int>(std::lround(0.6 * W)), static_cast<int>(std::lround(0.6 * H))};
+    CoverWalk walk(map, g);
+    walk.WalkGrid(columns, rows);
+    walk.Refine(columns, rows);
+    walk.Tighten(middle);
+    const Bounds& b = walk.Result();
+
+    CropRect c;
+    c.Left = std::min(b.Left + 1, middle.Left);
+    c.Right = std::max(b.Right, middle.Right);
+    c.Top = std::min(b.Top + 1, middle.Top);
+    c.Bottom = std::max(b.Bottom, middle.Bottom);
+    if (keepProportions) {
+        const double aspect = static_cast<double>(g.srcW) / g.srcH;
+        const int width = c.Right - c.Left, height = c.Bottom - c.Top;
+        if (width > height * aspect) {
+            const int kept = static_cast<int>(std::lround(height * aspect));
+            c.Left += (width - kept) / 2;
+            c.Right = c.Left + kept;
+        } else {
+            const int kept = static_cast<int>(std::lround(width / aspect));
+            c.Top += (height - kept) / 2;
+            c.Bottom = c.Top + kept;
+        }
+    }
+    return c;
+}
+
+CropRect FullSizeAutomaticCrop(const PreparedLens& lens, const Corrections& values, int photoWidth, int photoHeight) {
+    if (photoWidth <= 0 || photoHeight <= 0) return {};
+    RenderSize size;
+    size.W = size.srcW = photoWidth;
+    size.H = size.srcH = photoHeight;
+    size.R0 = static_cast<float>(std::max(photoWidth, photoHeight)) / 2.0f;
+    std::vector<float> fitTable;
+    const MappingSetup setup = BuildMapping(lens, values, size, false, fitTable);
+    SeparableMapping separable;
+    const bool useSeparable = SeparableMapping::Applies(setup);
+    if (useSeparable) separable.Build(setup);
+    const PixelMapper map{setup, useSeparable ? &separable : nullptr};
+    PassGeometry g;
+    g.srcW = photoWidth;
+    g.srcH = photoHeight;
+    g.halfSrcW = static_cast<float>(photoWidth) / 2.0f;
+    g.halfSrcH = static_cast<float>(photoHeight) / 2.0f;
+    return AutomaticCropArea(map, g, values.KeepProportions);
+}
+
+}  // namespace kelvaro

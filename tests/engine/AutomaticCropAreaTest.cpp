@@ -1,0 +1,247 @@
+// The automatic crop worked out at full size: its grid walk with the pixels between the
+// grid lines looked at afterwards, against the same walk over every full-size pixel, over
+// the whole range of every control (each alone at its ends, and seeded random mixes), for
+// a landscape and a portrait photo; and what it keeps where the answer is plain.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/AutomaticCropArea.h"
+#include "engine/EngineSetup.h"
+#include "engine/MappingSetup.h"
+#include "engine/SeparableMapping.h"
+#include "engine/PreparedLens.h"
+#include "lens/LensTableData.h"
+
+namespace kelvaro {
+namespace {
+
+struct Control {
+    const char* Name;
+    double Min, Max;
+    bool Whole;
+    std::function<void(Corrections&, double)> Set;
+};
+
+const std::vector<Control>& Controls() {
+    static const std::vector<Control> controls = {
+        {"lens", 1, kBuiltInLensCount, true, [](Corrections& v, double x) { v.LensPosition = int(x) - 1; }},
+        {"focal", 5, 1000, true, [](Corrections& v, double x) { v.FocalLength = int(x); }},
+        {"warp", -240, 240, true, [](Corrections& v, double x) { v.Warp = int(x); }},
+        {"rotation", -90, 90, false, [](Corrections& v, double x) { v.Rotation = x; }},
+        {"perspective-v", -10, 10, false, [](Corrections& v, double x) { v.PerspectiveV = x; }},
+        {"perspective-h", -10, 10, false, [](Corrections& v, double x) { v.PerspectiveH = x; }},
+        {"center-edges-v", -15, 15, true, [](Corrections& v, double x) { v.CenterEdgesV = int(x); }},
+        {"center-edges-h", -15, 15, true, [](Corrections& v, double x) { v.CenterEdgesH = int(x); }},
+        {"slim-fat", -10, 10, true, [](Corrections& v, double x) { v.SlimFat = int(x); }},
+        {"final-rotation", -90, 90, false, [](Corrections& v, double x) { v.RotationFinal = x; }},
+        {"distortion", -15, 15, false, [](Corrections& v, double x) { v.Distortion = x; }},
+        {"hv", -50, 50, true, [](Corrections& v, double x) { v.HV = int(x); }},
+        {"scale", -80, 80, true, [](Corrections& v, double x) { v.Scale = int(x); }},
+        {"move-x", -60, 60, true, [](Corrections& v, double x) { v.ShiftX = int(x); }},
+        {"move-y", -60, 60, true, [](Corrections& v, double x) { v.ShiftY = int(x); }},
+    };
+    return controls;
+}
+
+constexpr ProjectionKind kProjections[] = {ProjectionKind::NoChange, ProjectionKind::Rectilinear,
+                                           ProjectionKind::CylindricalV, ProjectionKind::CylindricalH};
+
+struct Setting {
+    Corrections Values;
+    std::string Text;  // as kelvaro-cli options, to repeat a failure by hand
+};
+
+void Describe(Setting& s, const char* name, double value) {
+    std::ostringstream o;
+    o << " --" << name << ' ' << value;
+    s.Text += o.str();
+}
+
+// Every control alone at both ends, under each projection in turn, then random mixes of all.
+std::vector<Setting> Sweep() {
+    std::vector<Setting> settings;
+    int turn = 0;
+    for (const Control& c : Controls())
+        for (const double end : {c.Min, c.Max}) {
+            Setting s;
+            s.Values.Projection = kProjections[turn++ % 4];
+            s.Text = "projection " + std::to_string(static_cast<int>(s.Values.Projection));
+            c.Set(s.Values, end);
+            Describe(s, c.Name, end);
+            settings.push_back(s);
+        }
+    std::mt19937 random(20261215);
+    for (int k = 0; k < 30; ++k) {
+        Setting s;
+        s.Values.Projection = kProjections[random() % 4];
+        s.Values.Linear = random() % 2 == 0;
+        s.Values.FitCorners = random() % 2 == 0;
+        s.Values.KeepProportions = random() % 2 == 0;
+        s.Text = "projection " + std::to_string(static_cast<int>(s.Values.Projection)) +
+                 (s.Values.KeepProportions ? " keep-proportions" : "");
+        for (const Control& c : Controls()) {
+            if (random() % 3 != 0) continue;  // a third of the controls moved at once
+            double x = std::uniform_real_distribution<double>(c.Min, c.Max)(random);
+            if (c.Whole) x = std::round(x);
+            c.Set(s.Values, x);
+            Describe(s, c.Name, x);
+        }
+        settings.push_back(s);
+    }
+    return settings;
+}
+
+struct FullSizeMapping {
+    PreparedLens Lens;
+    std::vector<float> FitTable;
+    MappingSetup Setup;
+    SeparableMapping Separable;
+    PassGeometry Photo;
+
+    FullSizeMapping(const Corrections& values, int width, int height) : Lens(LensKeyFor(values, width, height)) {
+        RenderSize size{width, height, width, height, static_cast<float>(std::max(width, height)) / 2.0f};
+        Setup = BuildMapping(Lens, values, size, false, FitTable);
+        if (SeparableMapping::Applies(Setup)) Separable.Build(Setup);
+        Photo = {static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f, width, height};
+    }
+    PixelMapper Mapper() const {
+        return {Setup, SeparableMapping::Applies(Setup) ? &Separable : nullptr};
+    }
+};
+
+// The rule as AutomaticCropArea.h states it, walked over every full-size pixel.
+CropRect WalkEveryPixel(const FullSizeMapping& m, bool keepProportions) {
+    const PixelMapper map = m.Mapper();
+    const PassGeometry& g = m.Photo;
+    const int W = m.Setup.W, H = m.Setup.H;
+    const double margin = 10.0 * std::max(W, H) / 1024.0;
+    int left = -1, top = -1, right = W, bottom = H;
+    for (int x = 0; x < W; ++x)
+        for (int y = H - 1; y >= 0; --y) {
+            const SourceOffset p = map(x, y);
+            if (g.Covered(p)) continue;
+            const bool rowInside = top + margin < y && y < bottom - margin;
+            if (p.Xs + g.halfSrcW >= static_cast<float>(g.srcW) && x < right && rowInside) right = x;
+            if (p.Xs + g.halfSrcW <= 0.0f && x > left && rowInside) left = x;
+            if (p.Ys + g.halfSrcH >= static_cast<float>(g.srcH) && y < bottom && left + margin < x &&
+                x < right - margin)
+                bottom = y;
+            if (p.Ys + g.halfSrcH <= 0.0f && y > top && left + margin < x && x < right - margin) top = y;
+        }
+    CropRect c;
+    c.Left = std::min(left + 1, static_cast<int>(std::lround(0.4 * W)));
+    c.Right = std::max(right, static_cast<int>(std::lround(0.6 * W)));
+    c.Top = std::min(top + 1, static_cast<int>(std::lround(0.4 * H)));
+    c.Bottom = std::max(bottom, static_cast<int>(std::lround(0.6 * H)));
+    if (keepProportions) {
+        const double aspect = static_cast<double>(W) / H;
+        const int width = c.Right - c.Left, height = c.Bottom - c.Top;
+        if (width > height * aspect) {
+            const int kept = static_cast<int>(std::lround(height * aspect));
+            c.Left += (width - kept) / 2;
+            c.Right = c.Left + kept;
+        } else {
+            const int kept = static_cast<int>(std::lround(width / aspect));
+            c.Top += (height - kept) / 2;
+            c.Bottom = c.Top + kept;
+        }
+    }
+    return c;
+}
+
+std::string Text(const CropRect& c) {
+    return std::to_string(c.Left) + "," + std::to_string(c.Top) + " - " + std::to_string(c.Right) + "," +
+           std::to_string(c.Bottom);
+}
+
+// What the crop holds of the photo's uncovered pixels: each side's kind, in the band
+// between the other two sides less the margin, counted over every pixel inside the crop.
+struct UncoveredInside {
+    int Left = 0, Right = 0, Top = 0, Bottom = 0;
+};
+
+UncoveredInside CountInside(const FullSizeMapping& m, const CropRect& c) {
+    const PixelMapper map = m.Mapper();
+    const PassGeometry& g = m.Photo;
+    const double margin = 10.0 * std::max(m.Setup.W, m.Setup.H) / 1024.0;
+    UncoveredInside n;
+    for (int y = c.Top; y < c.Bottom; ++y)
+        for (int x = c.Left; x < c.Right; ++x) {
+            const SourceOffset p = map(x, y);
+            if (g.Covered(p)) continue;
+            const bool rowInside = c.Top - 1 + margin < y && y < c.Bottom - margin;
+            const bool columnInside = c.Left - 1 + margin < x && x < c.Right - margin;
+            if (rowInside && p.Xs + g.halfSrcW <= 0.0f) ++n.Left;
+            if (rowInside && p.Xs + g.halfSrcW >= static_cast<float>(g.srcW)) ++n.Right;
+            if (columnInside && p.Ys + g.halfSrcH <= 0.0f) ++n.Top;
+            if (columnInside && p.Ys + g.halfSrcH >= static_cast<float>(g.srcH)) ++n.Bottom;
+        }
+    return n;
+}
+
+// The grid walk keeps no uncovered side inside the crop, and lands within two grid steps
+// of the walk over every pixel: the two differ only where a bound's history (the band it
+// was found in, which narrows as the walk goes on) shifts it by a few pixels. Settings
+// that push a side to the middle fifth are left out: that side is no bound of the walk.
+TEST(AutomaticCropArea, AgreesWithTheWalkOverEveryPixelAndHoldsNoUncoveredSide) {
+    int compared = 0;
+    for (const auto& [width, height] : {std::pair{640, 430}, std::pair{400, 600}}) {
+        const int step = (std::max(width, height) + 511) / 512;
+        const CropRect middle{static_cast<int>(std::lround(0.4 * width)), static_cast<int>(std::lround(0.4 * height)),
+                              static_cast<int>(std::lround(0.6 * width)), static_cast<int>(std::lround(0.6 * height))};
+        const auto limited = [&](const CropRect& c) {
+            return c.Left == middle.Left || c.Top == middle.Top || c.Right == middle.Right || c.Bottom == middle.Bottom;
+        };
+        for (Setting s : Sweep()) {
+            s.Values.KeepProportions = false;
+            const FullSizeMapping m(s.Values, width, height);
+            const CropRect fast = AutomaticCropArea(m.Mapper(), m.Photo, false);
+            const CropRect every = WalkEveryPixel(m, false);
+            if (limited(fast) || limited(every)) continue;
+            ++compared;
+            const std::string where = std::to_string(width) + " x " + std::to_string(height) + ": " + s.Text + ": " +
+                                      Text(fast) + " / " + Text(every);
+            EXPECT_LE(std::abs(fast.Left - every.Left), 2 * step) << where;
+            EXPECT_LE(std::abs(fast.Right - every.Right), 2 * step) << where;
+            EXPECT_LE(std::abs(fast.Top - every.Top), 2 * step) << where;
+            EXPECT_LE(std::abs(fast.Bottom - every.Bottom), 2 * step) << where;
+            const UncoveredInside inside = CountInside(m, fast);
+            EXPECT_EQ(inside.Left + inside.Right + inside.Top + inside.Bottom, 0) << where;
+        }
+    }
+    // Not an empty comparison: the middle fifth takes only the wilder mixes.
+    EXPECT_GT(compared, 40);
+}
+
+// The crop of a 2400 x 1600 photo, its lens prepared for the values.
+CropRect CropOf(const Corrections& v) { return FullSizeAutomaticCrop(PreparedLens(LensKeyFor(v, 2400, 1600)), v, 2400, 1600); }
+
+TEST(AutomaticCropArea, KeepsWhatIsPlain) {
+    Corrections v;
+    v.Projection = ProjectionKind::NoChange;
+    // Everything covered: the whole picture, not a pixel less.
+    EXPECT_EQ(Text(CropOf(v)), Text({0, 0, 2400, 1600}));
+    // Moved right by 10 eightieths: the 300 uncovered columns on the left go.
+    v.ShiftX = 10;
+    EXPECT_EQ(Text(CropOf(v)), Text({300, 0, 2400, 1600}));
+    // Moved far: the middle fifth stays.
+    v.ShiftX = 60;
+    EXPECT_EQ(Text(CropOf(v)), Text({960, 0, 2400, 1600}));
+    // Kept to the photo's proportions about the covered part's centre.
+    v.ShiftX = 10;
+    v.KeepProportions = true;
+    const CropRect kept = CropOf(v);
+    EXPECT_EQ(Text(kept), Text({300, 100, 2400, 1500}));
+}
+
+}  // namespace
+}  // namespace kelvaro
