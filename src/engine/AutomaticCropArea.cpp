@@ -149,6 +149,28 @@ std::vector<int> GridLines(int size, int step) {
 
 }  // namespace
 
+CropRect FinishAutomaticCrop(int left, int top, int right, int bottom, int W, int H, bool keepProportions) {
+    CropRect c;
+    c.Left = std::min(left + 1, static_cast<int>(std::lround(0.4 * W)));
+    c.Right = std::max(right, static_cast<int>(std::lround(0.6 * W)));
+    c.Top = std::min(top + 1, static_cast<int>(std::lround(0.4 * H)));
+    c.Bottom = std::max(bottom, static_cast<int>(std::lround(0.6 * H)));
+    if (keepProportions) {
+        const double aspect = static_cast<double>(W) / H;
+        const int width = c.Right - c.Left, height = c.Bottom - c.Top;
+        if (width > height * aspect) {
+            const int kept = static_cast<int>(std::lround(height * aspect));
+            c.Left += (width - kept) / 2;
+            c.Right = c.Left + kept;
+        } else {
+            const int kept = static_cast<int>(std::lround(width / aspect));
+            c.Top += (height - kept) / 2;
+            c.Bottom = c.Top + kept;
+        }
+    }
+    return c;
+}
+
 CropRect AutomaticCropArea(const PixelMapper& map, const PassGeometry& g, bool keepProportions) {
     const int W = map.setup.W, H = map.setup.H;
     if (W <= 0 || H <= 0) return {0, 0, std::max(W, 0), std::max(H, 0)};
@@ -164,25 +186,7 @@ CropRect AutomaticCropArea(const PixelMapper& map, const PassGeometry& g, bool k
     walk.Tighten(middle);
     const Bounds& b = walk.Result();
 
-    CropRect c;
-    c.Left = std::min(b.Left + 1, middle.Left);
-    c.Right = std::max(b.Right, middle.Right);
-    c.Top = std::min(b.Top + 1, middle.Top);
-    c.Bottom = std::max(b.Bottom, middle.Bottom);
-    if (keepProportions) {
-        const double aspect = static_cast<double>(g.srcW) / g.srcH;
-        const int width = c.Right - c.Left, height = c.Bottom - c.Top;
-        if (width > height * aspect) {
-            const int kept = static_cast<int>(std::lround(height * aspect));
-            c.Left += (width - kept) / 2;
-            c.Right = c.Left + kept;
-        } else {
-            const int kept = static_cast<int>(std::lround(width / aspect));
-            c.Top += (height - kept) / 2;
-            c.Bottom = c.Top + kept;
-        }
-    }
-    return c;
+    return FinishAutomaticCrop(b.Left, b.Top, b.Right, b.Bottom, W, H, keepProportions);
 }
 
 CropRect FullSizeAutomaticCrop(const PreparedLens& lens, const Corrections& values, int photoWidth, int photoHeight) {

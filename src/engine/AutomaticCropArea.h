@@ -30,6 +30,10 @@
 
 namespace kelvaro {
 
+// The walk's bounds (the last uncovered column or row on each side, -1 or the size where
+// none) made the crop: the middle fifth kept, the photo's proportions when asked.
+CropRect FinishAutomaticCrop(int left, int top, int right, int bottom, int W, int H, bool keepProportions);
+
 // `map` is the full-size render's mapping (output and photo of one size), `g` its photo.
 CropRect AutomaticCropArea(const PixelMapper& map, const PassGeometry& g, bool keepProportions);
 

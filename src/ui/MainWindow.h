@@ -174,6 +174,8 @@ public:
     const QImage& AfterPicture() const { return AfterPreview; }
     // No render runs or waits: every picture asked for is on the screen.
     bool RendersSettled() const;
+    // The loaded photo's lens detection still runs or waits to be applied.
+    bool DetectionPending() const { return PendingDetection.valid(); }
     QSize QuickPassSize() const { return QuickPreviewSize; }
 
     // The preview's side in pixels, otherwise chosen at the first show from the screen.
@@ -449,6 +451,8 @@ private:
     void StartLensDetection(const QString& path, const CameraExif& camera, Bitmap preview, const QString& loadStatus);
     // Applies a finished detection, if there is one, and says what it found.
     void ApplyPendingDetection();
+    // The save and the batch write with the lens the photo asks for: they wait for it.
+    void FinishPendingDetection();
     void ApplyDetectedSettings(const DetectedSettings& detected);
     // A new photo, or none: what the last one asked for no longer applies.
     void DropPendingDetection();

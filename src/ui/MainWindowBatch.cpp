@@ -29,6 +29,7 @@ void MainWindow::ConnectBatch() {
 // engine, which must not change under a render in progress.
 void MainWindow::OpenBatch() {
     if (CurrentActivity != WindowActivity::Idle || !PhotoLoaded() || !BatchWindow) return;
+    FinishPendingDetection();
     // The batch has the cores to itself.
     PreviewRender->Stop();
     ZoomRender->Stop();

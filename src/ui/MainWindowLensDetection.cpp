@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "processing/PhotoDetection.h"
+#include "ui/BusyCursor.h"
 #include "ui/LocalFileName.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
@@ -69,6 +70,15 @@ void MainWindow::DropPendingDetection() {
         PendingDetection.get();
     } catch (const std::exception&) {
     }
+}
+
+void MainWindow::FinishPendingDetection() {
+    if (!PendingDetection.valid()) return;
+    {
+        BusyCursor busy;
+        PendingDetection.wait();
+    }
+    ApplyPendingDetection();
 }
 
 void MainWindow::ApplyPendingDetection() {

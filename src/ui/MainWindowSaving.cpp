@@ -2,6 +2,7 @@
 // screen, the whole result or the crop frame's part written as JPG or TIFF
 // with the photo's metadata copied in by ExifTool, complete or not at all.
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -57,6 +58,7 @@ void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
 
 bool MainWindow::WriteFullSizeResult() {
     if (CurrentActivity != WindowActivity::Idle || !PhotoLoaded() || !SaveChoicesWindow) return false;
+    FinishPendingDetection();
     const QString photo = CurrentPhoto->Path;
     const QString chosen = Questions.AskSaveFileName(this, SaveQuestionFor(photo, CurrentPhoto->IsTiff));
     if (chosen.isEmpty()) return false;
@@ -77,7 +79,9 @@ bool MainWindow::WriteFullSizeResult() {
     job.Format = OutputFormatFor(job.OutputPath, SaveChoicesWindow->Bits16Radio->isChecked(),
                                  SaveChoicesWindow->LzwRadio->isChecked(), SaveChoicesWindow->QualityBox->value());
     if (SaveChoicesWindow->CroppedAreaRadio->isChecked()) {
-        job.Crop = CropRule::Fixed;
+        // With "Auto" the job works out the photo's automatic crop itself, the rectangle the
+        // frame shows once its render is in; a save asked for before that cuts it all the same.
+        job.Crop = AutoCropCheck->isChecked() ? CropRule::Automatic : CropRule::Fixed;
         job.Frame = FrameOf(CurrentFramePart(), CurrentPhoto->Width(), CurrentPhoto->Height());
     }
     job.ShowProgress = true;

@@ -137,25 +137,7 @@ CropRect WalkEveryPixel(const FullSizeMapping& m, bool keepProportions) {
                 bottom = y;
             if (p.Ys + g.halfSrcH <= 0.0f && y > top && left + margin < x && x < right - margin) top = y;
         }
-    CropRect c;
-    c.Left = std::min(left + 1, static_cast<int>(std::lround(0.4 * W)));
-    c.Right = std::max(right, static_cast<int>(std::lround(0.6 * W)));
-    c.Top = std::min(top + 1, static_cast<int>(std::lround(0.4 * H)));
-    c.Bottom = std::max(bottom, static_cast<int>(std::lround(0.6 * H)));
-    if (keepProportions) {
-        const double aspect = static_cast<double>(W) / H;
-        const int width = c.Right - c.Left, height = c.Bottom - c.Top;
-        if (width > height * aspect) {
-            const int kept = static_cast<int>(std::lround(height * aspect));
-            c.Left += (width - kept) / 2;
-            c.Right = c.Left + kept;
-        } else {
-            const int kept = static_cast<int>(std::lround(width / aspect));
-            c.Top += (height - kept) / 2;
-            c.Bottom = c.Top + kept;
-        }
-    }
-    return c;
+    return FinishAutomaticCrop(left, top, right, bottom, W, H, keepProportions);
 }
 
 std::string Text(const CropRect& c) {

@@ -111,6 +111,7 @@ class SameJobEverywhereTest : public QObject {
         QVERIFY(Form->LoadPhotoFile(path));
         QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
         QVERIFY(ProcessSaveButton(*Form)->isEnabled());
+        QVERIFY(SettleRenders(*Form));
     }
 
     // The batch over the open photo's folder, metadata off, each photo with its own lens
@@ -268,6 +269,7 @@ private slots:
         ChooseProjection(projection);
         if (projection == "no-change") ScaleRow(*Form)->SetValue(-20);
         QVERIFY(ProcessSaveButton(*Form)->isEnabled());
+        QVERIFY(SettleRenders(*Form));
 
         QStringList options = {"--crop", "auto", "--projection", projection};
         if (projection == "no-change") options << "--scale" << "-20";

@@ -68,16 +68,18 @@ inline void DragOpeningTo(MainWindow& form, int width, int height) {
     Drag(CropBar(form, "Bottom"), QPoint(20, 4), QPoint(0, height - opening.height()));
 }
 
-// Lets the window's renders finish, as a user waits for the picture: true once no
-// render runs or waits and what they delivered is on the screen.
+// Lets the window's work beside it finish, as a user waits for the picture: true once
+// the photo's lens detection is applied, no render runs or waits and what they
+// delivered is on the screen.
 inline bool SettleRenders(const MainWindow& form, int timeoutMilliseconds = 60000) {
     QElapsedTimer clock;
     clock.start();
+    const auto settled = [&form] { return form.RendersSettled() && !form.DetectionPending(); };
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (form.RendersSettled()) {
+        if (settled()) {
             QCoreApplication::processEvents();  // the last delivery
-            if (form.RendersSettled()) return true;
+            if (settled()) return true;
         }
         QTest::qWait(2);
     } while (clock.elapsed() < timeoutMilliseconds);
