@@ -68,10 +68,11 @@ inline void DragOpeningTo(MainWindow& form, int width, int height) {
     Drag(CropBar(form, "Bottom"), QPoint(20, 4), QPoint(0, height - opening.height()));
 }
 
-// Lets the window's work beside it finish, as a user waits for the picture: true once
+// Lets the window's work beside it finish, as a user waits for the picture (however long
+// a sanitizer build on a busy machine takes; this is no measure of speed): true once
 // the photo's lens detection is applied, no render runs or waits and what they
 // delivered is on the screen.
-inline bool SettleRenders(const MainWindow& form, int timeoutMilliseconds = 60000) {
+inline bool SettleRenders(const MainWindow& form, int timeoutMilliseconds = 600000) {
     QElapsedTimer clock;
     clock.start();
     const auto settled = [&form] { return form.RendersSettled() && !form.DetectionPending(); };
