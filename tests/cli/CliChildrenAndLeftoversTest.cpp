@@ -21,9 +21,15 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Empty for a process that is gone, even one that goes while it is read (the read then
+// fails with "No such process", which the stream reports by throwing).
 std::string ProcessFile(pid_t pid, const char* what) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/" + what, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/" + what, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 // A child of `parent` whose command line holds `word`; 0 when there is none.
