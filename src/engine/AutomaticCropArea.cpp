@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/MappingSetup.h"
-#include "engine/SeparableMapping.h"
+#include "engine/PassMapping.h"
 
 namespace kelvaro {
 
@@ -191,22 +190,8 @@ CropRect AutomaticCropArea(const PixelMapper& map, const PassGeometry& g, bool k
 
 CropRect FullSizeAutomaticCrop(const PreparedLens& lens, const Corrections& values, int photoWidth, int photoHeight) {
     if (photoWidth <= 0 || photoHeight <= 0) return {};
-    RenderSize size;
-    size.W = size.srcW = photoWidth;
-    size.H = size.srcH = photoHeight;
-    size.R0 = static_cast<float>(std::max(photoWidth, photoHeight)) / 2.0f;
-    std::vector<float> fitTable;
-    const MappingSetup setup = BuildMapping(lens, values, size, false, fitTable);
-    SeparableMapping separable;
-    const bool useSeparable = SeparableMapping::Applies(setup);
-    if (useSeparable) separable.Build(setup);
-    const PixelMapper map{setup, useSeparable ? &separable : nullptr};
-    PassGeometry g;
-    g.srcW = photoWidth;
-    g.srcH = photoHeight;
-    g.halfSrcW = static_cast<float>(photoWidth) / 2.0f;
-    g.halfSrcH = static_cast<float>(photoHeight) / 2.0f;
-    return AutomaticCropArea(map, g, values.KeepProportions);
+    const PassMapping pass(lens, values, FullSizeRenderSize(photoWidth, photoHeight), false);
+    return AutomaticCropArea(pass.Mapper(), pass.Photo(), values.KeepProportions);
 }
 
 }  // namespace kelvaro

@@ -7,11 +7,10 @@
 
 #include "engine/FullSizeBands.h"
 #include "engine/MapPixel.h"
-#include "engine/MappingSetup.h"
+#include "engine/PassMapping.h"
 #include "engine/PreviewRows.h"
 #include "engine/RenderThreads.h"
 #include "engine/Samplers.h"
-#include "engine/SeparableMapping.h"
 
 namespace kelvaro {
 
@@ -139,20 +138,10 @@ RenderResult Render(const PreparedLens& lens, const Corrections& values, const R
     else
         size.R0 = static_cast<float>(request.PreviewSize / 2);
 
-    std::vector<float> fitTable;
-    const MappingSetup setup = BuildMapping(lens, values, size, mode == RenderMode::QuickPass, fitTable);
+    const PassMapping pass(lens, values, size, mode == RenderMode::QuickPass);
     if (mode == RenderMode::FullSize && request.ShowProgress && control.Progress) control.Progress(0);
-
-    PassGeometry g;
-    g.srcW = size.srcW;
-    g.srcH = size.srcH;
-    g.halfSrcW = static_cast<float>(size.srcW) / 2.0f;
-    g.halfSrcH = static_cast<float>(size.srcH) / 2.0f;
-
-    SeparableMapping separable;
-    const bool useSeparable = SeparableMapping::Applies(setup);
-    if (useSeparable) separable.Build(setup);
-    const PixelMapper map{setup, useSeparable ? &separable : nullptr};
+    const PixelMapper map = pass.Mapper();
+    const PassGeometry& g = pass.Photo();
 
     if (mode == RenderMode::FullSize) {
         result.Completed = RenderFullSize(control, request, map, g);

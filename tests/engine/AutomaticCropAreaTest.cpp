@@ -16,8 +16,7 @@
 
 #include "engine/AutomaticCropArea.h"
 #include "engine/EngineSetup.h"
-#include "engine/MappingSetup.h"
-#include "engine/SeparableMapping.h"
+#include "engine/PassMapping.h"
 #include "engine/PreparedLens.h"
 #include "lens/LensTableData.h"
 
@@ -100,29 +99,23 @@ std::vector<Setting> Sweep() {
     return settings;
 }
 
+// The lens and the full-size pass mapping of one setting.
 struct FullSizeMapping {
     PreparedLens Lens;
-    std::vector<float> FitTable;
-    MappingSetup Setup;
-    SeparableMapping Separable;
-    PassGeometry Photo;
+    PassMapping Pass;
 
-    FullSizeMapping(const Corrections& values, int width, int height) : Lens(LensKeyFor(values, width, height)) {
-        RenderSize size{width, height, width, height, static_cast<float>(std::max(width, height)) / 2.0f};
-        Setup = BuildMapping(Lens, values, size, false, FitTable);
-        if (SeparableMapping::Applies(Setup)) Separable.Build(Setup);
-        Photo = {static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f, width, height};
-    }
-    PixelMapper Mapper() const {
-        return {Setup, SeparableMapping::Applies(Setup) ? &Separable : nullptr};
-    }
+    FullSizeMapping(const Corrections& values, int width, int height)
+        : Lens(LensKeyFor(values, width, height)), Pass(Lens, values, FullSizeRenderSize(width, height), false) {}
+    PixelMapper Mapper() const { return Pass.Mapper(); }
+    const PassGeometry& Photo() const { return Pass.Photo(); }
+    const MappingSetup& Setup() const { return Pass.Setup(); }
 };
 
 // The rule as AutomaticCropArea.h states it, walked over every full-size pixel.
 CropRect WalkEveryPixel(const FullSizeMapping& m, bool keepProportions) {
     const PixelMapper map = m.Mapper();
-    const PassGeometry& g = m.Photo;
-    const int W = m.Setup.W, H = m.Setup.H;
+    const PassGeometry& g = m.Photo();
+    const int W = m.Setup().W, H = m.Setup().H;
     const double margin = 10.0 * std::max(W, H) / 1024.0;
     int left = -1, top = -1, right = W, bottom = H;
     for (int x = 0; x < W; ++x)
@@ -153,8 +146,8 @@ struct UncoveredInside {
 
 UncoveredInside CountInside(const FullSizeMapping& m, const CropRect& c) {
     const PixelMapper map = m.Mapper();
-    const PassGeometry& g = m.Photo;
-    const double margin = 10.0 * std::max(m.Setup.W, m.Setup.H) / 1024.0;
+    const PassGeometry& g = m.Photo();
+    const double margin = 10.0 * std::max(m.Setup().W, m.Setup().H) / 1024.0;
     UncoveredInside n;
     for (int y = c.Top; y < c.Bottom; ++y)
         for (int x = c.Left; x < c.Right; ++x) {
@@ -186,7 +179,7 @@ TEST(AutomaticCropArea, AgreesWithTheWalkOverEveryPixelAndHoldsNoUncoveredSide) 
         for (Setting s : Sweep()) {
             s.Values.KeepProportions = false;
             const FullSizeMapping m(s.Values, width, height);
-            const CropRect fast = AutomaticCropArea(m.Mapper(), m.Photo, false);
+            const CropRect fast = AutomaticCropArea(m.Mapper(), m.Photo(), false);
             const CropRect every = WalkEveryPixel(m, false);
             if (limited(fast) || limited(every)) continue;
             ++compared;
