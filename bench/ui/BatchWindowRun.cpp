@@ -68,6 +68,8 @@ struct BatchAnswers : ModalQuestions {
         }
         Clock.start();
         batch->StartButton->click();
+        // The run goes on beside the window: the program's modal loop would hear it meanwhile.
+        while (batch->Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return batch->Answered();
     }
     QString AskOpenFileName(QWidget*, const QString&, const QString&) override { return {}; }

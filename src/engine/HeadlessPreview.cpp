@@ -5,9 +5,6 @@ namespace kelvaro {
 namespace {
 
 constexpr int kPreviewBytesPerPixel = 3;
-// The preview sits this far inside its pretend control, so the frame's 8-pixel
-// minimum bars never cut into the picture.
-constexpr int kMargin = 8;
 
 }  // namespace
 
@@ -25,19 +22,6 @@ HeadlessPreview RenderHeadlessPreview(const PreparedLens& lens, const Correction
     request.PreviewSize = size;
     preview.Result = Render(lens, values, request);
     return preview;
-}
-
-CropRect AutomaticCrop(const CoveredArea& covered, int previewWidth, int previewHeight, int W, int H) {
-    const PixelRect display{kMargin, kMargin, kMargin + previewWidth, kMargin + previewHeight};
-    const int controlWidth = previewWidth + 2 * kMargin;
-    const CropFramePlacement frame = PlaceFrameOverCoveredArea(covered, previewHeight, display, controlWidth);
-    CropOpening opening;
-    opening.ControlWidth = controlWidth;
-    opening.PanelLeftWidth = frame.PanelLeftWidth;
-    opening.PanelRightWidth = controlWidth - frame.PanelRightLeft;
-    opening.PanelTopHeight = frame.PanelTopHeight;
-    opening.PanelBottomTop = frame.PanelBottomTop;
-    return MapCropFrameToOutput(opening, display, W, H);
 }
 
 }  // namespace kelvaro

@@ -1,6 +1,6 @@
 #pragma once
 // Rendering without windows, for kelvaro-cli and the tests: a preview into a
-// buffer of its own, and the crop that the window's automatic frame would give.
+// buffer of its own.
 
 #include <cstdint>
 #include <vector>
@@ -18,10 +18,5 @@ struct HeadlessPreview {
 
 HeadlessPreview RenderHeadlessPreview(const PreparedLens& lens, const Corrections& values, const ImageBuffer& photo,
                                       int size, RenderMode mode = RenderMode::Preview);
-
-// The part of a W x H full-size result inside the frame that the window would
-// place automatically over this covered area of a previewWidth x previewHeight
-// preview (shown with room around it for the frame's bars).
-CropRect AutomaticCrop(const CoveredArea& covered, int previewWidth, int previewHeight, int W, int H);
 
 }  // namespace kelvaro

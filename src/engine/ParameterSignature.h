@@ -9,14 +9,6 @@
 
 namespace kelvaro {
 
-// The four shaded margins of the crop frame, in pixels.
-struct CropMargins {
-    int PanelLeftWidth = 0;
-    int PanelRightWidth = 0;
-    int PanelTopHeight = 0;
-    int PanelBottomHeight = 0;
-};
-
 std::string ParameterSignature(const Corrections& values);
 
 // The signature followed by the part of the photo's result the crop frame cuts

@@ -88,35 +88,6 @@ CoveredArea FinishCoveredArea(CoveredArea a, int W, int H, bool keepProportions,
     return a;
 }
 
-CropFramePlacement PlaceFrameOverCoveredArea(const CoveredArea& a, int H, const PixelRect& display, int controlWidth) {
-    const double k = static_cast<double>(display.Bottom - display.Top) / H;
-    CropFramePlacement p;
-    p.PanelTopHeight = RoundToInt(k * a.top + display.Top);
-    p.PanelBottomTop = RoundToInt(k * a.bottom + display.Top);
-    p.PanelLeftWidth = std::max(RoundToInt(k * a.left + display.Left), 8);
-    p.PanelRightLeft = std::min(RoundToInt(k * a.right + display.Left), controlWidth - 8);
-    return p;
-}
-
-CropRect MapCropFrameToOutput(const CropOpening& f, const PixelRect& d, int W, int H) {
-    CropRect c{0, 0, W, H};
-    const int dw = d.Right - d.Left;
-    const int dh = d.Bottom - d.Top;
-    // Without a displayed preview there is no frame to map: keep everything.
-    if (dw <= 0 || dh <= 0) return c;
-    if (f.PanelLeftWidth > d.Left) c.Left = RoundToInt(static_cast<double>(f.PanelLeftWidth - d.Left) * W / dw);
-    if (f.ControlWidth - f.PanelRightWidth < d.Right)
-        c.Right = RoundToInt(static_cast<double>(f.ControlWidth - f.PanelRightWidth - d.Left) * W / dw);
-    if (f.PanelTopHeight > d.Top) c.Top = RoundToInt(static_cast<double>(f.PanelTopHeight - d.Top) * H / dh);
-    if (f.PanelBottomTop < d.Bottom) c.Bottom = RoundToInt(static_cast<double>(f.PanelBottomTop - d.Top) * H / dh);
-    // A frame dragged past the picture must still give a rectangle inside the output.
-    c.Left = std::clamp(c.Left, 0, W);
-    c.Right = std::clamp(c.Right, c.Left, W);
-    c.Top = std::clamp(c.Top, 0, H);
-    c.Bottom = std::clamp(c.Bottom, c.Top, H);
-    return c;
-}
-
 RenderResult Render(const PreparedLens& lens, const Corrections& values, const RenderRequest& request,
                     const RenderControl& control) {
     RenderResult result;

@@ -59,28 +59,6 @@ RenderResult Render(const PreparedLens& lens, const Corrections& values, const R
 // and reduced about its centre to the photo's proportions when asked.
 CoveredArea FinishCoveredArea(CoveredArea area, int W, int H, bool keepProportions, float sourceAspect);
 
-// The crop frame as it stands over the preview control, in the control's pixels.
-struct CropOpening {
-    int PanelLeftWidth = 0;
-    int PanelRightWidth = 0;
-    int PanelTopHeight = 0;
-    int PanelBottomTop = 0;  // relative to the preview control's top
-    int ControlWidth = 0;
-};
-
-// Where the crop frame's bars go over a covered area, in the preview control's pixels.
-struct CropFramePlacement {
-    int PanelTopHeight = 0;
-    int PanelBottomTop = 0;  // relative to the preview control's top
-    int PanelLeftWidth = 0;
-    int PanelRightLeft = 0;
-};
-
-CropFramePlacement PlaceFrameOverCoveredArea(const CoveredArea& area, int H, const PixelRect& display,
-                                             int controlWidth);
-
-CropRect MapCropFrameToOutput(const CropOpening& frame, const PixelRect& display, int W, int H);
-
 // Rows of the preview bitmaps: `size` on the long side, the short side rounded and made even.
 void PreviewDimensions(int photoWidth, int photoHeight, int size, int& width, int& height);
 

@@ -27,6 +27,8 @@ struct PixelRect {
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
+
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 // The part of an output image to keep.

@@ -135,6 +135,7 @@ void BatchDialog::ProcessAllToggled() { StartButton->setEnabled(ProcessAllCheck-
 void BatchDialog::CancelClicked() {
     if (BatchRunning) {
         AbortRequested = true;
+        Host.StopBatchFile();
         RunCursor.reset();
         StatusLabel->setText(QStringLiteral("Stopping after the file in progress..."));
         return;

@@ -5,7 +5,10 @@
 
 #include <QStringList>
 #include <optional>
+#include <set>
+#include <string>
 
+#include "processing/OutputPlan.h"
 #include "ui/BatchFolderScan.h"
 #include "ui/BatchHost.h"
 #include "ui/BusyCursor.h"
@@ -29,13 +32,7 @@ public:
 
     void ProcessAllToggled();
     void CancelClicked();  // Cancel: closes, or stops a running batch after its file
-    void RunBatch();       // the run
-    // One file: loaded, rendered, written, its metadata copied; errors are
-    // shown here and the file skipped. Abandoned: Cancel came before the file's
-    // render began, so it was not made at all.
-    enum class FileOutcome { Written, Failed, Abandoned };
-    FileOutcome ProcessBatchFile(const QString& name, const QString& inputFolder, const QString& outputFolder,
-                                 const BatchSaveChoices& choices);
+    void RunBatch();       // the run begins; the dialog answers itself once it has ended
 
     // Closing by the title bar or Escape answers like Cancel, also during a run.
     void reject() override;
@@ -63,6 +60,13 @@ public:
     QString OutputFolder;
 
 private:
+    // Each file: loaded, rendered, written, its metadata copied; errors are shown
+    // here and the file skipped. A file given up (Cancel came before its render
+    // began) ends the run.
+    void StartNextFile();
+    void BeginFile(const std::string& input);
+    void FileEnded(const BatchFileOutcome& outcome);
+    void FinishRun();
     void ShowFileError(const QString& reason);
     bool CreateOutputFolder();
 
@@ -76,6 +80,16 @@ private:
     // Every file written from a damaged photo, told at the end in kelvaro-cli's words.
     QStringList DamageWarnings;
     std::optional<BusyCursor> RunCursor;
+    // The run in progress.
+    struct RunProgress {
+        BatchSaveChoices Choices;
+        OutputPlan Plan;
+        std::set<std::string> Allowed;  // the photos whose results may be written
+        int Next = 1;                   // the file to start next, counted from 1
+        int Failed = 0;
+        int Written = 0;
+    };
+    RunProgress Progress;
 };
 
 }  // namespace kelvaro

@@ -1,10 +1,9 @@
 // The batch run: the save dialog's choices taken once, then every listed file
 // loaded, rendered at full size with the main window's corrections, cut to the
 // whole picture or the crop frame's share of it and written into the output
-// folder, one file at a time, so that only one file's images are held at once.
+// folder, one file at a time beside the window; each file's end starts the next.
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -17,10 +16,8 @@
 #include <system_error>
 
 #include "imageio/AtomicFileWrite.h"
-#include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
 #include "processing/OutputPlan.h"
-#include "ui/InputWhileWaiting.h"
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/BatchDialog.h"
@@ -48,8 +45,7 @@ void BatchDialog::RunBatch() {
     BatchIsTiff = IsTiffName(LocalFileName(FileList.first()));
     const std::optional<BatchSaveChoices> chosen = Host.AskBatchSaveChoices(BatchIsTiff);
     if (!chosen) return;
-    const BatchSaveChoices choices = *chosen;
-    Batch16Bit = choices.SixteenBit;
+    Batch16Bit = chosen->SixteenBit;
     if (!CreateOutputFolder()) return;
 
     StartButton->setEnabled(false);
@@ -57,44 +53,90 @@ void BatchDialog::RunBatch() {
     AbortRequested = false;
     MetadataProblem.clear();
     DamageWarnings.clear();
-    int failed = 0;
-    int written = 0;
+    Progress = RunProgress{};
+    Progress.Choices = *chosen;
     // Every result planned before the first is written: none may land on a photo of the run.
     std::vector<PlannedWrite> wanted;
     for (const QString& name : FileList)
         wanted.push_back({LocalFileName(InputFolder + name), LocalFileName(OutputFolder + name)});
-    const OutputPlan plan = PlanOutputs(wanted);
-    std::set<std::string> allowed;
-    for (const PlannedWrite& write : plan.Writes) allowed.insert(write.Input);
-    int i = 1;
+    Progress.Plan = PlanOutputs(wanted);
+    for (const PlannedWrite& write : Progress.Plan.Writes) Progress.Allowed.insert(write.Input);
     BatchRunning = true;
     Host.BeginBatch();
-    {
-        RunCursor.emplace();
-        // Once Cancel is heard no further file is started.
-        while (i <= FileCount && !AbortRequested) {
-            StatusLabel->setText(QStringLiteral("Processing file %1 of %2").arg(i).arg(FileCount));
-            if (!allowed.count(LocalFileName(InputFolder + FileList[i - 1]))) {
-                ShowFileError(
-                    QString::fromStdString(PlanRefusalFor(plan, LocalFileName(InputFolder + FileList[i - 1]))));
-                ++failed;
-            } else {
-                const FileOutcome outcome = ProcessBatchFile(FileList[i - 1], InputFolder, OutputFolder, choices);
-                if (outcome == FileOutcome::Abandoned) break;
-                if (outcome == FileOutcome::Failed) ++failed;
-                if (outcome == FileOutcome::Written) ++written;
-            }
-            ++i;
+    RunCursor.emplace();
+    StartNextFile();
+}
+
+// One file at a time, so that only one file's images are held at once; once Cancel
+// is heard no further file is started.
+void BatchDialog::StartNextFile() {
+    while (Progress.Next <= FileCount && !AbortRequested) {
+        StatusLabel->setText(QStringLiteral("Processing file %1 of %2").arg(Progress.Next).arg(FileCount));
+        const std::string input = LocalFileName(InputFolder + FileList[Progress.Next - 1]);
+        if (!Progress.Allowed.count(input)) {
+            ShowFileError(QString::fromStdString(PlanRefusalFor(Progress.Plan, input)));
+            ++Progress.Failed;
+            ++Progress.Next;
+            continue;
         }
-        RunCursor.reset();
+        // The window's line no longer speaks of the file before.
+        Host.ShowBatchStatus(QStringLiteral("Loading image..."));
+        // The file begins once the window has shown its number and heard a Cancel.
+        QMetaObject::invokeMethod(
+            this, [this, input] { BeginFile(input); }, Qt::QueuedConnection);
+        return;
     }
+    FinishRun();
+}
+
+void BatchDialog::BeginFile(const std::string& input) {
+    if (AbortRequested) {
+        FinishRun();
+        return;
+    }
+    PhotoJob job;
+    job.PhotoPath = input;
+    job.OutputPath = LocalFileName(OutputFolder + FileList[Progress.Next - 1]);
+    job.Format =
+        OutputFormatFor(job.OutputPath, Progress.Choices.SixteenBit, Progress.Choices.Lzw, Progress.Choices.Quality);
+    job.RescaleToPhotoSize = RescaleCheck->isChecked();
+    job.CopyMetadata = CopyMetadataCheck->isChecked();
+    // Made durable together once the run has ended: a wait for the disk per file costs more than the file.
+    job.SyncToDisk = false;
+    const bool ownLens = DetectLensCheck->isChecked();
+    job.Lens.LensFromPhoto = job.Lens.CameraFromPhoto = job.Lens.FocalFromPhoto = ownLens;
+    Host.StartBatchFile(std::move(job), Progress.Choices.CropToFrame,
+                        [this](const BatchFileOutcome& outcome) { FileEnded(outcome); });
+}
+
+void BatchDialog::FileEnded(const BatchFileOutcome& outcome) {
+    if (outcome.Abandoned) {
+        FinishRun();
+        return;
+    }
+    const WindowSaveOutcome& saved = outcome.Saved;
+    if (MetadataProblem.isEmpty()) MetadataProblem = saved.MetadataProblem;
+    if (!saved.Damage.isEmpty()) DamageWarnings << saved.Damage;
+    if (saved.Failure.isEmpty()) {
+        ++Progress.Written;
+    } else {
+        ShowFileError(saved.Failure);
+        ++Progress.Failed;
+    }
+    ++Progress.Next;
+    StartNextFile();
+}
+
+void BatchDialog::FinishRun() {
+    RunCursor.reset();
     BatchRunning = false;
     const Status synced = SyncFileSystem(LocalFileName(OutputFolder));
 
     // Cancel during the last file comes too late to stop anything: the batch is done.
-    const bool finished = i == FileCount + 1;
+    const bool finished = Progress.Next == FileCount + 1;
+    const int failed = Progress.Failed;
     // Refused photos are not converted: the count says what was written.
-    QString message = finished ? QStringLiteral("Batch done, %1 files converted.").arg(written)
+    QString message = finished ? QStringLiteral("Batch done, %1 files converted.").arg(Progress.Written)
                                : QStringLiteral("Batch aborted by user.");
     if (failed > 0)
         message += QStringLiteral("\n\n") + Plural(failed, QStringLiteral("file was"), QStringLiteral("files were")) +
@@ -110,44 +152,6 @@ void BatchDialog::RunBatch() {
             ? MessageKind::Warning
             : MessageKind::Information);
     Answer(DialogAnswer::Confirmed);
-}
-
-BatchDialog::FileOutcome BatchDialog::ProcessBatchFile(const QString& name, const QString& inputFolder,
-                                                       const QString& outputFolder, const BatchSaveChoices& choices) {
-    // Shows "Processing file i of n" before the load, and hears Cancel; the window's
-    // line no longer speaks of the file before.
-    Host.ShowBatchStatus(QStringLiteral("Loading image..."));
-    QCoreApplication::processEvents();
-    const QString input = inputFolder + name;
-    const QString output = outputFolder + name;
-    if (AbortRequested) return FileOutcome::Abandoned;
-    QString failure;
-    LoadedPhoto loaded = RunHearingInput([path = LocalFileName(input)] { return LoadPhoto(path); });
-    // Cancel heard while the photo was decoded: its render has not begun, so it is not made.
-    if (AbortRequested) return FileOutcome::Abandoned;
-    if (!loaded.ok()) {
-        failure = QString::fromStdString(loaded.error);
-    } else {
-        PhotoJob job;
-        job.PhotoPath = LocalFileName(input);
-        job.OutputPath = LocalFileName(output);
-        job.Format = OutputFormatFor(job.OutputPath, choices.SixteenBit, choices.Lzw, choices.Quality);
-        job.RescaleToPhotoSize = RescaleCheck->isChecked();
-        job.CopyMetadata = CopyMetadataCheck->isChecked();
-        // Made durable together once the run has ended: a wait for the disk per file costs more than the file.
-        job.SyncToDisk = false;
-        const bool ownLens = DetectLensCheck->isChecked();
-        job.Lens.LensFromPhoto = job.Lens.CameraFromPhoto = job.Lens.FocalFromPhoto = ownLens;
-        const WindowSaveOutcome saved = Host.RunBatchJob(job, choices.CropToFrame, loaded, input);
-        failure = saved.Failure;
-        if (MetadataProblem.isEmpty()) MetadataProblem = saved.MetadataProblem;
-        if (!saved.Damage.isEmpty()) DamageWarnings << saved.Damage;
-    }
-    if (!failure.isEmpty()) {
-        ShowFileError(failure);
-        return FileOutcome::Failed;
-    }
-    return FileOutcome::Written;
 }
 
 // The box is the user's to read: the hourglass steps aside while it shows.

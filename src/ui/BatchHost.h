@@ -4,9 +4,9 @@
 // crop frame, and the window's status while the run goes on.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
-#include "imageio/PhotoLoader.h"
 #include "processing/PhotoJob.h"
 
 namespace kelvaro {
@@ -18,6 +18,12 @@ struct WindowSaveOutcome {
     QString Failure;          // why nothing was written, naming the file; empty when written
     QString MetadataProblem;  // written, but the photo's metadata is not in it: why
     QString Damage;           // written from a damaged photo: the warning, as kelvaro-cli gives it
+};
+
+// What became of one file of a batch: given up before its render, or saved (or not).
+struct BatchFileOutcome {
+    bool Abandoned = false;
+    WindowSaveOutcome Saved;
 };
 
 // The save dialog's answers, taken once for the whole run.
@@ -42,9 +48,13 @@ public:
     virtual void ShowBatchStatus(const QString& text) = 0;
     // One photo's job, its paths, output and lens rule filled in, run with the window's
     // corrections: cut to the window's frame (as fractions of each photo), or with "Auto"
-    // to each photo's own automatic crop; the whole picture without `cropToFrame`.
-    virtual WindowSaveOutcome RunBatchJob(PhotoJob job, bool cropToFrame, const LoadedPhoto& photo,
-                                          const QString& subject) = 0;
+    // to each photo's own automatic crop; the whole picture without `cropToFrame`. The
+    // photo is loaded and the job run beside the window, which hears input meanwhile;
+    // `done` gets the word on the window's thread.
+    virtual void StartBatchFile(PhotoJob job, bool cropToFrame, std::function<void(const BatchFileOutcome&)> done) = 0;
+    // Cancel: a file whose photo is still being decoded is given up (its outcome says
+    // so); one already rendering is finished.
+    virtual void StopBatchFile() = 0;
 };
 
 }  // namespace kelvaro

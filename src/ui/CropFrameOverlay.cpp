@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/CropBar.h"
 
@@ -80,11 +81,14 @@ bool CropFrameOverlay::eventFilter(QObject* watched, QEvent* event) {
             DragBottomBar(at.y());
         else
             DragFrame(at);
+        if (dragging) KeepWhatTheBarsShow();
+        // Moving the whole frame keeps its size, and so its ratio.
+        if (watched != Preview) ShowRatio();
         if (dragging) emit FrameDragged();
         return true;
     }
     case QEvent::Resize:
-        if (watched == Preview) Left->resize(Left->width(), Preview->height());
+        if (watched == Preview) LayBars();
         break;
     default: break;
     }
@@ -105,7 +109,6 @@ void CropFrameOverlay::DragLeftBar(int x) {
         Left->resize(width, Left->height());
         DragX = x;
     }
-    ShowRatio();
 }
 
 // The bar moves with the mouse, so x stays near where the button went down and
@@ -117,7 +120,6 @@ void CropFrameOverlay::DragRightBar(int x) {
         left = std::max(left, Left->width() + kSmallestOpening);
         Right->setGeometry(Preview->x() + left, Right->y(), Right->width() + oldLeft - left, Right->height());
     }
-    ShowRatio();
 }
 
 void CropFrameOverlay::DragTopBar(int y) {
@@ -127,7 +129,6 @@ void CropFrameOverlay::DragTopBar(int y) {
         Top->resize(Top->width(), height);
         DragY = y;
     }
-    ShowRatio();
 }
 
 void CropFrameOverlay::DragBottomBar(int y) {
@@ -137,7 +138,6 @@ void CropFrameOverlay::DragBottomBar(int y) {
         top = std::max(top, Top->y() + Top->height() + kSmallestOpening);
         Bottom->setGeometry(Bottom->x(), top, Bottom->width(), Bottom->height() + oldTop - top);
     }
-    ShowRatio();
 }
 
 // The opening keeps its size and stops at a side once that side's bar is
@@ -175,68 +175,80 @@ void CropFrameOverlay::ShowBars(bool shown) {
     for (QFrame* bar : {Left, Right, Top, Bottom}) bar->setVisible(shown);
 }
 
-void CropFrameOverlay::LayAroundPreview() {
-    const QRect preview = Preview->geometry();
-    Left->setGeometry(preview.left(), preview.top(), Left->width(), preview.height());
-    Right->setGeometry(preview.left() + preview.width() - Right->width(), preview.top(), Right->width(),
-                       preview.height());
-    Top->setGeometry(preview.left(), preview.top(), preview.width(), Top->height());
-    Bottom->setGeometry(preview.left(), preview.top() + preview.height() - Bottom->height(), preview.width(),
-                        Bottom->height());
+void CropFrameOverlay::FollowPicture(const QRect& picture) {
+    if (picture == Picture) return;
+    Picture = picture;
+    LayBars();
 }
 
-void CropFrameOverlay::Reset() { SetMargins(ResetMargins()); }
+void CropFrameOverlay::LayAroundPreview() { LayBars(); }
 
-// Vertical positions gain the preview's top edge; the bottom bar reaches the
-// host's bottom edge.
-void CropFrameOverlay::Place(const CropFramePlacement& p) {
+void CropFrameOverlay::SetPart(const FrameFractions& part) {
+    Kept.Left = std::clamp(part.Left, 0.0, 1.0);
+    Kept.Right = std::clamp(part.Right, Kept.Left, 1.0);
+    Kept.Top = std::clamp(part.Top, 0.0, 1.0);
+    Kept.Bottom = std::clamp(part.Bottom, Kept.Top, 1.0);
+    LayBars();
+}
+
+void CropFrameOverlay::Reset() { SetPart(FrameFractions{}); }
+
+QRect CropFrameOverlay::Reference() const { return Picture.isEmpty() ? QRect(QPoint(0, 0), Preview->size()) : Picture; }
+
+QRect CropFrameOverlay::Opening() const {
+    const int left = Left->width(), top = Top->height();
+    return QRect(left, top, Right->x() - Preview->x() - left, Bottom->y() - Preview->y() - top);
+}
+
+namespace {
+
+// Keeps lo and hi at least a bar's thickness inside 0..size and at least kSmallestOpening apart, about
+// their middle when they come too near (a frame laid over a picture shown small).
+void KeepOpenable(int& lo, int& hi, int size) {
+    lo = std::max(lo, kBarThickness);
+    hi = std::min(hi, size - kBarThickness);
+    if (hi - lo >= kSmallestOpening) return;
+    lo = std::max(kBarThickness, (lo + hi) / 2 - kSmallestOpening / 2);
+    hi = std::min(size - kBarThickness, lo + kSmallestOpening);
+    lo = std::max(kBarThickness, hi - kSmallestOpening);
+}
+
+int At(int from, double fraction, int size) { return from + static_cast<int>(std::lround(fraction * size)); }
+
+}  // namespace
+
+// A side that keeps the picture's edge lies on that edge, or 8 pixels in from the
+// preview's when the picture reaches nearer to it.
+void CropFrameOverlay::LayBars() {
     const QRect preview = Preview->geometry();
-    Top->setGeometry(Top->x(), Top->y(), Top->width(), p.PanelTopHeight);
-    const int bottomTop = p.PanelBottomTop + preview.top();
-    Bottom->setGeometry(Bottom->x(), bottomTop, Bottom->width(), Host->height() - bottomTop);
-    Left->setGeometry(Left->x(), Left->y(), p.PanelLeftWidth, Left->height());
-    Right->setGeometry(preview.left() + p.PanelRightLeft, Right->y(), preview.width() - p.PanelRightLeft,
-                       Right->height());
+    const QRect picture = Reference();
+    int left = At(picture.left(), Kept.Left, picture.width());
+    int right = At(picture.left(), Kept.Right, picture.width());
+    int top = At(picture.top(), Kept.Top, picture.height());
+    int bottom = At(picture.top(), Kept.Bottom, picture.height());
+    KeepOpenable(left, right, preview.width());
+    KeepOpenable(top, bottom, preview.height());
+    Left->setGeometry(preview.left(), preview.top(), left, preview.height());
+    Right->setGeometry(preview.left() + right, preview.top(), preview.width() - right, preview.height());
+    Top->setGeometry(preview.left(), preview.top(), preview.width(), top);
+    Bottom->setGeometry(preview.left(), preview.top() + bottom, preview.width(), preview.height() - bottom);
     ShowRatio();
-    emit FramePlaced();
 }
 
-void CropFrameOverlay::SetMargins(const CropMargins& m) {
-    const QRect preview = Preview->geometry();
-    Left->setGeometry(preview.left(), preview.top(), m.PanelLeftWidth, preview.height());
-    Right->setGeometry(preview.left() + preview.width() - m.PanelRightWidth, preview.top(), m.PanelRightWidth,
-                       preview.height());
-    Top->setGeometry(preview.left(), preview.top(), preview.width(), m.PanelTopHeight);
-    Bottom->setGeometry(preview.left(), preview.top() + preview.height() - m.PanelBottomHeight, preview.width(),
-                        m.PanelBottomHeight);
-    ShowRatio();
-}
-
-CropMargins CropFrameOverlay::Margins() const {
-    return {Left->width(), Right->width(), Top->height(), Bottom->height()};
-}
-
-CropMargins CropFrameOverlay::ResetMargins() const {
-    return {kBarThickness, kBarThickness, kBarThickness, kBarThickness};
-}
-
-CropMargins CropFrameOverlay::MarginsOpeningOn(const QRect& opening) const {
-    const QRect preview = Preview->geometry();
-    const QRect inside = opening.intersected(QRect(QPoint(0, 0), preview.size()));
-    return {inside.left(), preview.width() - inside.left() - inside.width(), inside.top(),
-            preview.height() - inside.top() - inside.height()};
-}
-
-CropOpening CropFrameOverlay::Opening() const {
-    CropOpening opening;
-    opening.PanelLeftWidth = Left->width();
-    opening.PanelRightWidth = Right->width();
-    opening.PanelTopHeight = Top->height();
-    opening.PanelBottomTop = Bottom->y() - Preview->y();
-    // The bars' own span: during a resize the preview is already larger while
-    // the bars still show the frame as it was laid.
-    opening.ControlWidth = Top->width();
-    return opening;
+// Bars moved into the room around the picture, or as far out as a bar goes, keep
+// the picture's whole side: the inverse of LayBars.
+void CropFrameOverlay::KeepWhatTheBarsShow() {
+    const QRect picture = Reference();
+    const QRect opening = Opening();
+    const auto fraction = [](int at, int from, int size) { return std::clamp(double(at - from) / size, 0.0, 1.0); };
+    Kept.Left = Left->width() <= kBarThickness ? 0.0 : fraction(opening.left(), picture.left(), picture.width());
+    Kept.Right = Right->width() <= kBarThickness
+                     ? 1.0
+                     : std::max(Kept.Left, fraction(opening.left() + opening.width(), picture.left(), picture.width()));
+    Kept.Top = Top->height() <= kBarThickness ? 0.0 : fraction(opening.top(), picture.top(), picture.height());
+    Kept.Bottom = Bottom->height() <= kBarThickness
+                      ? 1.0
+                      : std::max(Kept.Top, fraction(opening.top() + opening.height(), picture.top(), picture.height()));
 }
 
 void CropFrameOverlay::ShowRatio() {

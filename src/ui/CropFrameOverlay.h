@@ -1,17 +1,19 @@
 #pragma once
-// The crop frame: four bars laid over the preview and the opening between
-// them. The user drags one bar at a time, or moves the whole frame by dragging
-// inside the opening; a preview render places it over the covered picture.
-// Every bar stays at least 8 pixels thick and the opening at least 32 pixels
-// wide and high. The bars' darkness, and the label beside the frame, show how
-// near the opening is to a standard ratio.
+// The crop frame: the part of the picture to keep, as fractions of the picture,
+// shown as four bars laid over the preview with the opening between them. The
+// bars are laid from the part whenever the picture moves or the preview changes
+// size, so no window size changes what the frame keeps. The user drags one bar
+// at a time, or moves the whole frame by dragging inside the opening; every bar
+// stays at least 8 pixels thick and the opening at least 32 pixels wide and
+// high. The bars' darkness, and the label beside the frame, show how near the
+// opening is to a standard ratio.
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <functional>
 
-#include "engine/ParameterSignature.h"
-#include "engine/Render.h"
+#include "pixels/FrameFractions.h"
 #include "ui/FrameRatio.h"
 
 class QFrame;
@@ -36,34 +38,34 @@ public:
     // (empty while there is nothing to measure); updated with the ratio.
     void ShowSizeIn(QLabel* label, std::function<QString()> describe);
 
-    // The bars along the preview's edges, each keeping its thickness.
+    // Where the picture lies in the preview's pixels; an empty rectangle while
+    // none is shown (the frame is then a part of the whole preview).
+    void FollowPicture(const QRect& picture);
+    // The bars laid again over the part, along the preview's present edges.
     void LayAroundPreview();
     // Hidden while the preview is zoomed in; shown again as they were.
     void ShowBars(bool shown);
-    // The frame around the whole preview, 8-pixel bars.
-    void Reset();
-    // A placement in the preview's pixels.
-    void Place(const CropFramePlacement& placement);
-    // The bars at the given thicknesses along the preview's edges, as Margins() gave them.
-    void SetMargins(const CropMargins& margins);
 
-    CropMargins Margins() const;
-    // The margins Reset gives, and those that open the frame on `opening` (preview pixels).
-    CropMargins ResetMargins() const;
-    CropMargins MarginsOpeningOn(const QRect& opening) const;
-    // The opening between the bars as a render reads it: in the preview's pixels.
-    CropOpening Opening() const;
+    // The part of the picture the frame keeps.
+    FrameFractions Part() const { return Kept; }
+    void SetPart(const FrameFractions& part);
+    // The whole picture.
+    void Reset();
 
 signals:
     // The user dragged a bar or the frame.
     void FrameDragged();
-    // A render placed the frame over the picture it covers.
-    void FramePlaced();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The rectangle the fractions are of, in the preview's pixels.
+    QRect Reference() const;
+    // The opening between the bars, in the preview's pixels.
+    QRect Opening() const;
+    void LayBars();
+    void KeepWhatTheBarsShow();
     void Pressed(QPoint at);
     void DragLeftBar(int x);
     void DragRightBar(int x);
@@ -82,6 +84,8 @@ private:
     std::function<RatioChoices()> ChosenRatios;
     QLabel* SizeLabel = nullptr;
     std::function<QString()> DescribeSize;
+    FrameFractions Kept;
+    QRect Picture;
     bool Dragging = false;
     int DragX = 0;
     int DragY = 0;

@@ -23,6 +23,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/CorrectionRow.h"
 #include "ui/CropBar.h"
+#include "ui/BackgroundJob.h"
 #include "ui/CropFrameOverlay.h"
 #include "ui/OptionsDialog.h"
 #include "ui/PictureFocus.h"
@@ -79,6 +80,8 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
 // box that holds it, and the parts listening to the boxes (undo ends the typing
 // there) read the window then: they must while it is whole.
 MainWindow::~MainWindow() {
+    // A save still running reads the photo: it ends first, leaving no file behind.
+    FileWork->StopAndWait();
     StopRenders();
     DropPendingDetection();
     if (QWidget* focused = focusWidget()) focused->clearFocus();
@@ -190,8 +193,6 @@ Corrections MainWindow::CurrentCorrections() const {
     v.NearestPreview = OptionsWindow ? OptionsWindow->NearestRadio->isChecked() : true;
     return v;
 }
-
-CropMargins MainWindow::CurrentCropMargins() const { return CropFrame->Margins(); }
 
 CropRect MainWindow::CurrentFramePart() const {
     if (!PhotoLoaded()) return {};

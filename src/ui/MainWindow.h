@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "processing/PhotoDetection.h"
 #include "ui/ComboChoiceList.h"
 #include "ui/BatchHost.h"
+#include "ui/BusyCursor.h"
 #include "ui/ModalQuestions.h"
 #include "ui/WindowActivity.h"
 #include "ui/PhotoDocument.h"
@@ -55,6 +57,7 @@ class CropFrameOverlay;
 struct CorrectionRowPlace;
 class PreviewImage;
 class AboutDialog;
+class BackgroundJob;
 class BackgroundRender;
 class BatchDialog;
 class OptionsDialog;
@@ -70,7 +73,6 @@ public:
 
     // The snapshot of every value a render reads, taken from the controls now.
     Corrections CurrentCorrections() const;
-    CropMargins CurrentCropMargins() const;
     // The crop frame's part of the full-size result, in the photo's pixels: what
     // undo and the unsaved-work mark keep, whatever the window's size. Empty
     // without a photo.
@@ -103,19 +105,18 @@ public:
     bool PhotoLoaded() const { return !BeforePreview.isNull(); }
     // The full-size part of a width x height result inside the crop frame.
     CropRect FrameCropFor(int width, int height) const;
-    // The frame's margins opening on a part of the photo (fractions of its width
-    // and height) as the preview shows it.
-    CropMargins MarginsOverPhotoPart(const PresetFrame& part) const;
     // "2072 x 740": the size of the saved crop; empty without a photo.
     QString FrameResultSize() const;
 
     // The preview area.
-    PixelRect DisplayPreview(const QImage& picture);
+    // Draws a preview fitted onto the canvas; the photo's display rectangle and the
+    // crop frame follow where it lies.
+    void DisplayPreview(const QImage& picture);
     void DrawGridIfChosen();
     QColor PreviewBackground() const;
 
     // The crop frame.
-    void ResetFrame();  // the frame around the whole preview
+    void ResetFrame();  // the frame around the whole picture
     // "Auto": the frame over the photo's automatic crop, the rectangle kelvaro-cli and the
     // batch cut, worked out at full size and kept exactly for the save.
     void PlaceAutomaticFrame(const CropRect& crop);
@@ -129,8 +130,11 @@ public:
     void MoveToCenter();
 
     void ProcessAndSave();
-    // The save itself; true when the file was written.
-    bool WriteFullSizeResult();
+    // The save itself: asks where and how, then writes beside the window; `written` runs
+    // once the file is complete. False when nothing was begun (a question cancelled).
+    bool WriteFullSizeResult(std::function<void()> written);
+    // A save or a file of a batch is being written.
+    bool Writing() const;
     void PrepareSaveChoices(bool source16Bit, bool tiffOutput);
     // The status strip as it stands between saves: progress bar hidden, status text shown.
     void EndSaveDisplay();
@@ -144,8 +148,8 @@ public:
     void BeginBatch() override;
     void EndBatch(bool finished) override;
     void ShowBatchStatus(const QString& text) override;
-    WindowSaveOutcome RunBatchJob(PhotoJob job, bool cropToFrame, const LoadedPhoto& photo,
-                                  const QString& subject) override;
+    void StartBatchFile(PhotoJob job, bool cropToFrame, std::function<void(const BatchFileOutcome&)> done) override;
+    void StopBatchFile() override;
 
     // Lens, camera, focal length and warp.
     void LensChosen();
@@ -246,6 +250,8 @@ private:
     PreparedLensCache Lenses;  // shared by the renders of the window, on any thread
     BackgroundRender* PreviewRender = nullptr;
     BackgroundRender* ZoomRender = nullptr;
+    BackgroundJob* FileWork = nullptr;  // the save, and the batch's files one by one
+    std::optional<BusyCursor> JobCursor;
     std::string RequestedSignature;  // of the preview render asked for last
 
     ModalQuestions& Questions;
@@ -266,9 +272,6 @@ private:
     QSize StartSize;              // the window's size as designed for the screen
     QTimer* ResizeSettle = nullptr;
     QSize SettledSize;  // the size the previews were last made for
-    // The frame's part of the photo while only a resize has moved it, so the save
-    // cuts exactly what it cut before; any change of the frame forgets it.
-    std::optional<CropRect> PinnedFrame;
 
     // The zoomed view: 0 is the fitted preview, else 50, 100 or 200 %, around
     // ZoomCentre (a point of the photo-sized result).
@@ -456,15 +459,18 @@ private:
     void ApplyDetectedSettings(const DetectedSettings& detected);
     // A new photo, or none: what the last one asked for no longer applies.
     void DropPendingDetection();
-    // "Save" to the unsaved-work question: the save runs on the "After" view.
-    bool SaveAfterQuestion();
-    // A photo's job, from the save or the batch: the reason it failed, naming the file
-    // (`subject` when the failure is not the job's own), or empty when the result was written.
-    // The job runs on a worker thread; with input held the window only paints meanwhile.
-    enum class InputDuringSave { Held, Heard };
-    WindowSaveOutcome RunJobWithProgress(const PhotoJob& job, JobPhoto& photo, JobLenses& lenses,
-                                         const RenderControl& control, const QString& subject,
-                                         InputDuringSave input = InputDuringSave::Held);
+    // "Save" to the unsaved-work question: the save runs on the "After" view, and `written`
+    // once the file is complete.
+    void SaveAfterQuestion(std::function<void()> written);
+    void SaveEnded(const WindowSaveOutcome& saved, const std::string& savedState, const std::function<void()>& written);
+    // "Processing...." and the progress bar, while a save or a batch file runs.
+    void ShowJobProgress();
+    // A photo's job, from the save or the batch, on the job's thread: the reason it failed,
+    // naming the file (`subject` when the failure is not the job's own), or empty when the
+    // result was written.
+    static WindowSaveOutcome RunJobReporting(const PhotoJob& job, JobPhoto& photo, JobLenses& lenses,
+                                             const RenderControl& control, LensIdReader* lensIds,
+                                             const QString& subject);
     // A job of the photo with the corrections on screen, its lens as chosen, its whole result.
     PhotoJob WindowJob(const std::string& photo, const std::string& output) const;
     // Full-size progress, from the render's threads to the window's progress bar.

@@ -78,12 +78,8 @@ void MainWindow::ApplyCorrections(const Corrections& v, const std::optional<Crop
             ChooseCameraPosition(v.CameraPosition);
         CurrentPhoto->ShiftX = v.ShiftX;
         CurrentPhoto->ShiftY = v.ShiftY;
-        PinnedFrame.reset();
         if (framePart && PhotoLoaded()) {
-            const int width = CurrentPhoto->Width(), height = CurrentPhoto->Height();
-            CropFrame->SetMargins(MarginsOverPhotoPart(FrameOf(*framePart, width, height)));
-            // The bars stand on preview pixels; the part itself is kept exactly.
-            PinnedFrame = *framePart;
+            CropFrame->SetPart(FrameOf(*framePart, CurrentPhoto->Width(), CurrentPhoto->Height()));
         } else {
             CropFrame->Reset();
         }

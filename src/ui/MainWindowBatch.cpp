@@ -10,9 +10,10 @@
 #include <QToolButton>
 
 #include "processing/PhotoJob.h"
+#include "imageio/PhotoLoader.h"
+#include "ui/BackgroundJob.h"
 #include "ui/BackgroundRender.h"
 #include "ui/BatchFolderScan.h"
-#include "ui/InputWhileWaiting.h"
 #include "ui/ModalQuestions.h"
 #include "ui/MainWindow.h"
 #include "ui/BatchDialog.h"
@@ -63,8 +64,7 @@ void MainWindow::EndBatch(bool finished) {
 
 void MainWindow::ShowBatchStatus(const QString& text) { StatusLabel->setText(text); }
 
-WindowSaveOutcome MainWindow::RunBatchJob(PhotoJob job, bool cropToFrame, const LoadedPhoto& photo,
-                                          const QString& subject) {
+void MainWindow::StartBatchFile(PhotoJob job, bool cropToFrame, std::function<void(const BatchFileOutcome&)> done) {
     const PhotoJob window = WindowJob(job.PhotoPath, job.OutputPath);
     job.Values = window.Values;
     job.ExifTool = window.ExifTool;
@@ -80,13 +80,27 @@ WindowSaveOutcome MainWindow::RunBatchJob(PhotoJob job, bool cropToFrame, const 
             job.Frame = FrameOf(CurrentFramePart(), CurrentPhoto->Width(), CurrentPhoto->Height());
         }
     }
-    // The file renders on a worker thread while the window hears input, so that Cancel
-    // is heard at once whatever the file's step (render, encode, ExifTool). The batch
-    // dialog is modal: the values cannot change meanwhile, and one snapshot serves the
-    // whole file. Progress reaches the bar on the window's own thread.
-    JobPhoto loaded(photo);
-    JobLenses lenses(Lenses);
-    return RunJobWithProgress(job, loaded, lenses, ProgressToBar(), subject, InputDuringSave::Heard);
+    // The batch dialog is modal: the values cannot change meanwhile, and one snapshot
+    // serves the whole file. Progress reaches the bar on the window's own thread.
+    FileWork->Start([this, job, done = std::move(done), lensIds = LensIdQuestions(),
+                     control = ProgressToBar()](std::stop_token stop) -> std::function<void()> {
+        const LoadedPhoto photo = LoadPhoto(job.PhotoPath);
+        // Cancel heard while the photo was decoded: its render has not begun, so it is not made.
+        if (stop.stop_requested()) return [done] { done({true, {}}); };
+        if (!photo.ok())
+            return [done, failure = QString::fromStdString(photo.error)] {
+                done({false, {failure, QString(), QString()}});
+            };
+        QMetaObject::invokeMethod(
+            this, [this] { ShowJobProgress(); }, Qt::QueuedConnection);
+        JobPhoto loaded(photo);
+        JobLenses lenses(Lenses);
+        const QString subject = QString::fromStdString(job.PhotoPath);
+        const WindowSaveOutcome saved = RunJobReporting(job, loaded, lenses, control, lensIds, subject);
+        return [done, saved] { done({false, saved}); };
+    });
 }
+
+void MainWindow::StopBatchFile() { FileWork->RequestStop(); }
 
 }  // namespace kelvaro

@@ -2,7 +2,6 @@
 // the output 1/80 of its size a step.
 
 #include <QCheckBox>
-#include <cmath>
 #include <QToolButton>
 
 #include "engine/AutomaticCropArea.h"
@@ -33,16 +32,10 @@ void MainWindow::ConnectCropFrame() {
         emit FrameChangedByUser();
     });
     connect(CropFrame, &CropFrameOverlay::FrameDragged, this, &MainWindow::FrameChangedByUser);
-    // Any other placement of the frame is its own, to be read from the bars again.
-    connect(this, &MainWindow::FrameChangedByUser, this, [this] { PinnedFrame.reset(); });
     // The frame's own changes tell the size they give; a render placing it
     // says nothing, so the line keeps what the load or the save said.
     connect(this, &MainWindow::FrameChangedByUser, this, [this] {
         if (PhotoLoaded()) ShowStatus(QStringLiteral("Result ") + FrameResultSize());
-    });
-    connect(CropFrame, &CropFrameOverlay::FramePlaced, this, [this] {
-        PinnedFrame.reset();
-        if (!UpdatingControls) emit FrameFollowedRender();
     });
     connect(AutoCropCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });
     connect(KeepProportionsCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });
@@ -53,16 +46,11 @@ void MainWindow::ConnectCropFrame() {
     connect(MoveCenterButton, &QToolButton::clicked, this, [this] { MoveToCenter(); });
 }
 
-void MainWindow::ResetFrame() {
-    PinnedFrame.reset();
-    CropFrame->Reset();
-}
+void MainWindow::ResetFrame() { CropFrame->Reset(); }
 
 void MainWindow::PlaceAutomaticFrame(const CropRect& crop) {
-    const int width = CurrentPhoto->Width(), height = CurrentPhoto->Height();
-    CropFrame->SetMargins(MarginsOverPhotoPart(FrameOf(crop, width, height)));
-    // The bars stand on preview pixels; the save cuts the rectangle itself.
-    PinnedFrame = crop;
+    // Fractions of the photo give back this very rectangle at its size.
+    CropFrame->SetPart(FrameOf(crop, CurrentPhoto->Width(), CurrentPhoto->Height()));
     if (!UpdatingControls) emit FrameFollowedRender();
 }
 
@@ -97,26 +85,12 @@ void MainWindow::MoveToCenter() {
     RequestRefresh();
 }
 
-CropMargins MainWindow::MarginsOverPhotoPart(const PresetFrame& part) const {
-    const PixelRect shown = CurrentPhoto->DisplayRect;
-    const int w = shown.Right - shown.Left;
-    const int h = shown.Bottom - shown.Top;
-    auto at = [](int from, double fraction, int size) { return from + static_cast<int>(std::lround(fraction * size)); };
-    const QPoint topLeft(at(shown.Left, part.Left, w), at(shown.Top, part.Top, h));
-    const QPoint bottomRight(at(shown.Left, part.Right, w) - 1, at(shown.Top, part.Bottom, h) - 1);
-    return CropFrame->MarginsOpeningOn(QRect(topLeft, bottomRight));
-}
-
 QString MainWindow::FrameResultSize() const {
     if (!PhotoLoaded()) return QString();
     const CropRect area = FrameCropFor(CurrentPhoto->Width(), CurrentPhoto->Height());
     return QStringLiteral("%1 x %2").arg(area.Right - area.Left).arg(area.Bottom - area.Top);
 }
 
-CropRect MainWindow::FrameCropFor(int width, int height) const {
-    if (PinnedFrame && PhotoLoaded() && width == CurrentPhoto->Width() && height == CurrentPhoto->Height())
-        return *PinnedFrame;
-    return MapCropFrameToOutput(CropFrame->Opening(), CurrentPhoto->DisplayRect, width, height);
-}
+CropRect MainWindow::FrameCropFor(int width, int height) const { return FrameCrop(CropFrame->Part(), width, height); }
 
 }  // namespace kelvaro

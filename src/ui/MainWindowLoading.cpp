@@ -17,6 +17,7 @@
 #include "imageio/TiffName.h"
 #include "processing/DamagePolicy.h"
 #include "ui/BusyCursor.h"
+#include "ui/CropFrameOverlay.h"
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/PreviewCopy.h"
@@ -43,7 +44,8 @@ void MainWindow::OpenPhoto(const QString& chosen) {
         // "Save" goes on to the load once the result is written; a failed or
         // cancelled save keeps the photo and its work.
         if (answer == DialogAnswer::Confirmed) {
-            if (!SaveAfterQuestion()) return;
+            SaveAfterQuestion([this, chosen] { OpenPhoto(chosen); });
+            return;
         } else if (answer != DialogAnswer::Discarded) {
             return;
         }
@@ -109,7 +111,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             CurrentPhoto->Camera = camera;
             CurrentPhoto->Said = said;
             BeforeRadio->setChecked(true);
-            CurrentPhoto->DisplayRect = DisplayPreview(BeforePreview);
+            DisplayPreview(BeforePreview);
             DrawGridIfChosen();
             UpdateProcessButtons();
             setWindowTitle(QStringLiteral("Kelvaro - ") + path);
@@ -160,6 +162,7 @@ void MainWindow::ForgetPhoto() {
     StopRenders();
     DropPendingDetection();
     CurrentPhoto->Forget();
+    CropFrame->FollowPicture(QRect());
     BeforePreview = QImage();
     AfterPreview = QImage();
     QuickPreviewSize = QSize();

@@ -4,6 +4,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "ui/CropFrameOverlay.h"
 #include "ui/PreviewDisplay.h"
 #include "ui/PreviewImage.h"
 #include "ui/MainWindow.h"
@@ -19,13 +20,15 @@ constexpr int kDefaultGridLines = 20;
 
 QColor MainWindow::PreviewBackground() const { return palette().color(QPalette::Dark); }
 
-PixelRect MainWindow::DisplayPreview(const QImage& picture) {
+void MainWindow::DisplayPreview(const QImage& picture) {
     const PixelRect r = DisplayRectangle(picture.size(), PreviewCanvas->size(), PreviewSideLength);
     const bool split = SplitView && &picture == &AfterPreview && AfterPreview.size() == BeforePreview.size();
     PreviewCanvas->DrawPicture(split ? WithBeforeOnTheLeft(picture, BeforePreview) : picture,
                                QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), PreviewBackground());
     PlaceSplitHandle();
-    return r;
+    if (!PhotoLoaded()) return;
+    CurrentPhoto->DisplayRect = r;
+    CropFrame->FollowPicture(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
 }
 
 // The grid exists only as pixels on the canvas: every picture drawn removes
@@ -37,7 +40,7 @@ void MainWindow::DrawGridIfChosen() {
         if (picture.isNull())
             PreviewCanvas->FillCanvas(PreviewBackground());
         else
-            CurrentPhoto->DisplayRect = DisplayPreview(picture);
+            DisplayPreview(picture);
         return;
     }
     const int width = PreviewCanvas->width();

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/AutomaticCropArea.h"
+#include "ui/BackgroundJob.h"
 #include "ui/BackgroundRender.h"
 #include "ui/CropFrameOverlay.h"
 #include "ui/MainWindow.h"
@@ -55,6 +56,7 @@ void MainWindow::ConnectPreviewControls() {
     connect(LoadButton, &QPushButton::clicked, this, [this] { ChooseAndLoadPhoto(); });
     PreviewRender = new BackgroundRender(this);
     ZoomRender = new BackgroundRender(this);
+    FileWork = new BackgroundJob(this);
     for (BackgroundRender* render : {PreviewRender, ZoomRender}) {
         connect(render, &BackgroundRender::Settled, this, [this] {
             if (RendersSettled()) emit RendersDone();
@@ -84,7 +86,7 @@ void MainWindow::RefreshPreview() {
 
     if (BeforeRadio->isChecked()) {
         PreviewRender->Stop();
-        if (PhotoLoaded()) CurrentPhoto->DisplayRect = DisplayPreview(BeforePreview);
+        if (PhotoLoaded()) DisplayPreview(BeforePreview);
         CurrentPhoto->RenderPending = true;
         DrawGridIfChosen();
         return;
@@ -132,16 +134,10 @@ void MainWindow::ShowRenderedPreview(const QImage& picture, const std::optional<
     // the coarse pass and the full preview are shown a pixel apart.
     const bool unchanged = !UnsavedWork();
     AfterPreview = picture;
-    CurrentPhoto->DisplayRect = DisplayPreview(AfterPreview);
+    DisplayPreview(AfterPreview);
     if (automaticFrame) {
         PlaceAutomaticFrame(*automaticFrame);
         if (unchanged) CurrentPhoto->MarkSaved(CurrentSavedState());
-    } else if (PinnedFrame) {
-        // The picture may sit a little differently than the one the frame was laid
-        // over (a resize): the frame goes back over its part of the photo.
-        const CropRect part = *PinnedFrame;
-        CropFrame->SetMargins(MarginsOverPhotoPart(FrameOf(part, CurrentPhoto->Width(), CurrentPhoto->Height())));
-        PinnedFrame = part;
     }
     if (signature) {
         CurrentPhoto->RenderedSignature = *signature;
@@ -159,7 +155,7 @@ void MainWindow::ShowAfter() {
         RefreshPreview();
         return;
     }
-    if (!AfterPreview.isNull()) CurrentPhoto->DisplayRect = DisplayPreview(AfterPreview);
+    if (!AfterPreview.isNull()) DisplayPreview(AfterPreview);
     CurrentPhoto->RenderPending = false;
     UpdateProcessButtons();
     DrawGridIfChosen();

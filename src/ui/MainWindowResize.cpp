@@ -44,8 +44,6 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The first show sizes the window itself; SettledSize is set once it has.
     if (!SettledSize.isValid() || event->size() == SettledSize) return;
-    // The frame's part of the photo, read before the bars follow the new size.
-    if (PhotoLoaded() && !PinnedFrame) PinnedFrame = FrameCropFor(CurrentPhoto->Width(), CurrentPhoto->Height());
     CropFrame->LayAroundPreview();
     if (!ResizeSettle) {
         ResizeSettle = new QTimer(this);
@@ -69,7 +67,6 @@ void MainWindow::PreviewAreaResized() {
     }
     const int width = CurrentPhoto->Width();
     const int height = CurrentPhoto->Height();
-    const CropRect frame = FrameCropFor(width, height);
     const int side = PreviewSideFor(width, height);
     if (side != PreviewSideLength) {
         PreviewSideLength = side;
@@ -79,11 +76,6 @@ void MainWindow::PreviewAreaResized() {
     }
     CurrentPhoto->RenderPending = true;
     RefreshPreview();
-    // With "Auto" the render has placed the frame; otherwise it goes back over the
-    // same part of the photo, which the save then cuts exactly as before.
-    if (AutoCropCheck->isChecked() && AfterRadio->isChecked()) return;
-    CropFrame->SetMargins(MarginsOverPhotoPart(FrameOf(frame, width, height)));
-    PinnedFrame = frame;
 }
 
 void MainWindow::RestoreWindowGeometry() {

@@ -18,10 +18,9 @@
 #include "processing/FullSizeSave.h"
 #include "processing/OutputPlan.h"
 #include "processing/PhotoJob.h"
-#include "ui/BusyCursor.h"
 #include "ui/ControlHelpers.h"
+#include "ui/BackgroundJob.h"
 #include "ui/BackgroundRender.h"
-#include "ui/InputWhileWaiting.h"
 #include "ui/LocalFileName.h"
 #include "ui/ModalQuestions.h"
 #include "ui/SaveNaming.h"
@@ -36,7 +35,7 @@ void MainWindow::ConnectSaving() {
     ExifTool = FindExifTool();
 }
 
-void MainWindow::ProcessAndSave() { WriteFullSizeResult(); }
+void MainWindow::ProcessAndSave() { WriteFullSizeResult({}); }
 
 void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
     if (!SaveChoicesWindow) return;
@@ -56,7 +55,7 @@ void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
     SaveChoicesWindow->ShowPanelFor(tiffOutput);
 }
 
-bool MainWindow::WriteFullSizeResult() {
+bool MainWindow::WriteFullSizeResult(std::function<void()> written) {
     if (CurrentActivity != WindowActivity::Idle || !PhotoLoaded() || !SaveChoicesWindow) return false;
     FinishPendingDetection();
     const QString photo = CurrentPhoto->Path;
@@ -90,28 +89,40 @@ bool MainWindow::WriteFullSizeResult() {
     // The save has the cores to itself; the previews ask again once it is written.
     PreviewRender->Stop();
     ZoomRender->Stop();
-    WindowSaveOutcome saved;
-    {
-        BusyCursor busy;
-        ActivityScope saving(CurrentActivity, WindowActivity::Saving);
-        JobPhoto loaded(CurrentPhoto->Photo, CurrentPhoto->Camera, CurrentPhoto->Said);
+    // The work as it stands now is what the file holds, whatever is touched meanwhile.
+    const std::string savedState = CurrentSavedState();
+    CurrentActivity = WindowActivity::Saving;
+    JobCursor.emplace();
+    ShowJobProgress();
+    FileWork->Start([this, job, chosen, savedState, written = std::move(written), lensIds = LensIdQuestions(),
+                     control = ProgressToBar(), &image = CurrentPhoto->Photo, camera = CurrentPhoto->Camera,
+                     said = CurrentPhoto->Said](std::stop_token stop) mutable -> std::function<void()> {
+        control.Stop = stop;  // only a window going away stops a save
+        JobPhoto loaded(image, camera, said);
         JobLenses lenses(Lenses);
-        saved = RunJobWithProgress(job, loaded, lenses, ProgressToBar(), chosen);
-    }
-    EndSaveDisplay();
-    if (!saved.Failure.isEmpty()) {
-        RefreshPreview();
-        RenderZoomView();
-        StatusLabel->setText(QStringLiteral("Image not saved"));
-        Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") + saved.Failure, MessageKind::Error);
-        return false;
-    }
+        const WindowSaveOutcome saved = RunJobReporting(job, loaded, lenses, control, lensIds, chosen);
+        return [this, saved, savedState, written] { SaveEnded(saved, savedState, written); };
+    });
+    return true;
+}
 
-    ShowSaved(saved);
-    CurrentPhoto->MarkSaved(CurrentSavedState());
+bool MainWindow::Writing() const { return FileWork->Running(); }
+
+void MainWindow::SaveEnded(const WindowSaveOutcome& saved, const std::string& savedState,
+                           const std::function<void()>& written) {
+    CurrentActivity = WindowActivity::Idle;
+    JobCursor.reset();
+    EndSaveDisplay();
     RefreshPreview();
     RenderZoomView();
-    return true;
+    if (!saved.Failure.isEmpty()) {
+        StatusLabel->setText(QStringLiteral("Image not saved"));
+        Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") + saved.Failure, MessageKind::Error);
+        return;
+    }
+    ShowSaved(saved);
+    CurrentPhoto->MarkSaved(savedState);
+    if (written) written();
 }
 
 RenderControl MainWindow::ProgressToBar() const {
@@ -132,19 +143,18 @@ PhotoJob MainWindow::WindowJob(const std::string& photo, const std::string& outp
     return job;
 }
 
-// "Processing...." and the progress bar are shown meanwhile; the metadata
-// goes into the result before it appears, so a result never lacks it unsaid.
-WindowSaveOutcome MainWindow::RunJobWithProgress(const PhotoJob& job, JobPhoto& photo, JobLenses& lenses,
-                                                 const RenderControl& control, const QString& subject,
-                                                 InputDuringSave input) {
+void MainWindow::ShowJobProgress() {
     StatusLabel->setText(QStringLiteral("Processing...."));
     ProgressBar->show();
     StatusFrame->hide();
+}
+
+// The metadata goes into the result before it appears, so a result never lacks it unsaid.
+WindowSaveOutcome MainWindow::RunJobReporting(const PhotoJob& job, JobPhoto& photo, JobLenses& lenses,
+                                              const RenderControl& control, LensIdReader* lensIds,
+                                              const QString& subject) {
     try {
-        LensIdReader* const lensIds = LensIdQuestions();
-        const PhotoJobOutcome outcome =
-            RunHearingInput([&] { return RunPhotoJob(job, photo, lenses, control, lensIds); },
-                            input == InputDuringSave::Heard ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        const PhotoJobOutcome outcome = RunPhotoJob(job, photo, lenses, control, lensIds);
         if (!outcome.status.ok()) return {QString::fromStdString(outcome.status.error), QString(), QString()};
         return {QString(), QString::fromStdString(outcome.MetadataProblem), QString::fromStdString(outcome.Damage)};
     } catch (const std::bad_alloc&) {

@@ -49,7 +49,7 @@ void MainWindow::RedrawSplit() {
         RenderZoomView();
     } else if (AfterRadio->isChecked() && !AfterPreview.isNull()) {
         // One drawing per move of the line; the grid, when chosen, goes over it.
-        CurrentPhoto->DisplayRect = DisplayPreview(AfterPreview);
+        DisplayPreview(AfterPreview);
         if (GridButton->isChecked()) DrawGridIfChosen();
     }
     PlaceSplitHandle();

@@ -18,12 +18,12 @@ DialogAnswer MainWindow::AskAboutUnsavedWork() {
     return UnsavedWorkQuestion ? Questions.ShowModal(*UnsavedWorkQuestion) : DialogAnswer::Discarded;
 }
 
-bool MainWindow::SaveAfterQuestion() {
+void MainWindow::SaveAfterQuestion(std::function<void()> written) {
     if (BeforeRadio->isChecked()) {
         AfterRadio->setChecked(true);
         RefreshPreview();
     }
-    return WriteFullSizeResult();
+    WriteFullSizeResult(std::move(written));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -40,7 +40,8 @@ bool MainWindow::ConfirmClose() {
     if (UnsavedWork()) {
         const DialogAnswer answer = AskAboutUnsavedWork();
         if (answer == DialogAnswer::Confirmed) {
-            if (!SaveAfterQuestion()) return false;
+            SaveAfterQuestion([this] { close(); });
+            return false;
         } else if (answer != DialogAnswer::Discarded) {
             return false;
         }

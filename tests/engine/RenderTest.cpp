@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 
 #include "engine/MapPixel.h"
@@ -74,38 +76,21 @@ TEST_F(RenderFixture, ThreadCountDoesNotChangeABit) {
     }
 }
 
-TEST_F(RenderFixture, AutomaticCropOfAFullyCoveredPreview) {
+TEST_F(RenderFixture, PreviewFindsTheCoveredArea) {
     values.Projection = ProjectionKind::NoChange;
     TestImage photo = PatternPhoto(400, 300, 3);
-    const HeadlessPreview preview = Preview(photo.buffer, 200);
-    ASSERT_TRUE(preview.Result.Completed);
-    ASSERT_TRUE(preview.Result.FrameFollowsCover);
-    // Covered 1, 1, 198.5, 148.5 of 200 x 150: the bars at 9 and 206 / 9 and 156, twice as far in the output.
-    const CropRect c = AutomaticCrop(preview.Result.Covered, 200, 150, 400, 300);
-    EXPECT_EQ(c.Left, 2);
-    EXPECT_EQ(c.Top, 2);
-    EXPECT_EQ(c.Right, 396);
-    EXPECT_EQ(c.Bottom, 296);
-}
-
-TEST(CropFrame, MapsOntoTheOutput) {
-    // A 200 x 150 preview displayed at (8, 8); bars leaving columns 58..158 and rows 38..108 open.
-    const PixelRect display{8, 8, 208, 158};
-    const CropOpening opening{58, 216 - 158, 38, 108, 216};
-    const CropRect c = MapCropFrameToOutput(opening, display, 400, 300);
-    EXPECT_EQ(c.Left, 100);
-    EXPECT_EQ(c.Right, 300);
-    EXPECT_EQ(c.Top, 60);
-    EXPECT_EQ(c.Bottom, 200);
-    // Bars that do not reach the picture keep its edges.
-    const CropRect all = MapCropFrameToOutput({4, 4, 2, 190, 216}, display, 400, 300);
-    EXPECT_EQ(all.Left, 0);
-    EXPECT_EQ(all.Right, 400);
-    EXPECT_EQ(all.Top, 0);
-    EXPECT_EQ(all.Bottom, 300);
-    // Without a displayed preview there is nothing to map.
-    const CropRect none = MapCropFrameToOutput(opening, PixelRect{}, 400, 300);
-    EXPECT_EQ(none.Right, 400);
+    const auto coveredBy = [](const HeadlessPreview& p) {
+        EXPECT_TRUE(p.Result.Completed);
+        EXPECT_TRUE(p.Result.FrameFollowsCover);
+        const CoveredArea& c = p.Result.Covered;
+        return std::vector<float>{c.left, c.top, c.right, c.bottom};
+    };
+    // Everything covered: 1, 1, W - 1.5, H - 1.5.
+    EXPECT_EQ(coveredBy(Preview(photo.buffer, 200)), (std::vector<float>{1, 1, 198.5f, 148.5f}));
+    EXPECT_EQ(coveredBy(Preview(photo.buffer, 400)), (std::vector<float>{1, 1, 398.5f, 298.5f}));
+    // Moved left by 10 steps: columns from 350 on are uncovered.
+    values.ShiftX = -10;
+    EXPECT_EQ(coveredBy(Preview(photo.buffer, 400)), (std::vector<float>{1, 1, 349.5f, 298.5f}));
 }
 
 TEST(CoveredArea, FullCoverageAndTheMiddleFifth) {
@@ -122,36 +107,6 @@ TEST(CoveredArea, FullCoverageAndTheMiddleFifth) {
     CoveredArea kept = FinishCoveredArea({0, 0, 199, 133}, 200, 134, true, 1.0f);
     EXPECT_NEAR(kept.right - kept.left, kept.bottom - kept.top, 1e-4);
     EXPECT_NEAR((kept.left + kept.right) / 2, (1.0f + 198.5f) / 2, 1e-4);
-}
-
-TEST(CoveredArea, FrameBarsKeepTheirMinimumWidth) {
-    const CropFramePlacement p = PlaceFrameOverCoveredArea({0.5f, 1, 399.5f, 200}, 300, {2, 10, 402, 310}, 404);
-    EXPECT_EQ(p.PanelLeftWidth, 8);
-    EXPECT_EQ(p.PanelRightLeft, 396);
-    EXPECT_EQ(p.PanelTopHeight, 11);
-    EXPECT_EQ(p.PanelBottomTop, 210);
-}
-
-TEST_F(RenderFixture, PreviewPlacesTheFrameOverTheCoveredArea) {
-    values.Projection = ProjectionKind::NoChange;
-    TestImage photo = PatternPhoto(400, 300, 3);
-    const auto frameOver = [](const HeadlessPreview& p) {
-        EXPECT_TRUE(p.Result.Completed);
-        const PixelRect display{8, 8, 8 + p.Target.Width, 8 + p.Target.Height};
-        return PlaceFrameOverCoveredArea(p.Result.Covered, p.Target.Height, display, p.Target.Width + 16);
-    };
-    // Everything covered: 1, 1, W - 1.5, H - 1.5 shown 8 pixels in.
-    CropFramePlacement frame = frameOver(Preview(photo.buffer, 400));
-    EXPECT_EQ(frame.PanelLeftWidth, 9);
-    EXPECT_EQ(frame.PanelTopHeight, 9);
-    EXPECT_EQ(frame.PanelRightLeft, 406);  // 398.5 + 8, half to even
-    EXPECT_EQ(frame.PanelBottomTop, 306);
-
-    // Moved left by 10 steps: columns from 350 on are uncovered.
-    values.ShiftX = -10;
-    frame = frameOver(Preview(photo.buffer, 400));
-    EXPECT_EQ(frame.PanelRightLeft, 358);  // 349.5 + 8
-    EXPECT_EQ(frame.PanelLeftWidth, 9);
 }
 
 TEST_F(RenderFixture, PreviewCompletesAtItsSize) {

@@ -127,6 +127,7 @@ class BatchProcessingTest : public QObject {
             ClickCheck(batch.ProcessAllCheck);
             Questions.DialogAnswers.push_front(SaveWith(choose));
             QTest::mouseClick(batch.StartButton, Qt::LeftButton);
+            WaitUntil([&batch] { return !batch.Running(); });
             return batch.result();
         });
         QTest::mouseClick(BatchButton(*Form), Qt::LeftButton);
@@ -249,6 +250,7 @@ private slots:
                 return save.result();
             });
             QTest::mouseClick(batch.StartButton, Qt::LeftButton);
+            WaitUntil([&batch] { return !batch.Running(); });
             stillOpen = batch.isVisible() && batch.StartButton->isEnabled();
             QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
             return false;
@@ -522,6 +524,7 @@ private slots:
             ClickCheck(batch.ProcessAllCheck);
             Questions.DialogAnswers.push_front(SaveWith());
             QTest::mouseClick(batch.StartButton, Qt::LeftButton);
+            WaitUntil([&batch] { return !batch.Running(); });
             stillOpen = batch.isVisible() && !batch.Running();
             QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
             return false;

@@ -86,9 +86,7 @@ private slots:
         Drag(panel, grip, inwards);
         QCOMPARE(horizontal ? OpeningOnScreen(*Form).width() : OpeningOnScreen(*Form).height(), 32);
         Drag(panel, grip, -inwards);
-        const CropMargins m = Form->CurrentCropMargins();
-        QCOMPARE(QList<int>({m.PanelLeftWidth, m.PanelRightWidth, m.PanelTopHeight, m.PanelBottomHeight}),
-                 QList<int>({8, 8, 8, 8}));
+        QCOMPARE(BarThicknesses(*Form), QList<int>({8, 8, 8, 8}));
         QCOMPARE(CropBar(*Form, "Right")->geometry().right(), Preview().right());
         QCOMPARE(CropBar(*Form, "Bottom")->geometry().bottom(), Preview().bottom());
         QCOMPARE(CropBar(*Form, "Top")->y(), Preview().top());
@@ -123,31 +121,44 @@ private slots:
         QCOMPARE(CropBar(*Form, "Right")->width(), 8);
     }
 
-    // The overlay on a plain host: a placement in the preview's pixels, the
-    // opening it reports back, a report for each step of a drag and none for
-    // a mouse moved without a button.
-    void overlayOnItsOwnPlacesAndReportsTheFrame() {
+    // The overlay on a plain host keeps a part of the picture: laid over the
+    // picture wherever it is shown, bars at least 8 pixels and an opening of at
+    // least 32 whatever the part, the part read back from a drag, a report for
+    // each step of a drag and none for a mouse moved without a button.
+    void overlayOnItsOwnKeepsAPartOfThePicture() {
         QWidget host;
         host.resize(500, 400);
         auto* preview = new QWidget(&host);
         preview->setGeometry(10, 40, 400, 300);
         auto* frame = new CropFrameOverlay(&host, preview);
         host.show();
-        frame->LayAroundPreview();
-        frame->Reset();
-        frame->Place({30, 250, 20, 350});
-        const CropOpening placed = frame->Opening();
-        QCOMPARE(QList<int>({placed.PanelLeftWidth, placed.PanelRightWidth, placed.PanelTopHeight,
-                             placed.PanelBottomTop, placed.ControlWidth}),
-                 QList<int>({20, 50, 30, 250, 400}));
-        QCOMPARE(frame->Margins().PanelBottomHeight, 400 - 40 - 250);  // down to the host's bottom edge
+        frame->FollowPicture(QRect(50, 30, 300, 200));
+        frame->SetPart({0.1, 0.25, 0.9, 0.75});
+        QCOMPARE(BarThicknesses(host), QList<int>({80, 80, 80, 120}));
+        QCOMPARE(CropBar(host, "Top")->y(), 40);
+        QCOMPARE(CropBar(host, "Bottom")->geometry().bottom(), 40 + 299);
 
+        // The picture shown larger elsewhere: the bars go over the same part of it.
+        frame->FollowPicture(QRect(0, 0, 400, 300));
+        QCOMPARE(BarThicknesses(host), QList<int>({40, 40, 75, 75}));
+        QCOMPARE(frame->Part().Left, 0.1);
+
+        // The whole picture reaching the preview's edges, and a part too thin to grab.
+        frame->Reset();
+        QCOMPARE(BarThicknesses(host), QList<int>({8, 8, 8, 8}));
+        frame->SetPart({0.5, 0.5, 0.5, 0.5});
+        QCOMPARE(CropBar(host, "Right")->x() - CropBar(host, "Left")->geometry().right() - 1, 32);
+        QCOMPARE(CropBar(host, "Bottom")->y() - CropBar(host, "Top")->geometry().bottom() - 1, 32);
+
+        frame->Reset();
         QSignalSpy drags(frame, &CropFrameOverlay::FrameDragged);
         SendMouse(CropBar(host, "Left"), QEvent::MouseMove, QPoint(4, 100), Qt::NoButton);
         QCOMPARE(drags.count(), 0);
-        Drag(CropBar(host, "Left"), QPoint(4, 100), QPoint(12, 0), 3);
+        Drag(CropBar(host, "Left"), QPoint(4, 100), QPoint(32, 0), 3);
         QCOMPARE(drags.count(), 3);
-        QCOMPARE(frame->Opening().PanelLeftWidth, 32);
+        QCOMPARE(CropBar(host, "Left")->width(), 40);
+        QCOMPARE(frame->Part().Left, 0.1);
+        QCOMPARE(frame->Part().Right, 1.0);
     }
 
     void ratioColoursAndLabel_data() {
@@ -204,9 +215,7 @@ private slots:
         DragOpeningTo(*Form, 400, 300);
         QCOMPARE(CropRatioLabel(*Form)->text(), QString("4:3"));
         QTest::mouseClick(ResetFrameButton(*Form), Qt::LeftButton);
-        const CropMargins m = Form->CurrentCropMargins();
-        QCOMPARE(QList<int>({m.PanelLeftWidth, m.PanelRightWidth, m.PanelTopHeight, m.PanelBottomHeight}),
-                 QList<int>({8, 8, 8, 8}));
+        QCOMPARE(BarThicknesses(*Form), QList<int>({8, 8, 8, 8}));
         QCOMPARE(OpeningOnScreen(*Form), Preview().adjusted(8, 8, -8, -8));
         QCOMPARE(CropRatioLabel(*Form)->text(), QString());
     }
@@ -220,23 +229,24 @@ private slots:
         QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
         QVERIFY(SettleRenders(*Form));
         QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
-        const CropMargins placed = Form->CurrentCropMargins();
-        QVERIFY(placed.PanelTopHeight > 8 && placed.PanelLeftWidth > 8);
+        const PixelRect shown = Form->Document().DisplayRect;
+        QVERIFY(CropBar(*Form, "Top")->height() > shown.Top && CropBar(*Form, "Left")->width() > shown.Left);
         QCOMPARE(CropRatioLabel(*Form)->text(), QString("3:2"));
 
         // Without "Auto" a render leaves the user's frame alone.
         QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);
         QVERIFY(!KeepProportionsCheck(*Form)->isEnabled());
         QTest::mouseClick(ResetFrameButton(*Form), Qt::LeftButton);
+        const QList<int> whole = BarThicknesses(*Form);
         ScaleRow(*Form)->SetValue(-20);
         QVERIFY(SettleRenders(*Form));
         QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
-        QCOMPARE(CropBar(*Form, "Left")->width(), 8);
+        QCOMPARE(BarThicknesses(*Form), whole);
 
         QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);
         QVERIFY(KeepProportionsCheck(*Form)->isEnabled());
         QVERIFY(SettleRenders(*Form));
-        QVERIFY(CropBar(*Form, "Left")->width() > 8);  // checking "Auto" renders and places again
+        QVERIFY(CropBar(*Form, "Left")->width() > whole[0]);  // checking "Auto" renders and places again
     }
 
     // Beside the ratio, and on the status line when the user changes it, the

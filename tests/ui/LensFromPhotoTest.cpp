@@ -144,6 +144,7 @@ private slots:
             Questions.DialogAnswers.push_front(
                 SaveWith([](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); }));
             QTest::mouseClick(batch.StartButton, Qt::LeftButton);
+            WaitUntil([&batch] { return !batch.Running(); });
             return batch.result();
         });
         QTest::mouseClick(BatchButton(*Form), Qt::LeftButton);

@@ -224,9 +224,7 @@ private slots:
         QCOMPARE(CropBar(form, "Bottom")->geometry().bottom(), preview.bottom());
         QCOMPARE(CropBar(form, "Top")->width(), preview.width());
         QCOMPARE(CropBar(form, "Left")->height(), preview.height());
-        const CropMargins margins = form.CurrentCropMargins();
-        QCOMPARE(margins.PanelLeftWidth, 8);
-        QCOMPARE(margins.PanelBottomHeight, 8);
+        QCOMPARE(BarThicknesses(form), QList<int>({8, 8, 8, 8}));
     }
 
     void firstShowFillsThePreviewCanvas() {

@@ -138,11 +138,14 @@ private slots:
         QVERIFY(Form->Document().RenderedSignature.empty());
         QCOMPARE(Form->Document().ShiftX, 0);
         QCOMPARE(Form->Document().ShiftY, 0);
-        QCOMPARE(CropBar(*Form, "Left")->width(), 8);
         QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
 
-        // Shown the right way up, centred in the preview area.
+        // Shown the right way up, centred in the preview area, the frame around the whole picture.
         const PixelRect r = Form->Document().DisplayRect;
+        QCOMPARE(BarThicknesses(*Form),
+                 QList<int>({std::max(8, r.Left), std::max(8, PreviewCanvas(*Form)->width() - r.Right),
+                             std::max(8, r.Top), std::max(8, PreviewCanvas(*Form)->height() - r.Bottom)}));
+        QCOMPARE(Form->CurrentFramePart(), (CropRect{0, 0, Form->Document().Width(), Form->Document().Height()}));
         QCOMPARE((r.Left + r.Right) / 2, PreviewCanvas(*Form)->width() / 2);
         QVERIFY2(CloseColour(CanvasColourNear(true), kPhotoTop), qPrintable(CanvasColourNear(true).name()));
         QVERIFY2(CloseColour(CanvasColourNear(false), kPhotoBottom), qPrintable(CanvasColourNear(false).name()));

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QTest>
+#include <cmath>
 #include <csignal>
 #include <memory>
 #include <unistd.h>
@@ -255,13 +256,18 @@ private slots:
         Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 100));
         Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-150, 0));
         Drag(CropBar(*Form, "Bottom"), QPoint(100, 4), QPoint(0, -120));
-        CropOpening frame;
-        frame.PanelLeftWidth = CropBar(*Form, "Left")->width();
-        frame.PanelRightWidth = CropBar(*Form, "Right")->width();
-        frame.PanelTopHeight = CropBar(*Form, "Top")->height();
-        frame.PanelBottomTop = CropBar(*Form, "Bottom")->y() - PreviewCanvas(*Form)->y();
-        frame.ControlWidth = PreviewCanvas(*Form)->width();
-        const CropRect expected = MapCropFrameToOutput(frame, Form->Document().DisplayRect, 1200, 800);
+        // The opening's edges over the picture as it is shown, scaled to the photo.
+        const PixelRect shown = Form->Document().DisplayRect;
+        const auto photoX = [&](int x) {
+            return int(std::lround(double(x - shown.Left) * 1200 / (shown.Right - shown.Left)));
+        };
+        const auto photoY = [&](int y) {
+            return int(std::lround(double(y - shown.Top) * 800 / (shown.Bottom - shown.Top)));
+        };
+        const QPoint canvas = PreviewCanvas(*Form)->pos();
+        const CropRect expected{photoX(CropBar(*Form, "Left")->width()), photoY(CropBar(*Form, "Top")->height()),
+                                photoX(CropBar(*Form, "Right")->x() - canvas.x()),
+                                photoY(CropBar(*Form, "Bottom")->y() - canvas.y())};
         QVERIFY(expected.Left > 200 && expected.Right < 1000);  // well inside the picture
 
         ProcessAndSaveAs(Questions, *Form, PathOf("whole.tif"),

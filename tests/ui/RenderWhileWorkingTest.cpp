@@ -122,6 +122,7 @@ private slots:
         Questions.FileAnswers.push_back(saved);
         Questions.DialogAnswers.push_back(SaveWith());
         Form->OpenPhoto(Folder.filePath("second.jpg"));
+        QVERIFY(SettleWriting(*Form));
         QVERIFY(QFileInfo::exists(saved));
         QCOMPARE(Form->Document().Width(), 1200);
     }

@@ -127,6 +127,7 @@ class SameJobEverywhereTest : public QObject {
                 (cropped ? save.CroppedAreaRadio : save.EntireImageRadio)->setChecked(true);
             }));
             QTest::mouseClick(batch.StartButton, Qt::LeftButton);
+            WaitUntil([&batch] { return !batch.Running(); });
             return batch.result();
         });
         QTest::mouseClick(BatchButton(*Form), Qt::LeftButton);

@@ -52,6 +52,12 @@ inline QFrame* CropBar(const QObject& window, const char* side) {
     return Named<QFrame>(window, QStringLiteral("CropBar") + QString::fromLatin1(side));
 }
 
+// The bars' thicknesses: left, right, top, bottom.
+inline QList<int> BarThicknesses(const QObject& host) {
+    return {CropBar(host, "Left")->width(), CropBar(host, "Right")->width(), CropBar(host, "Top")->height(),
+            CropBar(host, "Bottom")->height()};
+}
+
 inline void ClickUpArrow(QAbstractSpinBox* box) { ClickSpinArrow(box, QStyle::SC_SpinBoxUp); }
 
 // Replaces the box's text by typing, as a user would.

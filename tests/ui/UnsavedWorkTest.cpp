@@ -36,6 +36,7 @@ class UnsavedWorkTest : public QObject {
     void Load(const QString& name) {
         Questions.FileAnswers.push_back(PathOf(name));
         QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);
+        QVERIFY(SettleWriting(*Form));  // "Save" in the question loads once the file is written
     }
 
 private slots:
@@ -73,12 +74,11 @@ private slots:
     // Looking is not work: "After" places the frame over the covered area by
     // itself, the grid and "Before" change nothing of the result.
     void onlyLookingAsksNothing() {
-        const CropMargins loaded = Form->CurrentCropMargins();
+        const QList<int> loaded = BarThicknesses(*Form);
         QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
         QVERIFY(AfterRadio(*Form)->isChecked());
         QVERIFY(SettleRenders(*Form));
-        QVERIFY(Form->CurrentCropMargins().PanelTopHeight != loaded.PanelTopHeight ||
-                Form->CurrentCropMargins().PanelLeftWidth != loaded.PanelLeftWidth);
+        QVERIFY(BarThicknesses(*Form) != loaded);
         QTest::mouseClick(GridButton(*Form), Qt::LeftButton);
         QTest::mouseClick(BeforeRadio(*Form), Qt::LeftButton);
         QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
@@ -212,7 +212,9 @@ private slots:
             Questions.DialogAnswers.push_back(SaveWith());
         }
 
-        QCOMPARE(Form->close(), closes);
+        // "Save" closes once the file is written beside the window.
+        Form->close();
+        QVERIFY(SettleWriting(*Form));
         QCOMPARE(Form->isVisible(), !closes);
         QCOMPARE(Questions.Asked.first(), QString("dialog Kelvaro"));
         QCOMPARE(QFile::exists(PathOf("first_kv.jpg")), answer == "Save" && !saveDialogCancelled);

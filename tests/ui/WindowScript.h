@@ -87,6 +87,21 @@ inline bool SettleRenders(const MainWindow& form, int timeoutMilliseconds = 6000
     return false;
 }
 
+// Lets the window hear its events until `done` holds, as a user waits (however long a
+// sanitizer build on a busy machine takes): false if it never did.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMilliseconds = 600000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMilliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// Lets the save or the batch file being written beside the window end, and what follows
+// it (a close, a load) happen: true once nothing is being written.
+inline bool SettleWriting(const MainWindow& form) {
+    return WaitUntil([&form] { return !form.Writing(); });
+}
+
 // Answers the unsaved-work question with one of its buttons.
 inline ScriptedQuestions::ScriptedAnswer Answer(QPushButton* UnsavedWorkDialog::*button) {
     return [button](QDialog& dialog) {
@@ -114,6 +129,7 @@ inline void ProcessAndSaveAs(ScriptedQuestions& questions, MainWindow& form, con
     questions.FileAnswers.push_back(path);
     questions.DialogAnswers.push_back(SaveWith(std::move(choose)));
     QTest::mouseClick(ProcessSaveButton(form), Qt::LeftButton);
+    QVERIFY(SettleWriting(form));
 }
 
 }  // namespace kelvaro::testing
