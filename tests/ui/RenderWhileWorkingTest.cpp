@@ -113,6 +113,25 @@ private slots:
         QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
     }
 
+    // The save runs beside the window: the click returns while the file is being written,
+    // the window hears input meanwhile, and a value changed then is new work, not saved.
+    void aSaveRunsBesideTheWindow() {
+        const QString saved = Folder.filePath("beside.tif");
+        Questions.FileAnswers.push_back(saved);
+        Questions.DialogAnswers.push_back(SaveWith());
+        const std::string before = Form->CurrentSavedState();
+        QTest::mouseClick(ProcessSaveButton(*Form), Qt::LeftButton);
+        QVERIFY(Form->Writing());
+        ScaleRow(*Form)->SetValue(-25);
+        QVERIFY(SettleWriting(*Form));
+        QVERIFY(QFileInfo::exists(saved));
+        QCOMPARE(Form->Document().SavedSignature, before);
+        QVERIFY(Form->CurrentSavedState() != Form->Document().SavedSignature);
+        // The preview catches up with the value once the save is done.
+        QVERIFY(SettleRenders(*Form));
+        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
+    }
+
     // "Save" in the unsaved-work question saves, then loads what was asked for.
     void saveInTheQuestionThenLoads() {
         ScaleRow(*Form)->SetValue(-20);
