@@ -17,10 +17,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "ui/ModalQuestions.h"
-#include "ui/ProgramWindows.h"
-#include "ui/BatchDialog.h"
-#include "ui/SaveChoicesDialog.h"
+#include "ui/dialogs/ModalQuestions.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/batch/BatchDialog.h"
+#include "ui/dialogs/SaveChoicesDialog.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ struct BatchAnswers : ModalQuestions {
     SteadyClock::time_point CancelHeard;
     std::thread Canceller;
 
-    DialogAnswer ShowModal(QDialog& dialog) override {
+    DialogAnswer Ask(QDialog& dialog) override {
         if (auto* save = dynamic_cast<SaveChoicesDialog*>(&dialog)) {
             save->EntireImageRadio->setChecked(true);
             return DialogAnswer::Confirmed;
@@ -104,13 +104,13 @@ int main(int argc, char** argv) {
 
     BatchAnswers answers;
     if (argc == 3) answers.CancelAfter = std::atof(argv[2]);
-    std::unique_ptr<MainWindow> form = CreateProgramWindows(answers);
-    form->UseSettingsFile(folder.filePath(QStringLiteral("kelvaro.dat")));
-    form->show();
+    std::unique_ptr<MainWindow> window = CreateProgramWindows(answers);
+    window->UseSettingsFile(folder.filePath(QStringLiteral("kelvaro.dat")));
+    window->show();
     QApplication::processEvents();
-    if (!form->LoadPhotoFile(folder.filePath(photos.first()))) return 1;
-    form->findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
-    form->OpenBatch();
+    if (!window->LoadPhotoFile(folder.filePath(photos.first()))) return 1;
+    window->findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
+    window->OpenBatch();
     if (answers.Canceller.joinable()) {
         answers.Canceller.join();
         const QStringList written =

@@ -16,16 +16,16 @@
 
 #include "imageio/BitmapOperations.h"
 #include "imageio/ImageSaver.h"
-#include "ui/ModalQuestions.h"
-#include "ui/ProgramWindows.h"
-#include "ui/OptionsDialog.h"
+#include "ui/dialogs/ModalQuestions.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/dialogs/OptionsDialog.h"
 
 namespace {
 
 using namespace kelvaro;
 
-OptionsDialog& Options(const MainWindow& form) {
-    return *form.findChild<OptionsDialog*>(QStringLiteral("OptionsWindow"));
+OptionsDialog& Options(const MainWindow& window) {
+    return *window.findChild<OptionsDialog*>(QStringLiteral("OptionsWindow"));
 }
 
 constexpr int kWidth = 6000;
@@ -56,22 +56,22 @@ const QString& PhotoPath() {
     return path;
 }
 
-struct Window {
+struct ShownWindow {
     QuietQuestions questions;
-    std::unique_ptr<MainWindow> form = CreateProgramWindows(questions);
+    std::unique_ptr<MainWindow> window = CreateProgramWindows(questions);
 
-    Window() {
-        form->show();
+    ShownWindow() {
+        window->show();
         QApplication::processEvents();
-        form->SetPreviewSide(1024);  // the large preview, whatever the screen
+        window->SetPreviewSide(1024);  // the large preview, whatever the screen
     }
 };
 
 void BM_LoadPhoto(benchmark::State& state) {
-    Window window;
+    ShownWindow shown;
     const QString& path = PhotoPath();
     for (auto _ : state)
-        if (!window.form->LoadPhotoFile(path)) state.SkipWithError("the photo did not load");
+        if (!shown.window->LoadPhotoFile(path)) state.SkipWithError("the photo did not load");
 }
 BENCHMARK(BM_LoadPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -112,22 +112,22 @@ private:
 
 // Arg: 1 nearest neighbour, 0 bicubic. A refresh of "After" that must render.
 void BM_PreviewRefresh(benchmark::State& state) {
-    Window window;
-    MainWindow& form = *window.form;
-    if (!form.LoadPhotoFile(PhotoPath())) state.SkipWithError("the photo did not load");
-    (state.range(0) ? Options(form).NearestRadio : Options(form).BicubicRadio)->setChecked(true);
-    form.findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
+    ShownWindow shown;
+    MainWindow& window = *shown.window;
+    if (!window.LoadPhotoFile(PhotoPath())) state.SkipWithError("the photo did not load");
+    (state.range(0) ? Options(window).NearestRadio : Options(window).BicubicRadio)->setChecked(true);
+    window.findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
     InputTicker ticker;
     double longestGap = 0;
     for (auto _ : state) {
-        form.Document().RenderPending = true;
+        window.Document().RenderPending = true;
         ticker.Start();
-        form.RefreshPreview();
+        window.RefreshPreview();
         ticker.Stop();
         longestGap = std::max(longestGap, ticker.LongestGapMs());
     }
     state.counters["longest_input_gap_ms"] = longestGap;
-    state.counters["columns"] = form.AfterPicture().width();
+    state.counters["columns"] = window.AfterPicture().width();
     state.SetLabel(state.range(0) ? "nearest" : "bicubic");
 }
 BENCHMARK(BM_PreviewRefresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -136,38 +136,38 @@ BENCHMARK(BM_PreviewRefresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Use
 // pass with the new value is on the canvas, and until the refresh has ended
 // with a full preview of it.
 void BM_ChangeDuringRefresh(benchmark::State& state) {
-    Window window;
-    MainWindow& form = *window.form;
-    if (!form.LoadPhotoFile(PhotoPath())) state.SkipWithError("the photo did not load");
-    Options(form).BicubicRadio->setChecked(true);
-    form.findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
+    ShownWindow shown;
+    MainWindow& window = *shown.window;
+    if (!window.LoadPhotoFile(PhotoPath())) state.SkipWithError("the photo did not load");
+    Options(window).BicubicRadio->setChecked(true);
+    window.findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
     QObject context;
     QElapsedTimer sinceChange;
     qint64 quickShown = 0;
     qint64 keyBefore = 0;
     double quickTotal = 0;
     int scale = 0;
-    auto* scaleSlider = form.findChild<QSlider*>(QStringLiteral("ScaleSlider"));
+    auto* scaleSlider = window.findChild<QSlider*>(QStringLiteral("ScaleSlider"));
     std::function<void()> tick = [&] {
         // Half-way through the columns of this iteration's render.
-        if (!sinceChange.isValid() && form.AfterPicture().cacheKey() != keyBefore &&
-            form.AfterPicture().pixel(form.AfterPicture().width() / 2, form.AfterPicture().height() / 2) !=
+        if (!sinceChange.isValid() && window.AfterPicture().cacheKey() != keyBefore &&
+            window.AfterPicture().pixel(window.AfterPicture().width() / 2, window.AfterPicture().height() / 2) !=
                 0xff000000u) {
             scaleSlider->setValue(++scale % 40 + 1);
             sinceChange.start();
-        } else if (sinceChange.isValid() && quickShown == 0 && form.AfterPicture().size() == form.QuickPassSize()) {
+        } else if (sinceChange.isValid() && quickShown == 0 && window.AfterPicture().size() == window.QuickPassSize()) {
             quickShown = sinceChange.nsecsElapsed();
         }
-        if (form.Activity() == WindowActivity::Previewing)
+        if (window.Activity() == WindowActivity::Previewing)
             QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
     };
     for (auto _ : state) {
         sinceChange.invalidate();
         quickShown = 0;
-        keyBefore = form.AfterPicture().cacheKey();
-        form.Document().RenderPending = true;
+        keyBefore = window.AfterPicture().cacheKey();
+        window.Document().RenderPending = true;
         QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
-        form.RefreshPreview();
+        window.RefreshPreview();
         if (!sinceChange.isValid() || quickShown == 0) {
             state.SkipWithError("the change did not arrive during the render");
             break;

@@ -1,9 +1,9 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "ui/CommandLine.h"
-#include "ui/ModalQuestions.h"
-#include "ui/ProgramWindows.h"
+#include "ui/window/CommandLine.h"
+#include "ui/dialogs/ModalQuestions.h"
+#include "ui/window/ProgramWindows.h"
 
 int main(int argc, char* argv[]) {
     // Answered before Qt starts, so that neither needs a display.

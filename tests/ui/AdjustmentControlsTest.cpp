@@ -18,9 +18,9 @@
 #include "UiTestSupport.h"
 #include "WindowControls.h"
 #include "support/FieldValues.h"
-#include "ui/ControlHelpers.h"
-#include "ui/CorrectionRow.h"
-#include "ui/MainWindow.h"
+#include "ui/panels/ControlHelpers.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/window/MainWindow.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -31,25 +31,25 @@ class AdjustmentControlsTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void init() {
-        Form = std::make_unique<MainWindow>(Questions);
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Window = std::make_unique<MainWindow>(Questions);
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
     }
 
-    void cleanup() { Form.reset(); }
+    void cleanup() { Window.reset(); }
 
     // A control without words of its own (icon and arrow buttons, sliders,
     // boxes, lists, the frame's bars) or with a short one ("Auto") says what it
     // does when the mouse rests on it.
     void everyControlExplainsItself() {
         QStringList silent;
-        for (QWidget* control : Form->findChildren<QWidget*>()) {
+        for (QWidget* control : Window->findChildren<QWidget*>()) {
             // The window names every control it makes; Qt's parts inside them are unnamed or "qt_".
             if (control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
             const auto* button = qobject_cast<QAbstractButton*>(control);
@@ -59,11 +59,11 @@ private slots:
             if (wordless && control->toolTip().isEmpty()) silent << control->objectName();
         }
         QVERIFY2(silent.isEmpty(), qPrintable(silent.join(", ")));
-        QCOMPARE(WarpZeroButton(*Form)->toolTip(), QString("Set to 0"));
-        QCOMPARE(Named<QToolButton>(*Form, "ScaleZeroButton")->toolTip(), QString("Set to 0"));
-        QCOMPARE(Named<QDoubleSpinBox>(*Form, "DistortionStepBox")->toolTip(),
+        QCOMPARE(WarpZeroButton(*Window)->toolTip(), QString("Set to 0"));
+        QCOMPARE(Named<QToolButton>(*Window, "ScaleZeroButton")->toolTip(), QString("Set to 0"));
+        QCOMPARE(Named<QDoubleSpinBox>(*Window, "DistortionStepBox")->toolTip(),
                  QString("Step by 1; the box on the left holds the exact value"));
-        QVERIFY(!KeepProportionsCheck(*Form)->toolTip().isEmpty());
+        QVERIFY(!KeepProportionsCheck(*Window)->toolTip().isEmpty());
     }
 
     // Each row of the window as it is built: its range, and each change of its
@@ -92,26 +92,26 @@ private slots:
         QFETCH(double, boxLimit);
         QFETCH(bool, stepping);
         QFETCH(double Corrections::*, rotation);
-        auto* track = Named<QSlider>(*Form, row + "Slider");
-        auto* exact = Named<QAbstractSpinBox>(*Form, row + "Box");
-        auto* zero = Named<QToolButton>(*Form, row + "ZeroButton");
+        auto* track = Named<QSlider>(*Window, row + "Slider");
+        auto* exact = Named<QAbstractSpinBox>(*Window, row + "Box");
+        auto* zero = Named<QToolButton>(*Window, row + "ZeroButton");
         QCOMPARE(track->minimum(), -trackLimit);
         QCOMPARE(track->maximum(), trackLimit);
         QCOMPARE(exact->property("maximum").toDouble(), boxLimit);
         QCOMPARE(exact->property("minimum").toDouble(), -boxLimit);
-        auto* steppingBox = Form->findChild<QDoubleSpinBox*>(row + "StepBox");
+        auto* steppingBox = Window->findChild<QDoubleSpinBox*>(row + "StepBox");
         QCOMPARE(steppingBox != nullptr, stepping);
         if (steppingBox) QCOMPARE(steppingBox->maximum(), boxLimit);
-        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
+        QSignalSpy refreshes(Window.get(), &MainWindow::RefreshRan);
 
         track->setValue(trackLimit - 3);
         QCOMPARE(refreshes.count(), 1);
-        if (rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*rotation), trackLimit - 3);
+        if (rotation) QCOMPARE(RotationHundredths(Window->CurrentCorrections().*rotation), trackLimit - 3);
         if (steppingBox) {
             ClickUpArrow(steppingBox);
             QCOMPARE(track->value(), trackLimit);
             QCOMPARE(refreshes.count(), 2);
-            if (rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*rotation), trackLimit);
+            if (rotation) QCOMPARE(RotationHundredths(Window->CurrentCorrections().*rotation), trackLimit);
         } else {
             track->setValue(trackLimit);
             QCOMPARE(refreshes.count(), 2);
@@ -120,7 +120,7 @@ private slots:
         QTest::mouseClick(zero, Qt::LeftButton);
         QCOMPARE(track->value(), 0);
         QCOMPARE(refreshes.count(), 3);
-        if (rotation) QCOMPARE(RotationHundredths(Form->CurrentCorrections().*rotation), 0);
+        if (rotation) QCOMPARE(RotationHundredths(Window->CurrentCorrections().*rotation), 0);
         QTest::mouseClick(zero, Qt::LeftButton);
         QCOMPARE(refreshes.count(), 3);
     }
@@ -137,122 +137,122 @@ private slots:
     void rotationsReachTheEngineInHundredths() {
         QFETCH(QString, typed);
         QFETCH(int, hundredths);
-        TypeInto(Named<QDoubleSpinBox>(*Form, "InitialRotationBox"), typed);
-        TypeInto(Named<QDoubleSpinBox>(*Form, "FinalRotationBox"), typed);
-        QCOMPARE(RotationHundredths(Form->CurrentCorrections().Rotation), hundredths);
-        QCOMPARE(RotationHundredths(Form->CurrentCorrections().RotationFinal), hundredths);
-        QCOMPARE(Named<QSlider>(*Form, "InitialRotationSlider")->value(), hundredths);
-        QCOMPARE(Named<QSlider>(*Form, "FinalRotationSlider")->value(), hundredths);
+        TypeInto(Named<QDoubleSpinBox>(*Window, "InitialRotationBox"), typed);
+        TypeInto(Named<QDoubleSpinBox>(*Window, "FinalRotationBox"), typed);
+        QCOMPARE(RotationHundredths(Window->CurrentCorrections().Rotation), hundredths);
+        QCOMPARE(RotationHundredths(Window->CurrentCorrections().RotationFinal), hundredths);
+        QCOMPARE(Named<QSlider>(*Window, "InitialRotationSlider")->value(), hundredths);
+        QCOMPARE(Named<QSlider>(*Window, "FinalRotationSlider")->value(), hundredths);
     }
 
     void updatingControlsHoldsBackTheRefreshButNotTheSyncing() {
-        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        MainWindowInternals::UpdatingControls(*Form) = true;
-        Named<QSlider>(*Form, "InitialRotationSlider")->setValue(100);
-        Named<QSlider>(*Form, "ScaleSlider")->setValue(-20);
+        QSignalSpy refreshes(Window.get(), &MainWindow::RefreshRan);
+        MainWindowInternals::UpdatingControls(*Window) = true;
+        Named<QSlider>(*Window, "InitialRotationSlider")->setValue(100);
+        Named<QSlider>(*Window, "ScaleSlider")->setValue(-20);
         QCOMPARE(refreshes.count(), 0);
-        QCOMPARE(InitialRotationRow(*Form)->Value(), 1.0);
-        QCOMPARE(RotationHundredths(Form->CurrentCorrections().Rotation), 100);
-        QCOMPARE(ScaleRow(*Form)->Value(), -20.0);
-        QCOMPARE(BoxColour(Named<QSpinBox>(*Form, "ScaleBox")), kNonZeroBoxColour);
+        QCOMPARE(InitialRotationRow(*Window)->Value(), 1.0);
+        QCOMPARE(RotationHundredths(Window->CurrentCorrections().Rotation), 100);
+        QCOMPARE(ScaleRow(*Window)->Value(), -20.0);
+        QCOMPARE(BoxColour(Named<QSpinBox>(*Window, "ScaleBox")), kNonZeroBoxColour);
     }
 
     void projectionChoicesRefreshAndGateLinearAndFitCorners() {
-        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
+        QSignalSpy refreshes(Window.get(), &MainWindow::RefreshRan);
+        QTest::mouseClick(RectilinearRadio(*Window), Qt::LeftButton);
         QCOMPARE(refreshes.count(), 1);
-        QVERIFY(!LinearCheck(*Form)->isEnabled());
-        QVERIFY(!FitCornersCheck(*Form)->isEnabled());
-        QVERIFY(LinearCheck(*Form)->isChecked());  // the marks stay
-        QVERIFY(FitCornersCheck(*Form)->isChecked());
+        QVERIFY(!LinearCheck(*Window)->isEnabled());
+        QVERIFY(!FitCornersCheck(*Window)->isEnabled());
+        QVERIFY(LinearCheck(*Window)->isChecked());  // the marks stay
+        QVERIFY(FitCornersCheck(*Window)->isChecked());
 
-        QTest::mouseClick(NoChangeRadio(*Form), Qt::LeftButton);
-        QVERIFY(!LinearCheck(*Form)->isEnabled());
-        QTest::mouseClick(CylindricalHRadio(*Form), Qt::LeftButton);
-        QVERIFY(LinearCheck(*Form)->isEnabled());
-        QVERIFY(FitCornersCheck(*Form)->isEnabled());
+        QTest::mouseClick(NoChangeRadio(*Window), Qt::LeftButton);
+        QVERIFY(!LinearCheck(*Window)->isEnabled());
+        QTest::mouseClick(CylindricalHRadio(*Window), Qt::LeftButton);
+        QVERIFY(LinearCheck(*Window)->isEnabled());
+        QVERIFY(FitCornersCheck(*Window)->isEnabled());
         QCOMPARE(refreshes.count(), 3);
 
-        QTest::mouseClick(LinearCheck(*Form), Qt::LeftButton);
-        QVERIFY(!LinearCheck(*Form)->isChecked());
+        QTest::mouseClick(LinearCheck(*Window), Qt::LeftButton);
+        QVERIFY(!LinearCheck(*Window)->isChecked());
         QCOMPARE(refreshes.count(), 4);
-        QCOMPARE(Form->SelectedProjection(), ProjectionKind::CylindricalH);
+        QCOMPARE(Window->SelectedProjection(), ProjectionKind::CylindricalH);
     }
 
     void defaultWithNothingChangedRefreshesOnce() {
-        const std::string before = Form->CurrentParameterSignature();
-        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        QTest::mouseClick(DefaultsButton(*Form), Qt::LeftButton);
+        const std::string before = Window->CurrentParameterSignature();
+        QSignalSpy refreshes(Window.get(), &MainWindow::RefreshRan);
+        QTest::mouseClick(DefaultsButton(*Window), Qt::LeftButton);
         QCOMPARE(refreshes.count(), 1);
-        QCOMPARE(Form->CurrentParameterSignature(), before);
+        QCOMPARE(Window->CurrentParameterSignature(), before);
     }
 
     void defaultRestoresEveryCorrectionAndKeepsTheLensChoices() {
-        LensCombo(*Form)->setCurrentIndex(LensCombo(*Form)->findText("Samyang 8mm f/2.8 UMC"));
-        CameraCombo(*Form)->setCurrentIndex(7);
-        WarpBox(*Form)->setValue(50);
-        const std::string untouched = Form->CurrentParameterSignature();
+        LensCombo(*Window)->setCurrentIndex(LensCombo(*Window)->findText("Samyang 8mm f/2.8 UMC"));
+        CameraCombo(*Window)->setCurrentIndex(7);
+        WarpBox(*Window)->setValue(50);
+        const std::string untouched = Window->CurrentParameterSignature();
 
-        Named<QSlider>(*Form, "InitialRotationSlider")->setValue(4537);
-        PerspectiveVRow(*Form)->SetValue(2.5);
-        PerspectiveHRow(*Form)->SetValue(-1);
-        CenterEdgesHRow(*Form)->SetValue(3);
-        CenterEdgesVRow(*Form)->SetValue(-2);
-        FinalRotationRow(*Form)->SetValue(10);
-        DistortionRow(*Form)->SetValue(5);
-        HVRatioRow(*Form)->SetValue(20);
-        ScaleRow(*Form)->SetValue(-30);
-        SlimFatRow(*Form)->SetValue(4);
-        QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
-        LinearCheck(*Form)->setChecked(false);
-        Form->Document().ShiftX = 3;
-        Form->Document().ShiftY = -2;
+        Named<QSlider>(*Window, "InitialRotationSlider")->setValue(4537);
+        PerspectiveVRow(*Window)->SetValue(2.5);
+        PerspectiveHRow(*Window)->SetValue(-1);
+        CenterEdgesHRow(*Window)->SetValue(3);
+        CenterEdgesVRow(*Window)->SetValue(-2);
+        FinalRotationRow(*Window)->SetValue(10);
+        DistortionRow(*Window)->SetValue(5);
+        HVRatioRow(*Window)->SetValue(20);
+        ScaleRow(*Window)->SetValue(-30);
+        SlimFatRow(*Window)->SetValue(4);
+        QTest::mouseClick(RectilinearRadio(*Window), Qt::LeftButton);
+        LinearCheck(*Window)->setChecked(false);
+        Window->Document().ShiftX = 3;
+        Window->Document().ShiftY = -2;
 
-        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        QTest::mouseClick(DefaultsButton(*Form), Qt::LeftButton);
+        QSignalSpy refreshes(Window.get(), &MainWindow::RefreshRan);
+        QTest::mouseClick(DefaultsButton(*Window), Qt::LeftButton);
 
         // The projection and "Linear" refresh as they change, then the final refresh.
         QCOMPARE(refreshes.count(), 3);
-        QCOMPARE(Form->CurrentParameterSignature(), untouched);
-        QCOMPARE(RotationHundredths(Form->CurrentCorrections().Rotation), 0);
-        QCOMPARE(RotationHundredths(Form->CurrentCorrections().RotationFinal), 0);
-        QCOMPARE(Named<QSlider>(*Form, "InitialRotationSlider")->value(), 0);
-        QCOMPARE(Named<QDoubleSpinBox>(*Form, "DistortionStepBox")->value(), 0.0);
-        auto* rotationBox = Named<QDoubleSpinBox>(*Form, "InitialRotationBox");
-        auto* scaleBox = Named<QSpinBox>(*Form, "ScaleBox");
+        QCOMPARE(Window->CurrentParameterSignature(), untouched);
+        QCOMPARE(RotationHundredths(Window->CurrentCorrections().Rotation), 0);
+        QCOMPARE(RotationHundredths(Window->CurrentCorrections().RotationFinal), 0);
+        QCOMPARE(Named<QSlider>(*Window, "InitialRotationSlider")->value(), 0);
+        QCOMPARE(Named<QDoubleSpinBox>(*Window, "DistortionStepBox")->value(), 0.0);
+        auto* rotationBox = Named<QDoubleSpinBox>(*Window, "InitialRotationBox");
+        auto* scaleBox = Named<QSpinBox>(*Window, "ScaleBox");
         QCOMPARE(BoxColour(rotationBox), DefaultBoxColour(rotationBox));
         QCOMPARE(BoxColour(scaleBox), DefaultBoxColour(scaleBox));
-        QVERIFY(LinearCheck(*Form)->isEnabled());
-        QCOMPARE(WarpBox(*Form)->value(), 50);
-        QCOMPARE(CameraCombo(*Form)->currentIndex(), 7);
-        QVERIFY(!Form->SettingControls());
+        QVERIFY(LinearCheck(*Window)->isEnabled());
+        QCOMPARE(WarpBox(*Window)->value(), 50);
+        QCOMPARE(CameraCombo(*Window)->currentIndex(), 7);
+        QVERIFY(!Window->SettingControls());
     }
 
     // The one place the controls become values: every control lands in its own field.
     void currentCorrectionsReadsEveryControl() {
-        InitialRotationRow(*Form)->SetValue(1.25);
-        PerspectiveVRow(*Form)->SetValue(2.5);
-        PerspectiveHRow(*Form)->SetValue(-3.5);
-        CenterEdgesHRow(*Form)->SetValue(4);
-        CenterEdgesVRow(*Form)->SetValue(-5);
-        SlimFatRow(*Form)->SetValue(6);
-        FinalRotationRow(*Form)->SetValue(7.75);
-        DistortionRow(*Form)->SetValue(-8.5);
-        HVRatioRow(*Form)->SetValue(9);
-        ScaleRow(*Form)->SetValue(-10);
-        CylindricalHRadio(*Form)->setChecked(true);
-        LinearCheck(*Form)->setChecked(false);
-        FitCornersCheck(*Form)->setChecked(false);
-        AutoCropCheck(*Form)->setChecked(false);
-        KeepProportionsCheck(*Form)->setChecked(true);
-        LensCombo(*Form)->setCurrentIndex(16);
-        CameraCombo(*Form)->setCurrentIndex(7);
-        FocalBox(*Form)->setValue(44);
-        WarpBox(*Form)->setValue(-11);
-        Form->Document().ShiftX = 12;
-        Form->Document().ShiftY = -13;
+        InitialRotationRow(*Window)->SetValue(1.25);
+        PerspectiveVRow(*Window)->SetValue(2.5);
+        PerspectiveHRow(*Window)->SetValue(-3.5);
+        CenterEdgesHRow(*Window)->SetValue(4);
+        CenterEdgesVRow(*Window)->SetValue(-5);
+        SlimFatRow(*Window)->SetValue(6);
+        FinalRotationRow(*Window)->SetValue(7.75);
+        DistortionRow(*Window)->SetValue(-8.5);
+        HVRatioRow(*Window)->SetValue(9);
+        ScaleRow(*Window)->SetValue(-10);
+        CylindricalHRadio(*Window)->setChecked(true);
+        LinearCheck(*Window)->setChecked(false);
+        FitCornersCheck(*Window)->setChecked(false);
+        AutoCropCheck(*Window)->setChecked(false);
+        KeepProportionsCheck(*Window)->setChecked(true);
+        LensCombo(*Window)->setCurrentIndex(16);
+        CameraCombo(*Window)->setCurrentIndex(7);
+        FocalBox(*Window)->setValue(44);
+        WarpBox(*Window)->setValue(-11);
+        Window->Document().ShiftX = 12;
+        Window->Document().ShiftY = -13;
 
-        const Corrections v = Form->CurrentCorrections();
+        const Corrections v = Window->CurrentCorrections();
         QCOMPARE(v.Rotation, 1.25);
         QCOMPARE(v.PerspectiveV, 2.5);
         QCOMPARE(v.PerspectiveH, -3.5);
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(v.ShiftX, 12);
         QCOMPARE(v.ShiftY, -13);
         QCOMPARE(v.NearestPreview, true);  // no options window in this fixture
-        QCOMPARE(Form->CurrentParameterSignature(), ParameterSignature(v));
+        QCOMPARE(Window->CurrentParameterSignature(), ParameterSignature(v));
         // Every field of the picture was given a control above.
         for (const CorrectionField& f : kCorrectionFields)
             if (f.InSignature) QVERIFY2(!SameField(f, v, Corrections{}), f.Key.data());
@@ -290,10 +290,10 @@ private slots:
         for (const CorrectionField& f : kCorrectionFields) {
             if (!f.InSignature) continue;
             const Corrections changed = AwayFromStart(f, base);
-            Form->ApplyCorrections(changed, std::nullopt);
-            QVERIFY2(SameField(f, Form->CurrentCorrections(), changed), f.Key.data());
-            Form->ApplyCorrections(base, std::nullopt);
-            QVERIFY2(SameField(f, Form->CurrentCorrections(), base), f.Key.data());
+            Window->ApplyCorrections(changed, std::nullopt);
+            QVERIFY2(SameField(f, Window->CurrentCorrections(), changed), f.Key.data());
+            Window->ApplyCorrections(base, std::nullopt);
+            QVERIFY2(SameField(f, Window->CurrentCorrections(), base), f.Key.data());
         }
     }
 };

@@ -30,10 +30,10 @@
 #include "engine/Render.h"
 #include "pixels/FrameFractions.h"
 #include "imageio/PhotoLoader.h"
-#include "ui/BatchFolderScan.h"
-#include "ui/PreviewImage.h"
-#include "ui/ProgramWindows.h"
-#include "ui/BatchDialog.h"
+#include "ui/batch/BatchFolderScan.h"
+#include "ui/preview/PreviewImage.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/batch/BatchDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -98,16 +98,16 @@ class BatchProcessingTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     std::unique_ptr<QTemporaryDir> Folder;
 
     QString PathOf(const QString& name) const { return Folder->filePath(name); }
     QString ResultOf(const QString& name) const { return Folder->filePath("Kelvaro/" + name); }
 
     void OpenAfter(const QString& name) {
-        QVERIFY(Form->LoadPhotoFile(PathOf(name)));
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        QVERIFY(BatchButton(*Form)->isEnabled());
+        QVERIFY(Window->LoadPhotoFile(PathOf(name)));
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(BatchButton(*Window)->isEnabled());
     }
 
     QStringList Messages() const {
@@ -130,7 +130,7 @@ class BatchProcessingTest : public QObject {
             WaitUntil([&batch] { return !batch.Running(); });
             return batch.result();
         });
-        QTest::mouseClick(BatchButton(*Form), Qt::LeftButton);
+        QTest::mouseClick(BatchButton(*Window), Qt::LeftButton);
     }
 
     // A run with the metadata copy off and the choices given.
@@ -151,7 +151,7 @@ class BatchProcessingTest : public QObject {
         watch.setInterval(0);
         bool clicked = false;
         connect(&watch, &QTimer::timeout, this, [&] {
-            BatchDialog& batch = *BatchWindow(*Form);
+            BatchDialog& batch = *BatchWindow(*Window);
             if (clicked || !now(batch)) return;
             clicked = true;
             QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
@@ -173,12 +173,12 @@ private slots:
         Questions.Asked.clear();
         Folder = std::make_unique<QTemporaryDir>();
         QVERIFY(Folder->isValid());
-        Form = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
-        QVERIFY(Form);
+        Window = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
+        QVERIFY(Window);
     }
 
     void cleanup() {
-        Form.reset();
+        Window.reset();
         QVERIFY(Questions.DialogAnswers.empty());
         QVERIFY(!QApplication::overrideCursor());
         Folder.reset();
@@ -237,9 +237,9 @@ private slots:
         QCOMPARE(folder, Folder->path() + "/");
         QCOMPARE(output, Folder->path() + "/Kelvaro/");
         QVERIFY(!okAtStart && okChecked && !okUnchecked);
-        QVERIFY(BatchWindow(*Form)->isHidden());
-        QCOMPARE(BatchWindow(*Form)->Answered(), DialogAnswer::Cancelled);
-        QVERIFY(BatchWindow(*Form)->FileList.isEmpty());
+        QVERIFY(BatchWindow(*Window)->isHidden());
+        QCOMPARE(BatchWindow(*Window)->Answered(), DialogAnswer::Cancelled);
+        QVERIFY(BatchWindow(*Window)->FileList.isEmpty());
 
         // Cancel in the save dialog: the batch dialog stays, nothing is made.
         bool stillOpen = false;
@@ -307,10 +307,10 @@ private slots:
         QMap<QString, QByteArray> inputs;
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) inputs[name] = FileBytes(PathOf(name));
         OpenAfter("a.jpg");
-        const QImage preview = Form->AfterPicture().copy();
-        const QByteArray photo = PixelHash(Form->Document().Photo);
-        const EngineView engine(*Form);
-        const std::string saved = Form->Document().SavedSignature;
+        const QImage preview = Window->AfterPicture().copy();
+        const QByteArray photo = PixelHash(Window->Document().Photo);
+        const EngineView engine(*Window);
+        const std::string saved = Window->Document().SavedSignature;
 
         RunWith(true, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
 
@@ -324,18 +324,18 @@ private slots:
         QCOMPARE(SizeOf(ResultOf("c.jpg")), QSize(300, 450));
         for (auto it = inputs.cbegin(); it != inputs.cend(); ++it) QCOMPARE(FileBytes(PathOf(it.key())), it.value());
 
-        QVERIFY(BatchWindow(*Form)->isHidden());
-        QCOMPARE(StatusLabel(*Form)->text(), QString("Batch done"));
-        QVERIFY(ProgressBar(*Form)->isHidden());
-        QVERIFY(Form->Activity() == WindowActivity::Idle && !BatchWindow(*Form)->Running());
-        QCOMPARE(Form->AfterPicture(), preview);
-        QCOMPARE(PixelHash(Form->Document().Photo), photo);
-        QVERIFY(EngineView(*Form) == engine);
-        QCOMPARE(Form->Document().SavedSignature, saved);
+        QVERIFY(BatchWindow(*Window)->isHidden());
+        QCOMPARE(StatusLabel(*Window)->text(), QString("Batch done"));
+        QVERIFY(ProgressBar(*Window)->isHidden());
+        QVERIFY(Window->Activity() == WindowActivity::Idle && !BatchWindow(*Window)->Running());
+        QCOMPARE(Window->AfterPicture(), preview);
+        QCOMPARE(PixelHash(Window->Document().Photo), photo);
+        QVERIFY(EngineView(*Window) == engine);
+        QCOMPARE(Window->Document().SavedSignature, saved);
         // The preview rendered again from the engine as the run left it is the same picture.
-        Form->Document().RenderPending = true;
-        Form->RefreshPreview();
-        QCOMPARE(Form->AfterPicture(), preview);
+        Window->Document().RenderPending = true;
+        Window->RefreshPreview();
+        QCOMPARE(Window->AfterPicture(), preview);
     }
 
     // Cancel while a file renders: that file is finished and written, then the
@@ -359,14 +359,14 @@ private slots:
         // Cancel once the wanted file's render has begun.
         const QString during = QString("Processing file %1 of 3").arg(cancelDuring);
         const bool clicked = RunCancellingWhen([&](BatchDialog& batch) {
-            return batch.StatusLabel->text() == during && StatusLabel(*Form)->text() == "Processing....";
+            return batch.StatusLabel->text() == during && StatusLabel(*Window)->text() == "Processing....";
         });
 
         QVERIFY(clicked);
         QCOMPARE(Messages(), QStringList{message});
         QCOMPARE(Results(), written);
-        QVERIFY(BatchWindow(*Form)->isHidden());
-        QVERIFY(!BatchWindow(*Form)->Running());
+        QVERIFY(BatchWindow(*Window)->isHidden());
+        QVERIFY(!BatchWindow(*Window)->Running());
     }
 
     // Cancel heard as file 2 of 4 is announced, before its photo is decoded:
@@ -380,7 +380,7 @@ private slots:
         QVERIFY(clicked);
         QCOMPARE(Messages(), QStringList{"Batch aborted by user."});
         QCOMPARE(Results(), QStringList{"a.jpg"});
-        QCOMPARE(StatusLabel(*Form)->text(), QString("Batch aborted"));
+        QCOMPARE(StatusLabel(*Window)->text(), QString("Batch aborted"));
     }
 
     // Files of other sizes and shapes than the loaded photo: the crop frame is
@@ -399,20 +399,20 @@ private slots:
         const QMap<QString, QSize> sizes{{"a.jpg", {600, 400}}, {"p.jpg", {300, 450}}, {"s.jpg", {450, 300}}};
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
             QVERIFY(WriteJpg(PathOf(it.key()), it.value().width(), it.value().height()));
-        QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);  // the frame stays where the test puts it
+        QTest::mouseClick(AutoCropCheck(*Window), Qt::LeftButton);  // the frame stays where the test puts it
         OpenAfter("a.jpg");
-        Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(150, 0));
-        Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 80));
-        Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-100, 0));
+        Drag(CropBar(*Window, "Left"), QPoint(4, 100), QPoint(150, 0));
+        Drag(CropBar(*Window, "Top"), QPoint(100, 4), QPoint(0, 80));
+        Drag(CropBar(*Window, "Right"), QPoint(4, 100), QPoint(-100, 0));
         // The frame as fractions of the loaded photo, cut from each photo of the batch.
-        const FrameFractions frame = FrameOf(Form->CurrentFramePart(), 600, 400);
+        const FrameFractions frame = FrameOf(Window->CurrentFramePart(), 600, 400);
 
         // The single save of the loaded photo with the same choices: the same
         // pixels under the same quality make the same JPG.
         QTemporaryDir elsewhere;
         const QString single = elsewhere.filePath("single.jpg");
-        Form->UseExifTool("");
-        ProcessAndSaveAs(Questions, *Form, single, [crop](SaveChoicesDialog& save) {
+        Window->UseExifTool("");
+        ProcessAndSaveAs(Questions, *Window, single, [crop](SaveChoicesDialog& save) {
             (crop ? save.CroppedAreaRadio : save.EntireImageRadio)->setChecked(true);
         });
         Questions.Asked.clear();
@@ -499,7 +499,7 @@ private slots:
     void aFailedMetadataCopyIsToldAtTheEnd() {
         for (const char* name : {"n1.jpg", "n2.jpg"}) QVERIFY(WriteJpg(PathOf(name), 300, 200));
         OpenAfter("n1.jpg");
-        Form->UseExifTool("");
+        Window->UseExifTool("");
         RunBatch([](BatchDialog& batch) {
             batch.CopyMetadataCheck->setChecked(true);
             return true;

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "UiTestSupport.h"
-#include "ui/ControlHelpers.h"
-#include "ui/CorrectionRow.h"
+#include "ui/panels/ControlHelpers.h"
+#include "ui/panels/CorrectionRow.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;

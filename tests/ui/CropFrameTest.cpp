@@ -17,11 +17,11 @@
 #include "ScriptedQuestions.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
-#include "ui/CorrectionRow.h"
-#include "ui/CropFrameOverlay.h"
-#include "ui/PreviewImage.h"
-#include "ui/ProgramWindows.h"
-#include "ui/OptionsDialog.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/preview/CropFrameOverlay.h"
+#include "ui/preview/PreviewImage.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/dialogs/OptionsDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -40,10 +40,10 @@ class CropFrameTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     QTemporaryDir Folder;
 
-    QRect Preview() const { return PreviewCanvas(*Form)->geometry(); }
+    QRect Preview() const { return PreviewCanvas(*Window)->geometry(); }
 
 private slots:
     void initTestCase() {
@@ -53,12 +53,12 @@ private slots:
     }
 
     void init() {
-        Form = OpenProgramWindows(Questions, Folder.filePath("kelvaro.dat"));
-        QVERIFY(Form);
-        Form->ResetFrame();
+        Window = OpenProgramWindows(Questions, Folder.filePath("kelvaro.dat"));
+        QVERIFY(Window);
+        Window->ResetFrame();
     }
 
-    void cleanup() { Form.reset(); }
+    void cleanup() { Window.reset(); }
 
     // Dragged inwards a bar stops where the opening is 32 pixels; dragged
     // outwards it stops at 8 pixels, and its outer edge never moves.
@@ -74,51 +74,51 @@ private slots:
     void eachBarStopsAtItsLimits() {
         QFETCH(QString, bar);
         QFETCH(QPoint, inwards);
-        auto* panel = Form->findChild<QFrame*>(bar);
+        auto* panel = Window->findChild<QFrame*>(bar);
         const bool horizontal = inwards.y() == 0;
         const QPoint grip(4, 4);
 
         Drag(panel, grip, inwards / 10);  // a moderate drag follows the mouse
-        const QRect opening = OpeningOnScreen(*Form);
+        const QRect opening = OpeningOnScreen(*Window);
         QCOMPARE(horizontal ? opening.width() : opening.height(),
                  (horizontal ? Preview().width() : Preview().height()) - 16 - kFar / 10);
 
         Drag(panel, grip, inwards);
-        QCOMPARE(horizontal ? OpeningOnScreen(*Form).width() : OpeningOnScreen(*Form).height(), 32);
+        QCOMPARE(horizontal ? OpeningOnScreen(*Window).width() : OpeningOnScreen(*Window).height(), 32);
         Drag(panel, grip, -inwards);
-        QCOMPARE(BarThicknesses(*Form), QList<int>({8, 8, 8, 8}));
-        QCOMPARE(CropBar(*Form, "Right")->geometry().right(), Preview().right());
-        QCOMPARE(CropBar(*Form, "Bottom")->geometry().bottom(), Preview().bottom());
-        QCOMPARE(CropBar(*Form, "Top")->y(), Preview().top());
+        QCOMPARE(BarThicknesses(*Window), QList<int>({8, 8, 8, 8}));
+        QCOMPARE(CropBar(*Window, "Right")->geometry().right(), Preview().right());
+        QCOMPARE(CropBar(*Window, "Bottom")->geometry().bottom(), Preview().bottom());
+        QCOMPARE(CropBar(*Window, "Top")->y(), Preview().top());
     }
 
     // The opening keeps its size and stops at a side when that bar is 8 pixels.
     void draggingInsideThePreviewMovesTheWholeFrame() {
-        Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(150, 0));
-        Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 120));
-        DragOpeningTo(*Form, 300, 200);
-        const QRect before = OpeningOnScreen(*Form);
-        const QPoint inside = PreviewCanvas(*Form)->mapFrom(Form.get(), before.center());
+        Drag(CropBar(*Window, "Left"), QPoint(4, 100), QPoint(150, 0));
+        Drag(CropBar(*Window, "Top"), QPoint(100, 4), QPoint(0, 120));
+        DragOpeningTo(*Window, 300, 200);
+        const QRect before = OpeningOnScreen(*Window);
+        const QPoint inside = PreviewCanvas(*Window)->mapFrom(Window.get(), before.center());
 
-        Drag(PreviewCanvas(*Form), inside, QPoint(-40, 30));
-        QCOMPARE(OpeningOnScreen(*Form), before.translated(-40, 30));
+        Drag(PreviewCanvas(*Window), inside, QPoint(-40, 30));
+        QCOMPARE(OpeningOnScreen(*Window), before.translated(-40, 30));
 
-        Drag(PreviewCanvas(*Form), inside, QPoint(-kFar, -kFar));
-        const QRect stopped = OpeningOnScreen(*Form);
+        Drag(PreviewCanvas(*Window), inside, QPoint(-kFar, -kFar));
+        const QRect stopped = OpeningOnScreen(*Window);
         QCOMPARE(stopped.size(), before.size());
-        QCOMPARE(CropBar(*Form, "Left")->width(), 8);
-        QCOMPARE(CropBar(*Form, "Top")->height(), 8);
+        QCOMPARE(CropBar(*Window, "Left")->width(), 8);
+        QCOMPARE(CropBar(*Window, "Top")->height(), 8);
 
-        Drag(PreviewCanvas(*Form), inside, QPoint(kFar, kFar));
-        QCOMPARE(OpeningOnScreen(*Form).size(), before.size());
-        QCOMPARE(CropBar(*Form, "Right")->width(), 8);
-        QCOMPARE(CropBar(*Form, "Bottom")->height(), 8);
-        QCOMPARE(CropBar(*Form, "Right")->geometry().right(), Preview().right());
+        Drag(PreviewCanvas(*Window), inside, QPoint(kFar, kFar));
+        QCOMPARE(OpeningOnScreen(*Window).size(), before.size());
+        QCOMPARE(CropBar(*Window, "Right")->width(), 8);
+        QCOMPARE(CropBar(*Window, "Bottom")->height(), 8);
+        QCOMPARE(CropBar(*Window, "Right")->geometry().right(), Preview().right());
 
         // Without a button down the mouse moves nothing.
-        SendMouse(PreviewCanvas(*Form), QEvent::MouseMove, inside + QPoint(-100, -100), Qt::NoButton);
-        QCOMPARE(OpeningOnScreen(*Form).size(), before.size());
-        QCOMPARE(CropBar(*Form, "Right")->width(), 8);
+        SendMouse(PreviewCanvas(*Window), QEvent::MouseMove, inside + QPoint(-100, -100), Qt::NoButton);
+        QCOMPARE(OpeningOnScreen(*Window).size(), before.size());
+        QCOMPARE(CropBar(*Window, "Right")->width(), 8);
     }
 
     // The overlay on a plain host keeps a part of the picture: laid over the
@@ -184,117 +184,117 @@ private slots:
         QFETCH(int, barGrey);
         QFETCH(QString, label);
         QFETCH(QColor, labelColour);
-        OptionsWindow(*Form)->Ratio3x2Check->setChecked(threeTwoChosen);
+        OptionsWindow(*Window)->Ratio3x2Check->setChecked(threeTwoChosen);
 
-        DragOpeningTo(*Form, opening.width(), opening.height());
-        QCOMPARE(OpeningOnScreen(*Form).size(), opening);
+        DragOpeningTo(*Window, opening.width(), opening.height());
+        QCOMPARE(OpeningOnScreen(*Window).size(), opening);
         for (QFrame* bar :
-             {CropBar(*Form, "Left"), CropBar(*Form, "Right"), CropBar(*Form, "Top"), CropBar(*Form, "Bottom")})
+             {CropBar(*Window, "Left"), CropBar(*Window, "Right"), CropBar(*Window, "Top"), CropBar(*Window, "Bottom")})
             QCOMPARE(BarColour(bar), QColor(barGrey, barGrey, barGrey));
-        QCOMPARE(CropRatioLabel(*Form)->text(), label);
-        QCOMPARE(LabelColour(CropRatioLabel(*Form)), labelColour);
+        QCOMPARE(CropRatioLabel(*Window)->text(), label);
+        QCOMPARE(LabelColour(CropRatioLabel(*Window)), labelColour);
     }
 
     // The label keeps the colour of its last match while nothing matches, and
     // ratios chosen in the options count from the next change on.
     void labelColourAndChoicesFollowTheOptions() {
-        DragOpeningTo(*Form, 603, 400);
-        DragOpeningTo(*Form, 523, 400);
-        QCOMPARE(LabelColour(CropRatioLabel(*Form)), QColor(136, 136, 136));
-        QCOMPARE(BarColour(CropBar(*Form, "Top")), QColor(102, 102, 102));
+        DragOpeningTo(*Window, 603, 400);
+        DragOpeningTo(*Window, 523, 400);
+        QCOMPARE(LabelColour(CropRatioLabel(*Window)), QColor(136, 136, 136));
+        QCOMPARE(BarColour(CropBar(*Window, "Top")), QColor(102, 102, 102));
 
-        DragOpeningTo(*Form, 640, 360);
-        QCOMPARE(CropRatioLabel(*Form)->text(), QString());
-        OptionsWindow(*Form)->Ratio16x9Check->setChecked(true);
-        DragOpeningTo(*Form, 640, 360);
-        QCOMPARE(CropRatioLabel(*Form)->text(), QString("16:9"));
-        QCOMPARE(BarColour(CropBar(*Form, "Left")), QColor(Qt::black));
+        DragOpeningTo(*Window, 640, 360);
+        QCOMPARE(CropRatioLabel(*Window)->text(), QString());
+        OptionsWindow(*Window)->Ratio16x9Check->setChecked(true);
+        DragOpeningTo(*Window, 640, 360);
+        QCOMPARE(CropRatioLabel(*Window)->text(), QString("16:9"));
+        QCOMPARE(BarColour(CropBar(*Window, "Left")), QColor(Qt::black));
     }
 
     void resetButtonPutsTheFrameAroundThePreview() {
-        DragOpeningTo(*Form, 400, 300);
-        QCOMPARE(CropRatioLabel(*Form)->text(), QString("4:3"));
-        QTest::mouseClick(ResetFrameButton(*Form), Qt::LeftButton);
-        QCOMPARE(BarThicknesses(*Form), QList<int>({8, 8, 8, 8}));
-        QCOMPARE(OpeningOnScreen(*Form), Preview().adjusted(8, 8, -8, -8));
-        QCOMPARE(CropRatioLabel(*Form)->text(), QString());
+        DragOpeningTo(*Window, 400, 300);
+        QCOMPARE(CropRatioLabel(*Window)->text(), QString("4:3"));
+        QTest::mouseClick(ResetFrameButton(*Window), Qt::LeftButton);
+        QCOMPARE(BarThicknesses(*Window), QList<int>({8, 8, 8, 8}));
+        QCOMPARE(OpeningOnScreen(*Window), Preview().adjusted(8, 8, -8, -8));
+        QCOMPARE(CropRatioLabel(*Window)->text(), QString());
     }
 
     // With "Auto" every preview places the frame over the covered picture and
     // names its ratio; "Keep proportions" keeps the photo's 3:2.
     void autoPlacesTheFrameAfterEveryPreview() {
-        QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
-        QVERIFY(KeepProportionsCheck(*Form)->isEnabled());
-        QTest::mouseClick(KeepProportionsCheck(*Form), Qt::LeftButton);
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        QVERIFY(SettleRenders(*Form));
-        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
-        const PixelRect shown = Form->Document().DisplayRect;
-        QVERIFY(CropBar(*Form, "Top")->height() > shown.Top && CropBar(*Form, "Left")->width() > shown.Left);
-        QCOMPARE(CropRatioLabel(*Form)->text(), QString("3:2"));
+        QVERIFY(Window->LoadPhotoFile(Folder.filePath("photo.jpg")));
+        QVERIFY(KeepProportionsCheck(*Window)->isEnabled());
+        QTest::mouseClick(KeepProportionsCheck(*Window), Qt::LeftButton);
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
+        QCOMPARE(Window->Document().RenderedSignature, Window->CurrentParameterSignature());
+        const PixelRect shown = Window->Document().DisplayRect;
+        QVERIFY(CropBar(*Window, "Top")->height() > shown.Top && CropBar(*Window, "Left")->width() > shown.Left);
+        QCOMPARE(CropRatioLabel(*Window)->text(), QString("3:2"));
 
         // Without "Auto" a render leaves the user's frame alone.
-        QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);
-        QVERIFY(!KeepProportionsCheck(*Form)->isEnabled());
-        QTest::mouseClick(ResetFrameButton(*Form), Qt::LeftButton);
-        const QList<int> whole = BarThicknesses(*Form);
-        ScaleRow(*Form)->SetValue(-20);
-        QVERIFY(SettleRenders(*Form));
-        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
-        QCOMPARE(BarThicknesses(*Form), whole);
+        QTest::mouseClick(AutoCropCheck(*Window), Qt::LeftButton);
+        QVERIFY(!KeepProportionsCheck(*Window)->isEnabled());
+        QTest::mouseClick(ResetFrameButton(*Window), Qt::LeftButton);
+        const QList<int> whole = BarThicknesses(*Window);
+        ScaleRow(*Window)->SetValue(-20);
+        QVERIFY(SettleRenders(*Window));
+        QCOMPARE(Window->Document().RenderedSignature, Window->CurrentParameterSignature());
+        QCOMPARE(BarThicknesses(*Window), whole);
 
-        QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);
-        QVERIFY(KeepProportionsCheck(*Form)->isEnabled());
-        QVERIFY(SettleRenders(*Form));
-        QVERIFY(CropBar(*Form, "Left")->width() > whole[0]);  // checking "Auto" renders and places again
+        QTest::mouseClick(AutoCropCheck(*Window), Qt::LeftButton);
+        QVERIFY(KeepProportionsCheck(*Window)->isEnabled());
+        QVERIFY(SettleRenders(*Window));
+        QVERIFY(CropBar(*Window, "Left")->width() > whole[0]);  // checking "Auto" renders and places again
     }
 
     // Beside the ratio, and on the status line when the user changes it, the
     // frame tells its size in the result; the picture shows through the bars,
     // so the frame's edge stays visible on any ratio.
     void frameShowsItsSizeAndLetsThePictureThrough() {
-        auto* size = Named<QLabel>(*Form, "FrameSizeLabel");
+        auto* size = Named<QLabel>(*Window, "FrameSizeLabel");
         QCOMPARE(size->text(), QString());
-        QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
+        QVERIFY(Window->LoadPhotoFile(Folder.filePath("photo.jpg")));
         for (int width : {400, 300}) {
-            DragOpeningTo(*Form, width, 200);
-            const CropRect area = Form->FrameCropFor(1200, 800);
+            DragOpeningTo(*Window, width, 200);
+            const CropRect area = Window->FrameCropFor(1200, 800);
             QCOMPARE(size->text(), QString("%1 x %2").arg(area.Right - area.Left).arg(area.Bottom - area.Top));
-            QCOMPARE(StatusLabel(*Form)->text(), "Result " + size->text());
+            QCOMPARE(StatusLabel(*Window)->text(), "Result " + size->text());
         }
         QVERIFY(size->text() != QString("1200 x 800"));
-        QTest::mouseClick(ResetFrameButton(*Form), Qt::LeftButton);
-        QCOMPARE(StatusLabel(*Form)->text(), "Result " + size->text());
+        QTest::mouseClick(ResetFrameButton(*Window), Qt::LeftButton);
+        QCOMPARE(StatusLabel(*Window)->text(), "Result " + size->text());
 
-        QFrame* left = CropBar(*Form, "Left");
+        QFrame* left = CropBar(*Window, "Left");
         const QPoint middle = left->geometry().center();
-        const QColor shown = Form->grab(QRect(middle, QSize(1, 1))).toImage().pixelColor(0, 0);
+        const QColor shown = Window->grab(QRect(middle, QSize(1, 1))).toImage().pixelColor(0, 0);
         QVERIFY2(shown != BarColour(left), qPrintable(shown.name()));
     }
 
     void moveButtonsStepWithinSixty() {
-        QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        QVERIFY(SettleRenders(*Form));
-        const qint64 centred = Form->AfterPicture().cacheKey();
-        QTest::mouseClick(MoveRightButton(*Form), Qt::LeftButton);
-        QVERIFY(SettleRenders(*Form));
-        QCOMPARE(Form->Document().ShiftX, 1);
-        QVERIFY(Form->AfterPicture().cacheKey() != centred);  // each step renders the preview again
-        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
+        QVERIFY(Window->LoadPhotoFile(Folder.filePath("photo.jpg")));
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
+        const qint64 centred = Window->AfterPicture().cacheKey();
+        QTest::mouseClick(MoveRightButton(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
+        QCOMPARE(Window->Document().ShiftX, 1);
+        QVERIFY(Window->AfterPicture().cacheKey() != centred);  // each step renders the preview again
+        QCOMPARE(Window->Document().RenderedSignature, Window->CurrentParameterSignature());
 
-        BeforeRadio(*Form)->click();  // "Before": no renders while the buttons are clicked
-        for (int i = 0; i < 62; ++i) QTest::mouseClick(MoveLeftButton(*Form), Qt::LeftButton);
-        for (int i = 0; i < 121; ++i) QTest::mouseClick(MoveDownButton(*Form), Qt::LeftButton);
-        QCOMPARE(Form->Document().ShiftX, -60);
-        QCOMPARE(Form->Document().ShiftY, 60);
-        for (int i = 0; i < 121; ++i) QTest::mouseClick(MoveUpButton(*Form), Qt::LeftButton);
-        for (int i = 0; i < 121; ++i) QTest::mouseClick(MoveRightButton(*Form), Qt::LeftButton);
-        QCOMPARE(Form->Document().ShiftX, 60);
-        QCOMPARE(Form->Document().ShiftY, -60);
-        QTest::mouseClick(MoveCenterButton(*Form), Qt::LeftButton);
-        QCOMPARE(Form->Document().ShiftX, 0);
-        QCOMPARE(Form->Document().ShiftY, 0);
+        BeforeRadio(*Window)->click();  // "Before": no renders while the buttons are clicked
+        for (int i = 0; i < 62; ++i) QTest::mouseClick(MoveLeftButton(*Window), Qt::LeftButton);
+        for (int i = 0; i < 121; ++i) QTest::mouseClick(MoveDownButton(*Window), Qt::LeftButton);
+        QCOMPARE(Window->Document().ShiftX, -60);
+        QCOMPARE(Window->Document().ShiftY, 60);
+        for (int i = 0; i < 121; ++i) QTest::mouseClick(MoveUpButton(*Window), Qt::LeftButton);
+        for (int i = 0; i < 121; ++i) QTest::mouseClick(MoveRightButton(*Window), Qt::LeftButton);
+        QCOMPARE(Window->Document().ShiftX, 60);
+        QCOMPARE(Window->Document().ShiftY, -60);
+        QTest::mouseClick(MoveCenterButton(*Window), Qt::LeftButton);
+        QCOMPARE(Window->Document().ShiftX, 0);
+        QCOMPARE(Window->Document().ShiftY, 0);
     }
 };
 

@@ -22,10 +22,10 @@
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "WrittenFiles.h"
-#include "ui/CorrectionRow.h"
-#include "ui/PreviewImage.h"
-#include "ui/ProgramWindows.h"
-#include "ui/RecentPhotosMenu.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/preview/PreviewImage.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/window/RecentPhotosMenu.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -34,29 +34,29 @@ class DropsKeysRecentTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     QTemporaryDir Folder;
 
     QString PathOf(const QString& name) const { return Folder.filePath(name); }
 
     std::unique_ptr<MainWindow> OpenWindow() {
-        auto form = CreateProgramWindows(Questions);
-        form->UseSettingsFile(PathOf("kelvaro.dat"));
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get())) qFatal("window not shown");
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get())) qFatal("window not active");
-        return form;
+        auto window = CreateProgramWindows(Questions);
+        window->UseSettingsFile(PathOf("kelvaro.dat"));
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) qFatal("window not shown");
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get())) qFatal("window not active");
+        return window;
     }
 
     // Drags the data over the window and drops it there, as the desktop does.
     bool DropOnWindow(QMimeData* data) {
-        const QPoint at = PreviewCanvas(*Form)->geometry().center();
+        const QPoint at = PreviewCanvas(*Window)->geometry().center();
         QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(Form.get(), &enter);
+        QCoreApplication::sendEvent(Window.get(), &enter);
         if (!enter.isAccepted()) return false;
         QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(Form.get(), &drop);
+        QCoreApplication::sendEvent(Window.get(), &drop);
         return drop.isAccepted();
     }
 
@@ -68,8 +68,8 @@ class DropsKeysRecentTest : public QObject {
         return data;
     }
 
-    QStringList MenuEntries(MainWindow& form) {
-        auto* recent = Named<RecentPhotosMenu>(form, QStringLiteral("RecentPhotosMenu"));
+    QStringList MenuEntries(MainWindow& window) {
+        auto* recent = Named<RecentPhotosMenu>(window, QStringLiteral("RecentPhotosMenu"));
         recent->Fill();
         QStringList names;
         for (QAction* action : recent->Menu()->actions()) names << action->text();
@@ -77,7 +77,7 @@ class DropsKeysRecentTest : public QObject {
     }
 
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(Form.get(), static_cast<Qt::Key>(key), modifiers);
+        QTest::keyClick(Window.get(), static_cast<Qt::Key>(key), modifiers);
     }
 
 private slots:
@@ -95,12 +95,12 @@ private slots:
     void init() {
         QFile::remove(PathOf("kelvaro.dat"));
         QFile::remove(PathOf("kelvaro.ini"));
-        Form = OpenWindow();
+        Window = OpenWindow();
         Questions.Asked.clear();
     }
 
     void cleanup() {
-        Form.reset();
+        Window.reset();
         QVERIFY(Questions.DialogAnswers.empty());
         Questions.FileAnswers.clear();
     }
@@ -115,8 +115,8 @@ private slots:
     void aDroppedPhotoLoads() {
         QFETCH(QString, name);
         QVERIFY(DropOnWindow(Files({PathOf(name)})));
-        QTRY_COMPARE(Form->windowTitle(), "Kelvaro - " + PathOf(name));
-        QVERIFY(Form->PhotoLoaded());
+        QTRY_COMPARE(Window->windowTitle(), "Kelvaro - " + PathOf(name));
+        QVERIFY(Window->PhotoLoaded());
         QVERIFY(Questions.Asked.isEmpty());  // no open dialog
     }
 
@@ -133,35 +133,35 @@ private slots:
     void otherDropsAreRefused() {
         QFETCH(QStringList, files);
         QFETCH(QString, status);
-        QVERIFY(Form->LoadPhotoFile(PathOf("b.jpg")));
+        QVERIFY(Window->LoadPhotoFile(PathOf("b.jpg")));
         QStringList paths;
         for (const QString& f : files) paths << (f.isEmpty() ? Folder.path() : PathOf(f));
         std::unique_ptr<QMimeData> data(files.isEmpty() ? new QMimeData : Files(paths));
         if (files.isEmpty()) data->setText(QStringLiteral("some text"));
         QVERIFY(!DropOnWindow(data.get()));
-        QCOMPARE(StatusLabel(*Form)->text().left(status.size()), status);
+        QCOMPARE(StatusLabel(*Window)->text().left(status.size()), status);
         QTest::qWait(20);
-        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("b.jpg"));
+        QCOMPARE(Window->windowTitle(), "Kelvaro - " + PathOf("b.jpg"));
     }
 
     // The unsaved-work question comes first, as for "Load image"; Cancel keeps the photo.
     void aDropOnUnsavedWorkAsksFirst() {
-        QVERIFY(Form->LoadPhotoFile(PathOf("b.jpg")));
-        ScaleRow(*Form)->SetValue(10);
+        QVERIFY(Window->LoadPhotoFile(PathOf("b.jpg")));
+        ScaleRow(*Window)->SetValue(10);
         Questions.DialogAnswers.push_back(Answer(&UnsavedWorkDialog::CancelButton));
         QVERIFY(DropOnWindow(Files({PathOf("a.jpg")})));
         QTRY_COMPARE(Questions.Asked, QStringList{"dialog Kelvaro"});
-        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("b.jpg"));
+        QCOMPARE(Window->windowTitle(), "Kelvaro - " + PathOf("b.jpg"));
         Questions.DialogAnswers.push_back(Discard());
         QVERIFY(DropOnWindow(Files({PathOf("a.jpg")})));
-        QTRY_COMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("a.jpg"));
+        QTRY_COMPARE(Window->windowTitle(), "Kelvaro - " + PathOf("a.jpg"));
     }
 
     void keysActAndShowInTooltips() {
-        QVERIFY(Form->LoadPhotoFile(PathOf("a.jpg")));
+        QVERIFY(Window->LoadPhotoFile(PathOf("a.jpg")));
         for (QWidget* control : std::initializer_list<QWidget*>{
-                 LoadButton(*Form), ProcessSaveButton(*Form), BatchButton(*Form), GridButton(*Form),
-                 OptionsButton(*Form), AboutButton(*Form), BeforeRadio(*Form)})
+                 LoadButton(*Window), ProcessSaveButton(*Window), BatchButton(*Window), GridButton(*Window),
+                 OptionsButton(*Window), AboutButton(*Window), BeforeRadio(*Window)})
             QVERIFY2(control->toolTip().contains(QRegularExpression(R"(\((Ctrl\+[OSB,]|G|F1|Space)\))")),
                      qPrintable(control->toolTip()));
 
@@ -169,17 +169,17 @@ private slots:
         Key(Qt::Key_O, Qt::ControlModifier);
         Key(Qt::Key_Comma, Qt::ControlModifier);
         Key(Qt::Key_F1);
-        const bool grid = GridButton(*Form)->isChecked();
+        const bool grid = GridButton(*Window)->isChecked();
         Key(Qt::Key_G);
-        QCOMPARE(GridButton(*Form)->isChecked(), !grid);
+        QCOMPARE(GridButton(*Window)->isChecked(), !grid);
         Key(Qt::Key_Space);
-        QVERIFY(AfterRadio(*Form)->isChecked());
-        QVERIFY(SettleRenders(*Form));
-        QVERIFY(!Form->AfterPicture().isNull());
+        QVERIFY(AfterRadio(*Window)->isChecked());
+        QVERIFY(SettleRenders(*Window));
+        QVERIFY(!Window->AfterPicture().isNull());
         Key(Qt::Key_B, Qt::ControlModifier);
         Key(Qt::Key_S, Qt::ControlModifier);
         Key(Qt::Key_Space);
-        QVERIFY(BeforeRadio(*Form)->isChecked());
+        QVERIFY(BeforeRadio(*Window)->isChecked());
         QCOMPARE(Questions.Asked.size(), 5);
         QVERIFY(Questions.Asked[0].startsWith("open "));
         QCOMPARE(Questions.Asked.mid(1), (QStringList{"dialog Options", "dialog About", "dialog Batch processing",
@@ -187,35 +187,35 @@ private slots:
     }
 
     void ctrlQClosesAfterTheQuestion() {
-        QVERIFY(Form->LoadPhotoFile(PathOf("a.jpg")));
-        ScaleRow(*Form)->SetValue(10);
+        QVERIFY(Window->LoadPhotoFile(PathOf("a.jpg")));
+        ScaleRow(*Window)->SetValue(10);
         Questions.DialogAnswers.push_back(Answer(&UnsavedWorkDialog::CancelButton));
         Key(Qt::Key_Q, Qt::ControlModifier);
-        QVERIFY(Form->isVisible());
+        QVERIFY(Window->isVisible());
         Questions.DialogAnswers.push_back(Discard());
         Key(Qt::Key_Q, Qt::ControlModifier);
-        QVERIFY(!Form->isVisible());
+        QVERIFY(!Window->isVisible());
         QCOMPARE(Questions.Asked, (QStringList{"dialog Kelvaro", "dialog Kelvaro"}));
     }
 
     // Newest first, each once, ten at most, in kelvaro.ini beside the settings
     // file, whose 1024 bytes stay as they are.
     void recentPhotosOutliveTheWindow() {
-        QCOMPARE(MenuEntries(*Form), QStringList{"No recent photos"});
-        for (const char* name : {"a.jpg", "b.jpg", "c.JPG", "a.jpg"}) QVERIFY(Form->LoadPhotoFile(PathOf(name)));
+        QCOMPARE(MenuEntries(*Window), QStringList{"No recent photos"});
+        for (const char* name : {"a.jpg", "b.jpg", "c.JPG", "a.jpg"}) QVERIFY(Window->LoadPhotoFile(PathOf(name)));
         QVERIFY(DropOnWindow(Files({PathOf("d.jpeg")})));
-        QTRY_COMPARE(MenuEntries(*Form), (QStringList{"d.jpeg", "a.jpg", "c.JPG", "b.jpg"}));
-        QVERIFY(Form->close());
+        QTRY_COMPARE(MenuEntries(*Window), (QStringList{"d.jpeg", "a.jpg", "c.JPG", "b.jpg"}));
+        QVERIFY(Window->close());
         QCOMPARE(FileBytes(PathOf("kelvaro.dat")).size(), 1024);
 
-        Form = OpenWindow();
-        QCOMPARE(MenuEntries(*Form), (QStringList{"d.jpeg", "a.jpg", "c.JPG", "b.jpg"}));
+        Window = OpenWindow();
+        QCOMPARE(MenuEntries(*Window), (QStringList{"d.jpeg", "a.jpg", "c.JPG", "b.jpg"}));
         for (int i = 0; i < 12; ++i) {
             const QString name = QStringLiteral("copy%1.jpg").arg(i);
             QVERIFY(QFile::copy(PathOf("a.jpg"), PathOf(name)) || QFile::exists(PathOf(name)));
-            QVERIFY(Form->LoadPhotoFile(PathOf(name)));
+            QVERIFY(Window->LoadPhotoFile(PathOf(name)));
         }
-        const QStringList ten = MenuEntries(*Form);
+        const QStringList ten = MenuEntries(*Window);
         QCOMPARE(ten.size(), 10);
         QCOMPARE(ten.front(), "copy11.jpg");
         QCOMPARE(ten.back(), "copy2.jpg");
@@ -224,30 +224,30 @@ private slots:
     // Chosen from the context menu, a listed photo loads (after the question);
     // one deleted since leaves the list with a status text.
     void choosingARecentPhoto() {
-        QVERIFY(Form->LoadPhotoFile(PathOf("a.jpg")));
+        QVERIFY(Window->LoadPhotoFile(PathOf("a.jpg")));
         QVERIFY(QFile::copy(PathOf("b.jpg"), PathOf("gone.jpg")));
-        QVERIFY(Form->LoadPhotoFile(PathOf("gone.jpg")));
+        QVERIFY(Window->LoadPhotoFile(PathOf("gone.jpg")));
         QVERIFY(QFile::remove(PathOf("gone.jpg")));
-        QVERIFY(Form->LoadPhotoFile(PathOf("b.jpg")));
-        ScaleRow(*Form)->SetValue(10);
+        QVERIFY(Window->LoadPhotoFile(PathOf("b.jpg")));
+        ScaleRow(*Window)->SetValue(10);
 
-        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), LoadButton(*Form)->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(LoadButton(*Form), &click);
-        auto* recent = Named<RecentPhotosMenu>(*Form, QStringLiteral("RecentPhotosMenu"));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), LoadButton(*Window)->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(LoadButton(*Window), &click);
+        auto* recent = Named<RecentPhotosMenu>(*Window, QStringLiteral("RecentPhotosMenu"));
         QTRY_VERIFY(recent->Menu()->isVisible());
         const QList<QAction*> entries = recent->Menu()->actions();
         QCOMPARE(entries.size(), 3);
         QCOMPARE(entries[1]->text(), "gone.jpg");
         entries[1]->trigger();
-        QCOMPARE(StatusLabel(*Form)->text(), "Not found, removed from the list: gone.jpg");
-        QCOMPARE(MenuEntries(*Form), (QStringList{"b.jpg", "a.jpg"}));
+        QCOMPARE(StatusLabel(*Window)->text(), "Not found, removed from the list: gone.jpg");
+        QCOMPARE(MenuEntries(*Window), (QStringList{"b.jpg", "a.jpg"}));
         QVERIFY(Questions.Asked.isEmpty());
 
         Questions.DialogAnswers.push_back(Discard());
         recent->Menu()->actions()[1]->trigger();
         QCOMPARE(Questions.Asked, QStringList{"dialog Kelvaro"});
-        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("a.jpg"));
-        QCOMPARE(MenuEntries(*Form), (QStringList{"a.jpg", "b.jpg"}));
+        QCOMPARE(Window->windowTitle(), "Kelvaro - " + PathOf("a.jpg"));
+        QCOMPARE(MenuEntries(*Window), (QStringList{"a.jpg", "b.jpg"}));
     }
 };
 

@@ -16,8 +16,8 @@
 #include "UiTestSupport.h"
 #include "WindowControls.h"
 #include "WindowScript.h"
-#include "ui/ControlHelpers.h"
-#include "ui/MainWindow.h"
+#include "ui/panels/ControlHelpers.h"
+#include "ui/window/MainWindow.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -26,26 +26,26 @@ class LensControlsTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
 
     void PickLens(const QString& name) {
-        const int position = LensCombo(*Form)->findText(name);
+        const int position = LensCombo(*Window)->findText(name);
         QVERIFY2(position >= 0, qPrintable(name));
-        LensCombo(*Form)->setCurrentIndex(position);
+        LensCombo(*Window)->setCurrentIndex(position);
     }
 
     void PickCamera(const QString& name) {
-        const int position = CameraCombo(*Form)->findText(name);
+        const int position = CameraCombo(*Window)->findText(name);
         QVERIFY2(position >= 0, qPrintable(name));
-        CameraCombo(*Form)->setCurrentIndex(position);
+        CameraCombo(*Window)->setCurrentIndex(position);
     }
 
-    double RectilinearHalfAngle() const { return Form->Lens().LensTable[Form->Lens().LensIndex].HalfAngle; }
+    double RectilinearHalfAngle() const { return Window->Lens().LensTable[Window->Lens().LensIndex].HalfAngle; }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init() { Form = std::make_unique<MainWindow>(Questions); }
-    void cleanup() { Form.reset(); }
+    void init() { Window = std::make_unique<MainWindow>(Questions); }
+    void cleanup() { Window.reset(); }
 
     void lensDecidesTheFocalLengthBox_data() {
         QTest::addColumn<QString>("lens");
@@ -70,50 +70,50 @@ private slots:
         QFETCH(int, focal);
         // Start from the opposite state so the change is visible.
         if (!shown) PickLens("Default rectilinear lens");
-        QCOMPARE(FocalBox(*Form)->isHidden(), shown);
-        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
+        QCOMPARE(FocalBox(*Window)->isHidden(), shown);
+        QSignalSpy refreshes(Window.get(), &MainWindow::RefreshRan);
 
         PickLens(lens);
-        QCOMPARE(!FocalBox(*Form)->isHidden(), shown);
-        QCOMPARE(!FocalUnitLabel(*Form)->isHidden(), shown);
-        QCOMPARE(FocalBox(*Form)->minimum(), minimum);
-        QCOMPARE(FocalBox(*Form)->maximum(), maximum);
-        QCOMPARE(FocalBox(*Form)->value(), focal);
+        QCOMPARE(!FocalBox(*Window)->isHidden(), shown);
+        QCOMPARE(!FocalUnitLabel(*Window)->isHidden(), shown);
+        QCOMPARE(FocalBox(*Window)->minimum(), minimum);
+        QCOMPARE(FocalBox(*Window)->maximum(), maximum);
+        QCOMPARE(FocalBox(*Window)->value(), focal);
         QVERIFY(refreshes.count() >= 1);
-        QCOMPARE(Form->Lens().LensIndex, LensCombo(*Form)->currentIndex() + 1);
+        QCOMPARE(Window->Lens().LensIndex, LensCombo(*Window)->currentIndex() + 1);
     }
 
     void zoomRangeIsLiftedAgainForTheRectilinearLens() {
         PickLens("Tokina AF 10-17mm f/3.5-4.5 AT-X DX Fisheye");
-        QCOMPARE(FocalBox(*Form)->maximum(), 17);
+        QCOMPARE(FocalBox(*Window)->maximum(), 17);
         PickLens("Default rectilinear lens");
-        QCOMPARE(FocalBox(*Form)->minimum(), 5);
-        QCOMPARE(FocalBox(*Form)->maximum(), 1000);
-        FocalBox(*Form)->setValue(300);
-        QCOMPARE(FocalBox(*Form)->value(), 300);
+        QCOMPARE(FocalBox(*Window)->minimum(), 5);
+        QCOMPARE(FocalBox(*Window)->maximum(), 1000);
+        FocalBox(*Window)->setValue(300);
+        QCOMPARE(FocalBox(*Window)->value(), 300);
     }
 
     void lensRebuildsTheCameraList() {
         PickLens("Samyang 8mm f/2.8 UMC");
-        QVERIFY(CameraCombo(*Form)->isEnabled());
-        QCOMPARE(CameraCombo(*Form)->count(), 119);
-        QCOMPARE(CameraCombo(*Form)->currentText(), QString("Default DX camera - Nikon, Pentax, Sony"));
-        QCOMPARE(Form->Lens().CameraIndex, CameraCombo(*Form)->currentIndex());
+        QVERIFY(CameraCombo(*Window)->isEnabled());
+        QCOMPARE(CameraCombo(*Window)->count(), 119);
+        QCOMPARE(CameraCombo(*Window)->currentText(), QString("Default DX camera - Nikon, Pentax, Sony"));
+        QCOMPARE(Window->Lens().CameraIndex, CameraCombo(*Window)->currentIndex());
 
         PickLens("Default full-frame (diagonal) fisheye");
-        QVERIFY(!CameraCombo(*Form)->isEnabled());
-        QCOMPARE(CameraCombo(*Form)->count(), 1);
-        QCOMPARE(CameraCombo(*Form)->currentText(), QString("--- Any camera ---"));
-        QCOMPARE(Form->Lens().CameraIndex, 0);
+        QVERIFY(!CameraCombo(*Window)->isEnabled());
+        QCOMPARE(CameraCombo(*Window)->count(), 1);
+        QCOMPARE(CameraCombo(*Window)->currentText(), QString("--- Any camera ---"));
+        QCOMPARE(Window->Lens().CameraIndex, 0);
     }
 
     // Open, the lens list shows 15 lines and the camera list 20, however long
     // they are; the camera box is wide enough for the chosen name.
     void listsOpenAtTheirLineLimits() {
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
         PickLens("Samyang 8mm f/2.8 UMC");
-        for (auto [box, limit] : {std::pair{LensCombo(*Form), 15}, std::pair{CameraCombo(*Form), 20}}) {
+        for (auto [box, limit] : {std::pair{LensCombo(*Window), 15}, std::pair{CameraCombo(*Window), 20}}) {
             QVERIFY(box->count() > limit);
             box->showPopup();
             QAbstractItemView* list = box->view();
@@ -122,82 +122,82 @@ private slots:
             QVERIFY2(lines >= limit - 1 && lines <= limit, qPrintable(QString::number(lines)));
             box->hidePopup();
         }
-        QVERIFY(SettleRenders(*Form));
-        QTRY_VERIFY(CameraCombo(*Form)->width() >= CameraCombo(*Form)->sizeHint().width());
+        QVERIFY(SettleRenders(*Window));
+        QTRY_VERIFY(CameraCombo(*Window)->width() >= CameraCombo(*Window)->sizeHint().width());
     }
 
     void cameraChoiceLastsUntilTheNextLensChange() {
         PickLens("Samyang 8mm f/2.8 UMC");
-        const int lensDefault = CameraCombo(*Form)->currentIndex();
+        const int lensDefault = CameraCombo(*Window)->currentIndex();
         PickCamera("Default DX camera - Canon");
-        QCOMPARE(Form->Lens().CameraIndex, 1);
-        QCOMPARE(Form->Lens().LensIndex, LensCombo(*Form)->currentIndex() + 1);
+        QCOMPARE(Window->Lens().CameraIndex, 1);
+        QCOMPARE(Window->Lens().LensIndex, LensCombo(*Window)->currentIndex() + 1);
 
         // Warp and focal length keep both lens and camera.
-        WarpBox(*Form)->setValue(30);
-        FocalBox(*Form)->setValue(24);
-        QCOMPARE(CameraCombo(*Form)->currentIndex(), 1);
-        QCOMPARE(Form->Lens().CameraIndex, 1);
+        WarpBox(*Window)->setValue(30);
+        FocalBox(*Window)->setValue(24);
+        QCOMPARE(CameraCombo(*Window)->currentIndex(), 1);
+        QCOMPARE(Window->Lens().CameraIndex, 1);
 
         PickLens("Samyang 8mm f/3.5 UMC CS II");
         PickLens("Samyang 8mm f/2.8 UMC");
-        QCOMPARE(CameraCombo(*Form)->currentIndex(), lensDefault);
+        QCOMPARE(CameraCombo(*Window)->currentIndex(), lensDefault);
     }
 
     void rectilinearAngleFollowsFocalLengthAndCamera() {
         PickLens("Default rectilinear lens");
-        QCOMPARE(FocalBox(*Form)->value(), 18);
+        QCOMPARE(FocalBox(*Window)->value(), 18);
         QVERIFY(std::fabs(RectilinearHalfAngle() - 45.0) < 1e-4);
 
         PickCamera("Default DX camera - Canon");
         const double canon = std::atan(11.15 / 18.0) * 180.0 / M_PI;
         QVERIFY2(std::fabs(RectilinearHalfAngle() - canon) < 1e-3, qPrintable(QString::number(RectilinearHalfAngle())));
 
-        FocalBox(*Form)->setValue(36);
+        FocalBox(*Window)->setValue(36);
         const double longer = std::atan(11.15 / 36.0) * 180.0 / M_PI;
         QVERIFY(std::fabs(RectilinearHalfAngle() - longer) < 1e-3);
     }
 
     void focalLengthCountsWhileHidden() {
-        QVERIFY(FocalBox(*Form)->isHidden());
-        const std::string before = Form->CurrentParameterSignature();
-        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        FocalBox(*Form)->setValue(30);
+        QVERIFY(FocalBox(*Window)->isHidden());
+        const std::string before = Window->CurrentParameterSignature();
+        QSignalSpy refreshes(Window.get(), &MainWindow::RefreshRan);
+        FocalBox(*Window)->setValue(30);
         QCOMPARE(refreshes.count(), 1);
-        QVERIFY(Form->CurrentParameterSignature() != before);
-        QCOMPARE(Form->CurrentCorrections().FocalLength, 30);
+        QVERIFY(Window->CurrentParameterSignature() != before);
+        QCOMPARE(Window->CurrentCorrections().FocalLength, 30);
     }
 
     void warpBoxAndSliderStayInStep() {
-        QCOMPARE(WarpSlider(*Form)->minimum(), -240);
-        QCOMPARE(WarpBox(*Form)->maximum(), 240);
-        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
+        QCOMPARE(WarpSlider(*Window)->minimum(), -240);
+        QCOMPARE(WarpBox(*Window)->maximum(), 240);
+        QSignalSpy refreshes(Window.get(), &MainWindow::RefreshRan);
 
-        TypeInto(WarpBox(*Form), "120");
-        QCOMPARE(WarpSlider(*Form)->value(), 120);
-        QCOMPARE(BoxColour(WarpBox(*Form)), kNonZeroBoxColour);
+        TypeInto(WarpBox(*Window), "120");
+        QCOMPARE(WarpSlider(*Window)->value(), 120);
+        QCOMPARE(BoxColour(WarpBox(*Window)), kNonZeroBoxColour);
         const int afterTyping = refreshes.count();
         QVERIFY(afterTyping >= 1);
 
-        WarpSlider(*Form)->setValue(-240);
-        QCOMPARE(WarpBox(*Form)->value(), -240);
+        WarpSlider(*Window)->setValue(-240);
+        QCOMPARE(WarpBox(*Window)->value(), -240);
         QCOMPARE(refreshes.count(), afterTyping + 1);
 
-        QTest::mouseClick(WarpZeroButton(*Form), Qt::LeftButton);
-        QCOMPARE(WarpBox(*Form)->value(), 0);
-        QCOMPARE(WarpSlider(*Form)->value(), 0);
-        QCOMPARE(BoxColour(WarpBox(*Form)), DefaultBoxColour(WarpBox(*Form)));
+        QTest::mouseClick(WarpZeroButton(*Window), Qt::LeftButton);
+        QCOMPARE(WarpBox(*Window)->value(), 0);
+        QCOMPARE(WarpSlider(*Window)->value(), 0);
+        QCOMPARE(BoxColour(WarpBox(*Window)), DefaultBoxColour(WarpBox(*Window)));
         QCOMPARE(refreshes.count(), afterTyping + 2);
     }
 
     void warpHoldsBackWhileProgramCodeSetsControls() {
         PickLens("Samyang 8mm f/2.8 UMC");
         PickCamera("Default DX camera - Canon");
-        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        MainWindowInternals::UpdatingControls(*Form) = true;
-        WarpSlider(*Form)->setValue(60);
-        QCOMPARE(WarpBox(*Form)->value(), 60);
-        QCOMPARE(BoxColour(WarpBox(*Form)), kNonZeroBoxColour);
+        QSignalSpy refreshes(Window.get(), &MainWindow::RefreshRan);
+        MainWindowInternals::UpdatingControls(*Window) = true;
+        WarpSlider(*Window)->setValue(60);
+        QCOMPARE(WarpBox(*Window)->value(), 60);
+        QCOMPARE(BoxColour(WarpBox(*Window)), kNonZeroBoxColour);
         QCOMPARE(refreshes.count(), 0);
 
         // Lens handlers refresh whatever the flag says.

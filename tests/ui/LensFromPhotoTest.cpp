@@ -21,7 +21,7 @@
 #include "WindowScript.h"
 #include "WrittenFiles.h"
 #include "imageio/MetadataCopy.h"
-#include "ui/ProgramWindows.h"
+#include "ui/window/ProgramWindows.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -37,7 +37,7 @@ class LensFromPhotoTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     std::unique_ptr<QTemporaryDir> Folder;
 
     QString PathOf(const QString& name) const { return Folder->filePath(name); }
@@ -54,7 +54,7 @@ class LensFromPhotoTest : public QObject {
         return WriteJpg(path, 600, 400) && TagAsOlympus(path) ? path : QString();
     }
 
-    void Load(const QString& path) { QVERIFY(Form->LoadPhotoFile(path)); }
+    void Load(const QString& path) { QVERIFY(Window->LoadPhotoFile(path)); }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
@@ -63,33 +63,33 @@ private slots:
         if (FindExifTool().empty()) QSKIP("exiftool is not installed");
         Folder = std::make_unique<QTemporaryDir>();
         Questions.Asked.clear();
-        Form = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
-        QVERIFY(Form);
+        Window = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
+        QVERIFY(Window);
     }
 
     void cleanup() {
-        Form.reset();
+        Window.reset();
         Folder.reset();
     }
 
     void theFirstAfterShowsThePhotosOwnLens() {
         const QString photo = OlympusPhoto("olympus.jpg");
         QVERIFY(!photo.isEmpty());
-        QVERIFY(OptionsWindow(*Form)->DetectLensCheck->isChecked());  // on by default
+        QVERIFY(OptionsWindow(*Window)->DetectLensCheck->isChecked());  // on by default
         Load(photo);
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
 
         // "After" does not wait for the detection; the lens it finds renders again.
-        QTRY_COMPARE_WITH_TIMEOUT(LensCombo(*Form)->currentText(), kOlympusLens, 15000);
-        QVERIFY(SettleRenders(*Form));
-        QCOMPARE(CameraCombo(*Form)->currentText(), kOlympusCameras);
-        QVERIFY2(StatusLabel(*Form)->text().startsWith("Lens and camera from the photo: " + kOlympusLens),
-                 qPrintable(StatusLabel(*Form)->text()));
-        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
+        QTRY_COMPARE_WITH_TIMEOUT(LensCombo(*Window)->currentText(), kOlympusLens, 15000);
+        QVERIFY(SettleRenders(*Window));
+        QCOMPARE(CameraCombo(*Window)->currentText(), kOlympusCameras);
+        QVERIFY2(StatusLabel(*Window)->text().startsWith("Lens and camera from the photo: " + kOlympusLens),
+                 qPrintable(StatusLabel(*Window)->text()));
+        QCOMPARE(Window->Document().RenderedSignature, Window->CurrentParameterSignature());
         // Not unsaved work, and nothing to undo.
-        QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
-        QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(LensCombo(*Form)->currentText(), kOlympusLens);
+        QCOMPARE(Window->Document().SavedSignature, Window->CurrentSavedState());
+        QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(LensCombo(*Window)->currentText(), kOlympusLens);
     }
 
     // Off, or a lens picked before the detection arrives: the window's choice stays.
@@ -105,15 +105,15 @@ private slots:
         QFETCH(int, pickedLens);
         const QString photo = OlympusPhoto("olympus.jpg");
         QVERIFY(!photo.isEmpty());
-        OptionsWindow(*Form)->DetectLensCheck->setChecked(optionOn);
+        OptionsWindow(*Window)->DetectLensCheck->setChecked(optionOn);
         Load(photo);
-        if (pickedLens >= 0) LensCombo(*Form)->setCurrentIndex(pickedLens);
-        const int expected = LensCombo(*Form)->currentIndex();
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        if (pickedLens >= 0) LensCombo(*Window)->setCurrentIndex(pickedLens);
+        const int expected = LensCombo(*Window)->currentIndex();
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
         QTest::qWait(50);
-        QCOMPARE(LensCombo(*Form)->currentIndex(), expected);
-        QVERIFY(!StatusLabel(*Form)->text().startsWith("Lens and camera from the photo"));
-        QCOMPARE(Form->Document().SavedSignature != Form->CurrentSavedState(), pickedLens >= 0);
+        QCOMPARE(LensCombo(*Window)->currentIndex(), expected);
+        QVERIFY(!StatusLabel(*Window)->text().startsWith("Lens and camera from the photo"));
+        QCOMPARE(Window->Document().SavedSignature != Window->CurrentSavedState(), pickedLens >= 0);
     }
 
     // The same pixels, one photo naming its lens and one naming none: with the
@@ -130,8 +130,8 @@ private slots:
         QVERIFY(QFile::copy(PathOf("a plain.jpg"), PathOf("b olympus.jpg")));
         QVERIFY(TagAsOlympus(PathOf("b olympus.jpg")));
         Load(PathOf("a plain.jpg"));
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        const QString windowLens = LensCombo(*Form)->currentText();
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        const QString windowLens = LensCombo(*Window)->currentText();
 
         bool detectOffered = false;
         Questions.DialogAnswers.push_back([&](QDialog& dialog) {
@@ -147,13 +147,13 @@ private slots:
             WaitUntil([&batch] { return !batch.Running(); });
             return batch.result();
         });
-        QTest::mouseClick(BatchButton(*Form), Qt::LeftButton);
+        QTest::mouseClick(BatchButton(*Window), Qt::LeftButton);
         QVERIFY(detectOffered);
         const QByteArray plain = FileBytes(PathOf("Kelvaro/a plain.jpg"));
         const QByteArray olympus = FileBytes(PathOf("Kelvaro/b olympus.jpg"));
         QVERIFY(!plain.isEmpty() && !olympus.isEmpty());
         QCOMPARE(plain != olympus, fromEachPhoto);
-        QCOMPARE(LensCombo(*Form)->currentText(), windowLens);  // the window's own choice is untouched
+        QCOMPARE(LensCombo(*Window)->currentText(), windowLens);  // the window's own choice is untouched
     }
 };
 

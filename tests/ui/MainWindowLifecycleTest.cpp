@@ -22,16 +22,16 @@
 #include "UiTestSupport.h"
 #include "WindowControls.h"
 #include "engine/LensPreparation.h"
-#include "ui/CorrectionRow.h"
-#include "ui/PreviewImage.h"
-#include "ui/CommandLine.h"
-#include "ui/ProgramWindows.h"
-#include "ui/AboutDialog.h"
-#include "ui/BatchDialog.h"
-#include "ui/OptionsDialog.h"
-#include "ui/UnsavedWorkDialog.h"
-#include "ui/SaveChoicesDialog.h"
-#include "ui/WindowGeometry.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/preview/PreviewImage.h"
+#include "ui/window/CommandLine.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/dialogs/AboutDialog.h"
+#include "ui/batch/BatchDialog.h"
+#include "ui/dialogs/OptionsDialog.h"
+#include "ui/dialogs/UnsavedWorkDialog.h"
+#include "ui/dialogs/SaveChoicesDialog.h"
+#include "ui/settings/WindowGeometry.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -51,56 +51,56 @@ class MainWindowLifecycleTest : public QObject {
     ScriptedQuestions Questions;
 
     std::unique_ptr<MainWindow> ShowWithRecord(const std::map<std::size_t, std::uint8_t>& bytes) {
-        auto form = CreateProgramWindows(Questions);
-        for (auto [offset, value] : bytes) OptionsWindow(*form)->Record.Bytes[offset] = value;
-        form->show();
-        return form;
+        auto window = CreateProgramWindows(Questions);
+        for (auto [offset, value] : bytes) OptionsWindow(*window)->Record.Bytes[offset] = value;
+        window->show();
+        return window;
     }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void createdWindowStartsFromItsDefaults() {
-        MainWindow form(Questions);
-        QCOMPARE(form.CurrentParameterSignature(), std::string("0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;18;0;0;0;0;"));
-        QCOMPARE(form.windowTitle(), QString("Kelvaro"));
-        QCOMPARE(StatusLabel(form)->text(), QString("No image"));
-        QVERIFY(!ProcessSaveButton(form)->isEnabled());
-        QVERIFY(!BatchButton(form)->isEnabled());
-        QVERIFY(BeforeRadio(form)->isChecked());
-        QVERIFY(FocalBox(form)->isHidden());
-        QVERIFY(FocalUnitLabel(form)->isHidden());
-        QCOMPARE(LensCombo(form)->count(), 23);
-        QCOMPARE(LensCombo(form)->currentIndex(), 0);
-        QVERIFY(!CameraCombo(form)->isEnabled());
-        QCOMPARE(CameraCombo(form)->currentText(), QString("--- Any camera ---"));
-        QVERIFY(CropRatioLabel(form)->text().isEmpty());
-        QVERIFY(ProgressBar(form)->isHidden());
-        QVERIFY(form.BeforePicture().isNull());
-        QVERIFY(!GridButton(form)->isChecked());
-        QVERIFY(GridButton(form)->isCheckable());
-        QCOMPARE(form.Lens().LensIndex, 1);
-        QCOMPARE(form.Lens().CameraIndex, 0);
-        QCOMPARE(FieldScale(MainWindowInternals::Lens(form), 6000, 4000, form.CurrentCorrections().Warp), 1.0f);
-        QVERIFY(MainWindowInternals::FirstShow(form));
-        QVERIFY(MainWindowInternals::ProgramFolder(form).endsWith(QDir::separator()));
-        QCOMPARE(DefaultsButton(form)->toolTip(), QString("Default settings"));
-        QCOMPARE(GridButton(form)->toolTip(), QString("Show/hide grid"));
-        QCOMPARE(OptionsButton(form)->toolTip(), QString("Options"));
-        QCOMPARE(BatchButton(form)->toolTip(), QString("Batch processing"));
-        QCOMPARE(AboutButton(form)->toolTip(), QString("About Kelvaro"));
+        MainWindow window(Questions);
+        QCOMPARE(window.CurrentParameterSignature(), std::string("0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;18;0;0;0;0;"));
+        QCOMPARE(window.windowTitle(), QString("Kelvaro"));
+        QCOMPARE(StatusLabel(window)->text(), QString("No image"));
+        QVERIFY(!ProcessSaveButton(window)->isEnabled());
+        QVERIFY(!BatchButton(window)->isEnabled());
+        QVERIFY(BeforeRadio(window)->isChecked());
+        QVERIFY(FocalBox(window)->isHidden());
+        QVERIFY(FocalUnitLabel(window)->isHidden());
+        QCOMPARE(LensCombo(window)->count(), 23);
+        QCOMPARE(LensCombo(window)->currentIndex(), 0);
+        QVERIFY(!CameraCombo(window)->isEnabled());
+        QCOMPARE(CameraCombo(window)->currentText(), QString("--- Any camera ---"));
+        QVERIFY(CropRatioLabel(window)->text().isEmpty());
+        QVERIFY(ProgressBar(window)->isHidden());
+        QVERIFY(window.BeforePicture().isNull());
+        QVERIFY(!GridButton(window)->isChecked());
+        QVERIFY(GridButton(window)->isCheckable());
+        QCOMPARE(window.Lens().LensIndex, 1);
+        QCOMPARE(window.Lens().CameraIndex, 0);
+        QCOMPARE(FieldScale(MainWindowInternals::Lens(window), 6000, 4000, window.CurrentCorrections().Warp), 1.0f);
+        QVERIFY(MainWindowInternals::FirstShow(window));
+        QVERIFY(MainWindowInternals::ProgramFolder(window).endsWith(QDir::separator()));
+        QCOMPARE(DefaultsButton(window)->toolTip(), QString("Default settings"));
+        QCOMPARE(GridButton(window)->toolTip(), QString("Show/hide grid"));
+        QCOMPARE(OptionsButton(window)->toolTip(), QString("Options"));
+        QCOMPARE(BatchButton(window)->toolTip(), QString("Batch processing"));
+        QCOMPARE(AboutButton(window)->toolTip(), QString("About Kelvaro"));
     }
 
     void programCreatesAllSixWindows() {
-        auto form = CreateProgramWindows(Questions);
-        QCOMPARE(AboutWindow(*form)->windowTitle(), QString("About"));
-        QCOMPARE(OptionsWindow(*form)->windowTitle(), QString("Options"));
-        QCOMPARE(SaveChoicesWindow(*form)->windowTitle(), QString("Process and save image"));
-        QCOMPARE(UnsavedWorkQuestion(*form)->windowTitle(), QString("Kelvaro"));
-        QCOMPARE(BatchWindow(*form)->windowTitle(), QString("Batch processing"));
+        auto window = CreateProgramWindows(Questions);
+        QCOMPARE(AboutWindow(*window)->windowTitle(), QString("About"));
+        QCOMPARE(OptionsWindow(*window)->windowTitle(), QString("Options"));
+        QCOMPARE(SaveChoicesWindow(*window)->windowTitle(), QString("Process and save image"));
+        QCOMPARE(UnsavedWorkQuestion(*window)->windowTitle(), QString("Kelvaro"));
+        QCOMPARE(BatchWindow(*window)->windowTitle(), QString("Batch processing"));
         // Each dialog is at least its described size and shows every text whole.
-        QVERIFY(OptionsWindow(*form)->width() >= 478 && OptionsWindow(*form)->height() >= 268);
-        for (QDialog* dialog : std::initializer_list<QDialog*>{OptionsWindow(*form), SaveChoicesWindow(*form)}) {
+        QVERIFY(OptionsWindow(*window)->width() >= 478 && OptionsWindow(*window)->height() >= 268);
+        for (QDialog* dialog : std::initializer_list<QDialog*>{OptionsWindow(*window), SaveChoicesWindow(*window)}) {
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             for (QWidget* text : dialog->findChildren<QWidget*>()) {
@@ -113,53 +113,53 @@ private slots:
         }
 
         // The preview sampler is the options window's choice.
-        QVERIFY(form->CurrentCorrections().NearestPreview);
-        OptionsWindow(*form)->BicubicRadio->setChecked(true);
-        QVERIFY(!form->CurrentCorrections().NearestPreview);
+        QVERIFY(window->CurrentCorrections().NearestPreview);
+        OptionsWindow(*window)->BicubicRadio->setChecked(true);
+        QVERIFY(!window->CurrentCorrections().NearestPreview);
     }
 
     void firstShowRestoresFocalLensAndCamera() {
         // Lens 2 of the list is the rectilinear lens; 300 mm needs both focal bytes.
-        auto form = ShowWithRecord({{SettingsOffset::Lens, 2},
+        auto window = ShowWithRecord({{SettingsOffset::Lens, 2},
                                     {SettingsOffset::Camera, 5},
                                     {SettingsOffset::FocalLength, 300 & 0xFF},
                                     {SettingsOffset::FocalLength + 1, 300 >> 8}});
-        QVERIFY(!MainWindowInternals::FirstShow(*form));
-        QCOMPARE(FocalBox(*form)->value(), 300);
-        QVERIFY(!FocalBox(*form)->isHidden());
-        QCOMPARE(LensCombo(*form)->currentIndex(), 2);
-        QCOMPARE(form->Lens().LensIndex, 3);
-        QCOMPARE(CameraCombo(*form)->currentIndex(), 5);  // the stored camera beats the lens's default
-        QCOMPARE(form->Lens().CameraIndex, 5);
-        QCOMPARE(form->Document().SavedSignature, form->CurrentSavedState());
+        QVERIFY(!MainWindowInternals::FirstShow(*window));
+        QCOMPARE(FocalBox(*window)->value(), 300);
+        QVERIFY(!FocalBox(*window)->isHidden());
+        QCOMPARE(LensCombo(*window)->currentIndex(), 2);
+        QCOMPARE(window->Lens().LensIndex, 3);
+        QCOMPARE(CameraCombo(*window)->currentIndex(), 5);  // the stored camera beats the lens's default
+        QCOMPARE(window->Lens().CameraIndex, 5);
+        QCOMPARE(window->Document().SavedSignature, window->CurrentSavedState());
     }
 
     void firstShowWithoutSettingsRaisesFocalToItsMinimum() {
-        auto form = ShowWithRecord({});
-        QCOMPARE(FocalBox(*form)->value(), 5);
-        QCOMPARE(LensCombo(*form)->currentIndex(), 0);
-        QCOMPARE(CameraCombo(*form)->currentIndex(), 0);
-        QCOMPARE(form->CurrentParameterSignature(), std::string("0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;5;0;0;0;0;"));
+        auto window = ShowWithRecord({});
+        QCOMPARE(FocalBox(*window)->value(), 5);
+        QCOMPARE(LensCombo(*window)->currentIndex(), 0);
+        QCOMPARE(CameraCombo(*window)->currentIndex(), 0);
+        QCOMPARE(window->CurrentParameterSignature(), std::string("0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;5;0;0;0;0;"));
     }
 
     void positionsTheListsDoNotHaveFallBack() {
-        auto form = ShowWithRecord({{SettingsOffset::Lens, 255}, {SettingsOffset::Camera, 255}});
-        QCOMPARE(LensCombo(*form)->currentIndex(), 0);
-        QCOMPARE(form->Lens().LensIndex, 1);
-        QCOMPARE(CameraCombo(*form)->currentIndex(), 0);
+        auto window = ShowWithRecord({{SettingsOffset::Lens, 255}, {SettingsOffset::Camera, 255}});
+        QCOMPARE(LensCombo(*window)->currentIndex(), 0);
+        QCOMPARE(window->Lens().LensIndex, 1);
+        QCOMPARE(CameraCombo(*window)->currentIndex(), 0);
 
         auto samyang = ShowWithRecord({{SettingsOffset::Lens, 15}, {SettingsOffset::Camera, 200}});
         QCOMPARE(CameraCombo(*samyang)->currentText(), QString("Default DX camera - Nikon, Pentax, Sony"));
     }
 
     void restoringRunsOnlyAtTheFirstShow() {
-        auto form = ShowWithRecord({{SettingsOffset::Lens, 15}});
-        LensCombo(*form)->setCurrentIndex(4);
-        ScaleRow(*form)->SetValue(10);
-        form->hide();
-        form->show();
-        QCOMPARE(LensCombo(*form)->currentIndex(), 4);
-        QCOMPARE(form->Document().SavedSignature, form->CurrentSavedState());  // recorded on every show
+        auto window = ShowWithRecord({{SettingsOffset::Lens, 15}});
+        LensCombo(*window)->setCurrentIndex(4);
+        ScaleRow(*window)->SetValue(10);
+        window->hide();
+        window->show();
+        QCOMPARE(LensCombo(*window)->currentIndex(), 4);
+        QCOMPARE(window->Document().SavedSignature, window->CurrentSavedState());  // recorded on every show
     }
 
     void screenSizeChoosesTheWindowSize_data() {
@@ -179,7 +179,7 @@ private slots:
         QFETCH(QSize, client);
         const MainWindowSize size = ChooseMainWindowSize(screen);
         QCOMPARE(size.PreviewSize, previewSize);
-        QCOMPARE(size.ClientSize, client);
+        QCOMPARE(size.WindowSize, client);
         const QPoint at = MainWindowPosition(QRect(QPoint(0, 0), screen), size);
         QCOMPARE(at.y(), 20);
         QVERIFY(at.x() >= 0 && at.x() + client.width() <= screen.width());
@@ -196,48 +196,48 @@ private slots:
 
     void layoutFitsBothWindowSizes() {
         QFETCH(QSize, screen);
-        MainWindow form(Questions);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.SizeToScreen(QRect(QPoint(0, 0), screen));
-        form.LayCropFrameAroundPreview();
-        const QSize client = ChooseMainWindowSize(screen).ClientSize;
-        QCOMPARE(form.size(), client);
+        MainWindow window(Questions);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.SizeToScreen(QRect(QPoint(0, 0), screen));
+        window.LayCropFrameAroundPreview();
+        const QSize client = ChooseMainWindowSize(screen).WindowSize;
+        QCOMPARE(window.size(), client);
 
         const QRect preview(0, 40, client.width() - kRightColumnWidth, client.height() - 40);
-        QCOMPARE(PreviewCanvas(form)->geometry(), preview);
-        QCOMPARE(RightColumn(form)->geometry(), QRect(preview.right() + 1, 40, kRightColumnWidth, preview.height()));
+        QCOMPARE(PreviewCanvas(window)->geometry(), preview);
+        QCOMPARE(RightColumn(window)->geometry(), QRect(preview.right() + 1, 40, kRightColumnWidth, preview.height()));
         // Sliders long enough for fine steps, and the preview as large as before.
         const int shortest = screen.width() >= 1920 ? 180 : 120;
-        for (QSlider* slider : RightColumn(form)->findChildren<QSlider*>())
+        for (QSlider* slider : RightColumn(window)->findChildren<QSlider*>())
             QVERIFY2(slider->width() >= shortest, qPrintable(slider->objectName() + QString::number(slider->width())));
         QCOMPARE(preview.width(), screen.width() >= 1920 ? 1046 : 826);
-        for (QWidget* child : RightColumn(form)->findChildren<QWidget*>()) {
+        for (QWidget* child : RightColumn(window)->findChildren<QWidget*>()) {
             if (child->isHidden()) continue;
-            const QRect inColumn(child->mapTo(RightColumn(form), QPoint(0, 0)), child->size());
-            QVERIFY2(RightColumn(form)->rect().contains(inColumn), qPrintable(child->objectName()));
+            const QRect inColumn(child->mapTo(RightColumn(window), QPoint(0, 0)), child->size());
+            QVERIFY2(RightColumn(window)->rect().contains(inColumn), qPrintable(child->objectName()));
         }
-        QVERIFY(StatusFrame(form)->geometry().bottom() < RightColumn(form)->height());
+        QVERIFY(StatusFrame(window)->geometry().bottom() < RightColumn(window)->height());
 
-        QCOMPARE(CropBar(form, "Left")->geometry().topLeft(), preview.topLeft());
-        QCOMPARE(CropBar(form, "Right")->geometry().right(), preview.right());
-        QCOMPARE(CropBar(form, "Bottom")->geometry().bottom(), preview.bottom());
-        QCOMPARE(CropBar(form, "Top")->width(), preview.width());
-        QCOMPARE(CropBar(form, "Left")->height(), preview.height());
-        QCOMPARE(BarThicknesses(form), QList<int>({8, 8, 8, 8}));
+        QCOMPARE(CropBar(window, "Left")->geometry().topLeft(), preview.topLeft());
+        QCOMPARE(CropBar(window, "Right")->geometry().right(), preview.right());
+        QCOMPARE(CropBar(window, "Bottom")->geometry().bottom(), preview.bottom());
+        QCOMPARE(CropBar(window, "Top")->width(), preview.width());
+        QCOMPARE(CropBar(window, "Left")->height(), preview.height());
+        QCOMPARE(BarThicknesses(window), QList<int>({8, 8, 8, 8}));
     }
 
     void firstShowFillsThePreviewCanvas() {
-        MainWindow form(Questions);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(PreviewCanvas(form)->Canvas.size(), PreviewCanvas(form)->size());
-        QCOMPARE(PreviewCanvas(form)->Canvas.pixelColor(10, 10).rgb(), form.palette().color(QPalette::Dark).rgb());
-        QVERIFY(form.PreviewSide() == 800 || form.PreviewSide() == 1024);
+        MainWindow window(Questions);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(PreviewCanvas(window)->Canvas.size(), PreviewCanvas(window)->size());
+        QCOMPARE(PreviewCanvas(window)->Canvas.pixelColor(10, 10).rgb(), window.palette().color(QPalette::Dark).rgb());
+        QVERIFY(window.PreviewSide() == 800 || window.PreviewSide() == 1024);
     }
 
     void aboutBoxShowsVersionAndOpensTheWebAddress() {
-        auto form = CreateProgramWindows(Questions);
+        auto window = CreateProgramWindows(Questions);
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("https", &catcher, "Open");
         QString version;
@@ -249,13 +249,13 @@ private slots:
             return about.result();
         });
         Questions.Asked.clear();
-        QTest::mouseClick(AboutButton(*form), Qt::LeftButton);
+        QTest::mouseClick(AboutButton(*window), Qt::LeftButton);
         QDesktopServices::unsetUrlHandler("https");
 
         QCOMPARE(Questions.Asked, QStringList{"dialog About"});
         QCOMPARE(version, QString("v " KELVARO_VERSION));
         QCOMPARE(catcher.Opened, QList<QUrl>{QUrl(kProductWebAddress)});
-        QVERIFY(AboutWindow(*form)->isHidden());
+        QVERIFY(AboutWindow(*window)->isHidden());
     }
 
     void unsavedWorkQuestionGivesItsThreeAnswers() {

@@ -13,8 +13,8 @@
 
 #include "ScriptedQuestions.h"
 #include "WindowControls.h"
-#include "ui/ProgramWindows.h"
-#include "ui/OptionsDialog.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/dialogs/OptionsDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -23,7 +23,7 @@ namespace {
 
 // Opens the options through the main window's button, changes the grid and
 // answers with the given button; returns the dialog's modal result.
-DialogAnswer ChangeGridAndAnswer(ScriptedQuestions& questions, MainWindow& form, int grid, bool ok) {
+DialogAnswer ChangeGridAndAnswer(ScriptedQuestions& questions, MainWindow& window, int grid, bool ok) {
     DialogAnswer result = DialogAnswer::None;
     questions.DialogAnswers.push_back([&](QDialog& dialog) {
         auto& options = static_cast<OptionsDialog&>(dialog);
@@ -32,7 +32,7 @@ DialogAnswer ChangeGridAndAnswer(ScriptedQuestions& questions, MainWindow& form,
         result = options.Answered();
         return static_cast<int>(result);
     });
-    QTest::mouseClick(OptionsButton(form), Qt::LeftButton);
+    QTest::mouseClick(OptionsButton(window), Qt::LeftButton);
     return result;
 }
 
@@ -42,15 +42,15 @@ class OptionsDialogTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     OptionsDialog* Options = nullptr;
 
 private slots:
     void init() {
-        Form = CreateProgramWindows(Questions);
-        Options = OptionsWindow(*Form);
+        Window = CreateProgramWindows(Questions);
+        Options = OptionsWindow(*Window);
     }
-    void cleanup() { Form.reset(); }
+    void cleanup() { Window.reset(); }
 
     void startValues() {
         QCOMPARE(Options->GridSpacingBox->value(), 20);
@@ -70,14 +70,14 @@ private slots:
     }
 
     void cancelBringsBackTheStoredGrid() {
-        QCOMPARE(ChangeGridAndAnswer(Questions, *Form, 30, true), DialogAnswer::Confirmed);
-        QCOMPARE(ChangeGridAndAnswer(Questions, *Form, 50, false), DialogAnswer::Cancelled);
+        QCOMPARE(ChangeGridAndAnswer(Questions, *Window, 30, true), DialogAnswer::Confirmed);
+        QCOMPARE(ChangeGridAndAnswer(Questions, *Window, 50, false), DialogAnswer::Cancelled);
         QCOMPARE(Options->GridSpacingBox->value(), 30);
         QVERIFY(Options->isHidden());
     }
 
     void cancelWithoutAStoredRecordKeepsTheEdits() {
-        QCOMPARE(ChangeGridAndAnswer(Questions, *Form, 50, false), DialogAnswer::Cancelled);
+        QCOMPARE(ChangeGridAndAnswer(Questions, *Window, 50, false), DialogAnswer::Cancelled);
         QCOMPARE(Options->GridSpacingBox->value(), 50);
         QVERIFY(!Options->Record.CarriesMagic());
     }
@@ -94,10 +94,10 @@ private slots:
     void okRebuildsTheRecordFromControlsAndMainWindow() {
         auto& b = Options->Record.Bytes;
         std::fill(b.begin(), b.end(), std::uint8_t{0xAB});  // stale bytes everywhere
-        LensCombo(*Form)->setCurrentIndex(15);
-        CameraCombo(*Form)->setCurrentIndex(7);
-        FocalBox(*Form)->setValue(1000);
-        WarpBox(*Form)->setValue(-1);
+        LensCombo(*Window)->setCurrentIndex(15);
+        CameraCombo(*Window)->setCurrentIndex(7);
+        FocalBox(*Window)->setValue(1000);
+        WarpBox(*Window)->setValue(-1);
         Options->Ratio3x2Check->setChecked(false);
         Options->Ratio5x4Check->setChecked(true);
         Options->Bits16Radio->setChecked(true);
@@ -105,7 +105,7 @@ private slots:
         Options->BicubicRadio->setChecked(true);
         Options->QualitySlider->setValue(95);
 
-        QCOMPARE(ChangeGridAndAnswer(Questions, *Form, 42, true), DialogAnswer::Confirmed);
+        QCOMPARE(ChangeGridAndAnswer(Questions, *Window, 42, true), DialogAnswer::Confirmed);
 
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(b.data()), 6), QByteArray("KV1010"));
         const std::pair<std::size_t, int> expected[] = {

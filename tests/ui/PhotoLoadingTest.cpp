@@ -20,9 +20,9 @@
 #include "WindowControls.h"
 #include "WindowScript.h"
 #include "TestPhotos.h"
-#include "ui/PreviewImage.h"
-#include "ui/ProgramWindows.h"
-#include "ui/UnsavedWorkDialog.h"
+#include "ui/preview/PreviewImage.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/dialogs/UnsavedWorkDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -31,22 +31,22 @@ class PhotoLoadingTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     QTemporaryDir Folder;
 
     QString PathOf(const QString& name) const { return Folder.filePath(name); }
 
     void Load(const QString& path) {
         Questions.FileAnswers.push_back(path);
-        QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);
+        QTest::mouseClick(LoadButton(*Window), Qt::LeftButton);
     }
 
     // The colour the canvas shows a little inside the displayed picture's top or bottom edge.
     QColor CanvasColourNear(bool top) const {
-        const PixelRect r = Form->Document().DisplayRect;
+        const PixelRect r = Window->Document().DisplayRect;
         const int x = (r.Left + r.Right) / 2;
         const int y = top ? r.Top + (r.Bottom - r.Top) / 8 : r.Bottom - (r.Bottom - r.Top) / 8;
-        return PreviewCanvas(*Form)->Canvas.pixelColor(x, y);
+        return PreviewCanvas(*Window)->Canvas.pixelColor(x, y);
     }
 
 private slots:
@@ -66,12 +66,12 @@ private slots:
 
     void init() {
         Questions.Asked.clear();
-        Form = CreateProgramWindows(Questions);
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Window = CreateProgramWindows(Questions);
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
     }
 
-    void cleanup() { Form.reset(); }
+    void cleanup() { Window.reset(); }
 
     void loadedPhotoIsShownAsBefore_data() {
         QTest::addColumn<QString>("name");
@@ -99,62 +99,62 @@ private slots:
         QFETCH(int, bytesPerPixel);
         QFETCH(bool, tiff);
         QFETCH(bool, sixteenBit);
-        Form->SetPreviewSide(previewSize);
+        Window->SetPreviewSide(previewSize);
         // State left over from an earlier photo, all of which a load starts afresh.
-        AfterRadio(*Form)->setChecked(true);
-        Form->Document().ShiftX = 3;
-        Form->Document().ShiftY = -2;
-        Form->Document().RenderedSignature = "earlier";
-        CropBar(*Form, "Left")->resize(60, CropBar(*Form, "Left")->height());
+        AfterRadio(*Window)->setChecked(true);
+        Window->Document().ShiftX = 3;
+        Window->Document().ShiftY = -2;
+        Window->Document().RenderedSignature = "earlier";
+        CropBar(*Window, "Left")->resize(60, CropBar(*Window, "Left")->height());
 
         Load(PathOf(name));
 
         QCOMPARE(Questions.Asked.value(0),
                  QString("open JPG and TIFF images (*.jpg *.jpeg *.tif *.tiff *.JPG *.JPEG *.TIF *.TIFF)"));
         QCOMPARE(Questions.Asked.size(), 1);  // no error message
-        QVERIFY(Form->PhotoLoaded());
-        QCOMPARE(Form->BeforePicture().size(), before);
-        QCOMPARE(Form->QuickPassSize(), quick);
-        QCOMPARE(Form->Document().Pixels().BytesPerPixel, bytesPerPixel);
-        QVERIFY(Form->Document().Pixels().Bits != nullptr);
-        QCOMPARE(Form->Document().IsTiff, tiff);
-        QCOMPARE(Form->Document().SixteenBitTiff(), sixteenBit);
-        QCOMPARE(Form->Document().Aspect(),
-                 float(Form->Document().Photo.Width()) / float(Form->Document().Photo.Height()));
-        QCOMPARE(Form->Document().Path, PathOf(name));
+        QVERIFY(Window->PhotoLoaded());
+        QCOMPARE(Window->BeforePicture().size(), before);
+        QCOMPARE(Window->QuickPassSize(), quick);
+        QCOMPARE(Window->Document().Pixels().BytesPerPixel, bytesPerPixel);
+        QVERIFY(Window->Document().Pixels().Bits != nullptr);
+        QCOMPARE(Window->Document().IsTiff, tiff);
+        QCOMPARE(Window->Document().SixteenBitTiff(), sixteenBit);
+        QCOMPARE(Window->Document().Aspect(),
+                 float(Window->Document().Photo.Width()) / float(Window->Document().Photo.Height()));
+        QCOMPARE(Window->Document().Path, PathOf(name));
 
-        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf(name));
-        QCOMPARE(StatusLabel(*Form)->text(), QString("%1 x %2, %3 bits")
-                                                 .arg(Form->Document().Width())
-                                                 .arg(Form->Document().Height())
+        QCOMPARE(Window->windowTitle(), "Kelvaro - " + PathOf(name));
+        QCOMPARE(StatusLabel(*Window)->text(), QString("%1 x %2, %3 bits")
+                                                 .arg(Window->Document().Width())
+                                                 .arg(Window->Document().Height())
                                                  .arg(sixteenBit ? 16 : 8));
-        QVERIFY(BeforeRadio(*Form)->isChecked());
-        QVERIFY(!ProcessSaveButton(*Form)->isEnabled());
-        QVERIFY(!BatchButton(*Form)->isEnabled());
+        QVERIFY(BeforeRadio(*Window)->isChecked());
+        QVERIFY(!ProcessSaveButton(*Window)->isEnabled());
+        QVERIFY(!BatchButton(*Window)->isEnabled());
         // A greyed button says what it waits for.
-        QVERIFY(ProcessSaveButton(*Form)->toolTip().contains("\"After\""));
-        QVERIFY(BatchButton(*Form)->toolTip().contains("\"After\""));
-        QVERIFY(Form->Document().RenderPending);
-        QVERIFY(Form->Document().RenderedSignature.empty());
-        QCOMPARE(Form->Document().ShiftX, 0);
-        QCOMPARE(Form->Document().ShiftY, 0);
-        QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
+        QVERIFY(ProcessSaveButton(*Window)->toolTip().contains("\"After\""));
+        QVERIFY(BatchButton(*Window)->toolTip().contains("\"After\""));
+        QVERIFY(Window->Document().RenderPending);
+        QVERIFY(Window->Document().RenderedSignature.empty());
+        QCOMPARE(Window->Document().ShiftX, 0);
+        QCOMPARE(Window->Document().ShiftY, 0);
+        QCOMPARE(Window->Document().SavedSignature, Window->CurrentSavedState());
 
         // Shown the right way up, centred in the preview area, the frame around the whole picture.
-        const PixelRect r = Form->Document().DisplayRect;
-        QCOMPARE(BarThicknesses(*Form),
-                 QList<int>({std::max(8, r.Left), std::max(8, PreviewCanvas(*Form)->width() - r.Right),
-                             std::max(8, r.Top), std::max(8, PreviewCanvas(*Form)->height() - r.Bottom)}));
-        QCOMPARE(Form->CurrentFramePart(), (CropRect{0, 0, Form->Document().Width(), Form->Document().Height()}));
-        QCOMPARE((r.Left + r.Right) / 2, PreviewCanvas(*Form)->width() / 2);
+        const PixelRect r = Window->Document().DisplayRect;
+        QCOMPARE(BarThicknesses(*Window),
+                 QList<int>({std::max(8, r.Left), std::max(8, PreviewCanvas(*Window)->width() - r.Right),
+                             std::max(8, r.Top), std::max(8, PreviewCanvas(*Window)->height() - r.Bottom)}));
+        QCOMPARE(Window->CurrentFramePart(), (CropRect{0, 0, Window->Document().Width(), Window->Document().Height()}));
+        QCOMPARE((r.Left + r.Right) / 2, PreviewCanvas(*Window)->width() / 2);
         QVERIFY2(CloseColour(CanvasColourNear(true), kPhotoTop), qPrintable(CanvasColourNear(true).name()));
         QVERIFY2(CloseColour(CanvasColourNear(false), kPhotoBottom), qPrintable(CanvasColourNear(false).name()));
     }
 
     void fileThatCannotBeLoadedLeavesNoPhotoAndAUsableWindow() {
         Load(PathOf("square.jpeg"));
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        QVERIFY(ProcessSaveButton(*Form)->isEnabled());
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(ProcessSaveButton(*Window)->isEnabled());
         // "After" placed the crop frame by itself, which is no work to ask about.
 
         for (const QString& name : {QString("broken.jpg"), QString("missing.jpg")}) {
@@ -164,61 +164,61 @@ private slots:
             const QString message = Questions.Asked.constLast();
             QVERIFY2(message.startsWith("message File loading error: -0-0\n\n" + PathOf(name)), qPrintable(message));
             QCOMPARE(Questions.MessageKinds.back(), MessageKind::Warning);
-            QVERIFY(!Form->PhotoLoaded());
-            QVERIFY(!Form->Document().Photo);
-            QVERIFY(Form->Document().Path.isEmpty());
-            QVERIFY(Form->AfterPicture().isNull());
-            QCOMPARE(StatusLabel(*Form)->text(), QString("No image"));
-            QCOMPARE(Form->windowTitle(), QString("Kelvaro"));
-            QVERIFY(BeforeRadio(*Form)->isChecked());
-            QVERIFY(!ProcessSaveButton(*Form)->isEnabled());
-            QCOMPARE(PreviewCanvas(*Form)->Canvas.pixel(PreviewCanvas(*Form)->width() / 2,
-                                                        PreviewCanvas(*Form)->height() / 2),
-                     Form->PreviewBackground().rgb());
+            QVERIFY(!Window->PhotoLoaded());
+            QVERIFY(!Window->Document().Photo);
+            QVERIFY(Window->Document().Path.isEmpty());
+            QVERIFY(Window->AfterPicture().isNull());
+            QCOMPARE(StatusLabel(*Window)->text(), QString("No image"));
+            QCOMPARE(Window->windowTitle(), QString("Kelvaro"));
+            QVERIFY(BeforeRadio(*Window)->isChecked());
+            QVERIFY(!ProcessSaveButton(*Window)->isEnabled());
+            QCOMPARE(PreviewCanvas(*Window)->Canvas.pixel(PreviewCanvas(*Window)->width() / 2,
+                                                        PreviewCanvas(*Window)->height() / 2),
+                     Window->PreviewBackground().rgb());
 
             // "After" has nothing to render and offers nothing to save.
-            QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-            QVERIFY(!ProcessSaveButton(*Form)->isEnabled());
-            QVERIFY(!BatchButton(*Form)->isEnabled());
-            QVERIFY(Form->AfterPicture().isNull());
-            QTest::mouseClick(GridButton(*Form), Qt::LeftButton);
-            QTest::mouseClick(GridButton(*Form), Qt::LeftButton);
+            QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+            QVERIFY(!ProcessSaveButton(*Window)->isEnabled());
+            QVERIFY(!BatchButton(*Window)->isEnabled());
+            QVERIFY(Window->AfterPicture().isNull());
+            QTest::mouseClick(GridButton(*Window), Qt::LeftButton);
+            QTest::mouseClick(GridButton(*Window), Qt::LeftButton);
         }
 
         Load(PathOf("three-two.JPG"));
-        QVERIFY(Form->PhotoLoaded());
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        QVERIFY(SettleRenders(*Form));
-        QCOMPARE(Form->AfterPicture().size(), Form->BeforePicture().size());
-        QVERIFY(ProcessSaveButton(*Form)->isEnabled());
+        QVERIFY(Window->PhotoLoaded());
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
+        QCOMPARE(Window->AfterPicture().size(), Window->BeforePicture().size());
+        QVERIFY(ProcessSaveButton(*Window)->isEnabled());
     }
 
     // The chooser starts in the pictures folder, then where the last photo was.
     void cancelledDialogChangesNothing() {
-        QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);
+        QTest::mouseClick(LoadButton(*Window), Qt::LeftButton);
         QCOMPARE(Questions.OpenFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
         Questions.Asked.clear();
         Load(PathOf("square.jpeg"));
-        const qint64 before = Form->BeforePicture().cacheKey();
-        const std::string saved = Form->Document().SavedSignature;
-        QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);  // the dialog answers with no file
+        const qint64 before = Window->BeforePicture().cacheKey();
+        const std::string saved = Window->Document().SavedSignature;
+        QTest::mouseClick(LoadButton(*Window), Qt::LeftButton);  // the dialog answers with no file
         QCOMPARE(Questions.Asked.size(), 2);
         QCOMPARE(Questions.OpenFolder, QFileInfo(PathOf("square.jpeg")).absolutePath());
-        QCOMPARE(Form->BeforePicture().cacheKey(), before);
-        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("square.jpeg"));
-        QVERIFY(StatusLabel(*Form)->text().endsWith(", 8 bits"));
-        QCOMPARE(Form->Document().SavedSignature, saved);
-        QVERIFY(Form->Document().Pixels().Bits != nullptr);
+        QCOMPARE(Window->BeforePicture().cacheKey(), before);
+        QCOMPARE(Window->windowTitle(), "Kelvaro - " + PathOf("square.jpeg"));
+        QVERIFY(StatusLabel(*Window)->text().endsWith(", 8 bits"));
+        QCOMPARE(Window->Document().SavedSignature, saved);
+        QVERIFY(Window->Document().Pixels().Bits != nullptr);
     }
 
     void photoNamedAtStartOpensAfterTheFirstShow() {
-        auto form = CreateProgramWindows(Questions);
-        form->SetStartupPhoto(StartupPhotoFromArguments({"kelvaro", PathOf("three-two.JPG")}));
-        form->show();
-        QTRY_VERIFY(form->PhotoLoaded());
-        QCOMPARE(form->windowTitle(), "Kelvaro - " + PathOf("three-two.JPG"));
-        QVERIFY(BeforeRadio(*form)->isChecked());
-        QVERIFY(form->PendingStartupPhoto().isEmpty());
+        auto window = CreateProgramWindows(Questions);
+        window->SetStartupPhoto(StartupPhotoFromArguments({"kelvaro", PathOf("three-two.JPG")}));
+        window->show();
+        QTRY_VERIFY(window->PhotoLoaded());
+        QCOMPARE(window->windowTitle(), "Kelvaro - " + PathOf("three-two.JPG"));
+        QVERIFY(BeforeRadio(*window)->isChecked());
+        QVERIFY(window->PendingStartupPhoto().isEmpty());
     }
 };
 

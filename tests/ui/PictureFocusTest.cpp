@@ -15,7 +15,7 @@
 #include "TestPhotos.h"
 #include "WindowControls.h"
 #include "WindowScript.h"
-#include "ui/ProgramWindows.h"
+#include "ui/window/ProgramWindows.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -24,10 +24,10 @@ class PictureFocusTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     QTemporaryDir Folder;
 
-    QSpinBox* ScaleBox() const { return Named<QSpinBox>(*Form, "ScaleBox"); }
+    QSpinBox* ScaleBox() const { return Named<QSpinBox>(*Window, "ScaleBox"); }
 
     // A key as the keyboard sends it: to whatever holds the focus.
     static void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
@@ -48,46 +48,46 @@ private slots:
     }
 
     void init() {
-        Form = OpenProgramWindows(Questions, Folder.filePath("kelvaro.dat"));
-        QVERIFY(Form);
-        QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
-        Form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        Window = OpenProgramWindows(Questions, Folder.filePath("kelvaro.dat"));
+        QVERIFY(Window);
+        QVERIFY(Window->LoadPhotoFile(Folder.filePath("photo.jpg")));
+        Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window.get()));
     }
 
-    void cleanup() { Form.reset(); }
+    void cleanup() { Window.reset(); }
 
     void enterThenTheZoomKeyZooms() {
         QSpinBox* box = ScaleBox();
         TypeValue(box, "12");
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->value(), 12);
-        QCOMPARE(QApplication::focusWidget(), PreviewCanvas(*Form));
+        QCOMPARE(QApplication::focusWidget(), PreviewCanvas(*Window));
 
         Press(Qt::Key_1);
-        QCOMPARE(Form->ZoomLevel(), 100);
+        QCOMPARE(Window->ZoomLevel(), 100);
         QCOMPARE(box->value(), 12);
         QCOMPARE(box->text(), QString("12"));
-        QCOMPARE(Form->CurrentCorrections().Scale, 12);
+        QCOMPARE(Window->CurrentCorrections().Scale, 12);
     }
 
     // A value typed and not yet committed: the box keeps what it shows when Enter leaves it.
     void enterCommitsWhatTheBoxShows() {
-        auto* box = Named<QDoubleSpinBox>(*Form, "DistortionBox");
+        auto* box = Named<QDoubleSpinBox>(*Window, "DistortionBox");
         TypeValue(box, "-3.5");
         QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(Form->CurrentCorrections().Distortion, -3.5);
+        QCOMPARE(Window->CurrentCorrections().Distortion, -3.5);
         QCOMPARE(box->text(), QString("-3.50"));
-        QCOMPARE(QApplication::focusWidget(), PreviewCanvas(*Form));
+        QCOMPARE(QApplication::focusWidget(), PreviewCanvas(*Window));
     }
 
     void spaceAfterEnterSwitchesBeforeAndAfter() {
         QSpinBox* box = ScaleBox();
         TypeValue(box, "-7");
         QTest::keyClick(box, Qt::Key_Return);
-        QVERIFY(BeforeRadio(*Form)->isChecked());
+        QVERIFY(BeforeRadio(*Window)->isChecked());
         Press(Qt::Key_Space);
-        QVERIFY(AfterRadio(*Form)->isChecked());
+        QVERIFY(AfterRadio(*Window)->isChecked());
         QCOMPARE(box->text(), QString("-7"));
         QCOMPARE(box->value(), -7);
     }
@@ -95,21 +95,21 @@ private slots:
     // On the fitted picture and on the 1:1 view laid over it alike.
     void aClickOnThePictureTakesTheKeys() {
         for (const char* name : {"ScaleBox", "InitialRotationBox", "WarpBox"}) {
-            auto* box = Named<QAbstractSpinBox>(*Form, name);
+            auto* box = Named<QAbstractSpinBox>(*Window, name);
             TypeValue(box, "1");
-            QTest::mouseClick(PreviewCanvas(*Form), Qt::LeftButton, Qt::NoModifier,
-                              PreviewCanvas(*Form)->rect().center());
-            QVERIFY2(QApplication::focusWidget() == PreviewCanvas(*Form), name);
+            QTest::mouseClick(PreviewCanvas(*Window), Qt::LeftButton, Qt::NoModifier,
+                              PreviewCanvas(*Window)->rect().center());
+            QVERIFY2(QApplication::focusWidget() == PreviewCanvas(*Window), name);
             QCOMPARE(box->text(), QString(name == std::string("InitialRotationBox") ? "1.00" : "1"));
         }
 
         Press(Qt::Key_1);
-        QCOMPARE(Form->ZoomLevel(), 100);
+        QCOMPARE(Window->ZoomLevel(), 100);
         TypeValue(ScaleBox(), "30");
-        QWidget* view = Named<QWidget>(*Form, "ZoomView");
+        QWidget* view = Named<QWidget>(*Window, "ZoomView");
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->rect().center());
         Press(Qt::Key_0);
-        QCOMPARE(Form->ZoomLevel(), 0);
+        QCOMPARE(Window->ZoomLevel(), 0);
         QCOMPARE(ScaleBox()->value(), 30);
     }
 
@@ -118,13 +118,13 @@ private slots:
     void shortcutKeysNeverTypeIntoABox() {
         QSpinBox* box = ScaleBox();
         TypeValue(box, "7");
-        const bool grid = GridButton(*Form)->isChecked();
+        const bool grid = GridButton(*Window)->isChecked();
         Press(Qt::Key_Space);
-        QVERIFY(AfterRadio(*Form)->isChecked());
+        QVERIFY(AfterRadio(*Window)->isChecked());
         Press(Qt::Key_G);
-        QCOMPARE(GridButton(*Form)->isChecked(), !grid);
+        QCOMPARE(GridButton(*Window)->isChecked(), !grid);
         Press(Qt::Key_S);
-        QVERIFY(Form->SplitViewShown());
+        QVERIFY(Window->SplitViewShown());
         QCOMPARE(box->text(), QString("7"));
         QCOMPARE(QApplication::focusWidget(), box);
         Press(Qt::Key_5);

@@ -22,8 +22,8 @@
 #include "WindowScript.h"
 #include "WrittenFiles.h"
 #include "presets/PresetFolder.h"
-#include "ui/CorrectionRow.h"
-#include "ui/ProgramWindows.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/window/ProgramWindows.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -32,16 +32,16 @@ class PresetsWindowTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     std::unique_ptr<QTemporaryDir> Folder;
 
     QString PathOf(const QString& name) const { return Folder->filePath(name); }
     QString Presets() const { return PathOf("presets"); }
 
-    QComboBox* PresetList() const { return Named<QComboBox>(*Form, "PresetCombo"); }
+    QComboBox* PresetList() const { return Named<QComboBox>(*Window, "PresetCombo"); }
 
     void Trigger(const QString& actionText) {
-        auto* menu = Named<QMenu>(*Form, "PresetMenu");
+        auto* menu = Named<QMenu>(*Window, "PresetMenu");
         emit menu->aboutToShow();
         for (QAction* action : menu->actions())
             if (action->text() == actionText) {
@@ -65,8 +65,8 @@ class PresetsWindowTest : public QObject {
     }
 
     void OpenAfter(const QString& path) {
-        QVERIFY(Form->LoadPhotoFile(path));
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QVERIFY(Window->LoadPhotoFile(path));
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
     }
 
 private slots:
@@ -76,36 +76,36 @@ private slots:
         Folder = std::make_unique<QTemporaryDir>();
         qputenv("KELVARO_PRESETS_DIR", QFile::encodeName(Presets()));
         Questions.Asked.clear();
-        Form = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
-        QVERIFY(Form);
+        Window = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
+        QVERIFY(Window);
     }
 
     void cleanup() {
-        Form.reset();
+        Window.reset();
         Folder.reset();
     }
 
     void savedPresetComesBackAsOneUndoStep() {
         QVERIFY(WriteJpg(PathOf("photo.jpg"), 600, 400));
         OpenAfter(PathOf("photo.jpg"));
-        ScaleRow(*Form)->SetValue(-12);
-        QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
-        LensCombo(*Form)->setCurrentIndex(4);
-        const Corrections saved = Form->CurrentCorrections();
+        ScaleRow(*Window)->SetValue(-12);
+        QTest::mouseClick(RectilinearRadio(*Window), Qt::LeftButton);
+        LensCombo(*Window)->setCurrentIndex(4);
+        const Corrections saved = Window->CurrentCorrections();
         SaveAs("room 12");
         QVERIFY(QFile::exists(Presets() + "/room 12.preset"));
         QCOMPARE(PresetList()->currentText(), QString("room 12"));
 
-        QTest::mouseClick(DefaultsButton(*Form), Qt::LeftButton);
-        LensCombo(*Form)->setCurrentIndex(1);
-        const std::string before = Form->CurrentParameterSignature();
+        QTest::mouseClick(DefaultsButton(*Window), Qt::LeftButton);
+        LensCombo(*Window)->setCurrentIndex(1);
+        const std::string before = Window->CurrentParameterSignature();
         QVERIFY(before != ParameterSignature(saved));
         Choose("room 12");
-        QCOMPARE(Form->CurrentParameterSignature(), ParameterSignature(saved));
-        QVERIFY(SettleRenders(*Form));
-        QCOMPARE(Form->Document().RenderedSignature, ParameterSignature(saved));
-        QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form->CurrentParameterSignature(), before);
+        QCOMPARE(Window->CurrentParameterSignature(), ParameterSignature(saved));
+        QVERIFY(SettleRenders(*Window));
+        QCOMPARE(Window->Document().RenderedSignature, ParameterSignature(saved));
+        QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Window->CurrentParameterSignature(), before);
     }
 
     void renameDeleteAndBadNames() {
@@ -126,17 +126,17 @@ private slots:
 
     // Tied to a lens, a preset applies whenever that lens is chosen.
     void aPresetForTheLensAppliesWhenItIsChosen() {
-        LensCombo(*Form)->setCurrentIndex(6);
-        ScaleRow(*Form)->SetValue(25);
+        LensCombo(*Window)->setCurrentIndex(6);
+        ScaleRow(*Window)->SetValue(25);
         SaveAs("for lens 7");
         Trigger("Use for this lens");
         QVERIFY(ReadNamedPreset(Presets().toStdString(), "for lens 7").Value.UseForLens == 7);
 
-        LensCombo(*Form)->setCurrentIndex(2);
-        QTest::mouseClick(DefaultsButton(*Form), Qt::LeftButton);
-        QCOMPARE(ScaleRow(*Form)->Value(), 0.0);
-        LensCombo(*Form)->setCurrentIndex(6);
-        QCOMPARE(ScaleRow(*Form)->Value(), 25.0);
+        LensCombo(*Window)->setCurrentIndex(2);
+        QTest::mouseClick(DefaultsButton(*Window), Qt::LeftButton);
+        QCOMPARE(ScaleRow(*Window)->Value(), 0.0);
+        LensCombo(*Window)->setCurrentIndex(6);
+        QCOMPARE(ScaleRow(*Window)->Value(), 25.0);
         QCOMPARE(PresetList()->currentText(), QString("for lens 7"));
     }
 
@@ -145,16 +145,16 @@ private slots:
     void kelvaroCliWithTheWindowsPresetWritesTheWindowsResult() {
         QVERIFY(WriteJpg(PathOf("photo.jpg"), 900, 600));
         OpenAfter(PathOf("photo.jpg"));
-        QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);
-        LensCombo(*Form)->setCurrentIndex(14);
-        PerspectiveVRow(*Form)->SetValue(3.5);
-        DistortionRow(*Form)->SetValue(2.2);
-        Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(90, 0));
-        Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 40));
+        QTest::mouseClick(AutoCropCheck(*Window), Qt::LeftButton);
+        LensCombo(*Window)->setCurrentIndex(14);
+        PerspectiveVRow(*Window)->SetValue(3.5);
+        DistortionRow(*Window)->SetValue(2.2);
+        Drag(CropBar(*Window, "Left"), QPoint(4, 100), QPoint(90, 0));
+        Drag(CropBar(*Window, "Top"), QPoint(100, 4), QPoint(0, 40));
         SaveAs("shoot");
 
         const QString windowResult = PathOf("window.jpg");
-        ProcessAndSaveAs(Questions, *Form, windowResult,
+        ProcessAndSaveAs(Questions, *Window, windowResult,
                          [](SaveChoicesDialog& save) { save.CroppedAreaRadio->setChecked(true); });
         const QString cliResult = PathOf("cli.jpg");
         QProcess cli;

@@ -10,10 +10,10 @@
 #include "ScriptedQuestions.h"
 #include "WindowControls.h"
 #include "TestPhotos.h"
-#include "ui/PreviewDisplay.h"
-#include "ui/PreviewImage.h"
-#include "ui/ProgramWindows.h"
-#include "ui/OptionsDialog.h"
+#include "ui/preview/PreviewDisplay.h"
+#include "ui/preview/PreviewImage.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/dialogs/OptionsDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -71,33 +71,33 @@ private slots:
     void gridButtonDrawsAndRemovesTheGrid() {
         QTemporaryDir folder;
         QVERIFY(WriteJpg(folder.filePath("photo.jpg"), 600, 400));
-        auto form = CreateProgramWindows(Questions);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        OptionsWindow(*form)->GridSpacingBox->setValue(9);
-        const QImage& canvas = PreviewCanvas(*form)->Canvas;
+        auto window = CreateProgramWindows(Questions);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        OptionsWindow(*window)->GridSpacingBox->setValue(9);
+        const QImage& canvas = PreviewCanvas(*window)->Canvas;
         QCOMPARE(canvas.width(), 826);
         const int step = 83;                    // 826 / 10 = 82.6, the first vertical line
         const int y = canvas.height() / 2 + 7;  // between two horizontal lines
 
         // Without a photo the grid lies over the plain background.
-        QTest::mouseClick(GridButton(*form), Qt::LeftButton);
+        QTest::mouseClick(GridButton(*window), Qt::LeftButton);
         QVERIFY(IsBlack(canvas, step, 3));
-        QTest::mouseClick(GridButton(*form), Qt::LeftButton);
-        QCOMPARE(canvas.pixel(step, 3), form->PreviewBackground().rgb());
+        QTest::mouseClick(GridButton(*window), Qt::LeftButton);
+        QCOMPARE(canvas.pixel(step, 3), window->PreviewBackground().rgb());
 
         // A load puts the grid back over the new picture.
-        QTest::mouseClick(GridButton(*form), Qt::LeftButton);
-        QVERIFY(form->LoadPhotoFile(folder.filePath("photo.jpg")));
+        QTest::mouseClick(GridButton(*window), Qt::LeftButton);
+        QVERIFY(window->LoadPhotoFile(folder.filePath("photo.jpg")));
         QVERIFY(IsBlack(canvas, step, y));
         QVERIFY(!IsBlack(canvas, step + 2, y));
 
         // So does a refresh after rendering "After".
-        QTest::mouseClick(AfterRadio(*form), Qt::LeftButton);
+        QTest::mouseClick(AfterRadio(*window), Qt::LeftButton);
         QVERIFY(IsBlack(canvas, step, y));
 
         // Off again: the picture without lines.
-        QTest::mouseClick(GridButton(*form), Qt::LeftButton);
+        QTest::mouseClick(GridButton(*window), Qt::LeftButton);
         QVERIFY(!IsBlack(canvas, step, y));
         const QRgb pictureBeside = canvas.pixel(step + 2, y);
         QVERIFY(qAbs(qRed(canvas.pixel(step, y)) - qRed(pictureBeside)) < 40);
@@ -106,14 +106,14 @@ private slots:
     void gridOffWithoutACorrectedPreviewShowsTheBackground() {
         QTemporaryDir folder;
         QVERIFY(WriteJpg(folder.filePath("photo.jpg"), 600, 400));
-        auto form = CreateProgramWindows(Questions);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QVERIFY(form->LoadPhotoFile(folder.filePath("photo.jpg")));
-        AfterRadio(*form)->setChecked(true);  // chosen without a render yet
-        form->DrawGridIfChosen();
-        const QImage& canvas = PreviewCanvas(*form)->Canvas;
-        QCOMPARE(canvas.pixel(canvas.width() / 2, canvas.height() / 2), form->PreviewBackground().rgb());
+        auto window = CreateProgramWindows(Questions);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(window->LoadPhotoFile(folder.filePath("photo.jpg")));
+        AfterRadio(*window)->setChecked(true);  // chosen without a render yet
+        window->DrawGridIfChosen();
+        const QImage& canvas = PreviewCanvas(*window)->Canvas;
+        QCOMPARE(canvas.pixel(canvas.width() / 2, canvas.height() / 2), window->PreviewBackground().rgb());
     }
 };
 

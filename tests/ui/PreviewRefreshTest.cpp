@@ -23,10 +23,10 @@
 #include "WindowControls.h"
 #include "WindowScript.h"
 #include "TestPhotos.h"
-#include "ui/CorrectionRow.h"
-#include "ui/PreviewImage.h"
-#include "ui/ProgramWindows.h"
-#include "ui/UnsavedWorkDialog.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/preview/PreviewImage.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/dialogs/UnsavedWorkDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -40,23 +40,23 @@ class PreviewRefreshTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     QTemporaryDir Folder;
 
     void ShowAfter() {
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        QVERIFY(SettleRenders(*Form));
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
     }
     // "After" clicked, its render still running.
-    void StartAfter() { QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton); }
-    void ShowBefore() { QTest::mouseClick(BeforeRadio(*Form), Qt::LeftButton); }
+    void StartAfter() { QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton); }
+    void ShowBefore() { QTest::mouseClick(BeforeRadio(*Window), Qt::LeftButton); }
 
     // The preview as a fresh render with the values in force now draws it.
     QImage RenderedAgain() {
-        Form->Document().RenderPending = true;
-        Form->RefreshPreview();
-        if (!SettleRenders(*Form)) return QImage();
-        return Form->AfterPicture().copy();
+        Window->Document().RenderPending = true;
+        Window->RefreshPreview();
+        if (!SettleRenders(*Window)) return QImage();
+        return Window->AfterPicture().copy();
     }
 
 private slots:
@@ -67,47 +67,47 @@ private slots:
     }
 
     void init() {
-        Form = CreateProgramWindows(Questions);
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-        QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
+        Window = CreateProgramWindows(Questions);
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+        QVERIFY(Window->LoadPhotoFile(Folder.filePath("photo.jpg")));
     }
 
-    void cleanup() { Form.reset(); }
+    void cleanup() { Window.reset(); }
 
     void afterRendersOnceAndNotAgainWhileNothingChanges() {
-        QVERIFY(Form->AfterPicture().isNull());
+        QVERIFY(Window->AfterPicture().isNull());
         ShowAfter();
-        QCOMPARE(Form->AfterPicture().size(), Form->BeforePicture().size());
-        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
-        QVERIFY(!Form->Document().RenderPending);
-        const qint64 rendered = Form->AfterPicture().cacheKey();
+        QCOMPARE(Window->AfterPicture().size(), Window->BeforePicture().size());
+        QCOMPARE(Window->Document().RenderedSignature, Window->CurrentParameterSignature());
+        QVERIFY(!Window->Document().RenderPending);
+        const qint64 rendered = Window->AfterPicture().cacheKey();
 
         ShowAfter();
-        Form->RefreshPreview();
-        QCOMPARE(Form->AfterPicture().cacheKey(), rendered);
+        Window->RefreshPreview();
+        QCOMPARE(Window->AfterPicture().cacheKey(), rendered);
 
         // Back and forth without a change re-shows the stored preview.
         ShowBefore();
-        QVERIFY(Form->Document().RenderPending);
+        QVERIFY(Window->Document().RenderPending);
         ShowAfter();
-        QCOMPARE(Form->AfterPicture().cacheKey(), rendered);
-        QVERIFY(!Form->Document().RenderPending);
+        QCOMPARE(Window->AfterPicture().cacheKey(), rendered);
+        QVERIFY(!Window->Document().RenderPending);
     }
 
     void projectionChangedUnderBeforeRendersAtAfter() {
         ShowAfter();
-        const qint64 first = Form->AfterPicture().cacheKey();
+        const qint64 first = Window->AfterPicture().cacheKey();
         ShowBefore();
-        QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
-        QVERIFY(SettleRenders(*Form));
-        QCOMPARE(Form->AfterPicture().cacheKey(), first);  // "Before" never renders
-        QVERIFY(Form->Document().RenderedSignature != Form->CurrentParameterSignature());
+        QTest::mouseClick(RectilinearRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
+        QCOMPARE(Window->AfterPicture().cacheKey(), first);  // "Before" never renders
+        QVERIFY(Window->Document().RenderedSignature != Window->CurrentParameterSignature());
 
         ShowAfter();
-        QVERIFY(Form->AfterPicture().cacheKey() != first);
-        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
-        QCOMPARE(Form->AfterPicture(), RenderedAgain());
+        QVERIFY(Window->AfterPicture().cacheKey() != first);
+        QCOMPARE(Window->Document().RenderedSignature, Window->CurrentParameterSignature());
+        QCOMPARE(Window->AfterPicture(), RenderedAgain());
     }
 
     // A slider dragged with the mouse while the preview renders: every move is
@@ -115,40 +115,40 @@ private slots:
     // and the preview that stays is that of the last position.
     void sliderDraggedDuringARenderEndsAtItsLastValue() {
         ShowAfter();
-        auto* slider = Named<QSlider>(*Form, "ScaleSlider");
+        auto* slider = Named<QSlider>(*Window, "ScaleSlider");
         const QPoint start = SliderHandleCentre(slider);
         QList<QSize> seen;
-        connect(Form.get(), &MainWindow::PreviewShown, this, [&] { seen << Form->AfterPicture().size(); });
-        HVRatioRow(*Form)->SetValue(5);
+        connect(Window.get(), &MainWindow::PreviewShown, this, [&] { seen << Window->AfterPicture().size(); });
+        HVRatioRow(*Window)->SetValue(5);
         SendMouse(slider, QEvent::MouseButtonPress, start, Qt::LeftButton);
         for (int dx = 6; dx <= 30; dx += 6) {
             SendMouse(slider, QEvent::MouseMove, start + QPoint(dx, 0), Qt::LeftButton);
             QCoreApplication::processEvents();
         }
         SendMouse(slider, QEvent::MouseButtonRelease, start + QPoint(30, 0), Qt::NoButton);
-        QVERIFY(SettleRenders(*Form));
+        QVERIFY(SettleRenders(*Window));
 
         QVERIFY(slider->value() > 0);
-        QCOMPARE(ScaleRow(*Form)->Value(), double(slider->value()));
-        QVERIFY2(seen.contains(Form->QuickPassSize()), "no quick pass was shown during the drag");
-        QCOMPARE(seen.back(), Form->BeforePicture().size());
-        QCOMPARE(Form->AfterPicture().size(), Form->BeforePicture().size());
-        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
-        QCOMPARE(Form->AfterPicture(), RenderedAgain());
+        QCOMPARE(ScaleRow(*Window)->Value(), double(slider->value()));
+        QVERIFY2(seen.contains(Window->QuickPassSize()), "no quick pass was shown during the drag");
+        QCOMPARE(seen.back(), Window->BeforePicture().size());
+        QCOMPARE(Window->AfterPicture().size(), Window->BeforePicture().size());
+        QCOMPARE(Window->Document().RenderedSignature, Window->CurrentParameterSignature());
+        QCOMPARE(Window->AfterPicture(), RenderedAgain());
     }
 
     void quickPassIsShownAsLargeAsAFullPreview() {
         ShowAfter();
-        const PixelRect full = Form->Document().DisplayRect;
+        const PixelRect full = Window->Document().DisplayRect;
         PixelRect quick;
-        connect(Form.get(), &MainWindow::PreviewShown, this, [&] {
-            if (Form->AfterPicture().size() == Form->QuickPassSize()) quick = Form->Document().DisplayRect;
+        connect(Window.get(), &MainWindow::PreviewShown, this, [&] {
+            if (Window->AfterPicture().size() == Window->QuickPassSize()) quick = Window->Document().DisplayRect;
         });
-        ScaleRow(*Form)->SetValue(10);
-        ScaleRow(*Form)->SetValue(20);  // while the render of 10 runs: the quick pass shows 20 at once
-        QVERIFY(SettleRenders(*Form));
+        ScaleRow(*Window)->SetValue(10);
+        ScaleRow(*Window)->SetValue(20);  // while the render of 10 runs: the quick pass shows 20 at once
+        QVERIFY(SettleRenders(*Window));
         // 300 x 200 shown at round(300 x 800 / 300) x round(200 x 800 / 300) = 800 x 533.
-        QCOMPARE(Form->PreviewSide(), 800);
+        QCOMPARE(Window->PreviewSide(), 800);
         QCOMPARE(quick.Right - quick.Left, 800);
         QCOMPARE(quick.Bottom - quick.Top, 532);  // halves of 533 taken on both sides of the centre
         QCOMPARE(full.Right - full.Left, 800);
@@ -157,17 +157,17 @@ private slots:
 
     // "Before" chosen while "After" renders: the photo stays on the screen.
     void beforeChosenDuringARenderShowsThePhoto() {
-        QTest::mouseClick(GridButton(*Form), Qt::LeftButton);
+        QTest::mouseClick(GridButton(*Window), Qt::LeftButton);
         StartAfter();
-        QTest::mouseClick(BeforeRadio(*Form), Qt::LeftButton);
-        QVERIFY(SettleRenders(*Form));
-        QVERIFY(BeforeRadio(*Form)->isChecked());
-        QVERIFY(!ProcessSaveButton(*Form)->isEnabled());
-        QVERIFY(Form->Document().RenderPending);
+        QTest::mouseClick(BeforeRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
+        QVERIFY(BeforeRadio(*Window)->isChecked());
+        QVERIFY(!ProcessSaveButton(*Window)->isEnabled());
+        QVERIFY(Window->Document().RenderPending);
         // The canvas is what "Before" with the grid shows when nothing else runs.
-        const QImage shown = PreviewCanvas(*Form)->Canvas.copy();
+        const QImage shown = PreviewCanvas(*Window)->Canvas.copy();
         ShowBefore();
-        QCOMPARE(PreviewCanvas(*Form)->Canvas, shown);
+        QCOMPARE(PreviewCanvas(*Window)->Canvas, shown);
     }
 
     // "Load image" while "After" renders loads at once; the render of the old photo is dropped.
@@ -175,13 +175,13 @@ private slots:
         QVERIFY(WriteJpg(Folder.filePath("second.jpg"), 900, 900));
         Questions.FileAnswers.push_back(Folder.filePath("second.jpg"));
         StartAfter();
-        QVERIFY(!Form->RendersSettled());
+        QVERIFY(!Window->RendersSettled());
         // The frame "After" places is no unsaved work: nothing is asked.
-        QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);
-        QCOMPARE(Form->BeforePicture().size(), QSize(800, 800));
-        QVERIFY(BeforeRadio(*Form)->isChecked());
-        QVERIFY(SettleRenders(*Form));
-        QVERIFY(Form->AfterPicture().isNull());
+        QTest::mouseClick(LoadButton(*Window), Qt::LeftButton);
+        QCOMPARE(Window->BeforePicture().size(), QSize(800, 800));
+        QVERIFY(BeforeRadio(*Window)->isChecked());
+        QVERIFY(SettleRenders(*Window));
+        QVERIFY(Window->AfterPicture().isNull());
     }
 
     void cylindricalOptionsFollowTheProjection_data() {
@@ -196,47 +196,47 @@ private slots:
     void cylindricalOptionsFollowTheProjection() {
         QFETCH(QString, projection);
         QFETCH(bool, enabled);
-        QTest::mouseClick(FitCornersCheck(*Form), Qt::LeftButton);  // unchecked
-        QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
-        QTest::mouseClick(Form->findChild<QRadioButton*>(projection), Qt::LeftButton);
-        QCOMPARE(LinearCheck(*Form)->isEnabled(), enabled);
-        QCOMPARE(FitCornersCheck(*Form)->isEnabled(), enabled);
-        QVERIFY(LinearCheck(*Form)->isChecked());
-        QVERIFY(!FitCornersCheck(*Form)->isChecked());
+        QTest::mouseClick(FitCornersCheck(*Window), Qt::LeftButton);  // unchecked
+        QTest::mouseClick(RectilinearRadio(*Window), Qt::LeftButton);
+        QTest::mouseClick(Window->findChild<QRadioButton*>(projection), Qt::LeftButton);
+        QCOMPARE(LinearCheck(*Window)->isEnabled(), enabled);
+        QCOMPARE(FitCornersCheck(*Window)->isEnabled(), enabled);
+        QVERIFY(LinearCheck(*Window)->isChecked());
+        QVERIFY(!FitCornersCheck(*Window)->isChecked());
     }
 
     void processButtonsNeedAfter() {
         ShowAfter();
-        QVERIFY(ProcessSaveButton(*Form)->isEnabled());
-        QVERIFY(BatchButton(*Form)->isEnabled());
+        QVERIFY(ProcessSaveButton(*Window)->isEnabled());
+        QVERIFY(BatchButton(*Window)->isEnabled());
         ShowBefore();
-        QVERIFY(!ProcessSaveButton(*Form)->isEnabled());
-        QVERIFY(!BatchButton(*Form)->isEnabled());
+        QVERIFY(!ProcessSaveButton(*Window)->isEnabled());
+        QVERIFY(!BatchButton(*Window)->isEnabled());
     }
 
     void blockedRefreshDrawsNothing() {
         ShowAfter();
-        const qint64 rendered = Form->AfterPicture().cacheKey();
-        const QImage canvas = PreviewCanvas(*Form)->Canvas.copy();
-        QSignalSpy refreshes(Form.get(), &MainWindow::RefreshRan);
-        MainWindowInternals::Activity(*Form) = WindowActivity::Saving;  // as while a save runs
-        ScaleRow(*Form)->SetValue(30);
-        QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
+        const qint64 rendered = Window->AfterPicture().cacheKey();
+        const QImage canvas = PreviewCanvas(*Window)->Canvas.copy();
+        QSignalSpy refreshes(Window.get(), &MainWindow::RefreshRan);
+        MainWindowInternals::Activity(*Window) = WindowActivity::Saving;  // as while a save runs
+        ScaleRow(*Window)->SetValue(30);
+        QTest::mouseClick(RectilinearRadio(*Window), Qt::LeftButton);
         QCOMPARE(refreshes.count(), 0);
-        QCOMPARE(Form->AfterPicture().cacheKey(), rendered);
-        QCOMPARE(PreviewCanvas(*Form)->Canvas, canvas);
+        QCOMPARE(Window->AfterPicture().cacheKey(), rendered);
+        QCOMPARE(PreviewCanvas(*Window)->Canvas, canvas);
     }
 
     void autoFramePlacedOverTheCoveredPicture() {
-        ScaleRow(*Form)->SetValue(-40);  // shrinks the picture well inside the output
+        ScaleRow(*Window)->SetValue(-40);  // shrinks the picture well inside the output
         ShowAfter();
-        const PixelRect shown = Form->Document().DisplayRect;
-        QVERIFY(CropBar(*Form, "Left")->width() > shown.Left + 20);
-        QVERIFY(CropBar(*Form, "Right")->x() < PreviewCanvas(*Form)->x() + shown.Right - 20);
-        QVERIFY(CropBar(*Form, "Top")->height() > shown.Top + 20);
-        QVERIFY(CropBar(*Form, "Bottom")->y() < PreviewCanvas(*Form)->y() + shown.Bottom - 20);
-        QCOMPARE(CropBar(*Form, "Bottom")->y() + CropBar(*Form, "Bottom")->height(), Form->height());
-        QCOMPARE(CropBar(*Form, "Right")->x() + CropBar(*Form, "Right")->width(), PreviewCanvas(*Form)->width());
+        const PixelRect shown = Window->Document().DisplayRect;
+        QVERIFY(CropBar(*Window, "Left")->width() > shown.Left + 20);
+        QVERIFY(CropBar(*Window, "Right")->x() < PreviewCanvas(*Window)->x() + shown.Right - 20);
+        QVERIFY(CropBar(*Window, "Top")->height() > shown.Top + 20);
+        QVERIFY(CropBar(*Window, "Bottom")->y() < PreviewCanvas(*Window)->y() + shown.Bottom - 20);
+        QCOMPARE(CropBar(*Window, "Bottom")->y() + CropBar(*Window, "Bottom")->height(), Window->height());
+        QCOMPARE(CropBar(*Window, "Right")->x() + CropBar(*Window, "Right")->width(), PreviewCanvas(*Window)->width());
     }
 };
 

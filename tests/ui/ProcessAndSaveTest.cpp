@@ -29,11 +29,11 @@
 #include "WrittenFiles.h"
 #include "engine/Render.h"
 #include "imageio/PhotoLoader.h"
-#include "ui/CorrectionRow.h"
-#include "ui/PreviewImage.h"
-#include "ui/ProgramWindows.h"
-#include "ui/SaveNaming.h"
-#include "ui/OptionsDialog.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/preview/PreviewImage.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/dialogs/SaveNaming.h"
+#include "ui/dialogs/OptionsDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -85,15 +85,15 @@ class ProcessAndSaveTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     QTemporaryDir Folder;
 
     QString PathOf(const QString& name) const { return Folder.filePath(name); }
 
     void OpenAfter(const QString& name) {
-        QVERIFY(Form->LoadPhotoFile(PathOf(name)));
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        QVERIFY(ProcessSaveButton(*Form)->isEnabled());
+        QVERIFY(Window->LoadPhotoFile(PathOf(name)));
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(ProcessSaveButton(*Window)->isEnabled());
     }
 
 private slots:
@@ -108,12 +108,12 @@ private slots:
 
     void init() {
         Questions.Asked.clear();
-        Form = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
-        QVERIFY(Form);
+        Window = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
+        QVERIFY(Window);
     }
 
     void cleanup() {
-        Form.reset();
+        Window.reset();
         QVERIFY(Questions.DialogAnswers.empty());
         Questions.FileAnswers.clear();
     }
@@ -186,7 +186,7 @@ private slots:
         QFETCH(bool, proposes16);
         QFETCH(int, format);
         QFETCH(int, bitsPerPixel);
-        OptionsDialog* options = OptionsWindow(*Form);
+        OptionsDialog* options = OptionsWindow(*Window);
         (optionBits == "8"    ? options->Bits8Radio
          : optionBits == "16" ? options->Bits16Radio
                               : options->AsOriginalRadio)
@@ -197,7 +197,7 @@ private slots:
 
         bool offered16 = false, tiffShown = false, jpgShown = false, noneOffered = false;
         int quality = 0;
-        ProcessAndSaveAs(Questions, *Form, PathOf(output), [&](SaveChoicesDialog& save) {
+        ProcessAndSaveAs(Questions, *Window, PathOf(output), [&](SaveChoicesDialog& save) {
             offered16 = save.Bits16Radio->isChecked();
             noneOffered = save.NoCompressionRadio->isChecked();
             tiffShown = save.TiffPanel->isVisible();
@@ -216,33 +216,33 @@ private slots:
         QCOMPARE(int(written.Format), format);
         QCOMPARE(written.BitsPerPixel, bitsPerPixel);
         QCOMPARE(QSize(written.Width, written.Height),
-                 Form->Document().Photo.Pixels().Width == 1200 ? QSize(1200, 800) : QSize(600, 400));
+                 Window->Document().Photo.Pixels().Width == 1200 ? QSize(1200, 800) : QSize(600, 400));
         if (format == FIF_TIFF) {
             // This picture packs well: LZW writes much less than its raw pixels, "None" all of them.
             const qint64 raw = qint64(written.Width) * written.Height * bitsPerPixel / 8;
             QVERIFY2(optionNone ? written.Bytes >= raw : written.Bytes < raw * 3 / 4,
                      qPrintable(QString::number(written.Bytes)));
         }
-        QVERIFY(StatusLabel(*Form)->text().startsWith("Image saved"));
-        QVERIFY(ProgressBar(*Form)->isHidden());
-        QCOMPARE(ProgressBar(*Form)->value(), 0);
-        QVERIFY(StatusFrame(*Form)->isVisible());
-        QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
-        QCOMPARE(Form->Activity(), WindowActivity::Idle);
+        QVERIFY(StatusLabel(*Window)->text().startsWith("Image saved"));
+        QVERIFY(ProgressBar(*Window)->isHidden());
+        QCOMPARE(ProgressBar(*Window)->value(), 0);
+        QVERIFY(StatusFrame(*Window)->isVisible());
+        QCOMPARE(Window->Document().SavedSignature, Window->CurrentSavedState());
+        QCOMPARE(Window->Activity(), WindowActivity::Idle);
     }
 
     // The spin reaches below the track's 80, and the file gets the spin's value.
     void jpgQualityComesFromTheSpin() {
         OpenAfter("photo.jpg");
         int track = 0;
-        ProcessAndSaveAs(Questions, *Form, PathOf("q60.jpg"), [&](SaveChoicesDialog& save) {
+        ProcessAndSaveAs(Questions, *Window, PathOf("q60.jpg"), [&](SaveChoicesDialog& save) {
             save.EntireImageRadio->setChecked(true);
             save.QualityBox->setValue(60);
             track = save.QualitySlider->value();
         });
         QCOMPARE(track, 80);
-        QCOMPARE(SaveChoicesWindow(*Form)->QualityBox->value(), 60);
-        ProcessAndSaveAs(Questions, *Form, PathOf("q100.jpg"),
+        QCOMPARE(SaveChoicesWindow(*Window)->QualityBox->value(), 60);
+        ProcessAndSaveAs(Questions, *Window, PathOf("q100.jpg"),
                          [](SaveChoicesDialog& save) { save.QualitySlider->setValue(100); });
         QVERIFY(ReadBack(PathOf("q60.jpg")).Bytes < ReadBack(PathOf("q100.jpg")).Bytes);
     }
@@ -250,29 +250,29 @@ private slots:
     // "Cropped area" writes exactly the part of the full-size result under the
     // frame's opening; "Entire image" the whole of it.
     void croppedAreaIsTheFramesPartOfTheWholeResult() {
-        QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);  // the frame stays where the user puts it
+        QTest::mouseClick(AutoCropCheck(*Window), Qt::LeftButton);  // the frame stays where the user puts it
         OpenAfter("photo.jpg");
-        Drag(CropBar(*Form, "Left"), QPoint(4, 100), QPoint(200, 0));
-        Drag(CropBar(*Form, "Top"), QPoint(100, 4), QPoint(0, 100));
-        Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-150, 0));
-        Drag(CropBar(*Form, "Bottom"), QPoint(100, 4), QPoint(0, -120));
+        Drag(CropBar(*Window, "Left"), QPoint(4, 100), QPoint(200, 0));
+        Drag(CropBar(*Window, "Top"), QPoint(100, 4), QPoint(0, 100));
+        Drag(CropBar(*Window, "Right"), QPoint(4, 100), QPoint(-150, 0));
+        Drag(CropBar(*Window, "Bottom"), QPoint(100, 4), QPoint(0, -120));
         // The opening's edges over the picture as it is shown, scaled to the photo.
-        const PixelRect shown = Form->Document().DisplayRect;
+        const PixelRect shown = Window->Document().DisplayRect;
         const auto photoX = [&](int x) {
             return int(std::lround(double(x - shown.Left) * 1200 / (shown.Right - shown.Left)));
         };
         const auto photoY = [&](int y) {
             return int(std::lround(double(y - shown.Top) * 800 / (shown.Bottom - shown.Top)));
         };
-        const QPoint canvas = PreviewCanvas(*Form)->pos();
-        const CropRect expected{photoX(CropBar(*Form, "Left")->width()), photoY(CropBar(*Form, "Top")->height()),
-                                photoX(CropBar(*Form, "Right")->x() - canvas.x()),
-                                photoY(CropBar(*Form, "Bottom")->y() - canvas.y())};
+        const QPoint canvas = PreviewCanvas(*Window)->pos();
+        const CropRect expected{photoX(CropBar(*Window, "Left")->width()), photoY(CropBar(*Window, "Top")->height()),
+                                photoX(CropBar(*Window, "Right")->x() - canvas.x()),
+                                photoY(CropBar(*Window, "Bottom")->y() - canvas.y())};
         QVERIFY(expected.Left > 200 && expected.Right < 1000);  // well inside the picture
 
-        ProcessAndSaveAs(Questions, *Form, PathOf("whole.tif"),
+        ProcessAndSaveAs(Questions, *Window, PathOf("whole.tif"),
                          [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
-        ProcessAndSaveAs(Questions, *Form, PathOf("cropped.tif"),
+        ProcessAndSaveAs(Questions, *Window, PathOf("cropped.tif"),
                          [](SaveChoicesDialog& save) { save.CroppedAreaRadio->setChecked(true); });
         const LoadedPhoto whole = LoadPhoto(PathOf("whole.tif").toStdString());
         const LoadedPhoto cropped = LoadPhoto(PathOf("cropped.tif").toStdString());
@@ -288,25 +288,25 @@ private slots:
             QVERIFY2(std::equal(rowB, rowB + b.Width * 3, rowA), qPrintable(QString("row %1").arg(r)));
         }
         // The dialog keeps its last choice of area for the next save.
-        QVERIFY(SaveChoicesWindow(*Form)->CroppedAreaRadio->isChecked());
+        QVERIFY(SaveChoicesWindow(*Window)->CroppedAreaRadio->isChecked());
     }
 
     void cancellingWritesNothing() {
         OpenAfter("photo.jpg");
-        const QString status = StatusLabel(*Form)->text();
-        ScaleRow(*Form)->SetValue(10);
-        const std::string saved = Form->Document().SavedSignature;
-        QTest::mouseClick(ProcessSaveButton(*Form), Qt::LeftButton);  // the chooser answers with no name
+        const QString status = StatusLabel(*Window)->text();
+        ScaleRow(*Window)->SetValue(10);
+        const std::string saved = Window->Document().SavedSignature;
+        QTest::mouseClick(ProcessSaveButton(*Window), Qt::LeftButton);  // the chooser answers with no name
         Questions.FileAnswers.push_back(PathOf("never.jpg"));
         Questions.DialogAnswers.push_back([](QDialog& dialog) {
             QTest::mouseClick(static_cast<SaveChoicesDialog&>(dialog).CancelButton, Qt::LeftButton);
             return dialog.result();
         });
-        QTest::mouseClick(ProcessSaveButton(*Form), Qt::LeftButton);
+        QTest::mouseClick(ProcessSaveButton(*Window), Qt::LeftButton);
         QCOMPARE(Questions.Asked.size(), 3);
         QVERIFY(!QFile::exists(PathOf("never.jpg")));
-        QCOMPARE(Form->Document().SavedSignature, saved);
-        QCOMPARE(StatusLabel(*Form)->text(), status);
+        QCOMPARE(Window->Document().SavedSignature, saved);
+        QCOMPARE(StatusLabel(*Window)->text(), status);
     }
 
     // The render hands out its columns in blocks; between them the window
@@ -314,13 +314,13 @@ private slots:
     void progressMovesWhileTheWindowKeepsPainting() {
         QVERIFY(WriteJpg(PathOf("large.jpg"), 3000, 2000));
         OpenAfter("large.jpg");
-        ProgressWatch watch(ProgressBar(*Form));
+        ProgressWatch watch(ProgressBar(*Window));
         QString shownDuring;
-        ProcessAndSaveAs(Questions, *Form, PathOf("large_kv.jpg"), [&](SaveChoicesDialog& save) {
+        ProcessAndSaveAs(Questions, *Window, PathOf("large_kv.jpg"), [&](SaveChoicesDialog& save) {
             save.EntireImageRadio->setChecked(true);
             // Runs at the render's first look at the window's events.
             QMetaObject::invokeMethod(
-                Form.get(), [&] { shownDuring = StatusLabel(*Form)->text(); }, Qt::QueuedConnection);
+                Window.get(), [&] { shownDuring = StatusLabel(*Window)->text(); }, Qt::QueuedConnection);
         });
         QCOMPARE(shownDuring, QString("Processing...."));
         // From 0 (where it stands already, so no change is seen) up to 100, then back to 0.
@@ -348,8 +348,8 @@ private slots:
         old.close();
         const QByteArray before = FileBytes(target);
         OpenAfter("photo.jpg");
-        ScaleRow(*Form)->SetValue(10);
-        const std::string saved = Form->Document().SavedSignature;
+        ScaleRow(*Window)->SetValue(10);
+        const std::string saved = Window->Document().SavedSignature;
 
         std::unique_ptr<FileSizeLimit> fullDisk;
         QFile::Permissions folderPermissions = QFile::permissions(PathOf("out"));
@@ -362,7 +362,7 @@ private slots:
         } else {
             fullDisk = std::make_unique<FileSizeLimit>(before.size() + 200);
         }
-        ProcessAndSaveAs(Questions, *Form, target);
+        ProcessAndSaveAs(Questions, *Window, target);
         fullDisk.reset();
         QFile::setPermissions(PathOf("out"), folderPermissions);
 
@@ -373,10 +373,10 @@ private slots:
         QVERIFY2(message.contains(readOnlyFolder ? "Permission denied" : "too large"), qPrintable(message));
         QCOMPARE(FileBytes(target), before);
         QCOMPARE(QDir(PathOf("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"photo_kv.jpg"});
-        QCOMPARE(StatusLabel(*Form)->text(), QString("Image not saved"));
-        QCOMPARE(Form->Document().SavedSignature, saved);  // the work is still unsaved
-        QVERIFY(ProgressBar(*Form)->isHidden());
-        QCOMPARE(Form->Activity(), WindowActivity::Idle);
+        QCOMPARE(StatusLabel(*Window)->text(), QString("Image not saved"));
+        QCOMPARE(Window->Document().SavedSignature, saved);  // the work is still unsaved
+        QVERIFY(ProgressBar(*Window)->isHidden());
+        QCOMPARE(Window->Activity(), WindowActivity::Idle);
     }
 
     void thePhotoItselfIsNeverReplaced() {
@@ -384,7 +384,7 @@ private slots:
         QVERIFY(QFile::copy(PathOf("photo.jpg"), photo));
         const QByteArray before = FileBytes(photo);
         OpenAfter("scan");
-        ProcessAndSaveAs(Questions, *Form, photo);
+        ProcessAndSaveAs(Questions, *Window, photo);
         QCOMPARE(Questions.Asked.first(), "save " + photo);
         QVERIFY2(Questions.Asked.last().contains("would replace the photo itself"), qPrintable(Questions.Asked.last()));
         QCOMPARE(FileBytes(photo), before);
@@ -392,11 +392,11 @@ private slots:
         // Another name of the same file is the photo too.
         const QString link = PathOf("scan-link.jpg");
         QVERIFY(::link(QFile::encodeName(photo).constData(), QFile::encodeName(link).constData()) == 0);
-        ProcessAndSaveAs(Questions, *Form, link);
+        ProcessAndSaveAs(Questions, *Window, link);
         QVERIFY2(Questions.Asked.last().startsWith("message The image was not saved."),
                  qPrintable(Questions.Asked.last()));
         QCOMPARE(FileBytes(photo), before);
-        QCOMPARE(Form->Activity(), WindowActivity::Idle);
+        QCOMPARE(Window->Activity(), WindowActivity::Idle);
     }
 };
 

@@ -14,8 +14,8 @@
 #include "WindowScript.h"
 #include "engine/RegionRender.h"
 #include "imageio/PhotoLoader.h"
-#include "ui/CorrectionRow.h"
-#include "ui/ProgramWindows.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/window/ProgramWindows.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -24,20 +24,20 @@ class RenderWhileWorkingTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     QTemporaryDir Folder;
 
     // The 1:1 view's picture against the save's pass over the same region, for the values on screen.
     bool ZoomShowsCurrentValues() {
-        const CropRect region = Form->ZoomPictureRegion();
-        const ImageBuffer photo = Form->Document().Pixels();
-        const Corrections values = Form->CurrentCorrections();
+        const CropRect region = Window->ZoomPictureRegion();
+        const ImageBuffer photo = Window->Document().Pixels();
+        const Corrections values = Window->CurrentCorrections();
         QImage expected(region.Right - region.Left, region.Bottom - region.Top, QImage::Format_BGR888);
         const ImageBuffer target{expected.bits(), expected.width(), expected.height(), 3,
                                  static_cast<int>(expected.bytesPerLine())};
         if (!RenderRegion(PreparedLens(LensKeyFor(values, photo.Width, photo.Height)), values, photo, region, target))
             return false;
-        return Form->ZoomPicture().convertToFormat(QImage::Format_BGR888) == expected;
+        return Window->ZoomPicture().convertToFormat(QImage::Format_BGR888) == expected;
     }
 
 private slots:
@@ -48,69 +48,69 @@ private slots:
     }
 
     void init() {
-        Form = OpenProgramWindows(Questions, Folder.filePath("kelvaro.dat"));
-        QVERIFY(Form);
-        QVERIFY(Form->LoadPhotoFile(Folder.filePath("first.jpg")));
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        QVERIFY(SettleRenders(*Form));
+        Window = OpenProgramWindows(Questions, Folder.filePath("kelvaro.dat"));
+        QVERIFY(Window);
+        QVERIFY(Window->LoadPhotoFile(Folder.filePath("first.jpg")));
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
     }
 
     void cleanup() {
         Questions.DialogAnswers.clear();
         Questions.FileAnswers.clear();
-        Form.reset();
+        Window.reset();
     }
 
     // Lens, camera, warp and undo while the 1:1 view renders: the view ends on the
     // values on screen (under ThreadSanitizer this is also the race check).
     void changesDuringAOneToOneRenderEndOnTheNewValues() {
-        QTest::mouseClick(ZoomButton(*Form), Qt::LeftButton);
-        QVERIFY(Form->ZoomLevel() == 100);
-        LensCombo(*Form)->setCurrentIndex(4);
-        WarpBox(*Form)->setValue(60);
-        ScaleRow(*Form)->SetValue(12);
-        QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);  // the Scale step undone
-        LensCombo(*Form)->setCurrentIndex(1);
-        QVERIFY(SettleRenders(*Form));
+        QTest::mouseClick(ZoomButton(*Window), Qt::LeftButton);
+        QVERIFY(Window->ZoomLevel() == 100);
+        LensCombo(*Window)->setCurrentIndex(4);
+        WarpBox(*Window)->setValue(60);
+        ScaleRow(*Window)->SetValue(12);
+        QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);  // the Scale step undone
+        LensCombo(*Window)->setCurrentIndex(1);
+        QVERIFY(SettleRenders(*Window));
         QVERIFY(ZoomShowsCurrentValues());
     }
 
     // A load asked for while a render runs is carried out at once, not parked.
     void loadDuringARenderLoads() {
-        QTest::mouseClick(ZoomButton(*Form), Qt::LeftButton);
-        ScaleRow(*Form)->SetValue(5);
-        QVERIFY(!Form->RendersSettled());
+        QTest::mouseClick(ZoomButton(*Window), Qt::LeftButton);
+        ScaleRow(*Window)->SetValue(5);
+        QVERIFY(!Window->RendersSettled());
         Questions.DialogAnswers.push_back(Discard());
-        Form->OpenPhoto(Folder.filePath("second.jpg"));
-        QCOMPARE(Form->Document().Width(), 1200);
-        QVERIFY(Form->windowTitle().endsWith("second.jpg"));
-        QVERIFY(SettleRenders(*Form));
+        Window->OpenPhoto(Folder.filePath("second.jpg"));
+        QCOMPARE(Window->Document().Width(), 1200);
+        QVERIFY(Window->windowTitle().endsWith("second.jpg"));
+        QVERIFY(SettleRenders(*Window));
     }
 
     // Process and save while the preview renders: the file is written, with the values on screen.
     void saveDuringARenderSaves() {
-        ScaleRow(*Form)->SetValue(-20);
-        QVERIFY(!Form->RendersSettled());
+        ScaleRow(*Window)->SetValue(-20);
+        QVERIFY(!Window->RendersSettled());
         const QString saved = Folder.filePath("during-render.jpg");
-        ProcessAndSaveAs(Questions, *Form, saved);
+        ProcessAndSaveAs(Questions, *Window, saved);
         QVERIFY(QFileInfo::exists(saved));
-        QCOMPARE(StatusLabel(*Form)->text(), QString("Image saved"));
-        QVERIFY(SettleRenders(*Form));
+        QCOMPARE(StatusLabel(*Window)->text(), QString("Image saved"));
+        QVERIFY(SettleRenders(*Window));
     }
 
     // Batch while the preview renders: the batch dialog opens (and the preview renders once it closes).
     void batchDuringARenderOpens() {
-        ScaleRow(*Form)->SetValue(-20);
-        QVERIFY(!Form->RendersSettled());
+        ScaleRow(*Window)->SetValue(-20);
+        QVERIFY(!Window->RendersSettled());
         bool shown = false;
         Questions.DialogAnswers.push_back([&shown](QDialog& dialog) {
             shown = dialog.objectName() == "BatchWindow";
             return int(QDialog::Rejected);
         });
-        QTest::mouseClick(BatchButton(*Form), Qt::LeftButton);
+        QTest::mouseClick(BatchButton(*Window), Qt::LeftButton);
         QVERIFY(shown);
-        QVERIFY(SettleRenders(*Form));
-        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
+        QVERIFY(SettleRenders(*Window));
+        QCOMPARE(Window->Document().RenderedSignature, Window->CurrentParameterSignature());
     }
 
     // The save runs beside the window: the click returns while the file is being written,
@@ -119,31 +119,31 @@ private slots:
         const QString saved = Folder.filePath("beside.tif");
         Questions.FileAnswers.push_back(saved);
         Questions.DialogAnswers.push_back(SaveWith());
-        const std::string before = Form->CurrentSavedState();
-        QTest::mouseClick(ProcessSaveButton(*Form), Qt::LeftButton);
-        QVERIFY(Form->Writing());
-        ScaleRow(*Form)->SetValue(-25);
-        QVERIFY(SettleWriting(*Form));
+        const std::string before = Window->CurrentSavedState();
+        QTest::mouseClick(ProcessSaveButton(*Window), Qt::LeftButton);
+        QVERIFY(Window->Writing());
+        ScaleRow(*Window)->SetValue(-25);
+        QVERIFY(SettleWriting(*Window));
         QVERIFY(QFileInfo::exists(saved));
-        QCOMPARE(Form->Document().SavedSignature, before);
-        QVERIFY(Form->CurrentSavedState() != Form->Document().SavedSignature);
+        QCOMPARE(Window->Document().SavedSignature, before);
+        QVERIFY(Window->CurrentSavedState() != Window->Document().SavedSignature);
         // The preview catches up with the value once the save is done.
-        QVERIFY(SettleRenders(*Form));
-        QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
+        QVERIFY(SettleRenders(*Window));
+        QCOMPARE(Window->Document().RenderedSignature, Window->CurrentParameterSignature());
     }
 
     // "Save" in the unsaved-work question saves, then loads what was asked for.
     void saveInTheQuestionThenLoads() {
-        ScaleRow(*Form)->SetValue(-20);
-        QVERIFY(SettleRenders(*Form));
+        ScaleRow(*Window)->SetValue(-20);
+        QVERIFY(SettleRenders(*Window));
         const QString saved = Folder.filePath("before-load.jpg");
         Questions.DialogAnswers.push_back(Answer(&UnsavedWorkDialog::SaveButton));
         Questions.FileAnswers.push_back(saved);
         Questions.DialogAnswers.push_back(SaveWith());
-        Form->OpenPhoto(Folder.filePath("second.jpg"));
-        QVERIFY(SettleWriting(*Form));
+        Window->OpenPhoto(Folder.filePath("second.jpg"));
+        QVERIFY(SettleWriting(*Window));
         QVERIFY(QFileInfo::exists(saved));
-        QCOMPARE(Form->Document().Width(), 1200);
+        QCOMPARE(Window->Document().Width(), 1200);
     }
 };
 

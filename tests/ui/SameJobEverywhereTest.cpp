@@ -23,10 +23,10 @@
 #include "WindowScript.h"
 #include "WrittenFiles.h"
 #include "imageio/PhotoLoader.h"
-#include "ui/BatchDialog.h"
-#include "ui/CorrectionRow.h"
-#include "ui/OptionsDialog.h"
-#include "ui/ProgramWindows.h"
+#include "ui/batch/BatchDialog.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/dialogs/OptionsDialog.h"
+#include "ui/window/ProgramWindows.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -90,7 +90,7 @@ class SameJobEverywhereTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     std::unique_ptr<QTemporaryDir> Folder;   // the photos, and the batch's results in Kelvaro/
     std::unique_ptr<QTemporaryDir> Outputs;  // every other result, out of the batch's way
 
@@ -108,10 +108,10 @@ class SameJobEverywhereTest : public QObject {
     bool Copy(const QString& from, const QString& name) const { return QFile::copy(from, PathOf(name)); }
 
     void OpenAfter(const QString& path) {
-        QVERIFY(Form->LoadPhotoFile(path));
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        QVERIFY(ProcessSaveButton(*Form)->isEnabled());
-        QVERIFY(SettleRenders(*Form));
+        QVERIFY(Window->LoadPhotoFile(path));
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(ProcessSaveButton(*Window)->isEnabled());
+        QVERIFY(SettleRenders(*Window));
     }
 
     // The batch over the open photo's folder, metadata off, each photo with its own lens
@@ -130,14 +130,14 @@ class SameJobEverywhereTest : public QObject {
             WaitUntil([&batch] { return !batch.Running(); });
             return batch.result();
         });
-        QTest::mouseClick(BatchButton(*Form), Qt::LeftButton);
+        QTest::mouseClick(BatchButton(*Window), Qt::LeftButton);
     }
 
     void ChooseProjection(const QString& projection) {
-        QRadioButton* radio = projection == "rectilinear"     ? RectilinearRadio(*Form)
-                              : projection == "cylindrical-h" ? CylindricalHRadio(*Form)
-                              : projection == "no-change"     ? NoChangeRadio(*Form)
-                                                              : CylindricalVRadio(*Form);
+        QRadioButton* radio = projection == "rectilinear"     ? RectilinearRadio(*Window)
+                              : projection == "cylindrical-h" ? CylindricalHRadio(*Window)
+                              : projection == "no-change"     ? NoChangeRadio(*Window)
+                                                              : CylindricalVRadio(*Window);
         QTest::mouseClick(radio, Qt::LeftButton);
     }
 
@@ -153,15 +153,15 @@ private slots:
         Folder = std::make_unique<QTemporaryDir>();
         Outputs = std::make_unique<QTemporaryDir>();
         QVERIFY(Folder->isValid() && Outputs->isValid());
-        Form = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
-        QVERIFY(Form);
+        Window = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
+        QVERIFY(Window);
         // The same settings as kelvaro-cli's defaults: a first start reads an all-zero
         // settings record, whose focal length the box raises to its 5 mm minimum.
-        FocalBox(*Form)->setValue(18);
+        FocalBox(*Window)->setValue(18);
     }
 
     void cleanup() {
-        Form.reset();
+        Window.reset();
         QVERIFY(Questions.DialogAnswers.empty());
         Questions.FileAnswers.clear();
         Folder.reset();
@@ -198,15 +198,15 @@ private slots:
 
         // The single save: a photo refused is not even opened; one written says the warning.
         if (cut) {
-            QVERIFY(!Form->LoadPhotoFile(damaged));
+            QVERIFY(!Window->LoadPhotoFile(damaged));
             QVERIFY2(Messages().size() == 1 && Messages()[0].endsWith(said), qPrintable(Messages().join('|')));
             Questions.Asked.clear();
         } else {
             OpenAfter(damaged);
-            ProcessAndSaveAs(Questions, *Form, OutputOf("window.jpg"),
+            ProcessAndSaveAs(Questions, *Window, OutputOf("window.jpg"),
                              [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
             QVERIFY(QFile::exists(OutputOf("window.jpg")));
-            QVERIFY2(StatusLabel(*Form)->toolTip().contains(said), qPrintable(StatusLabel(*Form)->toolTip()));
+            QVERIFY2(StatusLabel(*Window)->toolTip().contains(said), qPrintable(StatusLabel(*Window)->toolTip()));
             QCOMPARE(PixelsOf(OutputOf("window.jpg")), PixelsOf(OutputOf("cli.jpg")));
             QVERIFY(QFile::remove(OutputOf("window.jpg")));
             Questions.Asked.clear();
@@ -233,22 +233,22 @@ private slots:
     // A photo without EXIF gets the lens its picture shows, whatever the photo before left
     // chosen: circular after full-frame, full-frame after circular, as kelvaro-cli chooses.
     void aPhotoWithoutExifGetsTheLensItsPictureShows() {
-        QVERIFY(OptionsWindow(*Form)->DetectLensCheck->isChecked());  // on by default
+        QVERIFY(OptionsWindow(*Window)->DetectLensCheck->isChecked());  // on by default
         struct Step {
             QString Photo;
             int Lens;
         };
         for (const Step& step : {Step{kFullFrameBare, 1}, Step{kCircularBare, 2}, Step{kFullFrameBare, 1}}) {
             OpenAfter(step.Photo);
-            QCOMPARE(LensCombo(*Form)->currentIndex() + 1, step.Lens);
+            QCOMPARE(LensCombo(*Window)->currentIndex() + 1, step.Lens);
             const CliRun cli = RunCli({"--verbose", step.Photo, "-o", OutputOf("cli.jpg")});
             QCOMPARE(cli.ExitCode, 0);
             QVERIFY2(cli.Said.contains("corrected with lens " + QString::number(step.Lens) + " "), qPrintable(cli.Said));
         }
         // Chosen by hand before a photo without EXIF: the photo's picture still chooses.
-        Form->ChooseLensPosition(9);
+        Window->ChooseLensPosition(9);
         OpenAfter(kCircularBare);
-        QCOMPARE(LensCombo(*Form)->currentIndex() + 1, 2);
+        QCOMPARE(LensCombo(*Window)->currentIndex() + 1, 2);
     }
 
     // "Auto" in the window frames the rectangle kelvaro-cli's --crop auto cuts, and the
@@ -265,21 +265,21 @@ private slots:
     void automaticCropIsTheSameEverywhere() {
         QFETCH(QString, photo);
         QFETCH(QString, projection);
-        QVERIFY(AutoCropCheck(*Form)->isChecked());  // on by default
+        QVERIFY(AutoCropCheck(*Window)->isChecked());  // on by default
         OpenAfter(photo);
         ChooseProjection(projection);
-        if (projection == "no-change") ScaleRow(*Form)->SetValue(-20);
-        QVERIFY(ProcessSaveButton(*Form)->isEnabled());
-        QVERIFY(SettleRenders(*Form));
+        if (projection == "no-change") ScaleRow(*Window)->SetValue(-20);
+        QVERIFY(ProcessSaveButton(*Window)->isEnabled());
+        QVERIFY(SettleRenders(*Window));
 
         QStringList options = {"--crop", "auto", "--projection", projection};
         if (projection == "no-change") options << "--scale" << "-20";
         const CliRun cli = RunCli(options + QStringList{photo, "-o", OutputOf("cli.jpg")});
         QVERIFY2(cli.ExitCode == 0, qPrintable(cli.Said));
 
-        const CropRect frame = Form->CurrentFramePart();
+        const CropRect frame = Window->CurrentFramePart();
         QCOMPARE(QSize(frame.Right - frame.Left, frame.Bottom - frame.Top), SizeOf(OutputOf("cli.jpg")));
-        ProcessAndSaveAs(Questions, *Form, OutputOf("window.jpg"),
+        ProcessAndSaveAs(Questions, *Window, OutputOf("window.jpg"),
                          [](SaveChoicesDialog& save) { save.CroppedAreaRadio->setChecked(true); });
         QCOMPARE(SizeOf(OutputOf("window.jpg")), SizeOf(OutputOf("cli.jpg")));
         QVERIFY(PixelsOf(OutputOf("window.jpg")) == PixelsOf(OutputOf("cli.jpg")));
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(Copy(kCircular, "a_circular.jpg"));
         QVERIFY(Copy(kFullFrameBare, "b_fullframe.jpg"));
         OpenAfter(PathOf("a_circular.jpg"));
-        QCOMPARE(LensCombo(*Form)->currentIndex() + 1, 2);
+        QCOMPARE(LensCombo(*Window)->currentIndex() + 1, 2);
         RunBatch(true, true);
         QVERIFY2(Messages().size() == 1 && Messages()[0].startsWith("Batch done, 2 files converted."),
                  qPrintable(Messages().join('|')));

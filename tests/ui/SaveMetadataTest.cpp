@@ -18,7 +18,7 @@
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "WrittenFiles.h"
-#include "ui/ProgramWindows.h"
+#include "ui/window/ProgramWindows.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -74,14 +74,14 @@ class SaveMetadataTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     QTemporaryDir Scratch;
     QString Folder;  // blanks and both kinds of quote in its name
     QString Photo;
 
     void OpenAfter(const QString& photo) {
-        QVERIFY(Form->LoadPhotoFile(photo));
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        QVERIFY(Window->LoadPhotoFile(photo));
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
     }
 
 private slots:
@@ -108,12 +108,12 @@ private slots:
 
     void init() {
         Questions.Asked.clear();
-        Form = OpenProgramWindows(Questions, Scratch.filePath("kelvaro.dat"));
-        QVERIFY(Form);
-        QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);  // the frame stays where the test puts it
+        Window = OpenProgramWindows(Questions, Scratch.filePath("kelvaro.dat"));
+        QVERIFY(Window);
+        QTest::mouseClick(AutoCropCheck(*Window), Qt::LeftButton);  // the frame stays where the test puts it
     }
 
-    void cleanup() { Form.reset(); }
+    void cleanup() { Window.reset(); }
 
     void tagsAndProfileArriveOnTheCroppedResult_data() {
         QTest::addColumn<QString>("output");
@@ -126,9 +126,9 @@ private slots:
         QFETCH(QString, output);
         const QString result = Folder + "/" + output;
         OpenAfter(Photo);
-        Drag(CropBar(*Form, "Right"), QPoint(4, 100), QPoint(-250, 0));
-        ProcessAndSaveAs(Questions, *Form, result);
-        QCOMPARE(StatusLabel(*Form)->text(), QString("Image saved"));
+        Drag(CropBar(*Window, "Right"), QPoint(4, 100), QPoint(-250, 0));
+        ProcessAndSaveAs(Questions, *Window, result);
+        QCOMPARE(StatusLabel(*Window)->text(), QString("Image saved"));
 
         // The result appears with its metadata: nothing is still writing into it.
         const WrittenImage written = ReadBack(result);
@@ -138,18 +138,18 @@ private slots:
                  QStringList({"KelvaroCam", "Fisheye One", "8.0 mm", "Kelvaro Test RGB", "-",
                               QString::number(written.Width), QString::number(written.Height)}));
         QVERIFY(!QFile::exists(result + "_original"));
-        QCOMPARE(StatusLabel(*Form)->text(), QString("Image saved"));
+        QCOMPARE(StatusLabel(*Window)->text(), QString("Image saved"));
     }
 
     void withoutExifToolTheImageIsStillSaved() {
-        Form->UseExifTool("");
+        Window->UseExifTool("");
         OpenAfter(Photo);
         const QString result = Scratch.filePath("no metadata.jpg");
-        ProcessAndSaveAs(Questions, *Form, result);
+        ProcessAndSaveAs(Questions, *Window, result);
         QCOMPARE(ReadBack(result).Width, 900);
-        QCOMPARE(StatusLabel(*Form)->text(), QString("Image saved, metadata not copied"));
-        QVERIFY2(StatusLabel(*Form)->toolTip().contains("exiftool"), qPrintable(StatusLabel(*Form)->toolTip()));
-        QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
+        QCOMPARE(StatusLabel(*Window)->text(), QString("Image saved, metadata not copied"));
+        QVERIFY2(StatusLabel(*Window)->toolTip().contains("exiftool"), qPrintable(StatusLabel(*Window)->toolTip()));
+        QCOMPARE(Window->Document().SavedSignature, Window->CurrentSavedState());
         QVERIFY(Questions.Asked.filter("message").isEmpty());
     }
 
@@ -161,10 +161,10 @@ private slots:
         OpenAfter(photo);
         QVERIFY(QFile::remove(photo));  // the decoded photo is all the save needs
         const QString result = Scratch.filePath("gone_kv.jpg");
-        ProcessAndSaveAs(Questions, *Form, result);
+        ProcessAndSaveAs(Questions, *Window, result);
         QCOMPARE(ReadBack(result).Width, 900);
-        QCOMPARE(StatusLabel(*Form)->text(), QString("Image saved, metadata not copied"));
-        QVERIFY2(StatusLabel(*Form)->toolTip().contains(result), qPrintable(StatusLabel(*Form)->toolTip()));
+        QCOMPARE(StatusLabel(*Window)->text(), QString("Image saved, metadata not copied"));
+        QVERIFY2(StatusLabel(*Window)->toolTip().contains(result), qPrintable(StatusLabel(*Window)->toolTip()));
         QVERIFY(Questions.Asked.filter("message").isEmpty());
     }
 
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(QFile::copy(real, photo));
         OpenAfter(photo);
         const QString result = Scratch.filePath("board_kv.tif");
-        ProcessAndSaveAs(Questions, *Form, result,
+        ProcessAndSaveAs(Questions, *Window, result,
                          [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
         QCOMPARE(Tags(result, {"Make", "Model", "ProfileDescription", "ExifImageWidth"}),
                  QStringList({"OLYMPUS OPTICAL CO.,LTD", "C2000Z", "sRGB IEC61966-2.1", "640"}));

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/ModalQuestions.h"
+#include "ui/dialogs/ModalQuestions.h"
 
 namespace kelvaro::testing {
 
@@ -20,7 +20,7 @@ struct ScriptedQuestions : ModalQuestions {
     std::deque<QString> FileAnswers;
     QStringList Asked;  // every question in order, e.g. "dialog Options"
 
-    DialogAnswer ShowModal(QDialog& dialog) override {
+    DialogAnswer Ask(QDialog& dialog) override {
         Asked << QStringLiteral("dialog ") + dialog.windowTitle();
         if (DialogAnswers.empty()) return DialogAnswer::Cancelled;
         ScriptedAnswer answer = std::move(DialogAnswers.front());

@@ -22,9 +22,9 @@
 #include "ScriptedQuestions.h"
 #include "WindowControls.h"
 #include "WrittenFiles.h"
-#include "ui/ProgramWindows.h"
-#include "ui/SettingsFile.h"
-#include "ui/OptionsDialog.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/settings/SettingsFile.h"
+#include "ui/dialogs/OptionsDialog.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -71,21 +71,21 @@ class SettingsFileTest : public QObject {
     void WriteDat(const QByteArray& bytes) { WriteFile(Dat(), bytes); }
 
     std::unique_ptr<MainWindow> Start() {
-        auto form = CreateProgramWindows(Questions);
-        form->UseSettingsFile(Dat());
-        form->show();
-        return form;
+        auto window = CreateProgramWindows(Questions);
+        window->UseSettingsFile(Dat());
+        window->show();
+        return window;
     }
 
     // The options dialog opened from the window, changed, and closed with OK.
-    void ChangeOptions(MainWindow& form, std::function<void(OptionsDialog&)> change) {
+    void ChangeOptions(MainWindow& window, std::function<void(OptionsDialog&)> change) {
         Questions.DialogAnswers.push_back([change](QDialog& dialog) {
             auto& options = static_cast<OptionsDialog&>(dialog);
             change(options);
             QTest::mouseClick(options.OkButton, Qt::LeftButton);
             return options.result();
         });
-        QTest::mouseClick(OptionsButton(form), Qt::LeftButton);
+        QTest::mouseClick(OptionsButton(window), Qt::LeftButton);
     }
 
 private slots:
@@ -110,22 +110,22 @@ private slots:
     void fileOfAnotherLengthIsIgnoredWhole() {
         QFETCH(int, size);
         WriteDat(MakeRecord({{30, 50}, {100, 2}, {102, 44}}, true, size));
-        auto form = Start();
-        QCOMPARE(OptionsWindow(*form)->GridSpacingBox->value(), 20);
-        QCOMPARE(LensCombo(*form)->currentIndex(), 0);
-        QCOMPARE(FocalBox(*form)->value(), 5);  // focal 0 raised to the box's minimum
-        QVERIFY(!OptionsWindow(*form)->Record.CarriesMagic());
+        auto window = Start();
+        QCOMPARE(OptionsWindow(*window)->GridSpacingBox->value(), 20);
+        QCOMPARE(LensCombo(*window)->currentIndex(), 0);
+        QCOMPARE(FocalBox(*window)->value(), 5);  // focal 0 raised to the box's minimum
+        QVERIFY(!OptionsWindow(*window)->Record.CarriesMagic());
     }
 
     // Without the magic no option is applied, but lens, camera and focal length are.
     void recordWithoutMagicRestoresOnlyTheLensChoices() {
         WriteDat(MakeRecord({{30, 50}, {50, 1}, {100, 2}, {101, 3}, {102, 300 & 0xFF}, {103, 300 >> 8}}, false));
-        auto form = Start();
-        QCOMPARE(OptionsWindow(*form)->GridSpacingBox->value(), 20);
-        QVERIFY(OptionsWindow(*form)->NearestRadio->isChecked());
-        QCOMPARE(LensCombo(*form)->currentIndex(), 2);
-        QCOMPARE(CameraCombo(*form)->currentIndex(), 3);
-        QCOMPARE(FocalBox(*form)->value(), 300);
+        auto window = Start();
+        QCOMPARE(OptionsWindow(*window)->GridSpacingBox->value(), 20);
+        QVERIFY(OptionsWindow(*window)->NearestRadio->isChecked());
+        QCOMPARE(LensCombo(*window)->currentIndex(), 2);
+        QCOMPARE(CameraCombo(*window)->currentIndex(), 3);
+        QCOMPARE(FocalBox(*window)->value(), 300);
 
         // Cancel in the options puts back nothing either.
         Questions.DialogAnswers.push_back([](QDialog& dialog) {
@@ -134,8 +134,8 @@ private slots:
             QTest::mouseClick(options.CancelButton, Qt::LeftButton);
             return options.result();
         });
-        QTest::mouseClick(OptionsButton(*form), Qt::LeftButton);
-        QCOMPARE(OptionsWindow(*form)->GridSpacingBox->value(), 50);
+        QTest::mouseClick(OptionsButton(*window), Qt::LeftButton);
+        QCOMPARE(OptionsWindow(*window)->GridSpacingBox->value(), 50);
     }
 
     void bytesOutOfRangeLeaveTheirControls_data() {
@@ -164,8 +164,8 @@ private slots:
         QFETCH(int, offset);
         QFETCH(int, value);
         WriteDat(MakeRecord({{offset, value}}));
-        auto form = Start();
-        const OptionsDialog* options = OptionsWindow(*form);
+        auto window = Start();
+        const OptionsDialog* options = OptionsWindow(*window);
         QTEST(options->GridSpacingBox->value(), "grid");
         QTEST(options->QualityBox->value(), "quality");
         QTEST(options->QualitySlider->value(), "track");
@@ -178,12 +178,12 @@ private slots:
     // focal length; the warp is written but never read back.
     void optionsAndLensChoicesSurviveARestart() {
         {
-            auto form = Start();
-            LensCombo(*form)->setCurrentIndex(2);
-            FocalBox(*form)->setValue(1000);
-            CameraCombo(*form)->setCurrentIndex(4);
-            WarpBox(*form)->setValue(-1);
-            ChangeOptions(*form, [](OptionsDialog& options) {
+            auto window = Start();
+            LensCombo(*window)->setCurrentIndex(2);
+            FocalBox(*window)->setValue(1000);
+            CameraCombo(*window)->setCurrentIndex(4);
+            WarpBox(*window)->setValue(-1);
+            ChangeOptions(*window, [](OptionsDialog& options) {
                 options.GridSpacingBox->setValue(50);
                 options.Ratio16x9Check->setChecked(true);
                 options.Ratio1x1Check->setChecked(false);
@@ -193,7 +193,7 @@ private slots:
                 options.BicubicRadio->setChecked(true);
                 options.DetectLensCheck->setChecked(false);  // kept beside the file, not in it
             });
-            QVERIFY(form->close());
+            QVERIFY(window->close());
         }
         const QByteArray file = FileBytes(Dat());
         QCOMPARE(file.size(), 1024);
@@ -204,8 +204,8 @@ private slots:
         for (auto [offset, value] : stored) QCOMPARE(quint8(file[offset]), quint8(value));
         QCOMPARE(file.mid(105, 395).count('\0'), 395);  // nothing else below 500
 
-        auto form = Start();
-        const OptionsDialog* options = OptionsWindow(*form);
+        auto window = Start();
+        const OptionsDialog* options = OptionsWindow(*window);
         QCOMPARE(options->GridSpacingBox->value(), 50);
         QVERIFY(options->Ratio16x9Check->isChecked() && !options->Ratio1x1Check->isChecked());
         QCOMPARE(options->QualityBox->value(), 95);
@@ -213,21 +213,21 @@ private slots:
         QCOMPARE(BitsChecked(options), QString("16"));
         QVERIFY(options->NoCompressionRadio->isChecked() && options->BicubicRadio->isChecked());
         QVERIFY(!options->DetectLensCheck->isChecked());
-        QCOMPARE(LensCombo(*form)->currentIndex(), 2);
-        QCOMPARE(FocalBox(*form)->value(), 1000);
-        QCOMPARE(CameraCombo(*form)->currentIndex(), 4);
-        QCOMPARE(WarpBox(*form)->value(), 0);
+        QCOMPARE(LensCombo(*window)->currentIndex(), 2);
+        QCOMPARE(FocalBox(*window)->value(), 1000);
+        QCOMPARE(CameraCombo(*window)->currentIndex(), 4);
+        QCOMPARE(WarpBox(*window)->value(), 0);
     }
 
     // Until the first OK a file written at closing has no magic: the next
     // start restores lens and focal length but no option.
     void closingWithoutOkWritesOnlyTheLensChoices() {
         {
-            auto form = Start();
-            LensCombo(*form)->setCurrentIndex(2);
-            FocalBox(*form)->setValue(35);
-            OptionsWindow(*form)->GridSpacingBox->setValue(60);
-            QVERIFY(form->close());
+            auto window = Start();
+            LensCombo(*window)->setCurrentIndex(2);
+            FocalBox(*window)->setValue(35);
+            OptionsWindow(*window)->GridSpacingBox->setValue(60);
+            QVERIFY(window->close());
         }
         const QByteArray file = FileBytes(Dat());
         QCOMPARE(file.size(), 1024);
@@ -236,10 +236,10 @@ private slots:
         QCOMPARE(quint8(file[100]), quint8(2));
         QCOMPARE(quint8(file[102]), quint8(35));
 
-        auto form = Start();
-        QCOMPARE(FocalBox(*form)->value(), 35);
-        QCOMPARE(LensCombo(*form)->currentIndex(), 2);
-        QCOMPARE(OptionsWindow(*form)->GridSpacingBox->value(), 20);
+        auto window = Start();
+        QCOMPARE(FocalBox(*window)->value(), 35);
+        QCOMPARE(LensCombo(*window)->currentIndex(), 2);
+        QCOMPARE(OptionsWindow(*window)->GridSpacingBox->value(), 20);
     }
 
     void bytesFrom500OnPassThroughUnchanged() {
@@ -247,10 +247,10 @@ private slots:
         for (int i = 500; i < 1024; ++i) original[i] = static_cast<char>(i * 7 + 3);
         WriteDat(original);
         for (int run = 0; run < 3; ++run) {
-            auto form = Start();
-            if (run == 1) ChangeOptions(*form, [](OptionsDialog& options) { options.GridSpacingBox->setValue(40); });
-            LensCombo(*form)->setCurrentIndex(run);
-            QVERIFY(form->close());
+            auto window = Start();
+            if (run == 1) ChangeOptions(*window, [](OptionsDialog& options) { options.GridSpacingBox->setValue(40); });
+            LensCombo(*window)->setCurrentIndex(run);
+            QVERIFY(window->close());
             QCOMPARE(FileBytes(Dat()).mid(500), original.mid(500));
         }
         QCOMPARE(quint8(FileBytes(Dat())[30]), quint8(40));
@@ -289,14 +289,14 @@ private slots:
         QTemporaryDir home;
         const QByteArray config = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
-        auto form = CreateProgramWindows(Questions);
-        form->show();
-        LensCombo(*form)->setCurrentIndex(3);
-        QVERIFY(form->close());
+        auto window = CreateProgramWindows(Questions);
+        window->show();
+        LensCombo(*window)->setCurrentIndex(3);
+        QVERIFY(window->close());
         qputenv("XDG_CONFIG_HOME", config);
 
         const QDir settings(home.filePath("config/Kelvaro"));
-        QCOMPARE(form->SettingsFile(), settings.filePath("kelvaro.dat"));
+        QCOMPARE(window->SettingsFile(), settings.filePath("kelvaro.dat"));
         QCOMPARE(FileBytes(settings.filePath("kelvaro.dat")).size(), 1024);
         QCOMPARE(quint8(FileBytes(settings.filePath("kelvaro.dat"))[100]), quint8(3));
         QVERIFY(QFileInfo::exists(settings.filePath("kelvaro.ini")));
@@ -358,20 +358,20 @@ private slots:
     // A folder for the user's settings is made when it does not exist yet; a
     // file that cannot be written is reported and the window still closes.
     void settingsThatCannotBeWrittenAreReported() {
-        auto form = Start();
-        form->UseSettingsFile(Folder.filePath("new folder/deeper/kelvaro.dat"));
-        QVERIFY(form->close());
-        QCOMPARE(FileBytes(form->SettingsFile()).size(), 1024);
+        auto window = Start();
+        window->UseSettingsFile(Folder.filePath("new folder/deeper/kelvaro.dat"));
+        QVERIFY(window->close());
+        QCOMPARE(FileBytes(window->SettingsFile()).size(), 1024);
 
         QFile blocker(Folder.filePath("a file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        form = Start();
-        form->UseSettingsFile(Folder.filePath("a file/kelvaro.dat"));
-        QVERIFY(form->close());
+        window = Start();
+        window->UseSettingsFile(Folder.filePath("a file/kelvaro.dat"));
+        QVERIFY(window->close());
         QCOMPARE(Questions.Asked.size(), 1);
         QVERIFY2(Questions.Asked[0].startsWith("message The settings were not saved.\n\n") &&
-                     Questions.Asked[0].contains(form->SettingsFile()),
+                     Questions.Asked[0].contains(window->SettingsFile()),
                  qPrintable(Questions.Asked[0]));
     }
 };

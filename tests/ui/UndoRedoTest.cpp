@@ -19,9 +19,9 @@
 #include "ScriptedQuestions.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
-#include "ui/CorrectionRow.h"
-#include "ui/ProgramWindows.h"
-#include "ui/UndoControl.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/window/UndoControl.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -37,15 +37,15 @@ class UndoRedoTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     QTemporaryDir Folder;
 
-    UndoControl& Undo() const { return *Named<UndoControl>(*Form, QStringLiteral("UndoControl")); }
+    UndoControl& Undo() const { return *Named<UndoControl>(*Window, QStringLiteral("UndoControl")); }
     EditState Now() const { return Undo().CurrentState(); }
     std::size_t Steps() const { return Undo().History().Steps(); }
 
     void Keys(int key, Qt::KeyboardModifiers modifiers) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Form.get();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Window.get();
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
     }
     void PressUndo() { Keys(Qt::Key_Z, Qt::ControlModifier); }
@@ -53,29 +53,29 @@ class UndoRedoTest : public QObject {
 
     void Change(const QString& what) {
         if (what == "typed value")
-            TypeInto(Named<QDoubleSpinBox>(*Form, "DistortionBox"), "3.25");
+            TypeInto(Named<QDoubleSpinBox>(*Window, "DistortionBox"), "3.25");
         else if (what == "arrow click")
-            ClickUpArrow(Named<QSpinBox>(*Form, "ScaleBox"));
+            ClickUpArrow(Named<QSpinBox>(*Window, "ScaleBox"));
         else if (what == "slider drag")
-            DragSlider(Named<QSlider>(*Form, "ScaleSlider"), 60);
+            DragSlider(Named<QSlider>(*Window, "ScaleSlider"), 60);
         else if (what == "projection")
-            QTest::mouseClick(RectilinearRadio(*Form), Qt::LeftButton);
+            QTest::mouseClick(RectilinearRadio(*Window), Qt::LeftButton);
         else if (what == "check box")
-            QTest::mouseClick(AutoCropCheck(*Form), Qt::LeftButton);
+            QTest::mouseClick(AutoCropCheck(*Window), Qt::LeftButton);
         else if (what == "lens")
-            LensCombo(*Form)->setCurrentIndex(2);
+            LensCombo(*Window)->setCurrentIndex(2);
         else if (what == "camera")
-            CameraCombo(*Form)->setCurrentIndex((CameraCombo(*Form)->currentIndex() + 1) % CameraCombo(*Form)->count());
+            CameraCombo(*Window)->setCurrentIndex((CameraCombo(*Window)->currentIndex() + 1) % CameraCombo(*Window)->count());
         else if (what == "focal length")
-            FocalBox(*Form)->setValue(FocalBox(*Form)->value() + 3);
+            FocalBox(*Window)->setValue(FocalBox(*Window)->value() + 3);
         else if (what == "warp drag")
-            DragSlider(WarpSlider(*Form), 40);
+            DragSlider(WarpSlider(*Window), 40);
         else if (what == "frame bar drag")
-            Drag(CropBar(*Form, "Left"), QPoint(4, 50), QPoint(60, 0), 6);
+            Drag(CropBar(*Window, "Left"), QPoint(4, 50), QPoint(60, 0), 6);
         else if (what == "move button")
-            QTest::mouseClick(MoveLeftButton(*Form), Qt::LeftButton);
+            QTest::mouseClick(MoveLeftButton(*Window), Qt::LeftButton);
         else if (what == "Default")
-            QTest::mouseClick(DefaultsButton(*Form), Qt::LeftButton);
+            QTest::mouseClick(DefaultsButton(*Window), Qt::LeftButton);
         else
             qFatal("no such change %s", qPrintable(what));
     }
@@ -89,16 +89,16 @@ private slots:
     }
 
     void init() {
-        Form = OpenProgramWindows(Questions, Folder.filePath("kelvaro.dat"));
-        QVERIFY(Form);
-        Form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-        QVERIFY(Form->LoadPhotoFile(Folder.filePath("first.jpg")));
+        Window = OpenProgramWindows(Questions, Folder.filePath("kelvaro.dat"));
+        QVERIFY(Window);
+        Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+        QVERIFY(Window->LoadPhotoFile(Folder.filePath("first.jpg")));
         QCOMPARE(Steps(), std::size_t{0});
     }
 
     void cleanup() {
-        Form.reset();
+        Window.reset();
         Questions.DialogAnswers.clear();
         Questions.FileAnswers.clear();
     }
@@ -117,11 +117,11 @@ private slots:
     void eachChangeIsOneStep() {
         QFETCH(QString, what);
         QFETCH(bool, after);
-        if (after) QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
+        if (after) QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
         // A lens with more than one camera to choose from.
-        for (int lens = 0; what == "camera" && CameraCombo(*Form)->count() < 2; ++lens) {
-            QVERIFY(lens < LensCombo(*Form)->count());
-            LensCombo(*Form)->setCurrentIndex(lens);
+        for (int lens = 0; what == "camera" && CameraCombo(*Window)->count() < 2; ++lens) {
+            QVERIFY(lens < LensCombo(*Window)->count());
+            LensCombo(*Window)->setCurrentIndex(lens);
         }
         const EditState before = Now();
         const std::size_t steps = Steps();
@@ -142,32 +142,32 @@ private slots:
     }
 
     void defaultIsOneStep() {
-        ScaleRow(*Form)->SetValue(12);
-        QTest::mouseClick(LinearCheck(*Form), Qt::LeftButton);
-        QTest::mouseClick(MoveUpButton(*Form), Qt::LeftButton);
+        ScaleRow(*Window)->SetValue(12);
+        QTest::mouseClick(LinearCheck(*Window), Qt::LeftButton);
+        QTest::mouseClick(MoveUpButton(*Window), Qt::LeftButton);
         const EditState changed = Now();
         const std::size_t steps = Steps();
         QCOMPARE(steps, std::size_t{3});
         Change("Default");
         QCOMPARE(Steps(), steps + 1);
-        QCOMPARE(ScaleRow(*Form)->Value(), 0.0);
+        QCOMPARE(ScaleRow(*Window)->Value(), 0.0);
         PressUndo();
         QVERIFY(SameEdit(Now(), changed));
-        QCOMPARE(ScaleRow(*Form)->Value(), 12.0);
-        QVERIFY(!LinearCheck(*Form)->isChecked());
+        QCOMPARE(ScaleRow(*Window)->Value(), 12.0);
+        QVERIFY(!LinearCheck(*Window)->isChecked());
     }
 
     // Typing a value is one step however many keys it takes; Enter or leaving
     // the box ends it.
     void typingIsOneStepPerValue() {
         const EditState before = Now();
-        auto* box = Named<QDoubleSpinBox>(*Form, "DistortionBox");
+        auto* box = Named<QDoubleSpinBox>(*Window, "DistortionBox");
         box->setFocus();
         TypeInto(box, "3.25");
         QTest::keyClick(box, Qt::Key_Return);
         const EditState first = Now();
         TypeInto(box, "-1.5");
-        Named<QSpinBox>(*Form, "ScaleBox")->setFocus();
+        Named<QSpinBox>(*Window, "ScaleBox")->setFocus();
         QCOMPARE(Steps(), std::size_t{2});
         PressUndo();
         QVERIFY(SameEdit(Now(), first));
@@ -178,11 +178,11 @@ private slots:
     // The boxes undo their own typing with these keys; here they go to the window.
     void keysReachTheWindowFromAFocusedBox() {
         const EditState before = Now();
-        auto* box = Named<QSpinBox>(*Form, "ScaleBox");
+        auto* box = Named<QSpinBox>(*Window, "ScaleBox");
         box->setFocus();
         QCOMPARE(QApplication::focusWidget(), box);
         TypeInto(box, "7");
-        QCOMPARE(ScaleRow(*Form)->Value(), 7.0);
+        QCOMPARE(ScaleRow(*Window)->Value(), 7.0);
         PressUndo();
         QVERIFY(SameEdit(Now(), before));
     }
@@ -191,7 +191,7 @@ private slots:
     void twoHundredStepsBackAndForth() {
         std::vector<EditState> states{Now()};
         for (int i = 1; i <= 250; ++i) {
-            ScaleRow(*Form)->SetValue(i % 2 ? i % 80 : -(i % 80));
+            ScaleRow(*Window)->SetValue(i % 2 ? i % 80 : -(i % 80));
             states.push_back(Now());
         }
         QCOMPARE(Steps(), UndoHistory::kCapacity - 1);
@@ -206,42 +206,42 @@ private slots:
     }
 
     void aChangeAfterUndoDropsTheStepsAhead() {
-        ScaleRow(*Form)->SetValue(10);
-        ScaleRow(*Form)->SetValue(20);
+        ScaleRow(*Window)->SetValue(10);
+        ScaleRow(*Window)->SetValue(20);
         PressUndo();
-        DistortionRow(*Form)->SetValue(2);
+        DistortionRow(*Window)->SetValue(2);
         QCOMPARE(Steps(), std::size_t{2});
         PressRedo();
-        QCOMPARE(ScaleRow(*Form)->Value(), 10.0);
-        QCOMPARE(DistortionRow(*Form)->Value(), 2.0);
+        QCOMPARE(ScaleRow(*Window)->Value(), 10.0);
+        QCOMPARE(DistortionRow(*Window)->Value(), 2.0);
     }
 
     void aNewPhotoStartsAFreshHistory() {
-        ScaleRow(*Form)->SetValue(10);
-        QVERIFY(Form->LoadPhotoFile(Folder.filePath("second.jpg")));
+        ScaleRow(*Window)->SetValue(10);
+        QVERIFY(Window->LoadPhotoFile(Folder.filePath("second.jpg")));
         QCOMPARE(Steps(), std::size_t{0});
         PressUndo();
-        QCOMPARE(ScaleRow(*Form)->Value(), 10.0);
+        QCOMPARE(ScaleRow(*Window)->Value(), 10.0);
     }
 
     // Undo after a save leaves the saved state: the work is unsaved again, and
     // closing asks; redo back to the saved state and it is saved work again.
     void undoAfterASaveIsUnsavedWork() {
-        ScaleRow(*Form)->SetValue(10);
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        ProcessAndSaveAs(Questions, *Form, Folder.filePath("first_kv.jpg"));
+        ScaleRow(*Window)->SetValue(10);
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        ProcessAndSaveAs(Questions, *Window, Folder.filePath("first_kv.jpg"));
         QVERIFY(QFile::exists(Folder.filePath("first_kv.jpg")));
-        QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
-        QApplication::setActiveWindow(Form.get());  // back from the save dialog, as the desktop does
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QCOMPARE(Window->Document().SavedSignature, Window->CurrentSavedState());
+        QApplication::setActiveWindow(Window.get());  // back from the save dialog, as the desktop does
+        QVERIFY(QTest::qWaitForWindowActive(Window.get()));
         PressUndo();
-        QVERIFY(Form->Document().SavedSignature != Form->CurrentSavedState());
+        QVERIFY(Window->Document().SavedSignature != Window->CurrentSavedState());
         PressRedo();
-        QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
+        QCOMPARE(Window->Document().SavedSignature, Window->CurrentSavedState());
         PressUndo();
         Questions.Asked.clear();
         Questions.DialogAnswers.push_back(Answer(&UnsavedWorkDialog::CancelButton));
-        QVERIFY(!Form->close());
+        QVERIFY(!Window->close());
         QCOMPARE(Questions.Asked, QStringList{"dialog Kelvaro"});
     }
 };

@@ -17,8 +17,8 @@
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "WrittenFiles.h"
-#include "ui/CorrectionRow.h"
-#include "ui/ProgramWindows.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/window/ProgramWindows.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -27,7 +27,7 @@ class UnsavedWorkTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     QTemporaryDir Folder;
 
     QString PathOf(const QString& name) const { return Folder.filePath(name); }
@@ -35,8 +35,8 @@ class UnsavedWorkTest : public QObject {
 
     void Load(const QString& name) {
         Questions.FileAnswers.push_back(PathOf(name));
-        QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);
-        QVERIFY(SettleWriting(*Form));  // "Save" in the question loads once the file is written
+        QTest::mouseClick(LoadButton(*Window), Qt::LeftButton);
+        QVERIFY(SettleWriting(*Window));  // "Save" in the question loads once the file is written
     }
 
 private slots:
@@ -50,14 +50,14 @@ private slots:
     void init() {
         QFile::remove(Dat());
         QFile::remove(PathOf("first_kv.jpg"));
-        Form = OpenProgramWindows(Questions, Dat());
-        QVERIFY(Form);
-        QVERIFY(Form->LoadPhotoFile(PathOf("first.jpg")));
+        Window = OpenProgramWindows(Questions, Dat());
+        QVERIFY(Window);
+        QVERIFY(Window->LoadPhotoFile(PathOf("first.jpg")));
         Questions.Asked.clear();
     }
 
     void cleanup() {
-        Form.reset();
+        Window.reset();
         QVERIFY(Questions.DialogAnswers.empty());
         Questions.FileAnswers.clear();
     }
@@ -65,8 +65,8 @@ private slots:
     void nothingChangedAsksNothing() {
         Load("second.jpg");
         QCOMPARE(Questions.Asked.size(), 1);
-        QCOMPARE(Form->BeforePicture().size(), QSize(800, 800));
-        QVERIFY(Form->close());
+        QCOMPARE(Window->BeforePicture().size(), QSize(800, 800));
+        QVERIFY(Window->close());
         QCOMPARE(Questions.Asked.size(), 1);
         QCOMPARE(FileBytes(Dat()).size(), 1024);
     }
@@ -74,23 +74,23 @@ private slots:
     // Looking is not work: "After" places the frame over the covered area by
     // itself, the grid and "Before" change nothing of the result.
     void onlyLookingAsksNothing() {
-        const QList<int> loaded = BarThicknesses(*Form);
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        QVERIFY(AfterRadio(*Form)->isChecked());
-        QVERIFY(SettleRenders(*Form));
-        QVERIFY(BarThicknesses(*Form) != loaded);
-        QTest::mouseClick(GridButton(*Form), Qt::LeftButton);
-        QTest::mouseClick(BeforeRadio(*Form), Qt::LeftButton);
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        QCOMPARE(Form->CurrentSavedState(), Form->Document().SavedSignature);
+        const QList<int> loaded = BarThicknesses(*Window);
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(AfterRadio(*Window)->isChecked());
+        QVERIFY(SettleRenders(*Window));
+        QVERIFY(BarThicknesses(*Window) != loaded);
+        QTest::mouseClick(GridButton(*Window), Qt::LeftButton);
+        QTest::mouseClick(BeforeRadio(*Window), Qt::LeftButton);
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QCOMPARE(Window->CurrentSavedState(), Window->Document().SavedSignature);
         Load("second.jpg");
         QCOMPARE(Questions.Asked.size(), 1);
         QVERIFY(Questions.Asked.first().startsWith("open "));
 
         // A value the user changes, even on "After", still counts.
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        ScaleRow(*Form)->SetValue(10);
-        QVERIFY(Form->CurrentSavedState() != Form->Document().SavedSignature);
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        ScaleRow(*Window)->SetValue(10);
+        QVERIFY(Window->CurrentSavedState() != Window->Document().SavedSignature);
     }
 
     void closingWithoutAPhotoAsksNothing() {
@@ -133,9 +133,9 @@ private slots:
         QFETCH(QStringList, asked);
         QFETCH(QString, shown);
         if (moveFrame)
-            Drag(CropBar(*Form, "Left"), QPoint(4, 50), QPoint(30, 0));
+            Drag(CropBar(*Window, "Left"), QPoint(4, 50), QPoint(30, 0));
         else
-            ScaleRow(*Form)->SetValue(10);
+            ScaleRow(*Window)->SetValue(10);
         Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&UnsavedWorkDialog::SaveButton)
                                           : answer == "Discard" ? Answer(&UnsavedWorkDialog::DiscardButton)
                                                                 : Answer(&UnsavedWorkDialog::CancelButton));
@@ -145,10 +145,10 @@ private slots:
         }
         Load("second.jpg");
         QCOMPARE(Questions.Asked, asked);
-        QCOMPARE(Form->windowTitle(), "Kelvaro - " + shown);
+        QCOMPARE(Window->windowTitle(), "Kelvaro - " + shown);
         QCOMPARE(QFile::exists(PathOf("first_kv.jpg")), answer == "Save");
         // The photo loaded last has no unsaved work.
-        if (answer != "Cancel") QCOMPARE(Form->Document().SavedSignature, Form->CurrentSavedState());
+        if (answer != "Cancel") QCOMPARE(Window->Document().SavedSignature, Window->CurrentSavedState());
     }
 
     // The question is made once and asked again: whichever button answered it
@@ -160,12 +160,12 @@ private slots:
                 return dialog.result();
             };
         };
-        ScaleRow(*Form)->SetValue(10);
+        ScaleRow(*Window)->SetValue(10);
         Questions.DialogAnswers.push_back(Discard());
         Load("second.jpg");
-        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("second.jpg"));
+        QCOMPARE(Window->windowTitle(), "Kelvaro - " + PathOf("second.jpg"));
 
-        ScaleRow(*Form)->SetValue(20);
+        ScaleRow(*Window)->SetValue(20);
         Questions.DialogAnswers.push_back(press(Qt::Key_Return));
         Questions.DialogAnswers.push_back(SaveWith());
         Questions.FileAnswers.push_back(PathOf("second_kv.jpg"));
@@ -173,15 +173,15 @@ private slots:
         Load("first.jpg");
         QCOMPARE(Questions.Asked.mid(0, 2), (QStringList{"dialog Kelvaro", "save " + PathOf("second_kv.jpg")}));
         QVERIFY(QFile::exists(PathOf("second_kv.jpg")));
-        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("first.jpg"));  // and then loaded
+        QCOMPARE(Window->windowTitle(), "Kelvaro - " + PathOf("first.jpg"));  // and then loaded
         Questions.FileAnswers.clear();
 
-        ScaleRow(*Form)->SetValue(30);
+        ScaleRow(*Window)->SetValue(30);
         Questions.DialogAnswers.push_back(press(Qt::Key_Escape));
         Questions.Asked.clear();
         Load("first.jpg");
         QCOMPARE(Questions.Asked, QStringList{"dialog Kelvaro"});
-        QCOMPARE(Form->windowTitle(), "Kelvaro - " + PathOf("first.jpg"));
+        QCOMPARE(Window->windowTitle(), "Kelvaro - " + PathOf("first.jpg"));
         QFile::remove(PathOf("second_kv.jpg"));
     }
 
@@ -201,9 +201,9 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, saveDialogCancelled);
         QFETCH(bool, closes);
-        ScaleRow(*Form)->SetValue(-15);
-        LensCombo(*Form)->setCurrentIndex(2);
-        QVERIFY(BeforeRadio(*Form)->isChecked());
+        ScaleRow(*Window)->SetValue(-15);
+        LensCombo(*Window)->setCurrentIndex(2);
+        QVERIFY(BeforeRadio(*Window)->isChecked());
         Questions.DialogAnswers.push_back(answer == "Save"      ? Answer(&UnsavedWorkDialog::SaveButton)
                                           : answer == "Discard" ? Answer(&UnsavedWorkDialog::DiscardButton)
                                                                 : Answer(&UnsavedWorkDialog::CancelButton));
@@ -213,17 +213,17 @@ private slots:
         }
 
         // "Save" closes once the file is written beside the window.
-        Form->close();
-        QVERIFY(SettleWriting(*Form));
-        QCOMPARE(Form->isVisible(), !closes);
+        Window->close();
+        QVERIFY(SettleWriting(*Window));
+        QCOMPARE(Window->isVisible(), !closes);
         QCOMPARE(Questions.Asked.first(), QString("dialog Kelvaro"));
         QCOMPARE(QFile::exists(PathOf("first_kv.jpg")), answer == "Save" && !saveDialogCancelled);
         QCOMPARE(QFile::exists(Dat()), closes);
         if (closes) QCOMPARE(quint8(FileBytes(Dat())[100]), quint8(2));
         if (answer == "Save") {
-            QVERIFY(AfterRadio(*Form)->isChecked());
-            QVERIFY(SettleRenders(*Form));
-            QCOMPARE(Form->Document().RenderedSignature, Form->CurrentParameterSignature());
+            QVERIFY(AfterRadio(*Window)->isChecked());
+            QVERIFY(SettleRenders(*Window));
+            QCOMPARE(Window->Document().RenderedSignature, Window->CurrentParameterSignature());
         }
     }
 };

@@ -16,14 +16,14 @@
 #include <QWidget>
 
 #include "UiTestSupport.h"
-#include "ui/AboutDialog.h"
-#include "ui/BatchDialog.h"
-#include "ui/CorrectionRow.h"
-#include "ui/MainWindow.h"
-#include "ui/OptionsDialog.h"
-#include "ui/PreviewImage.h"
-#include "ui/SaveChoicesDialog.h"
-#include "ui/UnsavedWorkDialog.h"
+#include "ui/dialogs/AboutDialog.h"
+#include "ui/batch/BatchDialog.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/window/MainWindow.h"
+#include "ui/dialogs/OptionsDialog.h"
+#include "ui/preview/PreviewImage.h"
+#include "ui/dialogs/SaveChoicesDialog.h"
+#include "ui/dialogs/UnsavedWorkDialog.h"
 
 namespace kelvaro {
 

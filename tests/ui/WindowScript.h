@@ -14,10 +14,10 @@
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
 #include "WindowControls.h"
-#include "ui/MainWindow.h"
-#include "ui/ProgramWindows.h"
-#include "ui/UnsavedWorkDialog.h"
-#include "ui/SaveChoicesDialog.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/ProgramWindows.h"
+#include "ui/dialogs/UnsavedWorkDialog.h"
+#include "ui/dialogs/SaveChoicesDialog.h"
 
 namespace kelvaro::testing {
 
@@ -25,11 +25,11 @@ namespace kelvaro::testing {
 // `questions` and keeping their settings in `settingsFile`: the main window
 // shown on the screen. Empty when it never appeared.
 inline std::unique_ptr<MainWindow> OpenProgramWindows(ModalQuestions& questions, const QString& settingsFile) {
-    std::unique_ptr<MainWindow> form = CreateProgramWindows(questions);
-    form->UseSettingsFile(settingsFile);
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
-    return form;
+    std::unique_ptr<MainWindow> window = CreateProgramWindows(questions);
+    window->UseSettingsFile(settingsFile);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+    return window;
 }
 
 inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
@@ -53,29 +53,29 @@ inline void Drag(QWidget* widget, QPoint at, QPoint by, int steps = 4) {
 }
 
 // The crop opening in window pixels.
-inline QRect OpeningOnScreen(const MainWindow& form) {
-    const QRect left = CropBar(form, "Left")->geometry();
-    const QRect top = CropBar(form, "Top")->geometry();
+inline QRect OpeningOnScreen(const MainWindow& window) {
+    const QRect left = CropBar(window, "Left")->geometry();
+    const QRect top = CropBar(window, "Top")->geometry();
     return QRect(QPoint(left.right() + 1, top.bottom() + 1),
-                 QPoint(CropBar(form, "Right")->x() - 1, CropBar(form, "Bottom")->y() - 1));
+                 QPoint(CropBar(window, "Right")->x() - 1, CropBar(window, "Bottom")->y() - 1));
 }
 
 // Drags the right and bottom bars until the opening is width x height, its
 // top-left corner where it was.
-inline void DragOpeningTo(MainWindow& form, int width, int height) {
-    const QRect opening = OpeningOnScreen(form);
-    Drag(CropBar(form, "Right"), QPoint(4, 20), QPoint(width - opening.width(), 0));
-    Drag(CropBar(form, "Bottom"), QPoint(20, 4), QPoint(0, height - opening.height()));
+inline void DragOpeningTo(MainWindow& window, int width, int height) {
+    const QRect opening = OpeningOnScreen(window);
+    Drag(CropBar(window, "Right"), QPoint(4, 20), QPoint(width - opening.width(), 0));
+    Drag(CropBar(window, "Bottom"), QPoint(20, 4), QPoint(0, height - opening.height()));
 }
 
 // Lets the window's work beside it finish, as a user waits for the picture (however long
 // a sanitizer build on a busy machine takes; this is no measure of speed): true once
 // the photo's lens detection is applied, no render runs or waits and what they
 // delivered is on the screen.
-inline bool SettleRenders(const MainWindow& form, int timeoutMilliseconds = 600000) {
+inline bool SettleRenders(const MainWindow& window, int timeoutMilliseconds = 600000) {
     QElapsedTimer clock;
     clock.start();
-    const auto settled = [&form] { return form.RendersSettled() && !form.DetectionPending(); };
+    const auto settled = [&window] { return window.RendersSettled() && !window.DetectionPending(); };
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (settled()) {
@@ -98,8 +98,8 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMilliseconds
 
 // Lets the save or the batch file being written beside the window end, and what follows
 // it (a close, a load) happen: true once nothing is being written.
-inline bool SettleWriting(const MainWindow& form) {
-    return WaitUntil([&form] { return !form.Writing(); });
+inline bool SettleWriting(const MainWindow& window) {
+    return WaitUntil([&window] { return !window.Writing(); });
 }
 
 // Answers the unsaved-work question with one of its buttons.
@@ -124,12 +124,12 @@ inline ScriptedQuestions::ScriptedAnswer SaveWith(std::function<void(SaveChoices
 }
 
 // "Process && save" under the given name with the given choices.
-inline void ProcessAndSaveAs(ScriptedQuestions& questions, MainWindow& form, const QString& path,
+inline void ProcessAndSaveAs(ScriptedQuestions& questions, MainWindow& window, const QString& path,
                              std::function<void(SaveChoicesDialog&)> choose = {}) {
     questions.FileAnswers.push_back(path);
     questions.DialogAnswers.push_back(SaveWith(std::move(choose)));
-    QTest::mouseClick(ProcessSaveButton(form), Qt::LeftButton);
-    QVERIFY(SettleWriting(form));
+    QTest::mouseClick(ProcessSaveButton(window), Qt::LeftButton);
+    QVERIFY(SettleWriting(window));
 }
 
 }  // namespace kelvaro::testing

@@ -12,7 +12,7 @@
 #include "ScriptedQuestions.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
-#include "ui/ProgramWindows.h"
+#include "ui/window/ProgramWindows.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -24,20 +24,20 @@ class WindowSizeTest : public QObject {
     QTemporaryDir Folder;
 
     std::unique_ptr<MainWindow> Open() {
-        auto form = CreateProgramWindows(Questions);
-        form->UseSettingsFile(Folder.filePath("kelvaro.dat"));
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
-        return form;
+        auto window = CreateProgramWindows(Questions);
+        window->UseSettingsFile(Folder.filePath("kelvaro.dat"));
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+        return window;
     }
 
     // Resizes and waits until the previews are made for the new size.
-    static void ResizeAndSettle(MainWindow& form, QSize size) {
-        const QSize before = form.BeforePicture().size();
-        form.resize(size);
+    static void ResizeAndSettle(MainWindow& window, QSize size) {
+        const QSize before = window.BeforePicture().size();
+        window.resize(size);
         QTest::qWait(400);
-        QTRY_VERIFY(form.BeforePicture().isNull() || form.BeforePicture().size() != before || size == form.size());
-        QVERIFY(SettleRenders(form));
+        QTRY_VERIFY(window.BeforePicture().isNull() || window.BeforePicture().size() != before || size == window.size());
+        QVERIFY(SettleRenders(window));
     }
 
 private slots:
@@ -50,54 +50,54 @@ private slots:
     void init() { QFile::remove(Folder.filePath("kelvaro.ini")); }
 
     void thePreviewGrowsWithTheWindowButNotBeyondThePhoto() {
-        auto form = Open();
-        QVERIFY(form);
-        const QSize start = form->size();
-        const int designed = form->PreviewSide();
-        QVERIFY(form->LoadPhotoFile(Folder.filePath("wide.jpg")));
-        QTest::mouseClick(AfterRadio(*form), Qt::LeftButton);
-        QVERIFY(SettleRenders(*form));
-        QCOMPARE(form->BeforePicture().width(), designed);
+        auto window = Open();
+        QVERIFY(window);
+        const QSize start = window->size();
+        const int designed = window->PreviewSide();
+        QVERIFY(window->LoadPhotoFile(Folder.filePath("wide.jpg")));
+        QTest::mouseClick(AfterRadio(*window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*window));
+        QCOMPARE(window->BeforePicture().width(), designed);
 
-        ResizeAndSettle(*form, start + QSize(500, 300));
-        QVERIFY(SettleRenders(*form));
-        const int grown = form->BeforePicture().width();
+        ResizeAndSettle(*window, start + QSize(500, 300));
+        QVERIFY(SettleRenders(*window));
+        const int grown = window->BeforePicture().width();
         QVERIFY2(grown > designed, qPrintable(QString::number(grown)));
-        QVERIFY(grown <= PreviewCanvas(*form)->width());
-        QCOMPARE(form->AfterPicture().size(), form->BeforePicture().size());
-        QCOMPARE(form->Document().RenderedSignature, form->CurrentParameterSignature());
+        QVERIFY(grown <= PreviewCanvas(*window)->width());
+        QCOMPARE(window->AfterPicture().size(), window->BeforePicture().size());
+        QCOMPARE(window->Document().RenderedSignature, window->CurrentParameterSignature());
 
         // A small photo is shown no larger than designed: the window adds no pixels.
-        QVERIFY(form->LoadPhotoFile(Folder.filePath("small.jpg")));
-        QCOMPARE(form->BeforePicture().width(), designed);
+        QVERIFY(window->LoadPhotoFile(Folder.filePath("small.jpg")));
+        QCOMPARE(window->BeforePicture().width(), designed);
 
-        ResizeAndSettle(*form, start);
-        QVERIFY(form->LoadPhotoFile(Folder.filePath("wide.jpg")));
-        QCOMPARE(form->BeforePicture().width(), designed);
+        ResizeAndSettle(*window, start);
+        QVERIFY(window->LoadPhotoFile(Folder.filePath("wide.jpg")));
+        QCOMPARE(window->BeforePicture().width(), designed);
     }
 
     void aFrameCutsTheSamePartOfThePhotoAfterAResize() {
-        auto form = Open();
-        QVERIFY(form);
-        QVERIFY(form->LoadPhotoFile(Folder.filePath("wide.jpg")));
-        QTest::mouseClick(AutoCropCheck(*form), Qt::LeftButton);
-        QTest::mouseClick(AfterRadio(*form), Qt::LeftButton);
-        QVERIFY(SettleRenders(*form));
-        Drag(CropBar(*form, "Left"), QPoint(4, 100), QPoint(120, 0));
-        Drag(CropBar(*form, "Bottom"), QPoint(100, 4), QPoint(0, -70));
-        const CropRect cut = form->FrameCropFor(3000, 2000);
+        auto window = Open();
+        QVERIFY(window);
+        QVERIFY(window->LoadPhotoFile(Folder.filePath("wide.jpg")));
+        QTest::mouseClick(AutoCropCheck(*window), Qt::LeftButton);
+        QTest::mouseClick(AfterRadio(*window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*window));
+        Drag(CropBar(*window, "Left"), QPoint(4, 100), QPoint(120, 0));
+        Drag(CropBar(*window, "Bottom"), QPoint(100, 4), QPoint(0, -70));
+        const CropRect cut = window->FrameCropFor(3000, 2000);
         QVERIFY(cut.Left > 0 && cut.Bottom < 2000);
 
-        const QSize start = form->size();
+        const QSize start = window->size();
         for (const QSize size : {start + QSize(400, 250), start + QSize(150, 40), start}) {
-            ResizeAndSettle(*form, size);
-            const CropRect now = form->FrameCropFor(3000, 2000);
+            ResizeAndSettle(*window, size);
+            const CropRect now = window->FrameCropFor(3000, 2000);
             QCOMPARE(QList<int>({now.Left, now.Top, now.Right, now.Bottom}),
                      QList<int>({cut.Left, cut.Top, cut.Right, cut.Bottom}));
         }
         // The frame on screen still opens on that part.
-        const PixelRect shown = form->Document().DisplayRect;
-        const int left = CropBar(*form, "Left")->width();
+        const PixelRect shown = window->Document().DisplayRect;
+        const int left = CropBar(*window, "Left")->width();
         QVERIFY(std::abs(left - (shown.Left + cut.Left * (shown.Right - shown.Left) / 3000)) <= 1);
     }
 
@@ -105,51 +105,51 @@ private slots:
     // closing asks nothing, and undo goes back to the part of the photo the
     // step had, not to bars of the old window's size.
     void aResizeChangesNoWorkAndUndoKeepsThePartOfThePhoto() {
-        auto form = Open();
-        QVERIFY(form);
-        QVERIFY(form->LoadPhotoFile(Folder.filePath("wide.jpg")));
-        QTest::mouseClick(AfterRadio(*form), Qt::LeftButton);
-        QVERIFY(SettleRenders(*form));
-        const QSize start = form->size();
-        ResizeAndSettle(*form, start + QSize(300, 200));
-        QCOMPARE(form->Document().SavedSignature, form->CurrentSavedState());
+        auto window = Open();
+        QVERIFY(window);
+        QVERIFY(window->LoadPhotoFile(Folder.filePath("wide.jpg")));
+        QTest::mouseClick(AfterRadio(*window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*window));
+        const QSize start = window->size();
+        ResizeAndSettle(*window, start + QSize(300, 200));
+        QCOMPARE(window->Document().SavedSignature, window->CurrentSavedState());
 
-        QTest::mouseClick(AutoCropCheck(*form), Qt::LeftButton);
-        Drag(CropBar(*form, "Left"), QPoint(4, 100), QPoint(90, 0));
-        const CropRect first = form->FrameCropFor(3000, 2000);
-        Drag(CropBar(*form, "Bottom"), QPoint(100, 4), QPoint(0, -60));
-        QVERIFY(form->FrameCropFor(3000, 2000).Bottom < first.Bottom);
-        ResizeAndSettle(*form, start);
+        QTest::mouseClick(AutoCropCheck(*window), Qt::LeftButton);
+        Drag(CropBar(*window, "Left"), QPoint(4, 100), QPoint(90, 0));
+        const CropRect first = window->FrameCropFor(3000, 2000);
+        Drag(CropBar(*window, "Bottom"), QPoint(100, 4), QPoint(0, -60));
+        QVERIFY(window->FrameCropFor(3000, 2000).Bottom < first.Bottom);
+        ResizeAndSettle(*window, start);
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : form.get(), Qt::Key_Z, Qt::ControlModifier);
-        const CropRect undone = form->FrameCropFor(3000, 2000);
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key_Z, Qt::ControlModifier);
+        const CropRect undone = window->FrameCropFor(3000, 2000);
         QCOMPARE(QList<int>({undone.Left, undone.Top, undone.Right, undone.Bottom}),
                  QList<int>({first.Left, first.Top, first.Right, first.Bottom}));
     }
 
     void loadedResizedAndClosedAsksNothing() {
-        auto form = Open();
-        QVERIFY(form);
-        QVERIFY(form->LoadPhotoFile(Folder.filePath("small.jpg")));
+        auto window = Open();
+        QVERIFY(window);
+        QVERIFY(window->LoadPhotoFile(Folder.filePath("small.jpg")));
         Questions.Asked.clear();
-        ResizeAndSettle(*form, form->size() + QSize(260, 170));
-        ResizeAndSettle(*form, form->size() - QSize(100, 60));
-        QVERIFY(form->close());
+        ResizeAndSettle(*window, window->size() + QSize(260, 170));
+        ResizeAndSettle(*window, window->size() - QSize(100, 60));
+        QVERIFY(window->close());
         QCOMPARE(Questions.Asked, QStringList());
     }
 
     void sizeAndPlaceAreRemembered() {
         QSize chosen;
         {
-            auto form = Open();
-            QVERIFY(form);
-            chosen = form->size() + QSize(222, 111);
-            form->resize(chosen);
-            QVERIFY(form->close());
+            auto window = Open();
+            QVERIFY(window);
+            chosen = window->size() + QSize(222, 111);
+            window->resize(chosen);
+            QVERIFY(window->close());
         }
-        auto form = Open();
-        QVERIFY(form);
-        QCOMPARE(form->size(), chosen);
+        auto window = Open();
+        QVERIFY(window);
+        QCOMPARE(window->size(), chosen);
     }
 };
 

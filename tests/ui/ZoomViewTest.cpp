@@ -14,8 +14,8 @@
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "imageio/PhotoLoader.h"
-#include "ui/CorrectionRow.h"
-#include "ui/ProgramWindows.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/window/ProgramWindows.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
@@ -24,10 +24,10 @@ class ZoomViewTest : public QObject {
     Q_OBJECT
 
     ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Form;
+    std::unique_ptr<MainWindow> Window;
     QTemporaryDir Folder;
 
-    QWidget* View() const { return Named<QWidget>(*Form, "ZoomView"); }
+    QWidget* View() const { return Named<QWidget>(*Window, "ZoomView"); }
 
     void Wheel(QWidget* target, int notches) {
         const QPointF at(target->width() / 2.0, target->height() / 2.0);
@@ -43,29 +43,29 @@ private slots:
     }
 
     void init() {
-        Form = OpenProgramWindows(Questions, Folder.filePath("kelvaro.dat"));
-        QVERIFY(Form);
-        QVERIFY(Form->LoadPhotoFile(Folder.filePath("photo.jpg")));
-        ScaleRow(*Form)->SetValue(-10);
-        QTest::mouseClick(AfterRadio(*Form), Qt::LeftButton);
-        QVERIFY(SettleRenders(*Form));
+        Window = OpenProgramWindows(Questions, Folder.filePath("kelvaro.dat"));
+        QVERIFY(Window);
+        QVERIFY(Window->LoadPhotoFile(Folder.filePath("photo.jpg")));
+        ScaleRow(*Window)->SetValue(-10);
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
     }
 
-    void cleanup() { Form.reset(); }
+    void cleanup() { Window.reset(); }
 
     // What the 1:1 view shows is what the save writes at those pixels.
     void oneToOneIsTheSavedResult() {
-        QTest::mouseClick(ZoomButton(*Form), Qt::LeftButton);
-        QCOMPARE(Form->ZoomLevel(), 100);
-        QVERIFY(SettleRenders(*Form));
+        QTest::mouseClick(ZoomButton(*Window), Qt::LeftButton);
+        QCOMPARE(Window->ZoomLevel(), 100);
+        QVERIFY(SettleRenders(*Window));
         QVERIFY(View()->isVisible());
-        QVERIFY(!CropBar(*Form, "Left")->isVisible());
-        const CropRect region = Form->ZoomPictureRegion();
-        const QImage shown = Form->ZoomPicture().convertToFormat(QImage::Format_RGB888);
+        QVERIFY(!CropBar(*Window, "Left")->isVisible());
+        const CropRect region = Window->ZoomPictureRegion();
+        const QImage shown = Window->ZoomPicture().convertToFormat(QImage::Format_RGB888);
         QCOMPARE(shown.size(), QSize(region.Right - region.Left, region.Bottom - region.Top));
 
         const QString saved = Folder.filePath("saved.tif");
-        ProcessAndSaveAs(Questions, *Form, saved, [](SaveChoicesDialog& save) {
+        ProcessAndSaveAs(Questions, *Window, saved, [](SaveChoicesDialog& save) {
             save.EntireImageRadio->setChecked(true);
             save.Bits8Radio->setChecked(true);
             save.NoCompressionRadio->setChecked(true);
@@ -85,45 +85,45 @@ private slots:
     }
 
     void beforeShowsThePhotoAndTheWheelAndDragMoveTheView() {
-        Wheel(PreviewCanvas(*Form), 1);
-        QCOMPARE(Form->ZoomLevel(), 50);
+        Wheel(PreviewCanvas(*Window), 1);
+        QCOMPARE(Window->ZoomLevel(), 50);
         Wheel(View(), 2);
-        QCOMPARE(Form->ZoomLevel(), 200);
+        QCOMPARE(Window->ZoomLevel(), 200);
         Wheel(View(), -1);
-        QCOMPARE(Form->ZoomLevel(), 100);
-        QVERIFY(SettleRenders(*Form));
+        QCOMPARE(Window->ZoomLevel(), 100);
+        QVERIFY(SettleRenders(*Window));
 
-        const CropRect before = Form->ZoomPictureRegion();
+        const CropRect before = Window->ZoomPictureRegion();
         Drag(View(), QPoint(200, 200), QPoint(60, 30));
-        QVERIFY(SettleRenders(*Form));
-        QCOMPARE(Form->ZoomPictureRegion().Left, before.Left - 60);
-        QCOMPARE(Form->ZoomPictureRegion().Top, before.Top - 30);
+        QVERIFY(SettleRenders(*Window));
+        QCOMPARE(Window->ZoomPictureRegion().Left, before.Left - 60);
+        QCOMPARE(Window->ZoomPictureRegion().Top, before.Top - 30);
 
-        QTest::mouseClick(BeforeRadio(*Form), Qt::LeftButton);
-        QTRY_VERIFY(CloseColour(Form->ZoomPicture().pixelColor(5, 5),
-                                Form->ZoomPictureRegion().Top < 800 ? kPhotoTop : kPhotoBottom));
+        QTest::mouseClick(BeforeRadio(*Window), Qt::LeftButton);
+        QTRY_VERIFY(CloseColour(Window->ZoomPicture().pixelColor(5, 5),
+                                Window->ZoomPictureRegion().Top < 800 ? kPhotoTop : kPhotoBottom));
 
-        const int leftBar = CropBar(*Form, "Left")->width();
-        QTest::keyClick(Form.get(), Qt::Key_0);
-        QCOMPARE(Form->ZoomLevel(), 0);
+        const int leftBar = CropBar(*Window, "Left")->width();
+        QTest::keyClick(Window.get(), Qt::Key_0);
+        QCOMPARE(Window->ZoomLevel(), 0);
         QVERIFY(!View()->isVisible());
-        QVERIFY(CropBar(*Form, "Left")->isVisible());
-        QCOMPARE(CropBar(*Form, "Left")->width(), leftBar);
+        QVERIFY(CropBar(*Window, "Left")->isVisible());
+        QCOMPARE(CropBar(*Window, "Left")->width(), leftBar);
     }
 
     // "Before | After": the photo left of the line, the correction right of it,
     // fitted and zoomed; the line moves where it is dragged.
     void beforeAndAfterAreSplitByALine() {
-        QTest::keyClick(Form.get(), Qt::Key_S);
-        QVERIFY(Form->SplitViewShown());
-        QWidget* line = Named<QWidget>(*Form, "SplitHandle");
+        QTest::keyClick(Window.get(), Qt::Key_S);
+        QVERIFY(Window->SplitViewShown());
+        QWidget* line = Named<QWidget>(*Window, "SplitHandle");
         QVERIFY(line->isVisible());
-        const PixelRect shown = Form->Document().DisplayRect;
-        const QRect middle(PreviewCanvas(*Form)->x() + (shown.Left + shown.Right) / 2, 0, 1, 1);
+        const PixelRect shown = Window->Document().DisplayRect;
+        const QRect middle(PreviewCanvas(*Window)->x() + (shown.Left + shown.Right) / 2, 0, 1, 1);
         QCOMPARE(line->geometry().center().x(), middle.x());
 
         // Scale -10 leaves black borders in "After" only: the left corner shows the photo, the right one not.
-        const QImage canvas = PreviewCanvas(*Form)->grab().toImage();
+        const QImage canvas = PreviewCanvas(*Window)->grab().toImage();
         const QColor leftCorner = canvas.pixelColor(shown.Left + 2, shown.Top + 2);
         const QColor rightCorner = canvas.pixelColor(shown.Right - 3, shown.Top + 2);
         QVERIFY2(CloseColour(leftCorner, kPhotoTop), qPrintable(leftCorner.name()));
@@ -132,9 +132,9 @@ private slots:
         Drag(line, QPoint(2, 50), QPoint(-100, 0));
         QTRY_VERIFY(line->geometry().center().x() < middle.x() - 80);
 
-        QTest::mouseClick(ZoomButton(*Form), Qt::LeftButton);
+        QTest::mouseClick(ZoomButton(*Window), Qt::LeftButton);
         QVERIFY(line->isVisible());
-        QTest::keyClick(Form.get(), Qt::Key_S);
+        QTest::keyClick(Window.get(), Qt::Key_S);
         QVERIFY(!line->isVisible());
     }
 };

@@ -13,8 +13,8 @@
 #include <QScreen>
 #include <QTextStream>
 
-#include "ui/ModalQuestions.h"
-#include "ui/ProgramWindows.h"
+#include "ui/dialogs/ModalQuestions.h"
+#include "ui/window/ProgramWindows.h"
 
 namespace {
 
@@ -33,11 +33,11 @@ void Settle(int milliseconds) {
 }
 
 // Lets the window's renders finish (they run off its thread), then paint.
-void SettleRenders(const kelvaro::MainWindow& form) {
+void SettleRenders(const kelvaro::MainWindow& window) {
     QElapsedTimer clock;
     clock.start();
     do Settle(20);
-    while (!form.RendersSettled() && clock.elapsed() < 300000);
+    while (!window.RendersSettled() && clock.elapsed() < 300000);
     Settle(200);
 }
 
@@ -54,20 +54,20 @@ int main(int argc, char* argv[]) {
     }
 
     ConsoleQuestions questions;
-    std::unique_ptr<kelvaro::MainWindow> form = kelvaro::CreateProgramWindows(questions);
-    form->SetStartupPhoto(kelvaro::StartupPhotoFromArguments({QString(), arguments[1]}));
-    form->show();  // opens the photo as "kelvaro PHOTO" does
+    std::unique_ptr<kelvaro::MainWindow> window = kelvaro::CreateProgramWindows(questions);
+    window->SetStartupPhoto(kelvaro::StartupPhotoFromArguments({QString(), arguments[1]}));
+    window->show();  // opens the photo as "kelvaro PHOTO" does
     Settle(300);
-    if (!form->PhotoLoaded()) return 1;
-    form->findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
-    SettleRenders(*form);
+    if (!window->PhotoLoaded()) return 1;
+    window->findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
+    SettleRenders(*window);
     const QString view = arguments.size() == 4 ? arguments[3] : QString();
-    if (view == QStringLiteral("1:1")) form->SetZoom(100);
-    if (view == QStringLiteral("split")) form->SetSplitView(true);
-    SettleRenders(*form);
+    if (view == QStringLiteral("1:1")) window->SetZoom(100);
+    if (view == QStringLiteral("split")) window->SetSplitView(true);
+    SettleRenders(*window);
 
-    QPixmap shot = form->screen()->grabWindow(form->winId());
-    if (shot.isNull()) shot = form->grab();
+    QPixmap shot = window->screen()->grabWindow(window->winId());
+    if (shot.isNull()) shot = window->grab();
     if (!shot.save(arguments[2])) {
         err << "cannot write " << arguments[2] << "\n";
         return 1;

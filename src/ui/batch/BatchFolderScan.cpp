@@ -1,0 +1,58 @@
+#include "ui/batch/BatchFolderScan.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+
+namespace kelvaro {
+
+namespace {
+
+const QString kOutputFolderName = QStringLiteral("Kelvaro");
+
+// The cameras' own folders list their photos by name, letter case ignored,
+// and the batch counts "file i of n" in the order the photographer sees them.
+bool ListedBefore(const QString& a, const QString& b) {
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+QString WithSeparator(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
+
+}  // namespace
+
+QStringList BatchPatternsFor(const QString& extension) {
+    static const QStringList jpg{".jpg", ".JPG", ".jpeg", ".JPEG"};
+    static const QStringList tif{".tif", ".TIF", ".tiff", ".TIFF"};
+    if (jpg.contains(extension)) return {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")};
+    if (tif.contains(extension)) return {QStringLiteral("*.tif"), QStringLiteral("*.tiff")};
+    return {};
+}
+
+BatchFolder ScanBatchFolder(const QString& photoPath) {
+    const QFileInfo photo(photoPath);
+    BatchFolder found;
+    found.InputFolder = WithSeparator(photo.absolutePath());
+    found.OutputFolder = found.InputFolder + kOutputFolderName + u'/';
+
+    const QString name = photo.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot < 0 ? QString() : name.mid(dot);
+
+    const QDir folder(found.InputFolder);
+    QSet<QString> listed;
+    for (const QString& pattern : BatchPatternsFor(extension)) {
+        QStringList names =
+            folder.entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        std::sort(names.begin(), names.end(), ListedBefore);
+        for (const QString& entry : names) {
+            if (listed.contains(entry)) continue;
+            listed.insert(entry);
+            found.FileList << entry;
+        }
+    }
+    return found;
+}
+
+}  // namespace kelvaro

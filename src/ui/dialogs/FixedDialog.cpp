@@ -1,0 +1,15 @@
+#include "ui/dialogs/FixedDialog.h"
+
+#include "ui/dialogs/ModalQuestions.h"
+
+namespace kelvaro {
+
+FixedDialog::FixedDialog(QWidget* parent, const QString& caption) : QDialog(parent) {
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+}
+
+void FixedDialog::reject() { Answer(DialogAnswer::Cancelled); }
+
+}  // namespace kelvaro

@@ -1,0 +1,141 @@
+#include "ui/dialogs/SaveChoicesDialog.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QFontMetrics>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "ui/dialogs/ModalQuestions.h"
+
+namespace kelvaro {
+
+namespace {
+
+QRadioButton* Radio(const QString& caption, const char* name, QWidget* parent, QButtonGroup* group) {
+    auto* radio = new QRadioButton(caption, parent);
+    radio->setObjectName(QString::fromLatin1(name));
+    group->addButton(radio);
+    return radio;
+}
+
+}  // namespace
+
+namespace {
+
+// Room the title bar's own buttons (close, and a menu or icon) take beside the title.
+constexpr int kTitleBarButtonsWidth = 110;
+
+}  // namespace
+
+SaveChoicesDialog::SaveChoicesDialog(QWidget* parent) : FixedDialog(parent, QStringLiteral("Process and save image")) {
+    setObjectName(QStringLiteral("SaveChoicesWindow"));
+
+    SaveAreaGroup = new QGroupBox(QStringLiteral("Save"), this);
+    auto* areaGroup = new QButtonGroup(this);
+    EntireImageRadio = Radio(QStringLiteral("Entire image"), "EntireImageRadio", SaveAreaGroup, areaGroup);
+    CroppedAreaRadio = Radio(QStringLiteral("Cropped area"), "CroppedAreaRadio", SaveAreaGroup, areaGroup);
+    CroppedAreaRadio->setChecked(true);
+    auto* areaRow = new QHBoxLayout(SaveAreaGroup);
+    areaRow->addWidget(EntireImageRadio);
+    areaRow->addWidget(CroppedAreaRadio);
+    areaRow->addStretch();
+
+    JpgPanel = new QWidget(this);
+    JpgPanel->setObjectName(QStringLiteral("JpgPanel"));
+    QualitySlider = new QSlider(Qt::Horizontal, JpgPanel);
+    QualitySlider->setObjectName(QStringLiteral("QualitySlider"));
+    QualitySlider->setRange(80, 100);
+    QualitySlider->setValue(90);
+    QualitySlider->setTickPosition(QSlider::TicksBelow);
+    QualitySlider->setTickInterval(10);
+    QualityBox = new QSpinBox(JpgPanel);
+    QualityBox->setObjectName(QStringLiteral("QualityBox"));
+    QualityBox->setRange(50, 100);
+    QualityBox->setValue(90);
+    auto* marks = new QHBoxLayout;
+    marks->addWidget(new QLabel(QStringLiteral("LOW"), JpgPanel));
+    marks->addStretch();
+    marks->addWidget(new QLabel(QStringLiteral("MEDIUM"), JpgPanel));
+    marks->addStretch();
+    marks->addWidget(new QLabel(QStringLiteral("HIGH"), JpgPanel));
+    auto* jpgLayout = new QGridLayout(JpgPanel);
+    jpgLayout->setContentsMargins(0, 0, 0, 0);
+    jpgLayout->addWidget(new QLabel(QStringLiteral("Jpg quality"), JpgPanel), 0, 0, 1, 2);
+    jpgLayout->addWidget(QualitySlider, 1, 0);
+    jpgLayout->addWidget(QualityBox, 1, 1);
+    jpgLayout->addLayout(marks, 2, 0);
+
+    TiffPanel = new QWidget(this);
+    TiffPanel->setObjectName(QStringLiteral("TiffPanel"));
+    auto* tiff = new QGroupBox(QStringLiteral("Tiff save settings"), TiffPanel);
+    BitsGroup = new QButtonGroup(this);
+    CompressionGroup = new QButtonGroup(this);
+    Bits8Radio = Radio(QStringLiteral("8"), "Bits8Radio", tiff, BitsGroup);
+    Bits16Radio = Radio(QStringLiteral("16"), "Bits16Radio", tiff, BitsGroup);
+    LzwRadio = Radio(QStringLiteral("LZW"), "LzwRadio", tiff, CompressionGroup);
+    NoCompressionRadio = Radio(QStringLiteral("None"), "NoCompressionRadio", tiff, CompressionGroup);
+    Bits8Radio->setChecked(true);
+    LzwRadio->setChecked(true);
+    auto* tiffLayout = new QGridLayout(tiff);
+    tiffLayout->addWidget(new QLabel(QStringLiteral("Bits"), tiff), 0, 0);
+    tiffLayout->addWidget(Bits8Radio, 0, 1);
+    tiffLayout->addWidget(Bits16Radio, 0, 2);
+    tiffLayout->addWidget(new QLabel(QStringLiteral("Compression"), tiff), 1, 0);
+    tiffLayout->addWidget(LzwRadio, 1, 1);
+    tiffLayout->addWidget(NoCompressionRadio, 1, 2);
+    auto* tiffPanelLayout = new QVBoxLayout(TiffPanel);
+    tiffPanelLayout->setContentsMargins(0, 0, 0, 0);
+    tiffPanelLayout->addWidget(tiff);
+    TiffPanel->hide();
+
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    OkButton->setDefault(true);
+    connect(OkButton, &QPushButton::clicked, this, [this] { Answer(DialogAnswer::Confirmed); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { Answer(DialogAnswer::Cancelled); });
+    connect(QualitySlider, &QSlider::valueChanged, this, [this] { QualitySliderMoved(); });
+    connect(QualityBox, &QSpinBox::valueChanged, this, [this] { QualityBoxChanged(); });
+
+    // Both panels share one place; only one of them is shown.
+    auto* choices = new QGridLayout;
+    choices->addWidget(JpgPanel, 0, 0);
+    choices->addWidget(TiffPanel, 0, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SaveAreaGroup);
+    layout->addLayout(choices);
+    layout->addLayout(buttons);
+    // The title bar shows the whole title beside its buttons; the window
+    // manager's title font is unknown, so the window font, bold, stands in.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    layout->addStrut(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarButtonsWidth);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void SaveChoicesDialog::QualitySliderMoved() { QualityBox->setValue(QualitySlider->value()); }
+
+// The spin reaches down to 50 where the track stops at 80: the track shows its
+// lowest mark, and its own change must not pull the spin up to it.
+void SaveChoicesDialog::QualityBoxChanged() {
+    const QSignalBlocker quiet(QualitySlider);
+    QualitySlider->setValue(QualityBox->value());
+}
+
+void SaveChoicesDialog::ShowPanelFor(bool tiffOutput) {
+    JpgPanel->setVisible(!tiffOutput);
+    TiffPanel->setVisible(tiffOutput);
+}
+
+}  // namespace kelvaro

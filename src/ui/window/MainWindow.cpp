@@ -1,0 +1,224 @@
+#include "ui/window/MainWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "engine/EngineSetup.h"
+#include "ui/dialogs/ModalQuestions.h"
+#include "ui/preview/PreviewImage.h"
+#include "ui/settings/SettingsFile.h"
+#include "ui/dialogs/AboutDialog.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/preview/CropBar.h"
+#include "ui/window/BackgroundJob.h"
+#include "ui/preview/CropFrameOverlay.h"
+#include "ui/dialogs/OptionsDialog.h"
+#include "ui/window/PictureFocus.h"
+#include "ui/preview/SplitHandle.h"
+#include "ui/settings/WindowGeometry.h"
+#include "ui/preview/ZoomView.h"
+
+namespace kelvaro {
+
+MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(parent), Questions(questions) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Kelvaro"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(kDesignedWindowSize);
+    CurrentPhoto = new PhotoDocument(this);
+
+    auto* topBar = new QWidget(this);
+    topBar->setFixedHeight(kTopBarHeight);
+    BuildTopBar(topBar);
+    BuildPreviewArea();
+    BuildRightColumn();
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(PreviewCanvas, 1);
+    body->addWidget(RightColumn);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(topBar);
+    layout->addLayout(body, 1);
+
+    LensList = std::make_unique<ComboChoiceList>(LensCombo);
+    CameraList = std::make_unique<ComboChoiceList>(CameraCombo);
+    ConnectLensControls();
+    ConnectAdjustments();
+    ConnectPreviewControls();
+    ConnectCropFrame();
+    ConnectSaving();
+    ConnectBatch();
+    ConnectPresets();
+    ConnectZoom();
+    ConnectSplit();
+    std::vector<QWidget*> overPicture = {Zoom, Split};
+    for (CropBar* bar : findChildren<CropBar*>()) overPicture.push_back(bar);
+    new PictureFocus(*this, *PreviewCanvas, overPicture);
+    ResetWindowState();
+}
+
+// The renders and the detection read the photo, the lens cache and the LensID
+// reader: they end before any of these goes. Closing takes the keyboard from the
+// box that holds it, and the parts listening to the boxes (undo ends the typing
+// there) read the window then: they must while it is whole.
+MainWindow::~MainWindow() {
+    // A save still running reads the photo: it ends first, leaving no file behind.
+    FileWork->StopAndWait();
+    StopRenders();
+    DropPendingDetection();
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+}
+
+void MainWindow::AttachDialogs(AboutDialog* about, OptionsDialog* options, SaveChoicesDialog* saveChoices,
+                               UnsavedWorkDialog* unsavedWork, BatchDialog* batch) {
+    AboutWindow = about;
+    OptionsWindow = options;
+    SaveChoicesWindow = saveChoices;
+    UnsavedWorkQuestion = unsavedWork;
+    BatchWindow = batch;
+}
+
+void MainWindow::ShowStatus(const QString& text) { StatusLabel->setText(text); }
+
+void MainWindow::ShowProgress(int percent) { ProgressBar->setValue(percent); }
+
+void MainWindow::ResetWindowState() {
+    BeforePreview = QImage();
+    QuickPreviewSize = QSize();
+    AfterPreview = QImage();
+    ProgramFolder = FolderWithSeparator(QCoreApplication::applicationDirPath());
+    SettingsPath = SettingsFilePath();
+    Model = std::make_unique<LensModel>();
+    StartEngine(*Model, CurrentCorrections(), LensList.get(), CameraList.get());
+    FirstShow = true;
+    UpdatingControls = false;
+    CurrentActivity = WindowActivity::Idle;
+    CropRatioLabel->clear();
+}
+
+// Qt also reports a window coming back from the task bar as a show; only the
+// program's own showing counts, or restoring would forget unsaved work.
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FirstShown();
+}
+
+void MainWindow::FirstShown() {
+    if (FirstShow) {
+        FirstShow = false;
+        if (OptionsWindow) OptionsWindow->LoadSettings(SettingsFileToRead(ProgramFolder, SettingsPath));
+        const QScreen* display = screen();
+        SizeToScreen(display ? display->geometry() : QRect(QPoint(0, 0), kDesignedWindowSize));
+        RestoreWindowGeometry();
+        layout()->activate();
+        SettledSize = size();
+        LayCropFrameAroundPreview();
+
+        // The focal length comes first so that the lens handler sees it.
+        const SettingsRecord record = OptionsWindow ? OptionsWindow->Record : SettingsRecord{};
+        FocalBox->setValue(record.StoredFocalLength());
+        // A position the list does not have (a damaged record) keeps the list's
+        // own choice rather than selecting nothing.
+        const int lens = record.Bytes[SettingsOffset::Lens];
+        LensList->Select(lens < LensCombo->count() ? lens : 0);
+        LensChosen();
+        const int camera = record.Bytes[SettingsOffset::Camera];
+        if (camera < CameraCombo->count()) CameraList->Select(camera);
+        CameraChosen();
+    }
+    PreviewCanvas->FillCanvas(PreviewBackground());
+    CurrentPhoto->MarkSaved(CurrentSavedState());
+    if (!StartupPhoto.isEmpty()) {
+        // After the show, so the window is on screen while the photo loads.
+        const QString photo = std::exchange(StartupPhoto, QString());
+        QTimer::singleShot(0, this, [this, photo] { LoadPhotoFile(photo); });
+    }
+}
+
+void MainWindow::SizeToScreen(const QRect& screen) {
+    const MainWindowSize size = ChooseMainWindowSize(screen.size());
+    PreviewSideLength = size.PreviewSize;
+    DesignedPreviewSide = size.PreviewSize;
+    StartSize = size.WindowSize;
+    // The designed size is the smallest the controls fit in; larger is the user's choice.
+    setMinimumSize(size.WindowSize);
+    resize(size.WindowSize);
+    move(MainWindowPosition(screen, size));
+    layout()->activate();
+}
+
+void MainWindow::LayCropFrameAroundPreview() { CropFrame->LayAroundPreview(); }
+
+ProjectionKind MainWindow::SelectedProjection() const {
+    if (NoChangeRadio->isChecked()) return ProjectionKind::NoChange;
+    if (RectilinearRadio->isChecked()) return ProjectionKind::Rectilinear;
+    if (CylindricalHRadio->isChecked()) return ProjectionKind::CylindricalH;
+    return ProjectionKind::CylindricalV;
+}
+
+// The rows and check boxes hold their fields as users count them; the other controls
+// are each a field's own kind of control.
+Corrections MainWindow::CurrentCorrections() const {
+    Corrections v;
+    for (const CorrectionRow* row : CorrectionRows) SetFieldValue(row->Field(), v, row->Value());
+    for (const auto& [field, check] : FieldChecks) SetFieldValue(*field, v, check->isChecked());
+    v.Projection = SelectedProjection();
+    v.LensPosition = LensCombo->currentIndex();
+    v.CameraPosition = CameraCombo->currentIndex();
+    v.FocalLength = FocalBox->value();
+    v.Warp = WarpBox->value();
+    if (CurrentPhoto) {
+        v.ShiftX = CurrentPhoto->ShiftX;
+        v.ShiftY = CurrentPhoto->ShiftY;
+    }
+    // The options window is created after this one; until then its start value holds.
+    v.NearestPreview = OptionsWindow ? OptionsWindow->NearestRadio->isChecked() : true;
+    return v;
+}
+
+CropRect MainWindow::CurrentFramePart() const {
+    if (!PhotoLoaded()) return {};
+    return FrameCropFor(CurrentPhoto->Width(), CurrentPhoto->Height());
+}
+
+std::string MainWindow::CurrentParameterSignature() const { return ParameterSignature(CurrentCorrections()); }
+
+std::string MainWindow::CurrentSavedState() const { return SavedState(CurrentCorrections(), CurrentFramePart()); }
+
+LensChoices MainWindow::CurrentLensChoices() const {
+    return {LensCombo->currentIndex(), CameraCombo->currentIndex(), FocalBox->value(), WarpBox->value()};
+}
+
+void MainWindow::RequestRefresh() {
+    if (!UpdatingControls) RefreshPreview();
+}
+
+void MainWindow::OpenOptions() {
+    if (OptionsWindow) Questions.Ask(*OptionsWindow);
+}
+
+void MainWindow::OpenAbout() {
+    if (!AboutWindow) return;
+    AboutWindow->VersionLabel->setText(QStringLiteral("v " KELVARO_VERSION));
+    Questions.Ask(*AboutWindow);
+}
+
+}  // namespace kelvaro

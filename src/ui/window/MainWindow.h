@@ -1,0 +1,490 @@
+#pragma once
+// The main window. Its controls are the correction settings: nothing copies
+// them into a structure of their own except CurrentCorrections(), which takes
+// a snapshot for whoever needs one (the signatures, the lens model, a render).
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/CorrectionFields.h"
+#include "engine/Corrections.h"
+#include "engine/ParameterSignature.h"
+#include "engine/LensModel.h"
+#include "engine/PreparedLens.h"
+#include "engine/Render.h"
+#include "imageio/Bitmap.h"
+#include "imageio/LensIdReader.h"
+#include "imageio/MetadataCopy.h"
+#include "presets/Preset.h"
+#include "processing/PhotoDetection.h"
+#include "ui/panels/ComboChoiceList.h"
+#include "ui/batch/BatchHost.h"
+#include "ui/common/BusyCursor.h"
+#include "ui/dialogs/ModalQuestions.h"
+#include "ui/window/WindowActivity.h"
+#include "ui/window/PhotoDocument.h"
+#include "presets/SettingsRecord.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QAction;
+class QTimer;
+class QToolButton;
+
+namespace kelvaro {
+
+class CorrectionRow;
+class ZoomView;
+class SplitHandle;
+class CropFrameOverlay;
+struct CorrectionRowPlace;
+class PreviewImage;
+class AboutDialog;
+class BackgroundJob;
+class BackgroundRender;
+class BatchDialog;
+class OptionsDialog;
+class UnsavedWorkDialog;
+class SaveChoicesDialog;
+
+class MainWindow : public QWidget, public BatchHost {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(ModalQuestions& questions, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The snapshot of every value a render reads, taken from the controls now.
+    Corrections CurrentCorrections() const;
+    // The crop frame's part of the full-size result, in the photo's pixels: what
+    // undo and the unsaved-work mark keep, whatever the window's size. Empty
+    // without a photo.
+    CropRect CurrentFramePart() const;
+    std::string CurrentParameterSignature() const;
+    std::string CurrentSavedState() const;
+    LensChoices CurrentLensChoices() const;
+    ProjectionKind SelectedProjection() const;
+
+    // Life of the window.
+    void ResetWindowState();
+    void FirstShown();
+    void SizeToScreen(const QRect& screen);
+    void LayCropFrameAroundPreview();
+
+    // Every change that can alter the picture ends here.
+    void RefreshPreview();
+    void ShowAfter();
+
+    // Closing: asks about unsaved work and writes the settings; false keeps the window open.
+    bool ConfirmClose();
+
+    // The photo.
+    void ChooseAndLoadPhoto();
+    // As "Load image" with the photo already chosen (dropped, or a recent one):
+    // the unsaved-work question first; an empty path asks with the open dialog.
+    void OpenPhoto(const QString& path);
+    // Loads without asking: "Load image" after its dialog, and a photo named at start.
+    bool LoadPhotoFile(const QString& path);
+    bool PhotoLoaded() const { return !BeforePreview.isNull(); }
+    // The full-size part of a width x height result inside the crop frame.
+    CropRect FrameCropFor(int width, int height) const;
+    // "2072 x 740": the size of the saved crop; empty without a photo.
+    QString FrameResultSize() const;
+
+    // The preview area.
+    // Draws a preview fitted onto the canvas; the photo's display rectangle and the
+    // crop frame follow where it lies.
+    void DisplayPreview(const QImage& picture);
+    void DrawGridIfChosen();
+    QColor PreviewBackground() const;
+
+    // The crop frame.
+    void ResetFrame();  // the frame around the whole picture
+    // "Auto": the frame over the photo's automatic crop, the rectangle kelvaro-cli and the
+    // batch cut, worked out at full size and kept exactly for the save.
+    void PlaceAutomaticFrame(const CropRect& crop);
+    void AutoCropToggled();
+
+    // "Move": the corrected picture inside the output, 1/80 of its size a step.
+    void MoveLeft();
+    void MoveRight();
+    void MoveUp();
+    void MoveDown();
+    void MoveToCenter();
+
+    void ProcessAndSave();
+    // The save itself: asks where and how, then writes beside the window; `written` runs
+    // once the file is complete. False when nothing was begun (a question cancelled).
+    bool WriteFullSizeResult(std::function<void()> written);
+    // A save or a file of a batch is being written.
+    bool Writing() const;
+    void PrepareSaveChoices(bool source16Bit, bool tiffOutput);
+    // The status strip as it stands between saves: progress bar hidden, status text shown.
+    void EndSaveDisplay();
+
+    // "Batch processing": lists the photo's folder and shows the batch dialog.
+    void OpenBatch();
+
+    // The batch dialog's view of the window.
+    ModalQuestions& BatchQuestions() override;
+    std::optional<BatchSaveChoices> AskBatchSaveChoices(bool tiffOutput) override;
+    void BeginBatch() override;
+    void EndBatch(bool finished) override;
+    void ShowBatchStatus(const QString& text) override;
+    void StartBatchFile(PhotoJob job, bool cropToFrame, std::function<void(const BatchFileOutcome&)> done) override;
+    void StopBatchFile() override;
+
+    // Lens, camera, focal length and warp.
+    void LensChosen();
+    void CameraChosen();
+    // The list set to this position and its handler run, as a user's choice would.
+    void ChooseLensPosition(int position);
+    void ChooseCameraPosition(int position);
+    void FocalLengthChanged();
+    void WarpSliderMoved();
+    void WarpChanged();
+    void ResetWarp();
+
+    void ResetToDefaults();
+
+    // Tool buttons.
+    void OpenOptions();
+    void OpenAbout();
+
+    // What the window's parts, the tool programs and the tests read of it.
+    PhotoDocument& Document() const { return *CurrentPhoto; }
+    const LensModel& Lens() const { return *Model; }
+    WindowActivity Activity() const { return CurrentActivity; }
+    // Program code is setting the controls: their handlers hold back the refresh.
+    bool SettingControls() const { return UpdatingControls; }
+    const QImage& BeforePicture() const { return BeforePreview; }
+    const QImage& AfterPicture() const { return AfterPreview; }
+    // No render runs or waits: every picture asked for is on the screen.
+    bool RendersSettled() const;
+    // The loaded photo's lens detection still runs or waits to be applied.
+    bool DetectionPending() const { return PendingDetection.valid(); }
+    QSize QuickPassSize() const { return QuickPreviewSize; }
+
+    // The preview's side in pixels, otherwise chosen at the first show from the screen.
+    int PreviewSide() const { return PreviewSideLength; }
+    void SetPreviewSide(int pixels) { PreviewSideLength = DesignedPreviewSide = pixels; }
+    const QString& SettingsFile() const { return SettingsPath; }
+    void UseSettingsFile(const QString& path) { SettingsPath = path; }
+    // A photo named on the command line, opened after the first show.
+    void SetStartupPhoto(const QString& path) { StartupPhoto = path; }
+    const QString& PendingStartupPhoto() const { return StartupPhoto; }
+    // The ExifTool that copies a photo's metadata into its results; empty: none.
+    void UseExifTool(const std::string& path) { ExifTool = path; }
+    void AttachDialogs(AboutDialog* about, OptionsDialog* options, SaveChoicesDialog* saveChoices,
+                       UnsavedWorkDialog* unsavedWork, BatchDialog* batch);
+
+    void ShowStatus(const QString& text);
+    void ShowProgress(int percent);
+    // 0 returns to the fitted preview; 50, 100 or 200 shows that zoom around the
+    // point `at` of the preview area (its centre when none).
+    void SetZoom(int percent, std::optional<QPoint> at = std::nullopt);
+    void SetSplitView(bool shown);
+    bool SplitViewShown() const { return SplitView; }
+    int ZoomLevel() const { return ZoomPercent; }
+    // The part of the photo-sized result the zoomed view shows, and its picture.
+    CropRect ZoomRegion() const;
+    const QImage& ZoomPicture() const;
+    // The region ZoomPicture was rendered from.
+    CropRect ZoomPictureRegion() const { return ShownZoomRegion; }
+    // Sets every correction control and the frame at once, as a load of the
+    // settings does, then shows them with one refresh. The frame goes over
+    // `framePart` of the result (photo pixels), or around the whole preview when none.
+    void ApplyCorrections(const Corrections& values, const std::optional<CropRect>& framePart);
+
+signals:
+    // A refresh was not held back by a save or batch; the preview may be redrawn.
+    void RefreshRan();
+    // The renders asked for have ended: what the window shows is up to date.
+    void RendersDone();
+    // A rendered preview went on the screen: the quick pass or the full preview.
+    void PreviewShown();
+    // What the loaded photo asks for was applied: its work starts from there.
+    void LensDetected();
+    // The user dragged or reset the crop frame.
+    void FrameChangedByUser();
+    // A render placed the frame over the picture it covers, with no control being set.
+    void FrameFollowedRender();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The wheel over the fitted preview zooms in.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Tests set the window's inner state the way its own code does.
+    friend struct MainWindowInternals;
+
+    // The other windows, created after this one.
+    AboutDialog* AboutWindow = nullptr;
+    OptionsDialog* OptionsWindow = nullptr;
+    SaveChoicesDialog* SaveChoicesWindow = nullptr;
+    UnsavedWorkDialog* UnsavedWorkQuestion = nullptr;
+    BatchDialog* BatchWindow = nullptr;
+
+    // The tables and the chosen lens, for the controls; renders read prepared lenses.
+    std::unique_ptr<LensModel> Model;
+    PreparedLensCache Lenses;  // shared by the renders of the window, on any thread
+    BackgroundRender* PreviewRender = nullptr;
+    BackgroundRender* ZoomRender = nullptr;
+    BackgroundJob* FileWork = nullptr;  // the save, and the batch's files one by one
+    std::optional<BusyCursor> JobCursor;
+    std::string RequestedSignature;  // of the preview render asked for last
+
+    ModalQuestions& Questions;
+    std::string ExifTool;
+    std::unique_ptr<LensIdReader> LensIds;
+    std::future<PhotoDetection> PendingDetection;
+    QTimer* DetectionWatch = nullptr;
+    QString DetectionLoadStatus;
+    LensChoices DetectionStartChoices;  // a user's own choice made meanwhile wins over the photo's
+
+    // Window state.
+    QString ProgramFolder;        // where an older copy may have left its kelvaro.dat
+    QString SettingsPath;         // kelvaro.dat, read at the first show and written on closing
+    QString LastPhotoFolder;      // where the open chooser starts; empty before the first photo
+    QString StartupPhoto;         // a photo named on the command line, opened after the first show
+    int PreviewSideLength = 0;    // for the photo and window size in use
+    int DesignedPreviewSide = 0;  // chosen at the first show for the screen
+    QSize StartSize;              // the window's size as designed for the screen
+    QTimer* ResizeSettle = nullptr;
+    QSize SettledSize;  // the size the previews were last made for
+
+    // The zoomed view: 0 is the fitted preview, else 50, 100 or 200 %, around
+    // ZoomCentre (a point of the photo-sized result).
+    ZoomView* Zoom = nullptr;
+    int ZoomPercent = 0;
+    QPointF ZoomCentre;
+    CropRect ShownZoomRegion;
+
+    // "Before | After": the photo left of a line across the picture, the correction right of it.
+    bool SplitView = false;
+    double SplitFraction = 0.5;    // of the shown picture's width
+    SplitHandle* Split = nullptr;  // asked again while rendering: the render stops and starts over
+    bool FirstShow = true;
+    bool UpdatingControls = false;
+    WindowActivity CurrentActivity = WindowActivity::Idle;
+    // The loaded photo and its state; a child of the window.
+    PhotoDocument* CurrentPhoto = nullptr;
+    QImage BeforePreview;    // null while no photo is loaded
+    QImage AfterPreview;     // what the preview render draws into
+    QSize QuickPreviewSize;  // the quick pass draws into AfterPreview at this size
+
+    // Top bar.
+    QComboBox* LensCombo;
+    QSpinBox* FocalBox;
+    QLabel* FocalUnitLabel;
+    QComboBox* CameraCombo;
+    QLabel* WarpLabel;
+    QSlider* WarpSlider;
+    QSpinBox* WarpBox;
+    QToolButton* WarpZeroButton;
+    QComboBox* PresetCombo;
+    QToolButton* PresetActionsButton;
+    QAction* SavePresetAction = nullptr;
+    QAction* RenamePresetAction = nullptr;
+    QAction* DeletePresetAction = nullptr;
+    QAction* UseForLensAction = nullptr;
+    bool ApplyingPreset = false;
+    QToolButton* GridButton;
+    QToolButton* OptionsButton;
+    QToolButton* BatchButton;
+    QToolButton* AboutButton;
+
+    // Preview and crop frame.
+    PreviewImage* PreviewCanvas;
+    CropFrameOverlay* CropFrame;
+
+    // Right column.
+    QWidget* RightColumn;
+    QPushButton* LoadButton;
+    QPushButton* ProcessSaveButton;
+    QRadioButton* BeforeRadio;
+    QRadioButton* AfterRadio;
+    QPushButton* DefaultsButton;
+    QToolButton* ZoomButton;
+    QToolButton* SplitButton;
+
+    CorrectionRow* InitialRotationRow;
+    CorrectionRow* PerspectiveVRow;
+    CorrectionRow* PerspectiveHRow;
+
+    QRadioButton* NoChangeRadio;
+    QRadioButton* RectilinearRadio;
+    QRadioButton* CylindricalVRadio;
+    QRadioButton* CylindricalHRadio;
+    QCheckBox* LinearCheck;
+    QCheckBox* FitCornersCheck;
+    CorrectionRow* CenterEdgesVRow;
+    CorrectionRow* CenterEdgesHRow;
+    CorrectionRow* SlimFatRow;
+
+    CorrectionRow* FinalRotationRow;
+    CorrectionRow* DistortionRow;
+    CorrectionRow* HVRatioRow;
+    CorrectionRow* ScaleRow;
+
+    QLabel* CropRatioLabel;
+    QCheckBox* AutoCropCheck;
+    QCheckBox* KeepProportionsCheck;
+    QToolButton* ResetFrameButton;
+
+    QToolButton* MoveLeftButton;
+    QToolButton* MoveRightButton;
+    QToolButton* MoveUpButton;
+    QToolButton* MoveDownButton;
+    QToolButton* MoveCenterButton;
+
+    QProgressBar* ProgressBar;
+    QFrame* StatusFrame;
+    QLabel* StatusLabel;
+
+    void BuildTopBar(QWidget* bar);
+    void BuildPreviewArea();
+    void BuildRightColumn();
+    QGroupBox* BuildPreviewGroup();
+    QGroupBox* BuildInitialCorrections();
+    QGroupBox* BuildProjection();
+    QGroupBox* BuildFinalCorrections();
+    // The rows each group is built from, with the member that holds each row.
+    static const CorrectionRowPlace InitialCorrectionRows[];
+    static const CorrectionRowPlace ProjectionRows[];
+    static const CorrectionRowPlace FinalCorrectionRows[];
+    void AddCorrectionRows(QGroupBox* group, QGridLayout* stack, std::span<const CorrectionRowPlace> rows);
+    QCheckBox* AddFieldCheck(QWidget* parent, const char* name, const CorrectionField& field);
+    QWidget* BuildCropAndMove();
+    QWidget* BuildStatusStrip();
+    void ConnectLensControls();
+    void ConnectAdjustments();
+
+    void ConnectPreviewControls();
+    void ConnectCropFrame();
+    void ConnectSaving();
+    void ConnectBatch();
+    void ConnectPresets();
+    void ConnectZoom();
+    void StepZoom(int notches, QPoint at);
+    void ConnectSplit();
+    // "After" with the photo itself left of the split line.
+    QImage WithBeforeOnTheLeft(const QImage& after, const QImage& before) const;
+    // Where the shown picture lies in the window, for the split line.
+    QRect ShownPictureArea() const;
+    void PlaceSplitHandle();
+    void RedrawSplit();
+    void RenderZoomView();
+
+    // The presets list, refilled from the folder with `chosen` selected when it is there.
+    void FillPresetList(const QString& chosen);
+    std::optional<Preset> ChosenPreset();
+    void UpdatePresetActions();
+    // The correction on screen as a preset: the frame as the save would cut the photo.
+    Preset CurrentAsPreset(const QString& name) const;
+    void SaveCurrentAsPreset();
+    void RenameChosenPreset();
+    void DeleteChosenPreset();
+    void ToggleUseForLens();
+    void ApplyNamedPreset(const QString& name);
+    // Sets every value and the frame of the preset as one undo step.
+    void ApplyPreset(const Preset& preset);
+    // The preset tied to the lens in use, applied when there is one; true when applied.
+    bool ApplyPresetForLens();
+
+    // Runs the refresh unless program code is setting the controls.
+    void RequestRefresh();
+    // Asks for the preview of the values on screen (a coarse pass first while values change).
+    void StartPreviewRender(const std::string& signature);
+    // A rendered picture on the screen with its crop frame; the full preview names the
+    // values it shows, the coarse pass none.
+    void ShowRenderedPreview(const QImage& picture, const std::optional<CropRect>& automaticFrame,
+                             const std::optional<std::string>& signature);
+    // Before the photo goes or the engine is needed whole: renders stopped and let go of it.
+    void StopRenders();
+    void ShowZoomPicture(QImage picture, const CropRect& region);
+    // "Process && save" and the batch need "After" and a photo.
+    void UpdateProcessButtons();
+    void ForgetPhoto();
+    // The "Before" picture and the quick pass's size for the preview side in use;
+    // false when memory runs out. `scaledCopy` receives the preview-size photo.
+    bool MakePreviewsOf(const Bitmap& photo, Bitmap* scaledCopy = nullptr);
+    // The preview's longer edge for a width x height photo: as designed at the start
+    // size; in a larger window what the preview area holds, never beyond the photo.
+    int PreviewSideFor(int width, int height) const;
+    // Once a resize has settled: previews made for the new area, the frame kept on
+    // the same part of the photo.
+    void PreviewAreaResized();
+    // Size and place from the last run, kept in kelvaro.ini beside the settings file.
+    void RestoreWindowGeometry();
+    void SaveWindowGeometry() const;
+    void ShowLoadingError(int width, int height, const QString& reason);
+    // The camera is re-prepared with the list's own position: warp and focal
+    // changes keep the user's camera.
+    void ReselectCamera();
+
+    bool UnsavedWork() const;
+    DialogAnswer AskAboutUnsavedWork();
+    // "Set lens and camera from each photo" (an option).
+    bool SetsLensFromPhotos() const;
+    // One ExifTool for every LensID question of the window's life; none without ExifTool.
+    LensIdReader* LensIdQuestions();
+    // Starts detecting the loaded photo's lens beside the window; `preview` is the
+    // picture's preview-size copy, `loadStatus` a damaged photo's sentence or empty.
+    void StartLensDetection(const QString& path, const CameraExif& camera, Bitmap preview, const QString& loadStatus);
+    // Applies a finished detection, if there is one, and says what it found.
+    void ApplyPendingDetection();
+    // The save and the batch write with the lens the photo asks for: they wait for it.
+    void FinishPendingDetection();
+    void ApplyDetectedSettings(const DetectedSettings& detected);
+    // A new photo, or none: what the last one asked for no longer applies.
+    void DropPendingDetection();
+    // "Save" to the unsaved-work question: the save runs on the "After" view, and `written`
+    // once the file is complete.
+    void SaveAfterQuestion(std::function<void()> written);
+    void SaveEnded(const WindowSaveOutcome& saved, const std::string& savedState, const std::function<void()>& written);
+    // "Processing...." and the progress bar, while a save or a batch file runs.
+    void ShowJobProgress();
+    // A photo's job, from the save or the batch, on the job's thread: the reason it failed,
+    // naming the file (`subject` when the failure is not the job's own), or empty when the
+    // result was written.
+    static WindowSaveOutcome RunJobReporting(const PhotoJob& job, JobPhoto& photo, JobLenses& lenses,
+                                             const RenderControl& control, LensIdReader* lensIds,
+                                             const QString& subject);
+    // A job of the photo with the corrections on screen, its lens as chosen, its whole result.
+    PhotoJob WindowJob(const std::string& photo, const std::string& output) const;
+    // Full-size progress, from the render's threads to the window's progress bar.
+    RenderControl ProgressToBar() const;
+    // "Image saved", or with what is wrong (a damaged photo, metadata not copied) in its tooltip.
+    void ShowSaved(const WindowSaveOutcome& saved);
+
+    // The ten correction rows in the order they stand: "Default" resets them all.
+    std::vector<CorrectionRow*> CorrectionRows;
+    // The check boxes that hold flags of the correction, each with its field.
+    std::vector<std::pair<const CorrectionField*, QCheckBox*>> FieldChecks;
+
+    std::unique_ptr<ComboChoiceList> LensList;
+    std::unique_ptr<ComboChoiceList> CameraList;
+};
+
+}  // namespace kelvaro

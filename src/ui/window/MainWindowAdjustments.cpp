@@ -1,0 +1,91 @@
+// The correction rows, the projection choices and "Default": each change of a
+// row's value asks for the refresh.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "ui/panels/CorrectionRow.h"
+#include "ui/preview/CropFrameOverlay.h"
+#include "ui/window/MainWindow.h"
+
+namespace kelvaro {
+
+void MainWindow::ConnectAdjustments() {
+    auto on = [this](auto* sender, auto signal, void (MainWindow::*handler)()) {
+        connect(sender, signal, this, [this, handler] { (this->*handler)(); });
+    };
+    for (CorrectionRow* row : CorrectionRows)
+        connect(row, &CorrectionRow::ValueChanged, this, [this] { RequestRefresh(); });
+
+    on(DefaultsButton, &QPushButton::clicked, &MainWindow::ResetToDefaults);
+
+    // The projection choices refresh directly, whatever UpdatingControls says.
+    // Only the button that becomes selected reports, so one change refreshes once.
+    for (QRadioButton* radio : {NoChangeRadio, RectilinearRadio, CylindricalVRadio, CylindricalHRadio})
+        connect(radio, &QRadioButton::toggled, this, [this](bool selected) {
+            if (selected) RefreshPreview();
+        });
+    on(LinearCheck, &QCheckBox::toggled, &MainWindow::RefreshPreview);
+    on(FitCornersCheck, &QCheckBox::toggled, &MainWindow::RefreshPreview);
+    on(BeforeRadio, &QRadioButton::clicked, &MainWindow::RefreshPreview);
+}
+
+// "Default": every correction back to its start value with one refresh at the
+// end; the projection choices refresh as they change, being the refresh
+// themselves. Lens, camera, focal length, warp and crop settings stay.
+void MainWindow::ResetToDefaults() {
+    UpdatingControls = true;
+    for (CorrectionRow* row : CorrectionRows) row->Reset();
+    CylindricalVRadio->setChecked(true);
+    LinearCheck->setChecked(true);
+    FitCornersCheck->setChecked(true);
+    UpdatingControls = false;
+    CurrentPhoto->ShiftX = 0;
+    CurrentPhoto->ShiftY = 0;
+    RefreshPreview();
+}
+
+// The controls are set as a load of the settings sets them. Meanwhile the
+// window counts as previewing, so their handlers' refreshes only update the
+// buttons; once all hold the new values, one refresh shows them (or the
+// render already running notices them).
+void MainWindow::ApplyCorrections(const Corrections& v, const std::optional<CropRect>& framePart) {
+    const Corrections before = CurrentCorrections();
+    {
+        ActivityScope previewing(CurrentActivity, WindowActivity::Previewing);
+        UpdatingControls = true;
+        for (CorrectionRow* row : CorrectionRows) row->SetValue(FieldValue(row->Field(), v));
+        switch (v.Projection) {
+        case ProjectionKind::NoChange: NoChangeRadio->setChecked(true); break;
+        case ProjectionKind::Rectilinear: RectilinearRadio->setChecked(true); break;
+        case ProjectionKind::CylindricalV: CylindricalVRadio->setChecked(true); break;
+        case ProjectionKind::CylindricalH: CylindricalHRadio->setChecked(true); break;
+        }
+        for (const auto& [field, check] : FieldChecks) check->setChecked(FieldValue(*field, v) != 0);
+        KeepProportionsCheck->setEnabled(v.AutoCrop);
+
+        // The focal length first so that the lens handler sees it, and again
+        // once the lens has set the box's range.
+        FocalBox->setValue(v.FocalLength);
+        const bool lensChanged = before.LensPosition != v.LensPosition;
+        if (lensChanged) ChooseLensPosition(v.LensPosition);
+        FocalBox->setValue(v.FocalLength);
+        WarpBox->setValue(v.Warp);
+        if (lensChanged || before.CameraPosition != v.CameraPosition || before.Warp != v.Warp)
+            ChooseCameraPosition(v.CameraPosition);
+        CurrentPhoto->ShiftX = v.ShiftX;
+        CurrentPhoto->ShiftY = v.ShiftY;
+        if (framePart && PhotoLoaded()) {
+            CropFrame->SetPart(FrameOf(*framePart, CurrentPhoto->Width(), CurrentPhoto->Height()));
+        } else {
+            CropFrame->Reset();
+        }
+        UpdatingControls = false;
+    }
+    RefreshPreview();
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,106 @@
+// The batch button of the main window: the loaded photo's folder listed and
+// the batch dialog shown over it.
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "processing/PhotoJob.h"
+#include "imageio/PhotoLoader.h"
+#include "ui/window/BackgroundJob.h"
+#include "ui/window/BackgroundRender.h"
+#include "ui/batch/BatchFolderScan.h"
+#include "ui/dialogs/ModalQuestions.h"
+#include "ui/window/MainWindow.h"
+#include "ui/batch/BatchDialog.h"
+#include "ui/common/LocalFileName.h"
+#include "ui/dialogs/SaveChoicesDialog.h"
+
+namespace kelvaro {
+
+void MainWindow::ConnectBatch() {
+    connect(BatchButton, &QToolButton::clicked, this, [this] { OpenBatch(); });
+}
+
+// Not while a preview render or a save runs: the batch renders with the same
+// engine, which must not change under a render in progress.
+void MainWindow::OpenBatch() {
+    if (CurrentActivity != WindowActivity::Idle || !PhotoLoaded() || !BatchWindow) return;
+    FinishPendingDetection();
+    // The batch has the cores to itself.
+    PreviewRender->Stop();
+    ZoomRender->Stop();
+    BatchWindow->PrepareForFolder(ScanBatchFolder(CurrentPhoto->Path));
+    BatchWindow->DetectLensCheck->setChecked(SetsLensFromPhotos());
+    Questions.Ask(*BatchWindow);
+    BatchWindow->ForgetFolder();
+    RefreshPreview();
+    RenderZoomView();
+}
+
+ModalQuestions& MainWindow::BatchQuestions() { return Questions; }
+
+std::optional<BatchSaveChoices> MainWindow::AskBatchSaveChoices(bool tiffOutput) {
+    if (!PhotoLoaded() || !SaveChoicesWindow) return std::nullopt;
+    SaveChoicesDialog& save = *SaveChoicesWindow;
+    PrepareSaveChoices(CurrentPhoto->SixteenBitTiff(), tiffOutput);
+    if (Questions.Ask(save) != DialogAnswer::Confirmed) return std::nullopt;
+    return BatchSaveChoices{save.CroppedAreaRadio->isChecked(), tiffOutput && save.Bits16Radio->isChecked(),
+                            save.LzwRadio->isChecked(), save.QualityBox->value()};
+}
+
+// The window's status line is left to the run, which sums up the whole batch there.
+void MainWindow::BeginBatch() { CurrentActivity = WindowActivity::Batch; }
+
+void MainWindow::EndBatch(bool finished) {
+    CurrentActivity = WindowActivity::Idle;
+    EndSaveDisplay();
+    StatusLabel->setText(finished ? QStringLiteral("Batch done") : QStringLiteral("Batch aborted"));
+}
+
+void MainWindow::ShowBatchStatus(const QString& text) { StatusLabel->setText(text); }
+
+void MainWindow::StartBatchFile(PhotoJob job, bool cropToFrame, std::function<void(const BatchFileOutcome&)> done) {
+    const PhotoJob window = WindowJob(job.PhotoPath, job.OutputPath);
+    job.Values = window.Values;
+    job.ExifTool = window.ExifTool;
+    // The window's camera stays for a photo that keeps the window's lens and names none.
+    job.Lens.Camera = window.Lens.Camera;
+    if (cropToFrame) {
+        // Each photo's own automatic crop with "Auto" on: its lens, size and picture may
+        // differ from the window's photo, so the window's frame would be the wrong one.
+        if (AutoCropCheck->isChecked()) {
+            job.Crop = CropRule::Automatic;
+        } else {
+            job.Crop = CropRule::Fixed;
+            job.Frame = FrameOf(CurrentFramePart(), CurrentPhoto->Width(), CurrentPhoto->Height());
+        }
+    }
+    // The batch dialog is modal: the values cannot change meanwhile, and one snapshot
+    // serves the whole file. Progress reaches the bar on the window's own thread.
+    FileWork->Start([this, job, done = std::move(done), lensIds = LensIdQuestions(),
+                     control = ProgressToBar()](std::stop_token stop) -> std::function<void()> {
+        const LoadedPhoto photo = LoadPhoto(job.PhotoPath);
+        // Cancel heard while the photo was decoded: its render has not begun, so it is not made.
+        if (stop.stop_requested()) return [done] { done({true, {}}); };
+        if (!photo.ok())
+            return [done, failure = QString::fromStdString(photo.error)] {
+                done({false, {failure, QString(), QString()}});
+            };
+        QMetaObject::invokeMethod(
+            this, [this] { ShowJobProgress(); }, Qt::QueuedConnection);
+        JobPhoto loaded(photo);
+        JobLenses lenses(Lenses);
+        const QString subject = QString::fromStdString(job.PhotoPath);
+        const WindowSaveOutcome saved = RunJobReporting(job, loaded, lenses, control, lensIds, subject);
+        return [done, saved] { done({false, saved}); };
+    });
+}
+
+void MainWindow::StopBatchFile() { FileWork->RequestStop(); }
+
+}  // namespace kelvaro

@@ -1,0 +1,96 @@
+// The crop frame's buttons and the "Move" buttons: the picture moves inside
+// the output 1/80 of its size a step.
+
+#include <QCheckBox>
+#include <QToolButton>
+
+#include "engine/AutomaticCropArea.h"
+#include "ui/preview/CropFrameOverlay.h"
+#include "ui/window/MainWindow.h"
+#include "ui/dialogs/OptionsDialog.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr const CorrectionField& kMoveX = CorrectionFieldNamed("move-x");
+constexpr const CorrectionField& kMoveY = CorrectionFieldNamed("move-y");
+
+}  // namespace
+
+void MainWindow::ConnectCropFrame() {
+    // The options are read each time, so a ratio switched on there shows at
+    // the frame's next change; the options window is created after this one.
+    CropFrame->ChooseRatiosWith([this] {
+        if (!OptionsWindow) return RatioChoices{true, true, true, false, false, false};
+        return RatioChoices{OptionsWindow->Ratio1x1Check->isChecked(), OptionsWindow->Ratio3x2Check->isChecked(),
+                            OptionsWindow->Ratio4x3Check->isChecked(), OptionsWindow->Ratio16x9Check->isChecked(),
+                            OptionsWindow->Ratio5x4Check->isChecked(), OptionsWindow->Ratio7x5Check->isChecked()};
+    });
+    connect(ResetFrameButton, &QToolButton::clicked, this, [this] {
+        ResetFrame();
+        emit FrameChangedByUser();
+    });
+    connect(CropFrame, &CropFrameOverlay::FrameDragged, this, &MainWindow::FrameChangedByUser);
+    // The frame's own changes tell the size they give; a render placing it
+    // says nothing, so the line keeps what the load or the save said.
+    connect(this, &MainWindow::FrameChangedByUser, this, [this] {
+        if (PhotoLoaded()) ShowStatus(QStringLiteral("Result ") + FrameResultSize());
+    });
+    connect(AutoCropCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });
+    connect(KeepProportionsCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });
+    connect(MoveLeftButton, &QToolButton::clicked, this, [this] { MoveLeft(); });
+    connect(MoveRightButton, &QToolButton::clicked, this, [this] { MoveRight(); });
+    connect(MoveUpButton, &QToolButton::clicked, this, [this] { MoveUp(); });
+    connect(MoveDownButton, &QToolButton::clicked, this, [this] { MoveDown(); });
+    connect(MoveCenterButton, &QToolButton::clicked, this, [this] { MoveToCenter(); });
+}
+
+void MainWindow::ResetFrame() { CropFrame->Reset(); }
+
+void MainWindow::PlaceAutomaticFrame(const CropRect& crop) {
+    // Fractions of the photo give back this very rectangle at its size.
+    CropFrame->SetPart(FrameOf(crop, CurrentPhoto->Width(), CurrentPhoto->Height()));
+    if (!UpdatingControls) emit FrameFollowedRender();
+}
+
+void MainWindow::AutoCropToggled() {
+    KeepProportionsCheck->setEnabled(AutoCropCheck->isChecked());
+    RefreshPreview();
+}
+
+void MainWindow::MoveLeft() {
+    if (CurrentPhoto->ShiftX > kMoveX.Low) --CurrentPhoto->ShiftX;
+    RequestRefresh();
+}
+
+void MainWindow::MoveRight() {
+    if (CurrentPhoto->ShiftX < kMoveX.High) ++CurrentPhoto->ShiftX;
+    RequestRefresh();
+}
+
+void MainWindow::MoveUp() {
+    if (CurrentPhoto->ShiftY > kMoveY.Low) --CurrentPhoto->ShiftY;
+    RequestRefresh();
+}
+
+void MainWindow::MoveDown() {
+    if (CurrentPhoto->ShiftY < kMoveY.High) ++CurrentPhoto->ShiftY;
+    RequestRefresh();
+}
+
+void MainWindow::MoveToCenter() {
+    CurrentPhoto->ShiftX = 0;
+    CurrentPhoto->ShiftY = 0;
+    RequestRefresh();
+}
+
+QString MainWindow::FrameResultSize() const {
+    if (!PhotoLoaded()) return QString();
+    const CropRect area = FrameCropFor(CurrentPhoto->Width(), CurrentPhoto->Height());
+    return QStringLiteral("%1 x %2").arg(area.Right - area.Left).arg(area.Bottom - area.Top);
+}
+
+CropRect MainWindow::FrameCropFor(int width, int height) const { return FrameCrop(CropFrame->Part(), width, height); }
+
+}  // namespace kelvaro

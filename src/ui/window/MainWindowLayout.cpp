@@ -1,0 +1,402 @@
+// Building the main window's controls: the 40-pixel top bar, the preview with
+// its crop frame bars, and the column of corrections.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <span>
+
+#include "ui/panels/ControlHelpers.h"
+#include "ui/panels/CorrectionRow.h"
+#include "ui/preview/CropFrameOverlay.h"
+#include "ui/preview/PreviewImage.h"
+#include "ui/window/MainWindow.h"
+#include "ui/panels/ToolIcons.h"
+#include "ui/settings/WindowGeometry.h"
+
+namespace kelvaro {
+
+// Where a correction row's value lives in the window.
+struct CorrectionRowPlace {
+    CorrectionRowDescription Description;
+    CorrectionRow* MainWindow::*Row;
+};
+
+// The rows' captions, ranges, decimals and steps are their fields'.
+const CorrectionRowPlace MainWindow::InitialCorrectionRows[] = {
+    {{"InitialRotation", CorrectionFieldNamed("rotation"), true, ZeroClears::ExactBox},
+     &MainWindow::InitialRotationRow},
+    {{"PerspectiveV", CorrectionFieldNamed("perspective-v"), true, ZeroClears::ExactBox}, &MainWindow::PerspectiveVRow},
+    {{"PerspectiveH", CorrectionFieldNamed("perspective-h"), true, ZeroClears::SteppingBox},
+     &MainWindow::PerspectiveHRow},
+};
+
+const CorrectionRowPlace MainWindow::ProjectionRows[] = {
+    {{"CenterEdgesV", CorrectionFieldNamed("center-edges-v"), false, ZeroClears::ExactBox},
+     &MainWindow::CenterEdgesVRow},
+    {{"CenterEdgesH", CorrectionFieldNamed("center-edges-h"), false, ZeroClears::ExactBox},
+     &MainWindow::CenterEdgesHRow},
+    {{"SlimFat", CorrectionFieldNamed("slim-fat"), false, ZeroClears::ExactBox}, &MainWindow::SlimFatRow},
+};
+
+const CorrectionRowPlace MainWindow::FinalCorrectionRows[] = {
+    {{"FinalRotation", CorrectionFieldNamed("final-rotation"), true, ZeroClears::ExactBox},
+     &MainWindow::FinalRotationRow},
+    {{"Distortion", CorrectionFieldNamed("distortion"), true, ZeroClears::SteppingBox}, &MainWindow::DistortionRow},
+    {{"HVRatio", CorrectionFieldNamed("hv"), false, ZeroClears::ExactBox}, &MainWindow::HVRatioRow},
+    {{"Scale", CorrectionFieldNamed("scale"), false, ZeroClears::ExactBox}, &MainWindow::ScaleRow},
+};
+
+namespace {
+
+constexpr int kBoxWidth = 56;
+
+// The group's frame around its rows, one pixel apart. A grid, so that a layout
+// nested in it takes the spacing a grid of these gaps gives.
+QGridLayout* RowStack(QGroupBox* group) {
+    auto* stack = new QGridLayout(group);
+    stack->setContentsMargins(4, 2, 4, 2);
+    stack->setHorizontalSpacing(2);
+    stack->setVerticalSpacing(1);
+    return stack;
+}
+
+template <typename T>
+T* Named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QSlider* MakeTrack(QWidget* parent, const char* name, const CorrectionField& field) {
+    auto* track = Named(new QSlider(Qt::Horizontal, parent), name);
+    track->setRange(static_cast<int>(field.Low), static_cast<int>(field.High));
+    track->setValue(static_cast<int>(FieldValue(field, Corrections{})));
+    return track;
+}
+
+QSpinBox* MakeIntegerBox(QWidget* parent, const char* name, const CorrectionField& field) {
+    auto* box = Named(new QSpinBox(parent), name);
+    box->setRange(static_cast<int>(field.Low), static_cast<int>(field.High));
+    box->setValue(static_cast<int>(FieldValue(field, Corrections{})));
+    box->setFixedWidth(kBoxWidth);
+    return box;
+}
+
+QToolButton* MakeToolButton(QWidget* parent, const char* name, const QIcon& icon, const QString& hint) {
+    auto* button = Named(new QToolButton(parent), name);
+    button->setIcon(icon);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFixedSize(26, 26);
+    return button;
+}
+
+QToolButton* MakeMoveButton(QWidget* parent, const char* name, Qt::ArrowType arrow) {
+    auto* button = Named(new QToolButton(parent), name);
+    button->setArrowType(arrow);
+    button->setFixedSize(22, 22);
+    return button;
+}
+
+}  // namespace
+
+void MainWindow::BuildTopBar(QWidget* bar) {
+    LensCombo = Named(new QComboBox(bar), "LensCombo");
+    LensCombo->setMaxVisibleItems(15);
+    LensCombo->setFixedWidth(280);
+    LensCombo->setToolTip(QStringLiteral("The lens the photo was taken with"));
+
+    FocalBox = MakeIntegerBox(bar, "FocalBox", CorrectionFieldNamed("focal"));
+    FocalBox->setFixedWidth(58);
+    FocalUnitLabel = Named(new QLabel(QStringLiteral("mm"), bar), "FocalUnitLabel");
+    // Showing the focal box for a lens that needs it must not shift the bar.
+    for (QWidget* w : {static_cast<QWidget*>(FocalBox), static_cast<QWidget*>(FocalUnitLabel)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+        w->hide();
+    }
+
+    CameraCombo = Named(new QComboBox(bar), "CameraCombo");
+    CameraCombo->setMaxVisibleItems(20);
+    // The camera names are long: the box takes what its longest name needs
+    // where the bar has room, and never less than it had.
+    CameraCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    CameraCombo->setMinimumWidth(250);
+    CameraCombo->setToolTip(QStringLiteral("The camera, for lenses whose picture depends on its sensor size"));
+    // Most platform styles open a non-editable list at full length and ignore
+    // the visible-item limit; the list form honours it.
+    for (QComboBox* box : {LensCombo, CameraCombo})
+        box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    CameraCombo->setEnabled(false);
+
+    const CorrectionField& warp = CorrectionFieldNamed("warp");
+    WarpLabel = Named(new QLabel(FieldCaption(warp), bar), "WarpLabel");
+    WarpSlider = MakeTrack(bar, "WarpSlider", warp);
+    WarpSlider->setFixedWidth(100);
+    WarpBox = MakeIntegerBox(bar, "WarpBox", warp);
+    WarpZeroButton = MakeZeroButton(bar, QStringLiteral("WarpZeroButton"));
+    const QString warpHint = QStringLiteral("Warp: fine-tunes how wide the lens's field is taken to be");
+    for (QWidget* w :
+         {static_cast<QWidget*>(WarpLabel), static_cast<QWidget*>(WarpSlider), static_cast<QWidget*>(WarpBox)})
+        w->setToolTip(warpHint);
+    FocalBox->setToolTip(QStringLiteral("Focal length of the lens, in millimetres"));
+
+    PresetCombo = Named(new QComboBox(bar), "PresetCombo");
+    PresetCombo->setMaxVisibleItems(20);
+    // The camera names come first: the presets list takes what room is left.
+    PresetCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    PresetCombo->setMinimumContentsLength(8);
+    PresetCombo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    PresetCombo->setToolTip(QStringLiteral("Presets: a correction kept under a name; choose one to apply it"));
+    PresetActionsButton = Named(new QToolButton(bar), "PresetActionsButton");
+    PresetActionsButton->setText(QStringLiteral("Presets"));
+    PresetActionsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    PresetActionsButton->setPopupMode(QToolButton::InstantPopup);
+    PresetActionsButton->setToolTip(
+        QStringLiteral("Save the current correction as a preset, rename or delete the chosen one, or use it for "
+                       "this lens"));
+
+    GridButton = MakeToolButton(bar, "GridButton", GridIcon(), QStringLiteral("Show/hide grid"));
+    GridButton->setCheckable(true);
+    OptionsButton = MakeToolButton(bar, "OptionsButton", OptionsIcon(), QStringLiteral("Options"));
+    BatchButton = MakeToolButton(bar, "BatchButton", BatchIcon(), QStringLiteral("Batch processing"));
+    BatchButton->setEnabled(false);
+    AboutButton = MakeToolButton(bar, "AboutButton", AboutIcon(), QStringLiteral("About Kelvaro"));
+
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 6, 6, 6);
+    row->setSpacing(4);
+    row->addWidget(LensCombo);
+    row->addWidget(FocalBox);
+    row->addWidget(FocalUnitLabel);
+    row->addWidget(CameraCombo);
+    row->addSpacing(10);
+    row->addWidget(WarpLabel);
+    row->addWidget(WarpSlider);
+    row->addWidget(WarpBox);
+    row->addWidget(WarpZeroButton);
+    row->addSpacing(6);
+    row->addWidget(PresetCombo);
+    row->addWidget(PresetActionsButton);
+    row->addStretch();
+    for (QToolButton* b : {GridButton, OptionsButton, BatchButton, AboutButton}) row->addWidget(b);
+}
+
+// The crop frame's bars are the window's own children laid over the preview,
+// so their positions are window coordinates; they are placed at the first show.
+void MainWindow::BuildPreviewArea() {
+    PreviewCanvas = new PreviewImage(this);
+    CropFrame = new CropFrameOverlay(this, PreviewCanvas);
+}
+
+void MainWindow::BuildRightColumn() {
+    RightColumn = Named(new QWidget(this), "RightColumn");
+    RightColumn->setFixedWidth(kRightColumnWidth);
+
+    LoadButton = Named(new QPushButton(QStringLiteral("Load image"), RightColumn), "LoadButton");
+    ProcessSaveButton = Named(new QPushButton(QStringLiteral("Process && save"), RightColumn), "ProcessSaveButton");
+    ProcessSaveButton->setEnabled(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    buttons->addWidget(LoadButton);
+    buttons->addWidget(ProcessSaveButton);
+
+    auto* column = new QVBoxLayout(RightColumn);
+    column->setContentsMargins(3, 3, 3, 2);
+    column->setSpacing(3);
+    column->addLayout(buttons);
+    column->addWidget(BuildPreviewGroup());
+    column->addWidget(BuildInitialCorrections());
+    column->addWidget(BuildProjection());
+    column->addWidget(BuildFinalCorrections());
+    column->addWidget(BuildCropAndMove());
+    column->addStretch();
+    column->addWidget(BuildStatusStrip());
+}
+
+QGroupBox* MainWindow::BuildPreviewGroup() {
+    auto* group = new QGroupBox(QStringLiteral("Preview"), RightColumn);
+    BeforeRadio = Named(new QRadioButton(QStringLiteral("Before"), group), "BeforeRadio");
+    AfterRadio = Named(new QRadioButton(QStringLiteral("After"), group), "AfterRadio");
+    BeforeRadio->setChecked(true);
+    DefaultsButton = Named(new QPushButton(QStringLiteral("Default"), group), "DefaultsButton");
+    DefaultsButton->setToolTip(QStringLiteral("Default settings"));
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(6, 2, 6, 2);
+    row->addWidget(BeforeRadio);
+    row->addWidget(AfterRadio);
+    row->addStretch();
+    ZoomButton = Named(new QToolButton(group), "ZoomButton");
+    ZoomButton->setText(QStringLiteral("1:1"));
+    ZoomButton->setCheckable(true);
+    ZoomButton->setToolTip(
+        QStringLiteral("Show the picture at full resolution (1); again, or 0, for the whole picture"));
+    row->addWidget(ZoomButton);
+    SplitButton = Named(new QToolButton(group), "SplitButton");
+    SplitButton->setText(QStringLiteral("Before | After"));
+    SplitButton->setCheckable(true);
+    SplitButton->setToolTip(QStringLiteral("The photo and the correction side by side, split by a line you drag (S)"));
+    row->addWidget(SplitButton);
+    row->addWidget(DefaultsButton);
+    return group;
+}
+
+// A check box that holds a flag of the correction, at the flag's start value.
+QCheckBox* MainWindow::AddFieldCheck(QWidget* parent, const char* name, const CorrectionField& field) {
+    auto* check = Named(new QCheckBox(FieldCaption(field), parent), name);
+    check->setChecked(FieldValue(field, Corrections{}) != 0);
+    FieldChecks.push_back({&field, check});
+    return check;
+}
+
+// The rows of one group share the widest caption, so their sliders line up.
+void MainWindow::AddCorrectionRows(QGroupBox* group, QGridLayout* stack, std::span<const CorrectionRowPlace> rows) {
+    int captionWidth = 0;
+    for (const CorrectionRowPlace& place : rows) {
+        auto* row = new CorrectionRow(place.Description, group);
+        this->*place.Row = row;
+        CorrectionRows.push_back(row);
+        stack->addWidget(row, stack->rowCount(), 0);
+        captionWidth = std::max(captionWidth, row->CaptionWidth());
+    }
+    for (const CorrectionRowPlace& place : rows) (this->*place.Row)->SetCaptionWidth(captionWidth);
+}
+
+QGroupBox* MainWindow::BuildInitialCorrections() {
+    auto* group = new QGroupBox(QStringLiteral("Initial corrections"), RightColumn);
+    AddCorrectionRows(group, RowStack(group), InitialCorrectionRows);
+    return group;
+}
+
+QGroupBox* MainWindow::BuildProjection() {
+    auto* group = new QGroupBox(QStringLiteral("Projection"), RightColumn);
+    NoChangeRadio = Named(new QRadioButton(QStringLiteral("No change"), group), "NoChangeRadio");
+    RectilinearRadio = Named(new QRadioButton(QStringLiteral("Rectilinear"), group), "RectilinearRadio");
+    CylindricalVRadio = Named(new QRadioButton(QStringLiteral("Cylindrical V"), group), "CylindricalVRadio");
+    CylindricalHRadio = Named(new QRadioButton(QStringLiteral("Cylindrical H"), group), "CylindricalHRadio");
+    CylindricalVRadio->setChecked(true);
+    LinearCheck = AddFieldCheck(group, "LinearCheck", CorrectionFieldNamed("linear"));
+    FitCornersCheck = AddFieldCheck(group, "FitCornersCheck", CorrectionFieldNamed("fit-corners"));
+
+    QGridLayout* stack = RowStack(group);
+    auto* choices = new QGridLayout;
+    choices->setContentsMargins(0, 0, 0, 0);
+    choices->setVerticalSpacing(0);
+    // Each choice only as wide as its text, which is where a click takes it.
+    choices->addWidget(NoChangeRadio, 0, 0, Qt::AlignLeft);
+    choices->addWidget(RectilinearRadio, 0, 1, Qt::AlignLeft);
+    choices->addWidget(CylindricalVRadio, 1, 0, Qt::AlignLeft);
+    choices->addWidget(CylindricalHRadio, 1, 1, Qt::AlignLeft);
+    choices->addWidget(LinearCheck, 2, 0, Qt::AlignLeft);
+    choices->addWidget(FitCornersCheck, 2, 1, Qt::AlignLeft);
+    stack->addLayout(choices, 0, 0);
+    AddCorrectionRows(group, stack, ProjectionRows);
+    return group;
+}
+
+QGroupBox* MainWindow::BuildFinalCorrections() {
+    auto* group = new QGroupBox(QStringLiteral("Final corrections"), RightColumn);
+    AddCorrectionRows(group, RowStack(group), FinalCorrectionRows);
+    return group;
+}
+
+QWidget* MainWindow::BuildCropAndMove() {
+    auto* holder = new QWidget(RightColumn);
+
+    auto* crop = new QGroupBox(QStringLiteral("Crop"), holder);
+    CropRatioLabel = Named(new QLabel(crop), "CropRatioLabel");
+    QFont ratioFont = CropRatioLabel->font();
+    ratioFont.setBold(true);
+    ratioFont.setPixelSize(16);
+    CropRatioLabel->setFont(ratioFont);
+    QPalette ratioPalette = CropRatioLabel->palette();
+    ratioPalette.setColor(QPalette::WindowText, QColor(0, 0, 160));
+    CropRatioLabel->setPalette(ratioPalette);
+    CropFrame->ShowRatioIn(CropRatioLabel);
+    auto* sizeLabel = Named(new QLabel(crop), "FrameSizeLabel");
+    sizeLabel->setToolTip(QStringLiteral("The size of the frame's area in the result, in pixels"));
+    CropFrame->ShowSizeIn(sizeLabel, [this] { return FrameResultSize(); });
+    AutoCropCheck = AddFieldCheck(crop, "AutoCropCheck", CorrectionFieldNamed("auto-crop"));
+    KeepProportionsCheck = AddFieldCheck(crop, "KeepProportionsCheck", CorrectionFieldNamed("keep-proportions"));
+    AutoCropCheck->setToolTip(QStringLiteral("Place the crop frame over the corrected picture by itself"));
+    KeepProportionsCheck->setToolTip(QStringLiteral("The automatic frame keeps the photo's width to height ratio"));
+    CropRatioLabel->setToolTip(QStringLiteral("The frame's width to height ratio; its colour marks a standard ratio"));
+    ResetFrameButton = Named(new QToolButton(crop), "ResetFrameButton");
+    ResetFrameButton->setToolTip(QStringLiteral("Reset the crop frame"));
+    ResetFrameButton->setIcon(FrameResetIcon());
+    ResetFrameButton->setFixedSize(24, 24);
+    auto* cropGrid = new QGridLayout(crop);
+    cropGrid->setContentsMargins(4, 2, 4, 2);
+    cropGrid->setVerticalSpacing(0);
+    cropGrid->addWidget(AutoCropCheck, 0, 0, Qt::AlignLeft);
+    cropGrid->addWidget(ResetFrameButton, 0, 1, Qt::AlignRight);
+    cropGrid->addWidget(KeepProportionsCheck, 1, 0, 1, 2, Qt::AlignLeft);
+    cropGrid->addWidget(CropRatioLabel, 2, 0);
+    cropGrid->addWidget(sizeLabel, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* move = new QGroupBox(QStringLiteral("Move"), holder);
+    MoveUpButton = MakeMoveButton(move, "MoveUpButton", Qt::UpArrow);
+    MoveLeftButton = MakeMoveButton(move, "MoveLeftButton", Qt::LeftArrow);
+    MoveRightButton = MakeMoveButton(move, "MoveRightButton", Qt::RightArrow);
+    MoveDownButton = MakeMoveButton(move, "MoveDownButton", Qt::DownArrow);
+    MoveCenterButton = Named(new QToolButton(move), "MoveCenterButton");
+    MoveCenterButton->setIcon(CentreIcon());
+    MoveCenterButton->setFixedSize(22, 22);
+    MoveUpButton->setToolTip(QStringLiteral("Move the picture up in the result"));
+    MoveDownButton->setToolTip(QStringLiteral("Move the picture down in the result"));
+    MoveLeftButton->setToolTip(QStringLiteral("Move the picture left in the result"));
+    MoveRightButton->setToolTip(QStringLiteral("Move the picture right in the result"));
+    MoveCenterButton->setToolTip(QStringLiteral("Centre the picture again"));
+    auto* moveGrid = new QGridLayout(move);
+    moveGrid->setContentsMargins(4, 2, 4, 2);
+    moveGrid->setSpacing(0);
+    moveGrid->addWidget(MoveUpButton, 0, 1);
+    moveGrid->addWidget(MoveLeftButton, 1, 0);
+    moveGrid->addWidget(MoveCenterButton, 1, 1);
+    moveGrid->addWidget(MoveRightButton, 1, 2);
+    moveGrid->addWidget(MoveDownButton, 2, 1);
+
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    row->addWidget(crop, 1);
+    row->addWidget(move);
+    return holder;
+}
+
+QWidget* MainWindow::BuildStatusStrip() {
+    auto* strip = new QWidget(RightColumn);
+    strip->setFixedHeight(22);
+    ProgressBar = Named(new QProgressBar(strip), "ProgressBar");
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->hide();
+    StatusFrame = Named(new QFrame(strip), "StatusFrame");
+    StatusFrame->setFrameShape(QFrame::StyledPanel);
+    StatusFrame->setFrameShadow(QFrame::Sunken);
+    StatusLabel = Named(new QLabel(QStringLiteral("No image"), StatusFrame), "StatusLabel");
+    auto* panelRow = new QHBoxLayout(StatusFrame);
+    panelRow->setContentsMargins(4, 0, 4, 0);
+    panelRow->addWidget(StatusLabel);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(ProgressBar);
+    row->addWidget(StatusFrame);
+    return strip;
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,184 @@
+// "Load image": the photo decoded at full size for the final render, a
+// preview-size copy for the screen, the engine pointed at the pixels, and the
+// per-photo state started afresh.
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <exception>
+
+#include "imageio/BitmapOperations.h"
+#include "imageio/PhotoLoader.h"
+#include "imageio/TiffName.h"
+#include "processing/DamagePolicy.h"
+#include "ui/common/BusyCursor.h"
+#include "ui/preview/CropFrameOverlay.h"
+#include "ui/common/LocalFileName.h"
+#include "ui/dialogs/ModalQuestions.h"
+#include "ui/preview/PreviewCopy.h"
+#include "ui/window/MainWindow.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr int kQuickPassLongSide = 300;
+
+// Cameras write JPG and TIF in capitals; the desktop's file chooser may
+// compare letter case, so both spellings are listed.
+const QString kOpenFilter = QStringLiteral("JPG and TIFF images (*.jpg *.jpeg *.tif *.tiff *.JPG *.JPEG *.TIF *.TIFF)");
+
+}  // namespace
+
+void MainWindow::ChooseAndLoadPhoto() { OpenPhoto(QString()); }
+
+void MainWindow::OpenPhoto(const QString& chosen) {
+    if (CurrentActivity == WindowActivity::Saving || CurrentActivity == WindowActivity::Batch) return;
+    if (UnsavedWork()) {
+        const DialogAnswer answer = AskAboutUnsavedWork();
+        // "Save" goes on to the load once the result is written; a failed or
+        // cancelled save keeps the photo and its work.
+        if (answer == DialogAnswer::Confirmed) {
+            SaveAfterQuestion([this, chosen] { OpenPhoto(chosen); });
+            return;
+        } else if (answer != DialogAnswer::Discarded) {
+            return;
+        }
+    }
+    // The next photo is most likely beside the last one.
+    const QString folder = LastPhotoFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
+                               : LastPhotoFolder;
+    const QString path = chosen.isEmpty() ? Questions.AskOpenFileName(this, kOpenFilter, folder) : chosen;
+    if (path.isEmpty()) return;
+    LoadPhotoFile(path);
+}
+
+bool MainWindow::LoadPhotoFile(const QString& path) {
+    int width = 0;
+    int height = 0;
+    int bitsPerChannel = 8;
+    QString reason;
+    {
+        BusyCursor busy;
+        StatusLabel->setText(QStringLiteral("Loading image..."));
+        StatusLabel->setToolTip(QString());  // it may explain the last save's metadata
+        StatusLabel->repaint();
+        // Clicks wait until the photo is in; they would act on a half-replaced one.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+        // The old photo goes first, so two large photos are never held at once.
+        ForgetPhoto();
+        Bitmap photo;
+        Bitmap previewCopy;  // for the lens detection's look at the picture
+        CameraExif camera;
+        DecodeComplaints said;
+        QString damage;  // what the decoder complained of in a photo that still loaded
+        try {
+            LoadedPhoto loaded = LoadPhoto(LocalFileName(path));
+            const DamageJudgement judged = JudgeDamage(LocalFileName(path), loaded, false);
+            if (loaded.ok() && judged.Verdict == DamageVerdict::Refused) {
+                reason = QString::fromStdString(judged.Message);
+            } else if (loaded.ok()) {
+                damage = QString::fromStdString(judged.Message);
+                photo = std::move(loaded.image);
+                camera = loaded.camera;
+                said = {loaded.warning, loaded.missingRows};
+                width = photo.Width();
+                height = photo.Height();
+                bitsPerChannel = photo.BitsPerPixel() / 3;
+            } else {
+                reason = QString::fromStdString(loaded.error);
+            }
+            if (photo) {
+                PreviewSideLength = PreviewSideFor(width, height);
+                if (!MakePreviewsOf(photo, &previewCopy))
+                    reason = QStringLiteral("%1: not enough memory for the preview").arg(path);
+            }
+        } catch (const std::exception& error) {
+            reason = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(error.what()));
+        }
+
+        if (BeforePreview.isNull()) {
+            ForgetPhoto();
+        } else {
+            CurrentPhoto->Load(std::move(photo), path, IsTiffFile(LocalFileName(path)));
+            CurrentPhoto->Camera = camera;
+            CurrentPhoto->Said = said;
+            BeforeRadio->setChecked(true);
+            DisplayPreview(BeforePreview);
+            DrawGridIfChosen();
+            UpdateProcessButtons();
+            setWindowTitle(QStringLiteral("Kelvaro - ") + path);
+            LastPhotoFolder = QFileInfo(path).absolutePath();
+            // A photo without EXIF has its lens at once; its word goes into the tooltip.
+            StartLensDetection(path, camera, std::move(previewCopy), damage);
+            // What was loaded, so a wrong file or a reduced copy shows at once; a damaged
+            // photo says what is wrong with it instead.
+            StatusLabel->setText(damage.isEmpty()
+                                     ? QStringLiteral("%1 x %2, %3 bits").arg(width).arg(height).arg(bitsPerChannel)
+                                     : damage);
+        }
+    }
+    if (BeforePreview.isNull()) {
+        ShowLoadingError(width, height, reason);
+        return false;
+    }
+
+    ResetFrame();
+    // A photo just loaded counts as saved.
+    CurrentPhoto->MarkSaved(CurrentSavedState());
+    return true;
+}
+
+// After a failed load the window is as it was before the first one: no photo,
+// "Before", nothing to process, so no button can act on pixels that are gone.
+bool MainWindow::MakePreviewsOf(const Bitmap& photo, Bitmap* scaledCopy) {
+    const int width = photo.Width();
+    const int height = photo.Height();
+    int previewWidth = 0, previewHeight = 0, quickWidth = 0, quickHeight = 0;
+    PreviewDimensions(width, height, PreviewSideLength, previewWidth, previewHeight);
+    PreviewDimensions(width, height, kQuickPassLongSide, quickWidth, quickHeight);
+    // Scaled first and made 8-bit afterwards: far less to convert for a 16-bit photo.
+    Bitmap scaled = RescaleBicubic(photo, previewWidth, previewHeight);
+    if (scaled && scaled.BitsPerPixel() != 24) scaled = ConvertTo24Bits(scaled);
+    QImage before(previewWidth, previewHeight, QImage::Format_RGB32);
+    if (!scaled || before.isNull()) return false;
+    before.fill(Qt::black);
+    CopyToPreview(scaled, before);
+    BeforePreview = std::move(before);
+    QuickPreviewSize = QSize(quickWidth, quickHeight);
+    if (scaledCopy) *scaledCopy = std::move(scaled);
+    return true;
+}
+
+void MainWindow::ForgetPhoto() {
+    // The renders read the photo: they let go of it before it goes.
+    StopRenders();
+    DropPendingDetection();
+    CurrentPhoto->Forget();
+    CropFrame->FollowPicture(QRect());
+    BeforePreview = QImage();
+    AfterPreview = QImage();
+    QuickPreviewSize = QSize();
+}
+
+void MainWindow::ShowLoadingError(int width, int height, const QString& reason) {
+    BeforeRadio->setChecked(true);
+    UpdateProcessButtons();
+    StatusLabel->setText(QStringLiteral("No image"));
+    setWindowTitle(QStringLiteral("Kelvaro"));
+    CurrentPhoto->RenderedSignature.clear();
+    CurrentPhoto->RenderPending = true;
+    DrawGridIfChosen();
+    QString message = QStringLiteral("File loading error: -%1-%2").arg(width).arg(height);
+    if (!reason.isEmpty()) message += QStringLiteral("\n\n") + reason;
+    Questions.ShowMessage(this, message, MessageKind::Warning);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,186 @@
+// "Process && save": the photo rendered at full size with the corrections on
+// screen, the whole result or the crop frame's part written as JPG or TIFF
+// with the photo's metadata copied in by ExifTool, complete or not at all.
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <exception>
+#include <new>
+
+#include "imageio/TiffName.h"
+#include "processing/FullSizeSave.h"
+#include "processing/OutputPlan.h"
+#include "processing/PhotoJob.h"
+#include "ui/panels/ControlHelpers.h"
+#include "ui/window/BackgroundJob.h"
+#include "ui/window/BackgroundRender.h"
+#include "ui/common/LocalFileName.h"
+#include "ui/dialogs/ModalQuestions.h"
+#include "ui/dialogs/SaveNaming.h"
+#include "ui/window/MainWindow.h"
+#include "ui/dialogs/OptionsDialog.h"
+#include "ui/dialogs/SaveChoicesDialog.h"
+
+namespace kelvaro {
+
+void MainWindow::ConnectSaving() {
+    connect(ProcessSaveButton, &QPushButton::clicked, this, [this] { ProcessAndSave(); });
+    ExifTool = FindExifTool();
+}
+
+void MainWindow::ProcessAndSave() { WriteFullSizeResult({}); }
+
+void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
+    if (!SaveChoicesWindow) return;
+    if (OptionsWindow) {
+        SaveChoicesWindow->QualitySlider->setValue(OptionsWindow->QualitySlider->value());
+        SaveChoicesWindow->QualityBox->setValue(OptionsWindow->QualityBox->value());
+        const bool eight =
+            OptionsWindow->AsOriginalRadio->isChecked() ? !source16Bit : OptionsWindow->Bits8Radio->isChecked();
+        const bool sixteen =
+            OptionsWindow->AsOriginalRadio->isChecked() ? source16Bit : OptionsWindow->Bits16Radio->isChecked();
+        SetGroupStates(SaveChoicesWindow->BitsGroup,
+                       {{SaveChoicesWindow->Bits8Radio, eight}, {SaveChoicesWindow->Bits16Radio, sixteen}});
+        SetGroupStates(SaveChoicesWindow->CompressionGroup,
+                       {{SaveChoicesWindow->LzwRadio, OptionsWindow->LzwRadio->isChecked()},
+                        {SaveChoicesWindow->NoCompressionRadio, OptionsWindow->NoCompressionRadio->isChecked()}});
+    }
+    SaveChoicesWindow->ShowPanelFor(tiffOutput);
+}
+
+bool MainWindow::WriteFullSizeResult(std::function<void()> written) {
+    if (CurrentActivity != WindowActivity::Idle || !PhotoLoaded() || !SaveChoicesWindow) return false;
+    FinishPendingDetection();
+    const QString photo = CurrentPhoto->Path;
+    const QString chosen = Questions.AskSaveFileName(this, SaveQuestionFor(photo, CurrentPhoto->IsTiff));
+    if (chosen.isEmpty()) return false;
+    const bool tiffOutput = IsTiffName(LocalFileName(chosen));
+    PrepareSaveChoices(CurrentPhoto->SixteenBitTiff(), tiffOutput);
+    if (Questions.Ask(*SaveChoicesWindow) != DialogAnswer::Confirmed) return false;
+    const OutputPlan plan = PlanOutputs({{LocalFileName(photo), LocalFileName(chosen)}});
+    if (!plan.Refusals.empty()) {
+        Questions.ShowMessage(
+            this, QStringLiteral("The image was not saved.\n\n") + QString::fromStdString(plan.Refusals.front()));
+        StatusLabel->setText(QStringLiteral("Image not saved"));
+        return false;
+    }
+
+    // The corrections on screen, with the frame as it stands: with "Auto" the render has
+    // laid it over this photo's automatic crop.
+    PhotoJob job = WindowJob(LocalFileName(photo), LocalFileName(chosen));
+    job.Format = OutputFormatFor(job.OutputPath, SaveChoicesWindow->Bits16Radio->isChecked(),
+                                 SaveChoicesWindow->LzwRadio->isChecked(), SaveChoicesWindow->QualityBox->value());
+    if (SaveChoicesWindow->CroppedAreaRadio->isChecked()) {
+        // With "Auto" the job works out the photo's automatic crop itself, the rectangle the
+        // frame shows once its render is in; a save asked for before that cuts it all the same.
+        job.Crop = AutoCropCheck->isChecked() ? CropRule::Automatic : CropRule::Fixed;
+        job.Frame = FrameOf(CurrentFramePart(), CurrentPhoto->Width(), CurrentPhoto->Height());
+    }
+    job.ShowProgress = true;
+    job.CopyMetadata = true;
+
+    // The save has the cores to itself; the previews ask again once it is written.
+    PreviewRender->Stop();
+    ZoomRender->Stop();
+    // The work as it stands now is what the file holds, whatever is touched meanwhile.
+    const std::string savedState = CurrentSavedState();
+    CurrentActivity = WindowActivity::Saving;
+    JobCursor.emplace();
+    ShowJobProgress();
+    FileWork->Start([this, job, chosen, savedState, written = std::move(written), lensIds = LensIdQuestions(),
+                     control = ProgressToBar(), &image = CurrentPhoto->Photo, camera = CurrentPhoto->Camera,
+                     said = CurrentPhoto->Said](std::stop_token stop) mutable -> std::function<void()> {
+        control.Stop = stop;  // only a window going away stops a save
+        JobPhoto loaded(image, camera, said);
+        JobLenses lenses(Lenses);
+        const WindowSaveOutcome saved = RunJobReporting(job, loaded, lenses, control, lensIds, chosen);
+        return [this, saved, savedState, written] { SaveEnded(saved, savedState, written); };
+    });
+    return true;
+}
+
+bool MainWindow::Writing() const { return FileWork->Running(); }
+
+void MainWindow::SaveEnded(const WindowSaveOutcome& saved, const std::string& savedState,
+                           const std::function<void()>& written) {
+    CurrentActivity = WindowActivity::Idle;
+    JobCursor.reset();
+    EndSaveDisplay();
+    RefreshPreview();
+    RenderZoomView();
+    if (!saved.Failure.isEmpty()) {
+        StatusLabel->setText(QStringLiteral("Image not saved"));
+        Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") + saved.Failure, MessageKind::Error);
+        return;
+    }
+    ShowSaved(saved);
+    CurrentPhoto->MarkSaved(savedState);
+    if (written) written();
+}
+
+RenderControl MainWindow::ProgressToBar() const {
+    RenderControl control;
+    control.Progress = [bar = ProgressBar](int percent) {
+        QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+    };
+    return control;
+}
+
+PhotoJob MainWindow::WindowJob(const std::string& photo, const std::string& output) const {
+    PhotoJob job;
+    job.PhotoPath = photo;
+    job.OutputPath = output;
+    job.Values = CurrentCorrections();
+    job.Lens.Camera = job.Values.CameraPosition;
+    job.ExifTool = ExifTool;
+    return job;
+}
+
+void MainWindow::ShowJobProgress() {
+    StatusLabel->setText(QStringLiteral("Processing...."));
+    ProgressBar->show();
+    StatusFrame->hide();
+}
+
+// The metadata goes into the result before it appears, so a result never lacks it unsaid.
+WindowSaveOutcome MainWindow::RunJobReporting(const PhotoJob& job, JobPhoto& photo, JobLenses& lenses,
+                                              const RenderControl& control, LensIdReader* lensIds,
+                                              const QString& subject) {
+    try {
+        const PhotoJobOutcome outcome = RunPhotoJob(job, photo, lenses, control, lensIds);
+        if (!outcome.status.ok()) return {QString::fromStdString(outcome.status.error), QString(), QString()};
+        return {QString(), QString::fromStdString(outcome.MetadataProblem), QString::fromStdString(outcome.Damage)};
+    } catch (const std::bad_alloc&) {
+        return {subject + QStringLiteral(": not enough memory for the full-size result"), QString(), QString()};
+    } catch (const std::exception& error) {
+        return {subject + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()), QString(), QString()};
+    }
+}
+
+void MainWindow::EndSaveDisplay() {
+    ProgressBar->setValue(0);
+    ProgressBar->hide();
+    StatusFrame->show();
+}
+
+// The status line is narrow: the reasons go into its tooltip. A damaged photo's result says
+// so as kelvaro-cli's warning does, in the same words.
+void MainWindow::ShowSaved(const WindowSaveOutcome& saved) {
+    QString text = QStringLiteral("Image saved");
+    if (!saved.Damage.isEmpty()) text += QStringLiteral(" from a damaged photo");
+    if (!saved.MetadataProblem.isEmpty()) text += QStringLiteral(", metadata not copied");
+    StatusLabel->setText(text);
+    QStringList reasons;
+    for (const QString& reason : {saved.Damage, saved.MetadataProblem})
+        if (!reason.isEmpty()) reasons << reason;
+    StatusLabel->setToolTip(reasons.join(u'\n'));
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,91 @@
+// "Before | After": the photo and its correction in one picture, split by a
+// line the user drags across it, in the fitted view and zoomed alike. A line
+// over one picture keeps both halves at the same place and zoom, so a straight
+// edge can be followed across the split, which two pictures side by side at
+// half the size would not allow.
+
+#include <QPainter>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <algorithm>
+
+#include "ui/window/MainWindow.h"
+#include "ui/preview/PreviewDisplay.h"
+#include "ui/preview/PreviewImage.h"
+#include "ui/preview/SplitHandle.h"
+#include "ui/preview/ZoomView.h"
+
+namespace kelvaro {
+
+void MainWindow::ConnectSplit() {
+    Split = new SplitHandle(this);
+    Split->hide();
+    connect(SplitButton, &QToolButton::clicked, this, [this](bool on) { SetSplitView(on); });
+    connect(new QShortcut(QKeySequence(Qt::Key_S), this), &QShortcut::activated, this,
+            [this] { SetSplitView(!SplitView); });
+    connect(Split, &SplitHandle::DraggedTo, this, [this](int x) {
+        const QRect area = ShownPictureArea();
+        if (area.width() <= 0) return;
+        SplitFraction = std::clamp(static_cast<double>(x - area.left()) / area.width(), 0.0, 1.0);
+        RedrawSplit();
+    });
+    // "Before" shows the photo alone: the line has nothing to split.
+    connect(BeforeRadio, &QRadioButton::toggled, this, [this] { PlaceSplitHandle(); });
+}
+
+void MainWindow::SetSplitView(bool shown) {
+    SplitView = shown && PhotoLoaded();
+    SplitButton->setChecked(SplitView);
+    if (SplitView && BeforeRadio->isChecked()) {
+        AfterRadio->click();  // renders "After", which draws the split
+        return;
+    }
+    RedrawSplit();
+}
+
+void MainWindow::RedrawSplit() {
+    if (ZoomPercent > 0) {
+        RenderZoomView();
+    } else if (AfterRadio->isChecked() && !AfterPreview.isNull()) {
+        // One drawing per move of the line; the grid, when chosen, goes over it.
+        DisplayPreview(AfterPreview);
+        if (GridButton->isChecked()) DrawGridIfChosen();
+    }
+    PlaceSplitHandle();
+}
+
+QImage MainWindow::WithBeforeOnTheLeft(const QImage& after, const QImage& before) const {
+    QImage both = after.convertToFormat(QImage::Format_RGB32);
+    const int split = static_cast<int>(SplitFraction * both.width());
+    QPainter painter(&both);
+    painter.drawImage(QRect(0, 0, split, both.height()), before, QRect(0, 0, split, before.height()));
+    return both;
+}
+
+QRect MainWindow::ShownPictureArea() const {
+    if (ZoomPercent > 0) {
+        const QSize picture = Zoom->Picture().size();
+        const QRect view = Zoom->geometry();
+        return QRect(view.left() + (view.width() - picture.width()) / 2,
+                     view.top() + (view.height() - picture.height()) / 2, picture.width(), picture.height());
+    }
+    const PixelRect r = DisplayRectangle(AfterPreview.size(), PreviewCanvas->size(), PreviewSideLength);
+    return QRect(PreviewCanvas->x() + r.Left, PreviewCanvas->y() + r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+
+void MainWindow::PlaceSplitHandle() {
+    if (!Split) return;
+    const bool shown = SplitView && PhotoLoaded() && AfterRadio->isChecked() && !AfterPreview.isNull();
+    if (!shown) {
+        Split->hide();
+        return;
+    }
+    const QRect area = ShownPictureArea();
+    Split->setGeometry(area.left() + static_cast<int>(SplitFraction * area.width()) - Split->width() / 2, area.top(),
+                       Split->width(), area.height());
+    Split->show();
+    Split->raise();
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,66 @@
+#include "ui/window/WindowShortcuts.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <functional>
+
+#include "ui/panels/ControlHelpers.h"
+#include "ui/window/MainWindow.h"
+
+namespace kelvaro {
+
+namespace {
+
+QString KeyText(const QKeySequence& keys) { return keys.toString(QKeySequence::NativeText); }
+
+// The key after the control's own tooltip, or as the tooltip when it has none.
+void ShowKeyIn(QWidget* control, const QString& what, const QKeySequence& keys) {
+    const QString tip = control->toolTip();
+    const QString hint = QStringLiteral(" (") + KeyText(keys) + QLatin1Char(')');
+    // Kept for whoever renews the tooltip later (a button that says why it is greyed).
+    control->setProperty("keyHint", hint);
+    control->setToolTip((tip.isEmpty() ? what : tip) + hint);
+}
+
+void AddKey(MainWindow& window, const QKeySequence& keys, std::function<void()> action) {
+    auto* shortcut = new QShortcut(keys, &window);
+    shortcut->setObjectName(QStringLiteral("Shortcut ") + keys.toString(QKeySequence::PortableText));
+    QObject::connect(shortcut, &QShortcut::activated, &window, std::move(action));
+}
+
+// A button's own click: nothing happens while it is disabled.
+void AddButtonKey(MainWindow& window, const char* buttonName, const QString& what, const QKeySequence& keys) {
+    QAbstractButton* button = ControlNamed<QAbstractButton>(window, buttonName);
+    AddKey(window, keys, [button] { button->click(); });
+    ShowKeyIn(button, what, keys);
+}
+
+}  // namespace
+
+void AddWindowShortcuts(MainWindow& window) {
+    AddButtonKey(window, "LoadButton", QStringLiteral("Load image"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddButtonKey(window, "ProcessSaveButton", QStringLiteral("Process and save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddButtonKey(window, "BatchButton", QStringLiteral("Batch processing"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    AddButtonKey(window, "GridButton", QStringLiteral("Grid"), QKeySequence(Qt::Key_G));
+    AddButtonKey(window, "OptionsButton", QStringLiteral("Options"), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    AddButtonKey(window, "AboutButton", QStringLiteral("About"), QKeySequence(Qt::Key_F1));
+
+    const QKeySequence space(Qt::Key_Space);
+    QRadioButton* before = ControlNamed<QRadioButton>(window, "BeforeRadio");
+    QRadioButton* after = ControlNamed<QRadioButton>(window, "AfterRadio");
+    AddKey(window, space, [before, after] {
+        if (before->isChecked())
+            after->click();
+        else
+            before->click();
+    });
+    for (QRadioButton* radio : {before, after})
+        ShowKeyIn(radio, QStringLiteral("Switch between Before and After"), space);
+
+    AddKey(window, QKeySequence(Qt::CTRL | Qt::Key_Q), [w = &window] { w->close(); });
+}
+
+}  // namespace kelvaro
