@@ -1,6 +1,6 @@
 // The live preview inside the main window: a 6000 x 4000 JPG loaded through
 // "Load image" and "After" refreshed with each sampler, with the window's
-// input handled between columns and the picture drawn on the canvas, exactly
+// input handled between columns and the picture shown in the preview area, exactly
 // as a slider move gets it. Also the load itself.
 #include <benchmark/benchmark.h>
 
@@ -133,7 +133,7 @@ void BM_PreviewRefresh(benchmark::State& state) {
 BENCHMARK(BM_PreviewRefresh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A slider moved in the middle of a bicubic refresh: how long until the quick
-// pass with the new value is on the canvas, and until the refresh has ended
+// pass with the new value is in the preview area, and until the refresh has ended
 // with a full preview of it.
 void BM_ChangeDuringRefresh(benchmark::State& state) {
     ShownWindow shown;

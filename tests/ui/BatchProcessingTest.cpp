@@ -31,7 +31,7 @@
 #include "pixels/FrameFractions.h"
 #include "imageio/PhotoLoader.h"
 #include "ui/batch/BatchFolderScan.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/batch/BatchDialog.h"
 

@@ -19,7 +19,7 @@
 #include "WindowScript.h"
 #include "ui/panels/CorrectionRow.h"
 #include "ui/preview/CropFrameOverlay.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/dialogs/OptionsDialog.h"
 
@@ -43,7 +43,7 @@ class CropFrameTest : public QObject {
     std::unique_ptr<MainWindow> Window;
     QTemporaryDir Folder;
 
-    QRect Preview() const { return PreviewCanvas(*Window)->geometry(); }
+    QRect Preview() const { return PreviewArea(*Window)->geometry(); }
 
 private slots:
     void initTestCase() {
@@ -98,25 +98,25 @@ private slots:
         Drag(CropBar(*Window, "Top"), QPoint(100, 4), QPoint(0, 120));
         DragOpeningTo(*Window, 300, 200);
         const QRect before = OpeningOnScreen(*Window);
-        const QPoint inside = PreviewCanvas(*Window)->mapFrom(Window.get(), before.center());
+        const QPoint inside = PreviewArea(*Window)->mapFrom(Window.get(), before.center());
 
-        Drag(PreviewCanvas(*Window), inside, QPoint(-40, 30));
+        Drag(PreviewArea(*Window), inside, QPoint(-40, 30));
         QCOMPARE(OpeningOnScreen(*Window), before.translated(-40, 30));
 
-        Drag(PreviewCanvas(*Window), inside, QPoint(-kFar, -kFar));
+        Drag(PreviewArea(*Window), inside, QPoint(-kFar, -kFar));
         const QRect stopped = OpeningOnScreen(*Window);
         QCOMPARE(stopped.size(), before.size());
         QCOMPARE(CropBar(*Window, "Left")->width(), 8);
         QCOMPARE(CropBar(*Window, "Top")->height(), 8);
 
-        Drag(PreviewCanvas(*Window), inside, QPoint(kFar, kFar));
+        Drag(PreviewArea(*Window), inside, QPoint(kFar, kFar));
         QCOMPARE(OpeningOnScreen(*Window).size(), before.size());
         QCOMPARE(CropBar(*Window, "Right")->width(), 8);
         QCOMPARE(CropBar(*Window, "Bottom")->height(), 8);
         QCOMPARE(CropBar(*Window, "Right")->geometry().right(), Preview().right());
 
         // Without a button down the mouse moves nothing.
-        SendMouse(PreviewCanvas(*Window), QEvent::MouseMove, inside + QPoint(-100, -100), Qt::NoButton);
+        SendMouse(PreviewArea(*Window), QEvent::MouseMove, inside + QPoint(-100, -100), Qt::NoButton);
         QCOMPARE(OpeningOnScreen(*Window).size(), before.size());
         QCOMPARE(CropBar(*Window, "Right")->width(), 8);
     }

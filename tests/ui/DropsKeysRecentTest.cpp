@@ -23,7 +23,7 @@
 #include "WindowScript.h"
 #include "WrittenFiles.h"
 #include "ui/panels/CorrectionRow.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/window/RecentPhotosMenu.h"
 
@@ -51,7 +51,7 @@ class DropsKeysRecentTest : public QObject {
 
     // Drags the data over the window and drops it there, as the desktop does.
     bool DropOnWindow(QMimeData* data) {
-        const QPoint at = PreviewCanvas(*Window)->geometry().center();
+        const QPoint at = PreviewArea(*Window)->geometry().center();
         QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(Window.get(), &enter);
         if (!enter.isAccepted()) return false;

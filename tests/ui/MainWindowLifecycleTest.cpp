@@ -23,7 +23,7 @@
 #include "WindowControls.h"
 #include "engine/LensPreparation.h"
 #include "ui/panels/CorrectionRow.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/window/CommandLine.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/dialogs/AboutDialog.h"
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(window.size(), client);
 
         const QRect preview(0, 40, client.width() - kRightColumnWidth, client.height() - 40);
-        QCOMPARE(PreviewCanvas(window)->geometry(), preview);
+        QCOMPARE(PreviewArea(window)->geometry(), preview);
         QCOMPARE(RightColumn(window)->geometry(), QRect(preview.right() + 1, 40, kRightColumnWidth, preview.height()));
         // Sliders long enough for fine steps, and the preview as large as before.
         const int shortest = screen.width() >= 1920 ? 180 : 120;
@@ -227,12 +227,12 @@ private slots:
         QCOMPARE(BarThicknesses(window), QList<int>({8, 8, 8, 8}));
     }
 
-    void firstShowFillsThePreviewCanvas() {
+    void firstShowPaintsThePreviewArea() {
         MainWindow window(Questions);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(PreviewCanvas(window)->Canvas.size(), PreviewCanvas(window)->size());
-        QCOMPARE(PreviewCanvas(window)->Canvas.pixelColor(10, 10).rgb(), window.palette().color(QPalette::Dark).rgb());
+        QCOMPARE(PreviewArea(window)->Painted().size(), PreviewArea(window)->size());
+        QCOMPARE(PreviewArea(window)->Painted().pixelColor(10, 10).rgb(), window.palette().color(QPalette::Dark).rgb());
         QVERIFY(window.PreviewSide() == 800 || window.PreviewSide() == 1024);
     }
 

@@ -20,7 +20,7 @@
 #include "WindowControls.h"
 #include "WindowScript.h"
 #include "TestPhotos.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/dialogs/UnsavedWorkDialog.h"
 
@@ -41,12 +41,12 @@ class PhotoLoadingTest : public QObject {
         QTest::mouseClick(LoadButton(*Window), Qt::LeftButton);
     }
 
-    // The colour the canvas shows a little inside the displayed picture's top or bottom edge.
-    QColor CanvasColourNear(bool top) const {
+    // The colour the preview area shows a little inside the displayed picture's top or bottom edge.
+    QColor AreaColourNear(bool top) const {
         const PixelRect r = Window->Document().DisplayRect;
         const int x = (r.Left + r.Right) / 2;
         const int y = top ? r.Top + (r.Bottom - r.Top) / 8 : r.Bottom - (r.Bottom - r.Top) / 8;
-        return PreviewCanvas(*Window)->Canvas.pixelColor(x, y);
+        return PreviewArea(*Window)->Painted().pixelColor(x, y);
     }
 
 private slots:
@@ -143,12 +143,12 @@ private slots:
         // Shown the right way up, centred in the preview area, the frame around the whole picture.
         const PixelRect r = Window->Document().DisplayRect;
         QCOMPARE(BarThicknesses(*Window),
-                 QList<int>({std::max(8, r.Left), std::max(8, PreviewCanvas(*Window)->width() - r.Right),
-                             std::max(8, r.Top), std::max(8, PreviewCanvas(*Window)->height() - r.Bottom)}));
+                 QList<int>({std::max(8, r.Left), std::max(8, PreviewArea(*Window)->width() - r.Right),
+                             std::max(8, r.Top), std::max(8, PreviewArea(*Window)->height() - r.Bottom)}));
         QCOMPARE(Window->CurrentFramePart(), (CropRect{0, 0, Window->Document().Width(), Window->Document().Height()}));
-        QCOMPARE((r.Left + r.Right) / 2, PreviewCanvas(*Window)->width() / 2);
-        QVERIFY2(CloseColour(CanvasColourNear(true), kPhotoTop), qPrintable(CanvasColourNear(true).name()));
-        QVERIFY2(CloseColour(CanvasColourNear(false), kPhotoBottom), qPrintable(CanvasColourNear(false).name()));
+        QCOMPARE((r.Left + r.Right) / 2, PreviewArea(*Window)->width() / 2);
+        QVERIFY2(CloseColour(AreaColourNear(true), kPhotoTop), qPrintable(AreaColourNear(true).name()));
+        QVERIFY2(CloseColour(AreaColourNear(false), kPhotoBottom), qPrintable(AreaColourNear(false).name()));
     }
 
     void fileThatCannotBeLoadedLeavesNoPhotoAndAUsableWindow() {
@@ -172,8 +172,8 @@ private slots:
             QCOMPARE(Window->windowTitle(), QString("Kelvaro"));
             QVERIFY(BeforeRadio(*Window)->isChecked());
             QVERIFY(!ProcessSaveButton(*Window)->isEnabled());
-            QCOMPARE(PreviewCanvas(*Window)->Canvas.pixel(PreviewCanvas(*Window)->width() / 2,
-                                                        PreviewCanvas(*Window)->height() / 2),
+            QCOMPARE(PreviewArea(*Window)->Painted().pixel(PreviewArea(*Window)->width() / 2,
+                                                        PreviewArea(*Window)->height() / 2),
                      Window->PreviewBackground().rgb());
 
             // "After" has nothing to render and offers nothing to save.

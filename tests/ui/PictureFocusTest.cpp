@@ -62,7 +62,7 @@ private slots:
         TypeValue(box, "12");
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->value(), 12);
-        QCOMPARE(QApplication::focusWidget(), PreviewCanvas(*Window));
+        QCOMPARE(QApplication::focusWidget(), PreviewArea(*Window));
 
         Press(Qt::Key_1);
         QCOMPARE(Window->ZoomLevel(), 100);
@@ -78,7 +78,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(Window->CurrentCorrections().Distortion, -3.5);
         QCOMPARE(box->text(), QString("-3.50"));
-        QCOMPARE(QApplication::focusWidget(), PreviewCanvas(*Window));
+        QCOMPARE(QApplication::focusWidget(), PreviewArea(*Window));
     }
 
     void spaceAfterEnterSwitchesBeforeAndAfter() {
@@ -97,9 +97,9 @@ private slots:
         for (const char* name : {"ScaleBox", "InitialRotationBox", "WarpBox"}) {
             auto* box = Named<QAbstractSpinBox>(*Window, name);
             TypeValue(box, "1");
-            QTest::mouseClick(PreviewCanvas(*Window), Qt::LeftButton, Qt::NoModifier,
-                              PreviewCanvas(*Window)->rect().center());
-            QVERIFY2(QApplication::focusWidget() == PreviewCanvas(*Window), name);
+            QTest::mouseClick(PreviewArea(*Window), Qt::LeftButton, Qt::NoModifier,
+                              PreviewArea(*Window)->rect().center());
+            QVERIFY2(QApplication::focusWidget() == PreviewArea(*Window), name);
             QCOMPARE(box->text(), QString(name == std::string("InitialRotationBox") ? "1.00" : "1"));
         }
 

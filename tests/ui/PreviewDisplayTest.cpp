@@ -1,4 +1,4 @@
-// The display fit of a preview picture and the grid drawn over the canvas.
+// The display fit of a preview picture and the grid laid over the preview area.
 
 #include <QRadioButton>
 #include <QSpinBox>
@@ -11,7 +11,7 @@
 #include "WindowControls.h"
 #include "TestPhotos.h"
 #include "ui/preview/PreviewDisplay.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/dialogs/OptionsDialog.h"
 
@@ -25,14 +25,14 @@ class PreviewDisplayTest : public QObject {
 
     ScriptedQuestions Questions;
 
-    static bool IsBlack(const QImage& canvas, int x, int y) { return canvas.pixel(x, y) == qRgb(0, 0, 0); }
+    static bool IsBlack(const QImage& painted, int x, int y) { return painted.pixel(x, y) == qRgb(0, 0, 0); }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void pictureIsFittedAndCentred_data() {
         QTest::addColumn<QSize>("picture");
-        QTest::addColumn<QSize>("canvas");
+        QTest::addColumn<QSize>("area");
         QTest::addColumn<int>("previewSize");
         QTest::addColumn<QRect>("expected");  // left, top, right, bottom
         QTest::newRow("full preview fits") << QSize(800, 534) << QSize(826, 631) << 800 << QRect(13, 48, 813, 582);
@@ -49,10 +49,10 @@ private slots:
 
     void pictureIsFittedAndCentred() {
         QFETCH(QSize, picture);
-        QFETCH(QSize, canvas);
+        QFETCH(QSize, area);
         QFETCH(int, previewSize);
         QFETCH(QRect, expected);
-        const PixelRect r = DisplayRectangle(picture, canvas, previewSize);
+        const PixelRect r = DisplayRectangle(picture, area, previewSize);
         QCOMPARE(QRect(r.Left, r.Top, r.Right, r.Bottom), expected);
     }
 
@@ -75,45 +75,49 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         OptionsWindow(*window)->GridSpacingBox->setValue(9);
-        const QImage& canvas = PreviewCanvas(*window)->Canvas;
-        QCOMPARE(canvas.width(), 826);
-        const int step = 83;                    // 826 / 10 = 82.6, the first vertical line
-        const int y = canvas.height() / 2 + 7;  // between two horizontal lines
+        const auto painted = [&window] { return PreviewArea(*window)->Painted(); };
+        QCOMPARE(painted().width(), 826);
+        const int step = 83;                       // 826 / 10 = 82.6, the first vertical line
+        const int y = painted().height() / 2 + 7;  // between two horizontal lines
 
         // Without a photo the grid lies over the plain background.
         QTest::mouseClick(GridButton(*window), Qt::LeftButton);
-        QVERIFY(IsBlack(canvas, step, 3));
+        QVERIFY(IsBlack(painted(), step, 3));
         QTest::mouseClick(GridButton(*window), Qt::LeftButton);
-        QCOMPARE(canvas.pixel(step, 3), window->PreviewBackground().rgb());
+        QCOMPARE(painted().pixel(step, 3), window->PreviewBackground().rgb());
 
         // A load puts the grid back over the new picture.
         QTest::mouseClick(GridButton(*window), Qt::LeftButton);
         QVERIFY(window->LoadPhotoFile(folder.filePath("photo.jpg")));
-        QVERIFY(IsBlack(canvas, step, y));
-        QVERIFY(!IsBlack(canvas, step + 2, y));
+        QVERIFY(IsBlack(painted(), step, y));
+        QVERIFY(!IsBlack(painted(), step + 2, y));
 
         // So does a refresh after rendering "After".
         QTest::mouseClick(AfterRadio(*window), Qt::LeftButton);
-        QVERIFY(IsBlack(canvas, step, y));
+        QVERIFY(IsBlack(painted(), step, y));
 
         // Off again: the picture without lines.
         QTest::mouseClick(GridButton(*window), Qt::LeftButton);
-        QVERIFY(!IsBlack(canvas, step, y));
-        const QRgb pictureBeside = canvas.pixel(step + 2, y);
-        QVERIFY(qAbs(qRed(canvas.pixel(step, y)) - qRed(pictureBeside)) < 40);
+        QVERIFY(!IsBlack(painted(), step, y));
+        const QRgb pictureBeside = painted().pixel(step + 2, y);
+        QVERIFY(qAbs(qRed(painted().pixel(step, y)) - qRed(pictureBeside)) < 40);
     }
 
-    void gridOffWithoutACorrectedPreviewShowsTheBackground() {
+    // The grid lies over the picture and takes nothing of it: switched off, the
+    // view paints what it painted before, whatever view was chosen meanwhile.
+    void theGridIsAnOverlay() {
         QTemporaryDir folder;
         QVERIFY(WriteJpg(folder.filePath("photo.jpg"), 600, 400));
         auto window = CreateProgramWindows(Questions);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(window->LoadPhotoFile(folder.filePath("photo.jpg")));
+        const QImage before = PreviewArea(*window)->Painted();
+        QTest::mouseClick(GridButton(*window), Qt::LeftButton);
+        QVERIFY(PreviewArea(*window)->Painted() != before);
         AfterRadio(*window)->setChecked(true);  // chosen without a render yet
-        window->DrawGridIfChosen();
-        const QImage& canvas = PreviewCanvas(*window)->Canvas;
-        QCOMPARE(canvas.pixel(canvas.width() / 2, canvas.height() / 2), window->PreviewBackground().rgb());
+        QTest::mouseClick(GridButton(*window), Qt::LeftButton);
+        QCOMPARE(PreviewArea(*window)->Painted(), before);
     }
 };
 

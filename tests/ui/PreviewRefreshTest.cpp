@@ -24,7 +24,7 @@
 #include "WindowScript.h"
 #include "TestPhotos.h"
 #include "ui/panels/CorrectionRow.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/dialogs/UnsavedWorkDialog.h"
 
@@ -164,10 +164,10 @@ private slots:
         QVERIFY(BeforeRadio(*Window)->isChecked());
         QVERIFY(!ProcessSaveButton(*Window)->isEnabled());
         QVERIFY(Window->Document().RenderPending);
-        // The canvas is what "Before" with the grid shows when nothing else runs.
-        const QImage shown = PreviewCanvas(*Window)->Canvas.copy();
+        // The preview area is what "Before" with the grid shows when nothing else runs.
+        const QImage shown = PreviewArea(*Window)->Painted();
         ShowBefore();
-        QCOMPARE(PreviewCanvas(*Window)->Canvas, shown);
+        QCOMPARE(PreviewArea(*Window)->Painted(), shown);
     }
 
     // "Load image" while "After" renders loads at once; the render of the old photo is dropped.
@@ -217,14 +217,14 @@ private slots:
     void blockedRefreshDrawsNothing() {
         ShowAfter();
         const qint64 rendered = Window->AfterPicture().cacheKey();
-        const QImage canvas = PreviewCanvas(*Window)->Canvas.copy();
+        const QImage painted = PreviewArea(*Window)->Painted();
         QSignalSpy refreshes(Window.get(), &MainWindow::RefreshRan);
         MainWindowInternals::Activity(*Window) = WindowActivity::Saving;  // as while a save runs
         ScaleRow(*Window)->SetValue(30);
         QTest::mouseClick(RectilinearRadio(*Window), Qt::LeftButton);
         QCOMPARE(refreshes.count(), 0);
         QCOMPARE(Window->AfterPicture().cacheKey(), rendered);
-        QCOMPARE(PreviewCanvas(*Window)->Canvas, canvas);
+        QCOMPARE(PreviewArea(*Window)->Painted(), painted);
     }
 
     void autoFramePlacedOverTheCoveredPicture() {
@@ -232,11 +232,11 @@ private slots:
         ShowAfter();
         const PixelRect shown = Window->Document().DisplayRect;
         QVERIFY(CropBar(*Window, "Left")->width() > shown.Left + 20);
-        QVERIFY(CropBar(*Window, "Right")->x() < PreviewCanvas(*Window)->x() + shown.Right - 20);
+        QVERIFY(CropBar(*Window, "Right")->x() < PreviewArea(*Window)->x() + shown.Right - 20);
         QVERIFY(CropBar(*Window, "Top")->height() > shown.Top + 20);
-        QVERIFY(CropBar(*Window, "Bottom")->y() < PreviewCanvas(*Window)->y() + shown.Bottom - 20);
+        QVERIFY(CropBar(*Window, "Bottom")->y() < PreviewArea(*Window)->y() + shown.Bottom - 20);
         QCOMPARE(CropBar(*Window, "Bottom")->y() + CropBar(*Window, "Bottom")->height(), Window->height());
-        QCOMPARE(CropBar(*Window, "Right")->x() + CropBar(*Window, "Right")->width(), PreviewCanvas(*Window)->width());
+        QCOMPARE(CropBar(*Window, "Right")->x() + CropBar(*Window, "Right")->width(), PreviewArea(*Window)->width());
     }
 };
 

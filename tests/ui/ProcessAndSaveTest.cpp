@@ -30,7 +30,7 @@
 #include "engine/Render.h"
 #include "imageio/PhotoLoader.h"
 #include "ui/panels/CorrectionRow.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/dialogs/SaveNaming.h"
 #include "ui/dialogs/OptionsDialog.h"
@@ -264,10 +264,10 @@ private slots:
         const auto photoY = [&](int y) {
             return int(std::lround(double(y - shown.Top) * 800 / (shown.Bottom - shown.Top)));
         };
-        const QPoint canvas = PreviewCanvas(*Window)->pos();
+        const QPoint area = PreviewArea(*Window)->pos();
         const CropRect expected{photoX(CropBar(*Window, "Left")->width()), photoY(CropBar(*Window, "Top")->height()),
-                                photoX(CropBar(*Window, "Right")->x() - canvas.x()),
-                                photoY(CropBar(*Window, "Bottom")->y() - canvas.y())};
+                                photoX(CropBar(*Window, "Right")->x() - area.x()),
+                                photoY(CropBar(*Window, "Bottom")->y() - area.y())};
         QVERIFY(expected.Left > 200 && expected.Right < 1000);  // well inside the picture
 
         ProcessAndSaveAs(Questions, *Window, PathOf("whole.tif"),

@@ -21,7 +21,7 @@
 #include "ui/panels/CorrectionRow.h"
 #include "ui/window/MainWindow.h"
 #include "ui/dialogs/OptionsDialog.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/dialogs/SaveChoicesDialog.h"
 #include "ui/dialogs/UnsavedWorkDialog.h"
 
@@ -59,8 +59,8 @@ inline QToolButton* BatchButton(const QObject& window) {
 inline QToolButton* AboutButton(const QObject& window) {
     return Named<QToolButton>(window, QStringLiteral("AboutButton"));
 }
-inline PreviewImage* PreviewCanvas(const QObject& window) {
-    return Named<PreviewImage>(window, QStringLiteral("PreviewCanvas"));
+inline PreviewView* PreviewArea(const QObject& window) {
+    return Named<PreviewView>(window, QStringLiteral("PreviewArea"));
 }
 inline QWidget* RightColumn(const QObject& window) { return Named<QWidget>(window, QStringLiteral("RightColumn")); }
 inline QPushButton* LoadButton(const QObject& window) {

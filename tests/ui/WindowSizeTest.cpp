@@ -63,7 +63,7 @@ private slots:
         QVERIFY(SettleRenders(*window));
         const int grown = window->BeforePicture().width();
         QVERIFY2(grown > designed, qPrintable(QString::number(grown)));
-        QVERIFY(grown <= PreviewCanvas(*window)->width());
+        QVERIFY(grown <= PreviewArea(*window)->width());
         QCOMPARE(window->AfterPicture().size(), window->BeforePicture().size());
         QCOMPARE(window->Document().RenderedSignature, window->CurrentParameterSignature());
 

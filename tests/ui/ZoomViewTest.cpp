@@ -85,7 +85,7 @@ private slots:
     }
 
     void beforeShowsThePhotoAndTheWheelAndDragMoveTheView() {
-        Wheel(PreviewCanvas(*Window), 1);
+        Wheel(PreviewArea(*Window), 1);
         QCOMPARE(Window->ZoomLevel(), 50);
         Wheel(View(), 2);
         QCOMPARE(Window->ZoomLevel(), 200);
@@ -119,13 +119,13 @@ private slots:
         QWidget* line = Named<QWidget>(*Window, "SplitHandle");
         QVERIFY(line->isVisible());
         const PixelRect shown = Window->Document().DisplayRect;
-        const QRect middle(PreviewCanvas(*Window)->x() + (shown.Left + shown.Right) / 2, 0, 1, 1);
+        const QRect middle(PreviewArea(*Window)->x() + (shown.Left + shown.Right) / 2, 0, 1, 1);
         QCOMPARE(line->geometry().center().x(), middle.x());
 
         // Scale -10 leaves black borders in "After" only: the left corner shows the photo, the right one not.
-        const QImage canvas = PreviewCanvas(*Window)->grab().toImage();
-        const QColor leftCorner = canvas.pixelColor(shown.Left + 2, shown.Top + 2);
-        const QColor rightCorner = canvas.pixelColor(shown.Right - 3, shown.Top + 2);
+        const QImage shownArea = PreviewArea(*Window)->grab().toImage();
+        const QColor leftCorner = shownArea.pixelColor(shown.Left + 2, shown.Top + 2);
+        const QColor rightCorner = shownArea.pixelColor(shown.Right - 3, shown.Top + 2);
         QVERIFY2(CloseColour(leftCorner, kPhotoTop), qPrintable(leftCorner.name()));
         QVERIFY2(!CloseColour(rightCorner, kPhotoTop), qPrintable(rightCorner.name()));
 

@@ -18,7 +18,7 @@
 
 #include "engine/EngineSetup.h"
 #include "ui/dialogs/ModalQuestions.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/settings/SettingsFile.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/panels/CorrectionRow.h"
@@ -50,7 +50,7 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    body->addWidget(PreviewCanvas, 1);
+    body->addWidget(Preview, 1);
     body->addWidget(RightColumn);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +71,7 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     ConnectSplit();
     std::vector<QWidget*> overPicture = {Zoom, Split};
     for (CropBar* bar : findChildren<CropBar*>()) overPicture.push_back(bar);
-    new PictureFocus(*this, *PreviewCanvas, overPicture);
+    new PictureFocus(*this, *Preview, overPicture);
     ResetWindowState();
 }
 
@@ -144,7 +144,6 @@ void MainWindow::FirstShown() {
         if (camera < CameraCombo->count()) CameraList->Select(camera);
         CameraChosen();
     }
-    PreviewCanvas->FillCanvas(PreviewBackground());
     CurrentPhoto->MarkSaved(CurrentSavedState());
     if (!StartupPhoto.isEmpty()) {
         // After the show, so the window is on screen while the photo loads.

@@ -55,7 +55,7 @@ class ZoomView;
 class SplitHandle;
 class CropFrameOverlay;
 struct CorrectionRowPlace;
-class PreviewImage;
+class PreviewView;
 class AboutDialog;
 class BackgroundJob;
 class BackgroundRender;
@@ -109,10 +109,10 @@ public:
     QString FrameResultSize() const;
 
     // The preview area.
-    // Draws a preview fitted onto the canvas; the photo's display rectangle and the
+    // Shows a preview fitted into the preview area; the photo's display rectangle and the
     // crop frame follow where it lies.
     void DisplayPreview(const QImage& picture);
-    void DrawGridIfChosen();
+    void ShowGridIfChosen();  // the grid over the preview area, or none
     QColor PreviewBackground() const;
 
     // The crop frame.
@@ -315,7 +315,7 @@ private:
     QToolButton* AboutButton;
 
     // Preview and crop frame.
-    PreviewImage* PreviewCanvas;
+    PreviewView* Preview;
     CropFrameOverlay* CropFrame;
 
     // Right column.

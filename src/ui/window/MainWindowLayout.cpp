@@ -21,7 +21,7 @@
 #include "ui/panels/ControlHelpers.h"
 #include "ui/panels/CorrectionRow.h"
 #include "ui/preview/CropFrameOverlay.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/window/MainWindow.h"
 #include "ui/panels/ToolIcons.h"
 #include "ui/settings/WindowGeometry.h"
@@ -198,8 +198,9 @@ void MainWindow::BuildTopBar(QWidget* bar) {
 // The crop frame's bars are the window's own children laid over the preview,
 // so their positions are window coordinates; they are placed at the first show.
 void MainWindow::BuildPreviewArea() {
-    PreviewCanvas = new PreviewImage(this);
-    CropFrame = new CropFrameOverlay(this, PreviewCanvas);
+    Preview = new PreviewView(this);
+    Preview->SetBackground(PreviewBackground());
+    CropFrame = new CropFrameOverlay(this, Preview);
 }
 
 void MainWindow::BuildRightColumn() {

@@ -21,6 +21,7 @@
 #include "ui/common/LocalFileName.h"
 #include "ui/dialogs/ModalQuestions.h"
 #include "ui/preview/PreviewCopy.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/window/MainWindow.h"
 
 namespace kelvaro {
@@ -112,7 +113,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             CurrentPhoto->Said = said;
             BeforeRadio->setChecked(true);
             DisplayPreview(BeforePreview);
-            DrawGridIfChosen();
+            ShowGridIfChosen();
             UpdateProcessButtons();
             setWindowTitle(QStringLiteral("Kelvaro - ") + path);
             LastPhotoFolder = QFileInfo(path).absolutePath();
@@ -163,6 +164,7 @@ void MainWindow::ForgetPhoto() {
     DropPendingDetection();
     CurrentPhoto->Forget();
     CropFrame->FollowPicture(QRect());
+    Preview->ShowNoPicture();
     BeforePreview = QImage();
     AfterPreview = QImage();
     QuickPreviewSize = QSize();
@@ -175,7 +177,7 @@ void MainWindow::ShowLoadingError(int width, int height, const QString& reason) 
     setWindowTitle(QStringLiteral("Kelvaro"));
     CurrentPhoto->RenderedSignature.clear();
     CurrentPhoto->RenderPending = true;
-    DrawGridIfChosen();
+    ShowGridIfChosen();
     QString message = QStringLiteral("File loading error: -%1-%2").arg(width).arg(height);
     if (!reason.isEmpty()) message += QStringLiteral("\n\n") + reason;
     Questions.ShowMessage(this, message, MessageKind::Warning);

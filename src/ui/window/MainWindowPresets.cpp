@@ -15,7 +15,7 @@
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/window/MainWindow.h"
 #include "ui/dialogs/ModalQuestions.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 
 namespace kelvaro {
 

@@ -1,4 +1,4 @@
-// The preview area: a picture fitted onto the canvas, and the grid drawn over it.
+// The preview area: a picture fitted into the view, and the grid over it.
 
 #include <QRadioButton>
 #include <QSpinBox>
@@ -6,7 +6,7 @@
 
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/preview/PreviewDisplay.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/window/MainWindow.h"
 #include "ui/dialogs/OptionsDialog.h"
 
@@ -21,31 +21,25 @@ constexpr int kDefaultGridLines = 20;
 QColor MainWindow::PreviewBackground() const { return palette().color(QPalette::Dark); }
 
 void MainWindow::DisplayPreview(const QImage& picture) {
-    const PixelRect r = DisplayRectangle(picture.size(), PreviewCanvas->size(), PreviewSideLength);
+    const PixelRect r = DisplayRectangle(picture.size(), Preview->size(), PreviewSideLength);
     const bool split = SplitView && &picture == &AfterPreview && AfterPreview.size() == BeforePreview.size();
-    PreviewCanvas->DrawPicture(split ? WithBeforeOnTheLeft(picture, BeforePreview) : picture,
-                               QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), PreviewBackground());
+    Preview->ShowPicture(split ? WithBeforeOnTheLeft(picture, BeforePreview) : picture,
+                         QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
     PlaceSplitHandle();
     if (!PhotoLoaded()) return;
     CurrentPhoto->DisplayRect = r;
     CropFrame->FollowPicture(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
 }
 
-// The grid exists only as pixels on the canvas: every picture drawn removes
-// it, so whoever draws a picture calls this afterwards to put it back.
-void MainWindow::DrawGridIfChosen() {
-    const int lines = OptionsWindow ? OptionsWindow->GridSpacingBox->value() : kDefaultGridLines;
+// The grid lies over the view whatever it shows, spaced for its present size.
+void MainWindow::ShowGridIfChosen() {
     if (!GridButton->isChecked()) {
-        const QImage& picture = BeforeRadio->isChecked() ? BeforePreview : AfterPreview;
-        if (picture.isNull())
-            PreviewCanvas->FillCanvas(PreviewBackground());
-        else
-            DisplayPreview(picture);
+        Preview->ShowGrid({}, {});
         return;
     }
-    const int width = PreviewCanvas->width();
-    PreviewCanvas->DrawGrid(GridLinePositions(width, width, lines),
-                            GridLinePositions(PreviewCanvas->height(), width, lines));
+    const int lines = OptionsWindow ? OptionsWindow->GridSpacingBox->value() : kDefaultGridLines;
+    const int width = Preview->width();
+    Preview->ShowGrid(GridLinePositions(width, width, lines), GridLinePositions(Preview->height(), width, lines));
 }
 
 }  // namespace kelvaro

@@ -16,7 +16,7 @@
 #include "ui/window/BackgroundRender.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/window/MainWindow.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 
 namespace kelvaro {
 
@@ -52,7 +52,7 @@ PreviewPicture RenderPreviewPicture(const PreparedLens& lens, const Corrections&
 
 void MainWindow::ConnectPreviewControls() {
     connect(AfterRadio, &QRadioButton::clicked, this, [this] { ShowAfter(); });
-    connect(GridButton, &QToolButton::clicked, this, [this] { DrawGridIfChosen(); });
+    connect(GridButton, &QToolButton::clicked, this, [this] { ShowGridIfChosen(); });
     connect(LoadButton, &QPushButton::clicked, this, [this] { ChooseAndLoadPhoto(); });
     PreviewRender = new BackgroundRender(this);
     ZoomRender = new BackgroundRender(this);
@@ -88,14 +88,14 @@ void MainWindow::RefreshPreview() {
         PreviewRender->Stop();
         if (PhotoLoaded()) DisplayPreview(BeforePreview);
         CurrentPhoto->RenderPending = true;
-        DrawGridIfChosen();
+        ShowGridIfChosen();
         return;
     }
     if (!PhotoLoaded()) return;
     const std::string signature = CurrentParameterSignature();
     if (signature == CurrentPhoto->RenderedSignature && !CurrentPhoto->RenderPending) {
         PreviewRender->Stop();  // a change undone before its render ended
-        DrawGridIfChosen();
+        ShowGridIfChosen();
         return;
     }
     if (PreviewRender->Working() && signature == RequestedSignature) return;
@@ -142,7 +142,7 @@ void MainWindow::ShowRenderedPreview(const QImage& picture, const std::optional<
     if (signature) {
         CurrentPhoto->RenderedSignature = *signature;
         CurrentPhoto->RenderPending = false;
-        DrawGridIfChosen();
+        ShowGridIfChosen();
     }
     emit PreviewShown();
 }
@@ -158,7 +158,7 @@ void MainWindow::ShowAfter() {
     if (!AfterPreview.isNull()) DisplayPreview(AfterPreview);
     CurrentPhoto->RenderPending = false;
     UpdateProcessButtons();
-    DrawGridIfChosen();
+    ShowGridIfChosen();
 }
 
 void MainWindow::UpdateProcessButtons() {

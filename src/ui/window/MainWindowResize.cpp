@@ -12,7 +12,7 @@
 
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/window/MainWindow.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/settings/WindowSettings.h"
 
 namespace kelvaro {
@@ -32,8 +32,8 @@ int MainWindow::PreviewSideFor(int width, int height) const {
     const bool larger =
         StartSize.isValid() && (this->width() > StartSize.width() || this->height() > StartSize.height());
     if (!larger || width <= 0 || height <= 0) return designed;
-    const int roomWidth = PreviewCanvas->width() - kPreviewRoomX;
-    const int roomHeight = PreviewCanvas->height() - kPreviewRoomY;
+    const int roomWidth = Preview->width() - kPreviewRoomX;
+    const int roomHeight = Preview->height() - kPreviewRoomY;
     const double aspect = static_cast<double>(width) / height;
     const int fits = aspect >= 1.0 ? std::min(roomWidth, static_cast<int>(roomHeight * aspect))
                                    : std::min(roomHeight, static_cast<int>(roomWidth / aspect));
@@ -60,7 +60,7 @@ void MainWindow::PreviewAreaResized() {
         return;
     }
     SettledSize = size();
-    PreviewCanvas->FillCanvas(PreviewBackground());
+    Preview->ShowNoPicture();
     if (!PhotoLoaded()) {
         ResetFrame();
         return;

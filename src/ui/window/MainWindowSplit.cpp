@@ -12,7 +12,7 @@
 
 #include "ui/window/MainWindow.h"
 #include "ui/preview/PreviewDisplay.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/preview/SplitHandle.h"
 #include "ui/preview/ZoomView.h"
 
@@ -50,7 +50,7 @@ void MainWindow::RedrawSplit() {
     } else if (AfterRadio->isChecked() && !AfterPreview.isNull()) {
         // One drawing per move of the line; the grid, when chosen, goes over it.
         DisplayPreview(AfterPreview);
-        if (GridButton->isChecked()) DrawGridIfChosen();
+        if (GridButton->isChecked()) ShowGridIfChosen();
     }
     PlaceSplitHandle();
 }
@@ -70,8 +70,8 @@ QRect MainWindow::ShownPictureArea() const {
         return QRect(view.left() + (view.width() - picture.width()) / 2,
                      view.top() + (view.height() - picture.height()) / 2, picture.width(), picture.height());
     }
-    const PixelRect r = DisplayRectangle(AfterPreview.size(), PreviewCanvas->size(), PreviewSideLength);
-    return QRect(PreviewCanvas->x() + r.Left, PreviewCanvas->y() + r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    const PixelRect r = DisplayRectangle(AfterPreview.size(), Preview->size(), PreviewSideLength);
+    return QRect(Preview->x() + r.Left, Preview->y() + r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
 void MainWindow::PlaceSplitHandle() {

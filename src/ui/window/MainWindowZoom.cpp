@@ -17,7 +17,7 @@
 #include "ui/window/BackgroundRender.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/window/MainWindow.h"
-#include "ui/preview/PreviewImage.h"
+#include "ui/preview/PreviewView.h"
 #include "ui/preview/ZoomView.h"
 
 namespace kelvaro {
@@ -51,9 +51,9 @@ void MainWindow::ConnectZoom() {
     Zoom->hide();
     connect(ZoomButton, &QToolButton::clicked, this, [this] { SetZoom(ZoomPercent == 100 ? 0 : 100); });
     connect(new QShortcut(QKeySequence(Qt::Key_1), this), &QShortcut::activated, this, [this] {
-        const QPoint mouse = PreviewCanvas->mapFromGlobal(QCursor::pos());
+        const QPoint mouse = Preview->mapFromGlobal(QCursor::pos());
         SetZoom(ZoomPercent == 100 ? 0 : 100,
-                PreviewCanvas->rect().contains(mouse) ? std::optional<QPoint>(mouse) : std::nullopt);
+                Preview->rect().contains(mouse) ? std::optional<QPoint>(mouse) : std::nullopt);
     });
     connect(new QShortcut(QKeySequence(Qt::Key_0), this), &QShortcut::activated, this, [this] { SetZoom(0); });
     connect(Zoom, &ZoomView::Panned, this, [this](QPoint by) {
@@ -61,7 +61,7 @@ void MainWindow::ConnectZoom() {
         RenderZoomView();
     });
     connect(Zoom, &ZoomView::WheelTurned, this, [this](int notches, QPoint at) { StepZoom(notches, at); });
-    PreviewCanvas->installEventFilter(this);
+    Preview->installEventFilter(this);
     // Any refresh may change the picture: the zoomed view follows it.
     connect(this, &MainWindow::RefreshRan, this, [this] {
         if (ZoomPercent > 0) QTimer::singleShot(0, this, [this] { RenderZoomView(); });
@@ -70,7 +70,7 @@ void MainWindow::ConnectZoom() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == PreviewCanvas && event->type() == QEvent::Wheel) {
+    if (watched == Preview && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const int notches = wheel->angleDelta().y() / 120;
         if (notches != 0) StepZoom(notches, wheel->position().toPoint());
@@ -93,7 +93,7 @@ void MainWindow::SetZoom(int percent, std::optional<QPoint> at) {
     if (percent > 0 && ZoomPercent == 0) {
         // From the fitted preview: the point under the mouse, in the result's pixels.
         const PixelRect shown = CurrentPhoto->DisplayRect;
-        const QPoint point = at.value_or(PreviewCanvas->rect().center());
+        const QPoint point = at.value_or(Preview->rect().center());
         const double sx = static_cast<double>(width) / std::max(1, shown.Right - shown.Left);
         const double sy = static_cast<double>(height) / std::max(1, shown.Bottom - shown.Top);
         ZoomCentre = QPointF(std::clamp((point.x() - shown.Left) * sx, 0.0, double(width)),
@@ -113,7 +113,7 @@ void MainWindow::SetZoom(int percent, std::optional<QPoint> at) {
         PlaceSplitHandle();
         return;
     }
-    Zoom->setGeometry(PreviewCanvas->geometry());
+    Zoom->setGeometry(Preview->geometry());
     Zoom->show();
     Zoom->raise();
     RenderZoomView();

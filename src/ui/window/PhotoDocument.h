@@ -42,7 +42,7 @@ public:
     DecodeComplaints Said;
     QString Path;
     bool IsTiff = false;
-    PixelRect DisplayRect{};  // where the preview lies inside the preview canvas
+    PixelRect DisplayRect{};  // where the preview lies inside the preview area
     std::string RenderedSignature;
     std::string SavedSignature;
     bool RenderPending = false;  // "After" must render even with unchanged settings

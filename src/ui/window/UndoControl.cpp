@@ -53,7 +53,7 @@ UndoControl::UndoControl(MainWindow& window) : QObject(&window), Window(window) 
         connect(slider, &QSlider::sliderPressed, this, [this] { BeginGesture(); });
         connect(slider, &QSlider::sliderReleased, this, [this] { EndGesture(); });
     }
-    if (auto* canvas = Window.findChild<QWidget*>(QStringLiteral("PreviewCanvas"))) canvas->installEventFilter(this);
+    if (auto* preview = Window.findChild<QWidget*>(QStringLiteral("PreviewArea"))) preview->installEventFilter(this);
     for (const char* side : {"Left", "Right", "Top", "Bottom"})
         if (auto* bar = Window.findChild<QFrame*>(QStringLiteral("CropBar") + QString::fromLatin1(side)))
             bar->installEventFilter(this);
