@@ -62,7 +62,8 @@ private slots:
                 !Options->Ratio5x4Check->isChecked());
         QCOMPARE(Options->QualitySlider->value(), 90);
         QCOMPARE(Options->QualityBox->value(), 90);
-        QCOMPARE(Options->QualityBox->minimum(), 80);
+        QCOMPARE(Options->QualityBox->minimum(), 50);
+        QCOMPARE(Options->QualitySlider->minimum(), 50);  // one range, as the save dialog has
         QVERIFY(Options->AsOriginalRadio->isChecked());
         QVERIFY(Options->LzwRadio->isChecked());
         QVERIFY(Options->NearestRadio->isChecked());
@@ -147,7 +148,7 @@ private slots:
         QTest::newRow("grid 100") << int(SettingsOffset::GridLines) << 100 << 100 << 90;
         QTest::newRow("grid 101 ignored") << int(SettingsOffset::GridLines) << 101 << 20 << 90;
         QTest::newRow("quality 49 ignored") << int(SettingsOffset::JpgQuality) << 49 << 20 << 90;
-        QTest::newRow("quality 50 held at 80") << int(SettingsOffset::JpgQuality) << 50 << 20 << 80;
+        QTest::newRow("quality 50") << int(SettingsOffset::JpgQuality) << 50 << 20 << 50;
         QTest::newRow("quality 95") << int(SettingsOffset::JpgQuality) << 95 << 20 << 95;
         QTest::newRow("quality 101 ignored") << int(SettingsOffset::JpgQuality) << 101 << 20 << 90;
     }

@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(Window->Activity(), WindowActivity::Idle);
     }
 
-    // The spin reaches below the track's 80, and the file gets the spin's value.
+    // The slider and the box share one range and follow each other; the file gets the value.
     void jpgQualityComesFromTheSpin() {
         OpenAfter("photo.jpg");
         int track = 0;
@@ -240,7 +240,7 @@ private slots:
             save.QualityBox->setValue(60);
             track = save.QualitySlider->value();
         });
-        QCOMPARE(track, 80);
+        QCOMPARE(track, 60);
         QCOMPARE(SaveChoicesWindow(*Window)->QualityBox->value(), 60);
         ProcessAndSaveAs(Questions, *Window, PathOf("q100.jpg"),
                          [](SaveChoicesDialog& save) { save.QualitySlider->setValue(100); });

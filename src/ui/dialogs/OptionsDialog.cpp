@@ -58,24 +58,11 @@ OptionsDialog::OptionsDialog(QWidget* parent) : FixedDialog(parent, QStringLiter
     cropLayout->addWidget(Ratio5x4Check, 3, 1);
 
     auto* jpg = new QGroupBox(QStringLiteral("Default jpg quality"), this);
-    QualitySlider = new QSlider(Qt::Horizontal, jpg);
-    QualitySlider->setRange(80, 100);
-    QualitySlider->setValue(90);
-    QualitySlider->setTickPosition(QSlider::TicksBelow);
-    QualitySlider->setTickInterval(10);
-    QualityBox = new QSpinBox(jpg);
-    QualityBox->setRange(80, 100);
-    QualityBox->setValue(90);
-    auto* marks = new QHBoxLayout;
-    marks->addWidget(new QLabel(QStringLiteral("LOW"), jpg));
-    marks->addStretch();
-    marks->addWidget(new QLabel(QStringLiteral("MEDIUM"), jpg));
-    marks->addStretch();
-    marks->addWidget(new QLabel(QStringLiteral("HIGH"), jpg));
-    auto* jpgLayout = new QGridLayout(jpg);
-    jpgLayout->addWidget(QualitySlider, 0, 0);
-    jpgLayout->addWidget(QualityBox, 0, 1);
-    jpgLayout->addLayout(marks, 1, 0);
+    Quality = new JpgQualityControl(jpg);
+    QualitySlider = Quality->Slider;
+    QualityBox = Quality->Box;
+    auto* jpgLayout = new QVBoxLayout(jpg);
+    jpgLayout->addWidget(Quality);
 
     auto* tiff = new QGroupBox(QStringLiteral("Tiff save settings"), this);
     BitsGroup = new QButtonGroup(this);
@@ -138,8 +125,6 @@ OptionsDialog::OptionsDialog(QWidget* parent) : FixedDialog(parent, QStringLiter
     // At least the size it always had, and more where its texts need it in the font in use.
     setFixedSize(sizeHint().expandedTo(QSize(478, 268)));
 
-    connect(QualitySlider, &QSlider::valueChanged, this, [this] { QualitySliderMoved(); });
-    connect(QualityBox, &QSpinBox::valueChanged, this, [this] { QualityBoxChanged(); });
     connect(OkButton, &QPushButton::clicked, this, [this] { OkClicked(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelClicked(); });
 }
@@ -172,9 +157,8 @@ void OptionsDialog::ApplySettings() {
     Ratio5x4Check->setChecked(b[at::Ratio5v4] == 1);
     Ratio7x5Check->setChecked(b[at::Ratio7v5] == 1);
     if (b[at::GridLines] >= 3 && b[at::GridLines] <= 100) GridSpacingBox->setValue(b[at::GridLines]);
-    if (b[at::JpgQuality] >= 50 && b[at::JpgQuality] <= 100) {
-        QualityBox->setValue(b[at::JpgQuality]);
-        QualitySlider->setValue(b[at::JpgQuality]);
+    if (b[at::JpgQuality] >= JpgQualityControl::kLowest && b[at::JpgQuality] <= JpgQualityControl::kHighest) {
+        Quality->SetValue(b[at::JpgQuality]);
     }
     const int bits = b[at::TiffBits];
     SetGroupStates(BitsGroup, {{Bits8Radio, bits == 8}, {Bits16Radio, bits == 16}, {AsOriginalRadio, bits == 0}});
@@ -195,7 +179,7 @@ void OptionsDialog::CollectSettings() {
     b[at::Ratio5v4] = Ratio5x4Check->isChecked();
     b[at::Ratio7v5] = Ratio7x5Check->isChecked();
     b[at::GridLines] = static_cast<std::uint8_t>(GridSpacingBox->value());
-    b[at::JpgQuality] = static_cast<std::uint8_t>(QualityBox->value());
+    b[at::JpgQuality] = static_cast<std::uint8_t>(Quality->Value());
     b[at::TiffBits] = Bits8Radio->isChecked() ? 8 : Bits16Radio->isChecked() ? 16 : 0;
     b[at::TiffCompression] = LzwRadio->isChecked() ? 0 : 1;
     b[at::PreviewInterpolation] = NearestRadio->isChecked() ? 0 : 1;
@@ -221,8 +205,5 @@ void OptionsDialog::CancelClicked() {
 // Escape and the title bar's close button answer like Cancel.
 void OptionsDialog::reject() { CancelClicked(); }
 
-void OptionsDialog::QualitySliderMoved() { QualityBox->setValue(QualitySlider->value()); }
-
-void OptionsDialog::QualityBoxChanged() { QualitySlider->setValue(QualityBox->value()); }
 
 }  // namespace kelvaro

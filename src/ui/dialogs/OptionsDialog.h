@@ -7,6 +7,7 @@
 
 #include "imageio/Status.h"
 #include "ui/dialogs/FixedDialog.h"
+#include "ui/panels/JpgQualityControl.h"
 #include "presets/SettingsRecord.h"
 
 class QButtonGroup;
@@ -34,8 +35,6 @@ public:
 
     void OkClicked();      // OK
     void CancelClicked();  // Cancel
-    void QualitySliderMoved();
-    void QualityBoxChanged();
     void reject() override;
 
     SettingsRecord Record;
@@ -54,8 +53,9 @@ public:
     QCheckBox* Ratio16x9Check;
     QCheckBox* Ratio7x5Check;
     QCheckBox* Ratio5x4Check;
-    QSlider* QualitySlider;
-    QSpinBox* QualityBox;
+    JpgQualityControl* Quality;
+    QSlider* QualitySlider;  // Quality's own
+    QSpinBox* QualityBox;    // Quality's own
     QRadioButton* Bits8Radio;
     QRadioButton* Bits16Radio;
     QRadioButton* AsOriginalRadio;  // "As original"

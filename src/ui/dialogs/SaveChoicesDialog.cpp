@@ -50,28 +50,13 @@ SaveChoicesDialog::SaveChoicesDialog(QWidget* parent) : FixedDialog(parent, QStr
 
     JpgPanel = new QWidget(this);
     JpgPanel->setObjectName(QStringLiteral("JpgPanel"));
-    QualitySlider = new QSlider(Qt::Horizontal, JpgPanel);
-    QualitySlider->setObjectName(QStringLiteral("QualitySlider"));
-    QualitySlider->setRange(80, 100);
-    QualitySlider->setValue(90);
-    QualitySlider->setTickPosition(QSlider::TicksBelow);
-    QualitySlider->setTickInterval(10);
-    QualityBox = new QSpinBox(JpgPanel);
-    QualityBox->setObjectName(QStringLiteral("QualityBox"));
-    QualityBox->setRange(50, 100);
-    QualityBox->setValue(90);
-    auto* marks = new QHBoxLayout;
-    marks->addWidget(new QLabel(QStringLiteral("LOW"), JpgPanel));
-    marks->addStretch();
-    marks->addWidget(new QLabel(QStringLiteral("MEDIUM"), JpgPanel));
-    marks->addStretch();
-    marks->addWidget(new QLabel(QStringLiteral("HIGH"), JpgPanel));
-    auto* jpgLayout = new QGridLayout(JpgPanel);
+    Quality = new JpgQualityControl(JpgPanel);
+    QualitySlider = Quality->Slider;
+    QualityBox = Quality->Box;
+    auto* jpgLayout = new QVBoxLayout(JpgPanel);
     jpgLayout->setContentsMargins(0, 0, 0, 0);
-    jpgLayout->addWidget(new QLabel(QStringLiteral("Jpg quality"), JpgPanel), 0, 0, 1, 2);
-    jpgLayout->addWidget(QualitySlider, 1, 0);
-    jpgLayout->addWidget(QualityBox, 1, 1);
-    jpgLayout->addLayout(marks, 2, 0);
+    jpgLayout->addWidget(new QLabel(QStringLiteral("Jpg quality"), JpgPanel));
+    jpgLayout->addWidget(Quality);
 
     TiffPanel = new QWidget(this);
     TiffPanel->setObjectName(QStringLiteral("TiffPanel"));
@@ -101,8 +86,6 @@ SaveChoicesDialog::SaveChoicesDialog(QWidget* parent) : FixedDialog(parent, QStr
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, [this] { Answer(DialogAnswer::Confirmed); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { Answer(DialogAnswer::Cancelled); });
-    connect(QualitySlider, &QSlider::valueChanged, this, [this] { QualitySliderMoved(); });
-    connect(QualityBox, &QSpinBox::valueChanged, this, [this] { QualityBoxChanged(); });
 
     // Both panels share one place; only one of them is shown.
     auto* choices = new QGridLayout;
@@ -124,14 +107,6 @@ SaveChoicesDialog::SaveChoicesDialog(QWidget* parent) : FixedDialog(parent, QStr
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void SaveChoicesDialog::QualitySliderMoved() { QualityBox->setValue(QualitySlider->value()); }
-
-// The spin reaches down to 50 where the track stops at 80: the track shows its
-// lowest mark, and its own change must not pull the spin up to it.
-void SaveChoicesDialog::QualityBoxChanged() {
-    const QSignalBlocker quiet(QualitySlider);
-    QualitySlider->setValue(QualityBox->value());
-}
 
 void SaveChoicesDialog::ShowPanelFor(bool tiffOutput) {
     JpgPanel->setVisible(!tiffOutput);

@@ -4,6 +4,7 @@
 // the quality and the TIFF choices from the options each time.
 
 #include "ui/dialogs/FixedDialog.h"
+#include "ui/panels/JpgQualityControl.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -18,8 +19,6 @@ class SaveChoicesDialog : public FixedDialog {
 public:
     explicit SaveChoicesDialog(QWidget* parent);
 
-    void QualitySliderMoved();
-    void QualityBoxChanged();
     // Shows the JPG quality or, for a TIFF output, the TIFF choices in its place.
     void ShowPanelFor(bool tiffOutput);
 
@@ -28,8 +27,9 @@ public:
     QRadioButton* CroppedAreaRadio;  // "Cropped area"
 
     QWidget* JpgPanel;
-    QSlider* QualitySlider;  // 80..100
-    QSpinBox* QualityBox;    // 50..100; the file gets this value
+    JpgQualityControl* Quality;
+    QSlider* QualitySlider;  // Quality's own
+    QSpinBox* QualityBox;    // Quality's own; the file gets its value
 
     QWidget* TiffPanel;
     QRadioButton* Bits8Radio;

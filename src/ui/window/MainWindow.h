@@ -123,10 +123,7 @@ public:
     void AutoCropToggled();
 
     // "Move": the corrected picture inside the output, 1/80 of its size a step.
-    void MoveLeft();
-    void MoveRight();
-    void MoveUp();
-    void MoveDown();
+    void Move(int dx, int dy);
     void MoveToCenter();
 
     void ProcessAndSave();

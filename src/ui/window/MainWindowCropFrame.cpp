@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QToolButton>
+#include <algorithm>
 
 #include "engine/AutomaticCropArea.h"
 #include "ui/preview/CropFrameOverlay.h"
@@ -39,10 +40,10 @@ void MainWindow::ConnectCropFrame() {
     });
     connect(AutoCropCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });
     connect(KeepProportionsCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });
-    connect(MoveLeftButton, &QToolButton::clicked, this, [this] { MoveLeft(); });
-    connect(MoveRightButton, &QToolButton::clicked, this, [this] { MoveRight(); });
-    connect(MoveUpButton, &QToolButton::clicked, this, [this] { MoveUp(); });
-    connect(MoveDownButton, &QToolButton::clicked, this, [this] { MoveDown(); });
+    connect(MoveLeftButton, &QToolButton::clicked, this, [this] { Move(-1, 0); });
+    connect(MoveRightButton, &QToolButton::clicked, this, [this] { Move(1, 0); });
+    connect(MoveUpButton, &QToolButton::clicked, this, [this] { Move(0, -1); });
+    connect(MoveDownButton, &QToolButton::clicked, this, [this] { Move(0, 1); });
     connect(MoveCenterButton, &QToolButton::clicked, this, [this] { MoveToCenter(); });
 }
 
@@ -59,23 +60,10 @@ void MainWindow::AutoCropToggled() {
     RefreshPreview();
 }
 
-void MainWindow::MoveLeft() {
-    if (CurrentPhoto->ShiftX > kMoveX.Low) --CurrentPhoto->ShiftX;
-    RequestRefresh();
-}
-
-void MainWindow::MoveRight() {
-    if (CurrentPhoto->ShiftX < kMoveX.High) ++CurrentPhoto->ShiftX;
-    RequestRefresh();
-}
-
-void MainWindow::MoveUp() {
-    if (CurrentPhoto->ShiftY > kMoveY.Low) --CurrentPhoto->ShiftY;
-    RequestRefresh();
-}
-
-void MainWindow::MoveDown() {
-    if (CurrentPhoto->ShiftY < kMoveY.High) ++CurrentPhoto->ShiftY;
+// Within the field's range; the centre button puts both back.
+void MainWindow::Move(int dx, int dy) {
+    CurrentPhoto->ShiftX = std::clamp(CurrentPhoto->ShiftX + dx, int(kMoveX.Low), int(kMoveX.High));
+    CurrentPhoto->ShiftY = std::clamp(CurrentPhoto->ShiftY + dy, int(kMoveY.Low), int(kMoveY.High));
     RequestRefresh();
 }
 

@@ -40,8 +40,7 @@ void MainWindow::ProcessAndSave() { WriteFullSizeResult({}); }
 void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
     if (!SaveChoicesWindow) return;
     if (OptionsWindow) {
-        SaveChoicesWindow->QualitySlider->setValue(OptionsWindow->QualitySlider->value());
-        SaveChoicesWindow->QualityBox->setValue(OptionsWindow->QualityBox->value());
+        SaveChoicesWindow->Quality->SetValue(OptionsWindow->Quality->Value());
         const bool eight =
             OptionsWindow->AsOriginalRadio->isChecked() ? !source16Bit : OptionsWindow->Bits8Radio->isChecked();
         const bool sixteen =
