@@ -23,15 +23,6 @@ inline const QColor kNonZeroBoxColour{208, 255, 208};
 
 void PaintBoxColour(QAbstractSpinBox* box, bool nonZero);
 
-// A part attached to a finished window finds the controls it serves by their
-// object names; the window builds every named control in its constructor.
-template <typename T>
-T* ControlNamed(const QObject& window, const char* name) {
-    T* control = window.findChild<T*>(QString::fromLatin1(name));
-    Q_ASSERT(control);
-    return control;
-}
-
 // Leaves the box alone when it already holds the value, so a box the user is
 // typing into keeps the text as typed while the chain settles back into it.
 void SetBoxValue(QDoubleSpinBox* box, double value);

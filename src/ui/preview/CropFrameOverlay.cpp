@@ -171,6 +171,8 @@ void CropFrameOverlay::DragFrame(QPoint at) {
     DragY = at.y();
 }
 
+std::vector<QWidget*> CropFrameOverlay::Bars() const { return {Left, Right, Top, Bottom}; }
+
 void CropFrameOverlay::ShowBars(bool shown) {
     for (QFrame* bar : {Left, Right, Top, Bottom}) bar->setVisible(shown);
 }

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QRect>
 #include <functional>
+#include <vector>
 
 #include "pixels/FrameFractions.h"
 #include "ui/preview/FrameRatio.h"
@@ -45,6 +46,7 @@ public:
     void LayAroundPreview();
     // Hidden while the preview is zoomed in; shown again as they were.
     void ShowBars(bool shown);
+    std::vector<QWidget*> Bars() const;
 
     // The part of the picture the frame keeps.
     FrameFractions Part() const { return Kept; }

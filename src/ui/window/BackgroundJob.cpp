@@ -25,10 +25,6 @@ void BackgroundJob::Start(Work work) {
     });
 }
 
-void BackgroundJob::RequestStop() {
-    if (Busy) Worker.request_stop();
-}
-
 void BackgroundJob::StopAndWait() {
     Worker.request_stop();
     if (Worker.joinable()) Worker.join();

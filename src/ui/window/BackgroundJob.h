@@ -27,8 +27,6 @@ public:
 
     // Only while none runs.
     void Start(Work work);
-    // Asks the running job to stop where it looks; it still reports.
-    void RequestStop();
     // Returns once the job's thread has ended; its report is dropped (the window is going).
     void StopAndWait();
     // Begun and not reported yet.

@@ -8,10 +8,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
@@ -69,10 +72,32 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     ConnectPresets();
     ConnectZoom();
     ConnectSplit();
-    std::vector<QWidget*> overPicture = {Zoom, Split};
-    for (CropBar* bar : findChildren<CropBar*>()) overPicture.push_back(bar);
-    new PictureFocus(*this, *Preview, overPicture);
+    const WindowParts parts = Parts();
+    new PictureFocus(*this, parts);
     ResetWindowState();
+}
+
+WindowParts MainWindow::Parts() const {
+    WindowParts parts;
+    for (CorrectionRow* row : CorrectionRows) {
+        for (QSlider* slider : row->findChildren<QSlider*>()) parts.Sliders.push_back(slider);
+        for (QAbstractSpinBox* box : row->findChildren<QAbstractSpinBox*>()) parts.Boxes.push_back(box);
+    }
+    parts.Sliders.push_back(WarpSlider);
+    parts.Boxes.insert(parts.Boxes.end(), {FocalBox, WarpBox});
+    parts.Picture = Preview;
+    parts.FrameBars = CropFrame->Bars();
+    parts.OverPicture = parts.FrameBars;
+    parts.OverPicture.insert(parts.OverPicture.end(), {Zoom, Split});
+    parts.Load = LoadButton;
+    parts.ProcessSave = ProcessSaveButton;
+    parts.Batch = BatchButton;
+    parts.Grid = GridButton;
+    parts.Options = OptionsButton;
+    parts.About = AboutButton;
+    parts.Before = BeforeRadio;
+    parts.After = AfterRadio;
+    return parts;
 }
 
 // The renders and the detection read the photo, the lens cache and the LensID

@@ -30,6 +30,7 @@
 #include "ui/common/BusyCursor.h"
 #include "ui/dialogs/ModalQuestions.h"
 #include "ui/window/WindowActivity.h"
+#include "ui/window/WindowParts.h"
 #include "ui/window/PhotoDocument.h"
 #include "presets/SettingsRecord.h"
 
@@ -80,6 +81,8 @@ public:
     std::string CurrentParameterSignature() const;
     std::string CurrentSavedState() const;
     LensChoices CurrentLensChoices() const;
+    // The controls the parts attached beside the window serve.
+    WindowParts Parts() const;
     ProjectionKind SelectedProjection() const;
 
     // Life of the window.
@@ -147,6 +150,8 @@ public:
     void ShowBatchStatus(const QString& text) override;
     void StartBatchFile(PhotoJob job, bool cropToFrame, std::function<void(const BatchFileOutcome&)> done) override;
     void StopBatchFile() override;
+    void RenderBatchFile(const PhotoJob& job, const std::shared_ptr<const LoadedPhoto>& photo,
+                         const std::function<void(const BatchFileOutcome&)>& done);
 
     // Lens, camera, focal length and warp.
     void LensChosen();
@@ -248,6 +253,7 @@ private:
     BackgroundRender* PreviewRender = nullptr;
     BackgroundRender* ZoomRender = nullptr;
     BackgroundJob* FileWork = nullptr;  // the save, and the batch's files one by one
+    bool BatchFileStopped = false;      // Cancel heard while the batch's file was being decoded
     std::optional<BusyCursor> JobCursor;
     std::string RequestedSignature;  // of the preview render asked for last
 

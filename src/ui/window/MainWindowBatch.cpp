@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <memory>
 
 #include "processing/PhotoJob.h"
 #include "imageio/PhotoLoader.h"
@@ -80,20 +81,31 @@ void MainWindow::StartBatchFile(PhotoJob job, bool cropToFrame, std::function<vo
             job.Frame = FrameOf(CurrentFramePart(), CurrentPhoto->Width(), CurrentPhoto->Height());
         }
     }
-    // The batch dialog is modal: the values cannot change meanwhile, and one snapshot
-    // serves the whole file. Progress reaches the bar on the window's own thread.
-    FileWork->Start([this, job, done = std::move(done), lensIds = LensIdQuestions(),
-                     control = ProgressToBar()](std::stop_token stop) -> std::function<void()> {
-        const LoadedPhoto photo = LoadPhoto(job.PhotoPath);
-        // Cancel heard while the photo was decoded: its render has not begun, so it is not made.
-        if (stop.stop_requested()) return [done] { done({true, {}}); };
-        if (!photo.ok())
-            return [done, failure = QString::fromStdString(photo.error)] {
-                done({false, {failure, QString(), QString()}});
-            };
-        QMetaObject::invokeMethod(
-            this, [this] { ShowJobProgress(); }, Qt::QueuedConnection);
-        JobPhoto loaded(photo);
+    // The photo is decoded beside the window first; its render begins from the window's
+    // thread, so a Cancel heard meanwhile gives the file up before anything is made.
+    BatchFileStopped = false;
+    FileWork->Start([this, job, done = std::move(done)](std::stop_token) -> std::function<void()> {
+        auto photo = std::make_shared<const LoadedPhoto>(LoadPhoto(job.PhotoPath));
+        return [this, job, photo, done] { RenderBatchFile(job, photo, done); };
+    });
+}
+
+// The batch dialog is modal: the values cannot change meanwhile, and one snapshot
+// serves the whole file. Progress reaches the bar on the window's own thread.
+void MainWindow::RenderBatchFile(const PhotoJob& job, const std::shared_ptr<const LoadedPhoto>& photo,
+                                 const std::function<void(const BatchFileOutcome&)>& done) {
+    if (BatchFileStopped) {
+        done({true, {}});
+        return;
+    }
+    if (!photo->ok()) {
+        done({false, {QString::fromStdString(photo->error), QString(), QString()}});
+        return;
+    }
+    ShowJobProgress();
+    FileWork->Start([this, job, photo, done, lensIds = LensIdQuestions(),
+                     control = ProgressToBar()](std::stop_token) -> std::function<void()> {
+        JobPhoto loaded(*photo);
         JobLenses lenses(Lenses);
         const QString subject = QString::fromStdString(job.PhotoPath);
         const WindowSaveOutcome saved = RunJobReporting(job, loaded, lenses, control, lensIds, subject);
@@ -101,6 +113,6 @@ void MainWindow::StartBatchFile(PhotoJob job, bool cropToFrame, std::function<vo
     });
 }
 
-void MainWindow::StopBatchFile() { FileWork->RequestStop(); }
+void MainWindow::StopBatchFile() { BatchFileStopped = true; }
 
 }  // namespace kelvaro

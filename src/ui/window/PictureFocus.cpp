@@ -23,15 +23,14 @@ bool HoldsNoNumber(const QKeyEvent& key, const QLocale& locale) {
 
 }  // namespace
 
-PictureFocus::PictureFocus(QWidget& window, QWidget& picture, const std::vector<QWidget*>& overPicture)
-    : QObject(&window), Picture(picture) {
+PictureFocus::PictureFocus(QWidget& window, const WindowParts& parts) : QObject(&window), Picture(*parts.Picture) {
     setObjectName(QStringLiteral("PictureFocus"));
     Picture.setFocusPolicy(Qt::ClickFocus);
-    for (QWidget* part : overPicture) {
+    for (QWidget* part : parts.OverPicture) {
         part->setFocusPolicy(Qt::ClickFocus);
         part->setFocusProxy(&Picture);
     }
-    for (QAbstractSpinBox* box : window.findChildren<QAbstractSpinBox*>()) box->installEventFilter(this);
+    for (QAbstractSpinBox* box : parts.Boxes) box->installEventFilter(this);
 }
 
 bool PictureFocus::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,8 @@
 // into a box, and the zoom key zooms after a value was typed.
 
 #include <QObject>
+
+#include "ui/window/WindowParts.h"
 #include <vector>
 
 class QWidget;
@@ -14,10 +16,10 @@ namespace kelvaro {
 
 class PictureFocus : public QObject {
 public:
-    // Serves the value boxes the window holds now; a click on any of `overPicture` (what
-    // is laid over the picture: the 1:1 view, the crop frame's bars, the split line) gives
-    // the keyboard to `picture` as a click on the picture itself does.
-    PictureFocus(QWidget& window, QWidget& picture, const std::vector<QWidget*>& overPicture);
+    // Serves the window's value boxes; a click on anything laid over the picture (the 1:1
+    // view, the crop frame's bars, the split line) gives the keyboard to the picture as a
+    // click on the picture itself does.
+    PictureFocus(QWidget& window, const WindowParts& parts);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

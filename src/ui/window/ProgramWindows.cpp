@@ -22,11 +22,12 @@ std::unique_ptr<MainWindow> CreateProgramWindows(ModalQuestions& questions) {
                           new UnsavedWorkDialog(window.get()), new BatchDialog(window.get(), *window));
     MainWindow* lensSource = window.get();
     options->ReadLensChoices = [lensSource] { return lensSource->CurrentLensChoices(); };
-    // Attached to the finished window: they find its controls and follow its signals.
-    new UndoControl(*window);
+    // Attached to the finished window: they are handed its controls and follow its signals.
+    const WindowParts parts = window->Parts();
+    new UndoControl(*window, parts);
     new PhotoDropTarget(*window);
-    AddWindowShortcuts(*window);
-    new RecentPhotosMenu(*window);
+    AddWindowShortcuts(*window, parts);
+    new RecentPhotosMenu(*window, *parts.Load);
     return window;
 }
 

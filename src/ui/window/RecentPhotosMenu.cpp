@@ -5,17 +5,17 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "ui/panels/ControlHelpers.h"
 #include "ui/window/MainWindow.h"
 #include "ui/settings/RecentPhotos.h"
 #include "ui/settings/WindowSettings.h"
 
 namespace kelvaro {
 
-RecentPhotosMenu::RecentPhotosMenu(MainWindow& window) : QObject(&window), Window(window), Photos(new QMenu(&window)) {
+RecentPhotosMenu::RecentPhotosMenu(MainWindow& window, QPushButton& loadButton)
+    : QObject(&window), Window(window), Photos(new QMenu(&window)) {
     setObjectName(QStringLiteral("RecentPhotosMenu"));
     Photos->setObjectName(QStringLiteral("RecentPhotos"));
-    QPushButton* load = ControlNamed<QPushButton>(Window, "LoadButton");
+    QPushButton* load = &loadButton;
     load->setContextMenuPolicy(Qt::CustomContextMenu);
     const QString tip = load->toolTip();
     load->setToolTip((tip.isEmpty() ? QStringLiteral("Load image") : tip) +

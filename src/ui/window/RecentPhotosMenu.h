@@ -7,6 +7,7 @@
 #include <QString>
 
 class QMenu;
+class QPushButton;
 
 namespace kelvaro {
 
@@ -16,7 +17,8 @@ class RecentPhotosMenu : public QObject {
     Q_OBJECT
 
 public:
-    explicit RecentPhotosMenu(MainWindow& window);
+    // Offered by "Load image"'s context menu.
+    RecentPhotosMenu(MainWindow& window, QPushButton& load);
 
     QMenu* Menu() const { return Photos; }
     // The menu's entries from the list as it stands now.

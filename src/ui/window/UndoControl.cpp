@@ -27,7 +27,7 @@ bool IsUndoOrRedoKey(const QKeyEvent& key) {
 
 }  // namespace
 
-UndoControl::UndoControl(MainWindow& window) : QObject(&window), Window(window) {
+UndoControl::UndoControl(MainWindow& window, const WindowParts& parts) : QObject(&window), Window(window) {
     setObjectName(QStringLiteral("UndoControl"));
     // The history belongs to one photo: a new one starts it at the state the
     // load leaves, which the load marks as saved.
@@ -49,16 +49,14 @@ UndoControl::UndoControl(MainWindow& window) : QObject(&window), Window(window) 
         if (Steps.Started()) Steps.Amend(CurrentState());
     });
 
-    for (QSlider* slider : Window.findChildren<QSlider*>()) {
+    for (QSlider* slider : parts.Sliders) {
         connect(slider, &QSlider::sliderPressed, this, [this] { BeginGesture(); });
         connect(slider, &QSlider::sliderReleased, this, [this] { EndGesture(); });
     }
-    if (auto* preview = Window.findChild<QWidget*>(QStringLiteral("PreviewArea"))) preview->installEventFilter(this);
-    for (const char* side : {"Left", "Right", "Top", "Bottom"})
-        if (auto* bar = Window.findChild<QFrame*>(QStringLiteral("CropBar") + QString::fromLatin1(side)))
-            bar->installEventFilter(this);
+    parts.Picture->installEventFilter(this);
+    for (QWidget* bar : parts.FrameBars) bar->installEventFilter(this);
     // A box with the keyboard focus would take the keys as its own text undo.
-    for (QAbstractSpinBox* box : Window.findChildren<QAbstractSpinBox*>()) box->installEventFilter(this);
+    for (QAbstractSpinBox* box : parts.Boxes) box->installEventFilter(this);
 
     for (const QKeySequence& keys : kUndoKeys)
         connect(new QShortcut(keys, &Window), &QShortcut::activated, this, [this] { Undo(); });

@@ -10,6 +10,7 @@
 class QKeyEvent;
 
 #include "session/UndoHistory.h"
+#include "ui/window/WindowParts.h"
 
 namespace kelvaro {
 
@@ -20,7 +21,7 @@ class UndoControl : public QObject {
 
 public:
     // A child of the window, attached once its controls exist.
-    explicit UndoControl(MainWindow& window);
+    UndoControl(MainWindow& window, const WindowParts& parts);
 
     EditState CurrentState() const;
     void Undo();

@@ -7,7 +7,6 @@
 #include <QToolButton>
 #include <functional>
 
-#include "ui/panels/ControlHelpers.h"
 #include "ui/window/MainWindow.h"
 
 namespace kelvaro {
@@ -32,25 +31,24 @@ void AddKey(MainWindow& window, const QKeySequence& keys, std::function<void()> 
 }
 
 // A button's own click: nothing happens while it is disabled.
-void AddButtonKey(MainWindow& window, const char* buttonName, const QString& what, const QKeySequence& keys) {
-    QAbstractButton* button = ControlNamed<QAbstractButton>(window, buttonName);
+void AddButtonKey(MainWindow& window, QAbstractButton* button, const QString& what, const QKeySequence& keys) {
     AddKey(window, keys, [button] { button->click(); });
     ShowKeyIn(button, what, keys);
 }
 
 }  // namespace
 
-void AddWindowShortcuts(MainWindow& window) {
-    AddButtonKey(window, "LoadButton", QStringLiteral("Load image"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    AddButtonKey(window, "ProcessSaveButton", QStringLiteral("Process and save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    AddButtonKey(window, "BatchButton", QStringLiteral("Batch processing"), QKeySequence(Qt::CTRL | Qt::Key_B));
-    AddButtonKey(window, "GridButton", QStringLiteral("Grid"), QKeySequence(Qt::Key_G));
-    AddButtonKey(window, "OptionsButton", QStringLiteral("Options"), QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    AddButtonKey(window, "AboutButton", QStringLiteral("About"), QKeySequence(Qt::Key_F1));
+void AddWindowShortcuts(MainWindow& window, const WindowParts& parts) {
+    AddButtonKey(window, parts.Load, QStringLiteral("Load image"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddButtonKey(window, parts.ProcessSave, QStringLiteral("Process and save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddButtonKey(window, parts.Batch, QStringLiteral("Batch processing"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    AddButtonKey(window, parts.Grid, QStringLiteral("Grid"), QKeySequence(Qt::Key_G));
+    AddButtonKey(window, parts.Options, QStringLiteral("Options"), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    AddButtonKey(window, parts.About, QStringLiteral("About"), QKeySequence(Qt::Key_F1));
 
     const QKeySequence space(Qt::Key_Space);
-    QRadioButton* before = ControlNamed<QRadioButton>(window, "BeforeRadio");
-    QRadioButton* after = ControlNamed<QRadioButton>(window, "AfterRadio");
+    QRadioButton* before = parts.Before;
+    QRadioButton* after = parts.After;
     AddKey(window, space, [before, after] {
         if (before->isChecked())
             after->click();

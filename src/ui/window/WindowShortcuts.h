@@ -3,10 +3,12 @@
 // Ctrl+S process and save, Ctrl+B batch, Space Before/After, G grid,
 // Ctrl+, options, F1 about, Ctrl+Q close (asking about unsaved work).
 
+#include "ui/window/WindowParts.h"
+
 namespace kelvaro {
 
 class MainWindow;
 
-void AddWindowShortcuts(MainWindow& window);
+void AddWindowShortcuts(MainWindow& window, const WindowParts& parts);
 
 }  // namespace kelvaro
