@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "WindowTest.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "ui/panels/CorrectionRow.h"
@@ -36,12 +37,9 @@ QColor LabelColour(const QLabel* label) { return label->palette().color(QPalette
 
 }  // namespace
 
-class CropFrameTest : public QObject {
+class CropFrameTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    QTemporaryDir Folder;
 
     QRect Preview() const { return PreviewArea(*Window)->geometry(); }
 

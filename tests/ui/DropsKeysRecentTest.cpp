@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "WindowTest.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "WrittenFiles.h"
@@ -30,14 +31,10 @@
 using namespace kelvaro;
 using namespace kelvaro::testing;
 
-class DropsKeysRecentTest : public QObject {
+class DropsKeysRecentTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    QTemporaryDir Folder;
 
-    QString PathOf(const QString& name) const { return Folder.filePath(name); }
 
     std::unique_ptr<MainWindow> OpenWindow() {
         auto window = CreateProgramWindows(Questions);

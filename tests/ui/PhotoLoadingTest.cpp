@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "WindowTest.h"
 #include "UiTestSupport.h"
 #include "WindowControls.h"
 #include "WindowScript.h"
@@ -27,14 +28,10 @@
 using namespace kelvaro;
 using namespace kelvaro::testing;
 
-class PhotoLoadingTest : public QObject {
+class PhotoLoadingTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    QTemporaryDir Folder;
 
-    QString PathOf(const QString& name) const { return Folder.filePath(name); }
 
     void Load(const QString& path) {
         Questions.FileAnswers.push_back(path);

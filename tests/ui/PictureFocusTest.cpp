@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "WindowTest.h"
 #include "TestPhotos.h"
 #include "WindowControls.h"
 #include "WindowScript.h"
@@ -20,12 +21,9 @@
 using namespace kelvaro;
 using namespace kelvaro::testing;
 
-class PictureFocusTest : public QObject {
+class PictureFocusTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    QTemporaryDir Folder;
 
     QSpinBox* ScaleBox() const { return Named<QSpinBox>(*Window, "ScaleBox"); }
 

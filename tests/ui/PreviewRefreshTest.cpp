@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "WindowTest.h"
 #include "UiTestSupport.h"
 #include "WindowControls.h"
 #include "WindowScript.h"
@@ -36,12 +37,9 @@ namespace {
 
 }  // namespace
 
-class PreviewRefreshTest : public QObject {
+class PreviewRefreshTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    QTemporaryDir Folder;
 
     void ShowAfter() {
         QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "ScriptedQuestions.h"
+#include "WindowTest.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "WrittenFiles.h"
@@ -81,14 +82,10 @@ private:
 
 }  // namespace
 
-class ProcessAndSaveTest : public QObject {
+class ProcessAndSaveTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    QTemporaryDir Folder;
 
-    QString PathOf(const QString& name) const { return Folder.filePath(name); }
 
     void OpenAfter(const QString& name) {
         QVERIFY(Window->LoadPhotoFile(PathOf(name)));

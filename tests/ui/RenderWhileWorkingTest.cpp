@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "WindowTest.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "engine/RegionRender.h"
@@ -20,12 +21,9 @@
 using namespace kelvaro;
 using namespace kelvaro::testing;
 
-class RenderWhileWorkingTest : public QObject {
+class RenderWhileWorkingTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    QTemporaryDir Folder;
 
     // The 1:1 view's picture against the save's pass over the same region, for the values on screen.
     bool ZoomShowsCurrentValues() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ScriptedQuestions.h"
+#include "WindowTest.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "ui/panels/CorrectionRow.h"
@@ -33,12 +34,9 @@ void DragSlider(QSlider* slider, int by) { Drag(slider, SliderHandleCentre(slide
 
 }  // namespace
 
-class UndoRedoTest : public QObject {
+class UndoRedoTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    QTemporaryDir Folder;
 
     UndoControl& Undo() const { return *Named<UndoControl>(*Window, QStringLiteral("UndoControl")); }
     EditState Now() const { return Undo().CurrentState(); }

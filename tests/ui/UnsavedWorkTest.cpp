@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "WindowTest.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "WrittenFiles.h"
@@ -23,14 +24,10 @@
 using namespace kelvaro;
 using namespace kelvaro::testing;
 
-class UnsavedWorkTest : public QObject {
+class UnsavedWorkTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    QTemporaryDir Folder;
 
-    QString PathOf(const QString& name) const { return Folder.filePath(name); }
     QString Dat() const { return PathOf("kelvaro.dat"); }
 
     void Load(const QString& name) {

@@ -37,144 +37,68 @@ struct MainWindowInternals {
 
 namespace testing {
 
-inline QComboBox* LensCombo(const QObject& window) { return Named<QComboBox>(window, QStringLiteral("LensCombo")); }
-inline QSpinBox* FocalBox(const QObject& window) { return Named<QSpinBox>(window, QStringLiteral("FocalBox")); }
-inline QLabel* FocalUnitLabel(const QObject& window) { return Named<QLabel>(window, QStringLiteral("FocalUnitLabel")); }
-inline QComboBox* CameraCombo(const QObject& window) { return Named<QComboBox>(window, QStringLiteral("CameraCombo")); }
-inline QLabel* WarpLabel(const QObject& window) { return Named<QLabel>(window, QStringLiteral("WarpLabel")); }
-inline QSlider* WarpSlider(const QObject& window) { return Named<QSlider>(window, QStringLiteral("WarpSlider")); }
-inline QSpinBox* WarpBox(const QObject& window) { return Named<QSpinBox>(window, QStringLiteral("WarpBox")); }
-inline QToolButton* WarpZeroButton(const QObject& window) {
-    return Named<QToolButton>(window, QStringLiteral("WarpZeroButton"));
-}
-inline QToolButton* GridButton(const QObject& window) {
-    return Named<QToolButton>(window, QStringLiteral("GridButton"));
-}
-inline QToolButton* OptionsButton(const QObject& window) {
-    return Named<QToolButton>(window, QStringLiteral("OptionsButton"));
-}
-inline QToolButton* BatchButton(const QObject& window) {
-    return Named<QToolButton>(window, QStringLiteral("BatchButton"));
-}
-inline QToolButton* AboutButton(const QObject& window) {
-    return Named<QToolButton>(window, QStringLiteral("AboutButton"));
-}
-inline PreviewView* PreviewArea(const QObject& window) {
-    return Named<PreviewView>(window, QStringLiteral("PreviewArea"));
-}
-inline QWidget* RightColumn(const QObject& window) { return Named<QWidget>(window, QStringLiteral("RightColumn")); }
-inline QPushButton* LoadButton(const QObject& window) {
-    return Named<QPushButton>(window, QStringLiteral("LoadButton"));
-}
-inline QPushButton* ProcessSaveButton(const QObject& window) {
-    return Named<QPushButton>(window, QStringLiteral("ProcessSaveButton"));
-}
-inline QRadioButton* BeforeRadio(const QObject& window) {
-    return Named<QRadioButton>(window, QStringLiteral("BeforeRadio"));
-}
-inline QRadioButton* AfterRadio(const QObject& window) {
-    return Named<QRadioButton>(window, QStringLiteral("AfterRadio"));
-}
-inline QToolButton* ZoomButton(const QObject& window) {
-    return Named<QToolButton>(window, QStringLiteral("ZoomButton"));
-}
-inline QToolButton* SplitButton(const QObject& window) {
-    return Named<QToolButton>(window, QStringLiteral("SplitButton"));
-}
-inline QPushButton* DefaultsButton(const QObject& window) {
-    return Named<QPushButton>(window, QStringLiteral("DefaultsButton"));
-}
-inline CorrectionRow* InitialRotationRow(const QObject& window) {
-    return Named<CorrectionRow>(window, QStringLiteral("InitialRotationRow"));
-}
-inline CorrectionRow* PerspectiveVRow(const QObject& window) {
-    return Named<CorrectionRow>(window, QStringLiteral("PerspectiveVRow"));
-}
-inline CorrectionRow* PerspectiveHRow(const QObject& window) {
-    return Named<CorrectionRow>(window, QStringLiteral("PerspectiveHRow"));
-}
-inline QRadioButton* NoChangeRadio(const QObject& window) {
-    return Named<QRadioButton>(window, QStringLiteral("NoChangeRadio"));
-}
-inline QRadioButton* RectilinearRadio(const QObject& window) {
-    return Named<QRadioButton>(window, QStringLiteral("RectilinearRadio"));
-}
-inline QRadioButton* CylindricalVRadio(const QObject& window) {
-    return Named<QRadioButton>(window, QStringLiteral("CylindricalVRadio"));
-}
-inline QRadioButton* CylindricalHRadio(const QObject& window) {
-    return Named<QRadioButton>(window, QStringLiteral("CylindricalHRadio"));
-}
-inline QCheckBox* LinearCheck(const QObject& window) { return Named<QCheckBox>(window, QStringLiteral("LinearCheck")); }
-inline QCheckBox* FitCornersCheck(const QObject& window) {
-    return Named<QCheckBox>(window, QStringLiteral("FitCornersCheck"));
-}
-inline CorrectionRow* CenterEdgesVRow(const QObject& window) {
-    return Named<CorrectionRow>(window, QStringLiteral("CenterEdgesVRow"));
-}
-inline CorrectionRow* CenterEdgesHRow(const QObject& window) {
-    return Named<CorrectionRow>(window, QStringLiteral("CenterEdgesHRow"));
-}
-inline CorrectionRow* SlimFatRow(const QObject& window) {
-    return Named<CorrectionRow>(window, QStringLiteral("SlimFatRow"));
-}
-inline CorrectionRow* FinalRotationRow(const QObject& window) {
-    return Named<CorrectionRow>(window, QStringLiteral("FinalRotationRow"));
-}
-inline CorrectionRow* DistortionRow(const QObject& window) {
-    return Named<CorrectionRow>(window, QStringLiteral("DistortionRow"));
-}
-inline CorrectionRow* HVRatioRow(const QObject& window) {
-    return Named<CorrectionRow>(window, QStringLiteral("HVRatioRow"));
-}
-inline CorrectionRow* ScaleRow(const QObject& window) {
-    return Named<CorrectionRow>(window, QStringLiteral("ScaleRow"));
-}
-inline QLabel* CropRatioLabel(const QObject& window) { return Named<QLabel>(window, QStringLiteral("CropRatioLabel")); }
-inline QCheckBox* AutoCropCheck(const QObject& window) {
-    return Named<QCheckBox>(window, QStringLiteral("AutoCropCheck"));
-}
-inline QCheckBox* KeepProportionsCheck(const QObject& window) {
-    return Named<QCheckBox>(window, QStringLiteral("KeepProportionsCheck"));
-}
-inline QToolButton* ResetFrameButton(const QObject& window) {
-    return Named<QToolButton>(window, QStringLiteral("ResetFrameButton"));
-}
-inline QToolButton* MoveLeftButton(const QObject& window) {
-    return Named<QToolButton>(window, QStringLiteral("MoveLeftButton"));
-}
-inline QToolButton* MoveRightButton(const QObject& window) {
-    return Named<QToolButton>(window, QStringLiteral("MoveRightButton"));
-}
-inline QToolButton* MoveUpButton(const QObject& window) {
-    return Named<QToolButton>(window, QStringLiteral("MoveUpButton"));
-}
-inline QToolButton* MoveDownButton(const QObject& window) {
-    return Named<QToolButton>(window, QStringLiteral("MoveDownButton"));
-}
-inline QToolButton* MoveCenterButton(const QObject& window) {
-    return Named<QToolButton>(window, QStringLiteral("MoveCenterButton"));
-}
-inline QProgressBar* ProgressBar(const QObject& window) {
-    return Named<QProgressBar>(window, QStringLiteral("ProgressBar"));
-}
-inline QFrame* StatusFrame(const QObject& window) { return Named<QFrame>(window, QStringLiteral("StatusFrame")); }
-inline QLabel* StatusLabel(const QObject& window) { return Named<QLabel>(window, QStringLiteral("StatusLabel")); }
-inline AboutDialog* AboutWindow(const QObject& window) {
-    return Named<AboutDialog>(window, QStringLiteral("AboutWindow"));
-}
-inline OptionsDialog* OptionsWindow(const QObject& window) {
-    return Named<OptionsDialog>(window, QStringLiteral("OptionsWindow"));
-}
-inline SaveChoicesDialog* SaveChoicesWindow(const QObject& window) {
-    return Named<SaveChoicesDialog>(window, QStringLiteral("SaveChoicesWindow"));
-}
-inline UnsavedWorkDialog* UnsavedWorkQuestion(const QObject& window) {
-    return Named<UnsavedWorkDialog>(window, QStringLiteral("UnsavedWorkQuestion"));
-}
-inline BatchDialog* BatchWindow(const QObject& window) {
-    return Named<BatchDialog>(window, QStringLiteral("BatchWindow"));
-}
+// Every control and dialog of the main window a test drives, as (type, object name);
+// each gives an accessor of that name: LensCombo(window) is the QComboBox "LensCombo".
+#define KELVARO_WINDOW_CONTROLS(X) \
+    X(QComboBox, LensCombo) \
+    X(QSpinBox, FocalBox) \
+    X(QLabel, FocalUnitLabel) \
+    X(QComboBox, CameraCombo) \
+    X(QLabel, WarpLabel) \
+    X(QSlider, WarpSlider) \
+    X(QSpinBox, WarpBox) \
+    X(QToolButton, WarpZeroButton) \
+    X(QToolButton, GridButton) \
+    X(QToolButton, OptionsButton) \
+    X(QToolButton, BatchButton) \
+    X(QToolButton, AboutButton) \
+    X(PreviewView, PreviewArea) \
+    X(QWidget, RightColumn) \
+    X(QPushButton, LoadButton) \
+    X(QPushButton, ProcessSaveButton) \
+    X(QRadioButton, BeforeRadio) \
+    X(QRadioButton, AfterRadio) \
+    X(QToolButton, ZoomButton) \
+    X(QToolButton, SplitButton) \
+    X(QPushButton, DefaultsButton) \
+    X(CorrectionRow, InitialRotationRow) \
+    X(CorrectionRow, PerspectiveVRow) \
+    X(CorrectionRow, PerspectiveHRow) \
+    X(QRadioButton, NoChangeRadio) \
+    X(QRadioButton, RectilinearRadio) \
+    X(QRadioButton, CylindricalVRadio) \
+    X(QRadioButton, CylindricalHRadio) \
+    X(QCheckBox, LinearCheck) \
+    X(QCheckBox, FitCornersCheck) \
+    X(CorrectionRow, CenterEdgesVRow) \
+    X(CorrectionRow, CenterEdgesHRow) \
+    X(CorrectionRow, SlimFatRow) \
+    X(CorrectionRow, FinalRotationRow) \
+    X(CorrectionRow, DistortionRow) \
+    X(CorrectionRow, HVRatioRow) \
+    X(CorrectionRow, ScaleRow) \
+    X(QLabel, CropRatioLabel) \
+    X(QCheckBox, AutoCropCheck) \
+    X(QCheckBox, KeepProportionsCheck) \
+    X(QToolButton, ResetFrameButton) \
+    X(QToolButton, MoveLeftButton) \
+    X(QToolButton, MoveRightButton) \
+    X(QToolButton, MoveUpButton) \
+    X(QToolButton, MoveDownButton) \
+    X(QToolButton, MoveCenterButton) \
+    X(QProgressBar, ProgressBar) \
+    X(QFrame, StatusFrame) \
+    X(QLabel, StatusLabel) \
+    X(AboutDialog, AboutWindow) \
+    X(OptionsDialog, OptionsWindow) \
+    X(SaveChoicesDialog, SaveChoicesWindow) \
+    X(UnsavedWorkDialog, UnsavedWorkQuestion) \
+    X(BatchDialog, BatchWindow)
+
+#define KELVARO_WINDOW_CONTROL(Type, Name) \
+    inline Type* Name(const QObject& window) { return Named<Type>(window, QStringLiteral(#Name)); }
+KELVARO_WINDOW_CONTROLS(KELVARO_WINDOW_CONTROL)
+#undef KELVARO_WINDOW_CONTROL
 
 }  // namespace testing
 }  // namespace kelvaro

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "WindowTest.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "imageio/PhotoLoader.h"
@@ -20,12 +21,9 @@
 using namespace kelvaro;
 using namespace kelvaro::testing;
 
-class ZoomViewTest : public QObject {
+class ZoomViewTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    QTemporaryDir Folder;
 
     QWidget* View() const { return Named<QWidget>(*Window, "ZoomView"); }
 
