@@ -10,15 +10,15 @@ namespace kelvaro {
 
 // What a direct decoding into the shared memory gives the decode helper's reply.
 struct DirectDecode {
-    bool decoded = false;  // false: not handled here, nothing to report
+    bool Decoded = false;  // false: not handled here, nothing to report
     std::uint32_t Width = 0;
     std::uint32_t Height = 0;
     std::uint32_t Pitch = 0;          // bytes per row in the shared memory
     std::uint32_t BitsPerPixel = 24;  // 24: blue, green, red; 48: 16-bit red, green, blue
-    std::string decodedDepth = "24-bit RGB";
-    std::string warning;            // damage to the pixels the decoder complained about (DecodeDamage.h)
-    std::uint32_t missingRows = 0;  // rows at the bottom it never reached
-    bool told = false;              // the rows-ahead variants: `ahead` was told of the size
+    std::string DecodedDepth = "24-bit RGB";
+    std::string Warning;            // damage to the pixels the decoder complained about (DecodeDamage.h)
+    std::uint32_t MissingRows = 0;  // rows at the bottom it never reached
+    bool Told = false;              // the rows-ahead variants: `ahead` was told of the size
 };
 
 // Told once the shared memory has its size, before the first row is decoded.

@@ -126,12 +126,12 @@ DirectDecode DecodeJpegRowsAhead(const std::string& path, int sharedMemory, std:
     unsigned char start[3] = {};
     if (std::fread(start, 1, 3, d.file) != 3 || start[0] != 0xFF || start[1] != 0xD8 || start[2] != 0xFF) return result;
     std::rewind(d.file);
-    result.decoded = Decode(d, sharedMemory, memoryLimitBytes, result);
-    result.told = d.told;
-    if (!result.decoded) return result;
-    result.warning = d.warning.empty() ? std::string() : PixelDamage({d.warning});
-    result.missingRows = result.Height - std::min(result.Height, d.delivered.Rows(result.Height));
-    if (result.missingRows > 0 && result.warning.empty()) result.warning = d.warning;
+    result.Decoded = Decode(d, sharedMemory, memoryLimitBytes, result);
+    result.Told = d.told;
+    if (!result.Decoded) return result;
+    result.Warning = d.warning.empty() ? std::string() : PixelDamage({d.warning});
+    result.MissingRows = result.Height - std::min(result.Height, d.delivered.Rows(result.Height));
+    if (result.MissingRows > 0 && result.Warning.empty()) result.Warning = d.warning;
     return result;
 }
 

@@ -52,7 +52,7 @@ bool Decode(TIFF* tiff, const TiffMessages& heard, int sharedMemory, std::uint64
     result.Height = height;
     result.Pitch = static_cast<std::uint32_t>(pitch);
     result.BitsPerPixel = static_cast<std::uint32_t>(bitsPerPixel);
-    result.decodedDepth = bits == 8 ? "24-bit RGB" : "48-bit RGB";
+    result.DecodedDepth = bits == 8 ? "24-bit RGB" : "48-bit RGB";
     SharedRows shared;
     if (!shared.Open(sharedMemory, result, ahead, told)) return false;
     std::uint8_t* const bits0 = shared.Bits();
@@ -95,10 +95,10 @@ DirectDecode DecodeTiffRowsAhead(const std::string& path, int sharedMemory, std:
         OpenTiff open;
         open.tiff = TIFFOpen(path.c_str(), "rm");  // read, not mapped: the file stays out of this process's memory
         if (open.tiff != nullptr && !heard.HeardAnything())
-            result.decoded =
+            result.Decoded =
                 Decode(open.tiff, heard, sharedMemory, memoryLimitBytes, ahead ? &ahead : nullptr, told, result);
     }
-    result.told = told;
+    result.Told = told;
     return result;
 }
 

@@ -79,7 +79,7 @@ TEST(TiffMessages, AFailedStripAndADamagedTiffSayLibtiffsReasonAfterEveryOtherUs
     ASSERT_TRUE(TiffRowsDeliveredIn(fixture.sound).has_value());
     const int shared = memfd_create("tiff-messages-test", MFD_CLOEXEC);
     ASSERT_GE(shared, 0);
-    EXPECT_TRUE(DecodeTiffInto(fixture.sound, shared, kMemoryLimit).decoded);
+    EXPECT_TRUE(DecodeTiffInto(fixture.sound, shared, kMemoryLimit).Decoded);
     close(shared);
     ASSERT_TRUE(SaveImage(fixture.image, fixture.folder.File("saved.tif"), TiffSaveFlags(true)).ok());
 

@@ -45,7 +45,7 @@ DecodeReply ReplyOf(const kelvaro::DirectDecode& direct) {
     reply.Height = direct.Height;
     reply.BitsPerPixel = direct.BitsPerPixel;
     reply.Pitch = direct.Pitch;
-    CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, direct.decodedDepth);
+    CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, direct.DecodedDepth);
     return reply;
 }
 
@@ -135,16 +135,16 @@ int main(int argc, char** argv) {
     if (kelvaro::GuardDeclaredSize(argv[2], memoryLimit).empty()) {
         direct = rowsAsDecoded ? kelvaro::DecodeJpegRowsAhead(argv[2], shared, memoryLimit, tellSize)
                                : kelvaro::DecodeJpegInto(argv[2], shared, memoryLimit);
-        if (!direct.decoded && !direct.told)
+        if (!direct.Decoded && !direct.Told)
             direct = rowsAsDecoded ? kelvaro::DecodeTiffRowsAhead(argv[2], shared, memoryLimit, tellSize)
                                    : kelvaro::DecodeTiffInto(argv[2], shared, memoryLimit);
     }
     // The first reply goes out before any other.
     if (teller.joinable()) teller.join();
-    if (direct.decoded) {
+    if (direct.Decoded) {
         reply = ReplyOf(direct);
-        reply.MissingRows = direct.missingRows;
-        CopyText(reply.Message, sizeof reply.Message, direct.warning);
+        reply.MissingRows = direct.MissingRows;
+        CopyText(reply.Message, sizeof reply.Message, direct.Warning);
         std::_Exit(SendReplyWithExif(reply, camera ? *camera : kelvaro::ReadHeaderExif(argv[2])));
     }
 
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
         std::memcpy(target + rowBytes * static_cast<std::size_t>(row), source, rowBytes);
     }
     munmap(mapped, byteCount);
-    if (direct.told) {
+    if (direct.Told) {
         // Every row the program was told of is final now (the reply says whether the size still holds).
         const std::uint64_t countAt =
             kelvaro::ArrivedRowsOffset(std::uint64_t{direct.Pitch} * std::uint64_t{direct.Height});
