@@ -106,11 +106,11 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
     // whole picture only where it must look at it (a lens the EXIF does not name, --verbose).
     PhotoStream stream(task.input, loadOptions, !options_.verbose);
     const LoadedPhoto& loaded = stream.Photo();
-    if (!loaded.ok()) {
-        report.status = Status::Failure(loaded.error);
+    if (!loaded.Ok()) {
+        report.status = Status::Failure(loaded.Error);
         return report;
     }
-    PhotoJob job = JobFor(task, loaded.image.Pixels().BytesPerPixel == kBytesPerPixel16);
+    PhotoJob job = JobFor(task, loaded.Image.Pixels().BytesPerPixel == kBytesPerPixel16);
     job.ShowProgress = static_cast<bool>(onProgress);
     JobPhoto photo(stream);
     RenderControl control;

@@ -129,7 +129,7 @@ std::string Terminated(const char* text, std::size_t capacity) { return std::str
 
 LoadedPhoto Failure(const std::string& path, const std::string& reason) {
     LoadedPhoto result;
-    result.error = path + ": " + reason;
+    result.Error = path + ": " + reason;
     return result;
 }
 
@@ -252,22 +252,22 @@ PhotoStream::PhotoStream(const std::string& path, const LoadOptions& options, bo
     if (fstat(shared_, &sharedInfo) != 0 || !ReplyFitsMemory(reply, static_cast<std::uint64_t>(sharedInfo.st_size)) ||
         static_cast<std::uint64_t>(sharedInfo.st_size) < countAt + kArrivedRowsBytes) {
         Finish();
-        if (photo_.error.empty()) photo_ = Failure(path, "the decoding helper answered with an impossible image size");
+        if (photo_.Error.empty()) photo_ = Failure(path, "the decoding helper answered with an impossible image size");
         return;
     }
     std::string mapError;
-    photo_.image = WrapSharedPixels(reply, shared_, static_cast<std::size_t>(countAt + kArrivedRowsBytes), mapError);
-    if (!photo_.image) {
+    photo_.Image = WrapSharedPixels(reply, shared_, static_cast<std::size_t>(countAt + kArrivedRowsBytes), mapError);
+    if (!photo_.Image) {
         photo_ = Failure(path, mapError);
         return;
     }
-    CountAt(reinterpret_cast<std::uint32_t*>(photo_.image.Pixels().Bits + countAt));
+    CountAt(reinterpret_cast<std::uint32_t*>(photo_.Image.Pixels().Bits + countAt));
     width_ = reply.Width;
     height_ = reply.Height;
     pitch_ = reply.Pitch;
     bitsPerPixel_ = reply.BitsPerPixel;
-    photo_.decodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
-    photo_.camera = CameraExifOf(exif);
+    photo_.DecodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
+    photo_.Camera = CameraExifOf(exif);
 }
 
 PhotoStream::~PhotoStream() {
@@ -303,10 +303,10 @@ void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const Decod
     const auto state = static_cast<ReplyState>(replyState);
     const pid_t child = std::exchange(child_, -1);
     close(std::exchange(replyEnd_, -1));
-    Bitmap arrived = std::move(photo_.image);
+    Bitmap arrived = std::move(photo_.Image);
     auto fail = [&](const std::string& reason) {
         photo_ = Failure(path_, reason);
-        photo_.image = std::move(arrived);
+        photo_.Image = std::move(arrived);
     };
     if (state == ReplyState::TimedOut) {
         KillAndCollect(child);
@@ -345,7 +345,7 @@ void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const Decod
             fail("the decoding helper answered with an impossible image size");
             return;
         }
-        photo_.image = std::move(arrived);
+        photo_.Image = std::move(arrived);
     } else {
         struct stat sharedInfo {};
         if (fstat(shared_, &sharedInfo) != 0 ||
@@ -354,19 +354,19 @@ void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const Decod
             return;
         }
         std::string mapError;
-        photo_.image = WrapSharedPixels(reply, shared_, std::size_t{reply.Pitch} * reply.Height, mapError);
-        if (!photo_.image) {
+        photo_.Image = WrapSharedPixels(reply, shared_, std::size_t{reply.Pitch} * reply.Height, mapError);
+        if (!photo_.Image) {
             fail(mapError);
             return;
         }
         whole_ = reply.Height;
-        photo_.camera = CameraExifOf(exif);
+        photo_.Camera = CameraExifOf(exif);
     }
-    photo_.error.clear();
-    photo_.warning = Terminated(reply.Message, sizeof reply.Message);
-    photo_.missingRows = static_cast<int>(std::min<std::uint32_t>(reply.MissingRows, reply.Height));
-    photo_.decodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
-    photo_.converted = reply.Converted != 0;
+    photo_.Error.clear();
+    photo_.Warning = Terminated(reply.Message, sizeof reply.Message);
+    photo_.MissingRows = static_cast<int>(std::min<std::uint32_t>(reply.MissingRows, reply.Height));
+    photo_.DecodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
+    photo_.Converted = reply.Converted != 0;
 }
 
 }  // namespace kelvaro

@@ -27,20 +27,20 @@ struct LoadOptions {
 struct LoadedPhoto {
     // 24-bit blue-green-red or 48-bit red-green-blue, row 0 at the top in memory;
     // empty after a failure.
-    Bitmap image;
-    std::string error;  // "<path>: <reason>"; empty on success
+    Bitmap Image;
+    std::string Error;  // "<path>: <reason>"; empty on success
     // The decoder's complaints about the pixels of a file it still read (e.g. "Premature
     // end of JPEG file"); complaints about metadata alone are left out. Empty for a sound file.
-    std::string warning;
+    std::string Warning;
     // Rows at the bottom of the picture the decoder never reached (filled with one colour):
     // more than none means a large part of the picture is missing.
-    int missingRows = 0;
-    std::string decodedDepth;  // the file's own depth, e.g. "16-bit grey"
-    bool converted = false;    // the depth was changed to 24 or 48 bits
-    CameraExif camera;         // what the EXIF says about camera and lens; empty without EXIF
+    int MissingRows = 0;
+    std::string DecodedDepth;  // the file's own depth, e.g. "16-bit grey"
+    bool Converted = false;    // the depth was changed to 24 or 48 bits
+    CameraExif Camera;         // what the EXIF says about camera and lens; empty without EXIF
 
-    bool ok() const { return static_cast<bool>(image); }
-    bool Damaged() const { return !warning.empty(); }
+    bool Ok() const { return static_cast<bool>(Image); }
+    bool Damaged() const { return !Warning.empty(); }
 };
 
 LoadedPhoto LoadPhoto(const std::string& path, const LoadOptions& options = {});

@@ -39,8 +39,8 @@ DamageJudgement JudgeDamage(const std::string& path, int width, int height, cons
 }
 
 DamageJudgement JudgeDamage(const std::string& path, const LoadedPhoto& photo, bool strict) {
-    if (!photo.ok()) return {};
-    return JudgeDamage(path, photo.image.Width(), photo.image.Height(), {photo.warning, photo.missingRows}, strict);
+    if (!photo.Ok()) return {};
+    return JudgeDamage(path, photo.Image.Width(), photo.Image.Height(), {photo.Warning, photo.MissingRows}, strict);
 }
 
 }  // namespace kelvaro

@@ -61,7 +61,7 @@ JobPhoto::JobPhoto(const Bitmap& image, const CameraExif& camera, DecodeComplain
     : image_(&image), camera_(camera), said_(std::move(said)) {}
 
 JobPhoto::JobPhoto(const LoadedPhoto& whole)
-    : image_(&whole.image), camera_(whole.camera), said_{whole.warning, whole.missingRows}, error_(whole.error) {}
+    : image_(&whole.Image), camera_(whole.Camera), said_{whole.Warning, whole.MissingRows}, error_(whole.Error) {}
 
 JobPhoto::JobPhoto(PhotoStream& stream) : JobPhoto(stream.Photo()) {
     if (stream.Arriving()) arriving_ = &stream;
@@ -70,8 +70,8 @@ JobPhoto::JobPhoto(PhotoStream& stream) : JobPhoto(stream.Photo()) {
 void JobPhoto::Finish() {
     if (!arriving_) return;
     const LoadedPhoto& finished = arriving_->Finish();
-    said_ = {finished.warning, finished.missingRows};
-    error_ = finished.error;
+    said_ = {finished.Warning, finished.MissingRows};
+    error_ = finished.Error;
     arriving_ = nullptr;
 }
 

@@ -34,9 +34,9 @@ struct CliRun : ::testing::Test {
     };
     static Shape Read(const std::string& path) {
         const LoadedPhoto loaded = LoadPhoto(path);
-        EXPECT_TRUE(loaded.ok()) << loaded.error;
-        if (!loaded.ok()) return {};
-        return {loaded.image.Width(), loaded.image.Height(), loaded.image.BitsPerPixel()};
+        EXPECT_TRUE(loaded.Ok()) << loaded.Error;
+        if (!loaded.Ok()) return {};
+        return {loaded.Image.Width(), loaded.Image.Height(), loaded.Image.BitsPerPixel()};
     }
 };
 

@@ -222,7 +222,7 @@ TEST_F(CliRun, InterruptedRunsEndWithTheSignalsCodeAndLeaveOnlyWholeResults) {
         for (const std::string& name : left) {
             EXPECT_NE(name[0], '.') << name;
             const LoadedPhoto result = LoadPhoto(folder.File("out/" + name));
-            EXPECT_TRUE(result.ok() && !result.Damaged()) << name << ": " << result.error << result.warning;
+            EXPECT_TRUE(result.Ok() && !result.Damaged()) << name << ": " << result.Error << result.Warning;
         }
     }
 }

@@ -40,9 +40,9 @@ struct RealPhotos : ::testing::Test {
 
     PhotoDetection Detect(const std::string& path, int currentLens = kGenericFullFrameLens) {
         const LoadedPhoto photo = LoadPhoto(path);
-        EXPECT_TRUE(photo.ok()) << photo.error;
-        const ImageBuffer pixels = photo.image.Pixels();
-        return DetectForPhoto(path, photo.camera, currentLens, &lensIds, &pixels);
+        EXPECT_TRUE(photo.Ok()) << photo.Error;
+        const ImageBuffer pixels = photo.Image.Pixels();
+        return DetectForPhoto(path, photo.Camera, currentLens, &lensIds, &pixels);
     }
 };
 
@@ -87,22 +87,22 @@ TEST_F(RealPhotos, EveryPhotoWithAMake) {
 
 TEST_F(RealPhotos, FocalLengthsComeWithThePixels) {
     const LoadedPhoto d70 = LoadPhoto(data + "exiftool/NikonD70.jpg");
-    ASSERT_TRUE(d70.ok());
-    EXPECT_EQ(d70.camera.Model, "NIKON D70");
-    EXPECT_DOUBLE_EQ(d70.camera.FocalLength, 56.0);
-    EXPECT_EQ(d70.camera.FocalLengthIn35mmFormat, 84);
+    ASSERT_TRUE(d70.Ok());
+    EXPECT_EQ(d70.Camera.Model, "NIKON D70");
+    EXPECT_DOUBLE_EQ(d70.Camera.FocalLength, 56.0);
+    EXPECT_EQ(d70.Camera.FocalLengthIn35mmFormat, 84);
     const LoadedPhoto canon = LoadPhoto(data + "pillow/xmp_test.jpg");
-    EXPECT_EQ(canon.camera.LensModel, "EF-S18-55mm f/3.5-5.6 III");
+    EXPECT_EQ(canon.Camera.LensModel, "EF-S18-55mm f/3.5-5.6 III");
     // A photo without EXIF has nothing to ask ExifTool about: its picture chooses the lens,
     // and without a picture lens 1 does, never the lens in use before.
     const LoadedPhoto bare = LoadPhoto(data + kelvaro::test::kFullFramePhoto);
-    EXPECT_TRUE(bare.camera.Make.empty() && bare.camera.Model.empty() && bare.camera.FocalLength == 0.0);
-    const ImageBuffer pixels = bare.image.Pixels();
-    const PhotoDetection seen = DetectForPhoto("unused", bare.camera, 7, &lensIds, &pixels);
+    EXPECT_TRUE(bare.Camera.Make.empty() && bare.Camera.Model.empty() && bare.Camera.FocalLength == 0.0);
+    const ImageBuffer pixels = bare.Image.Pixels();
+    const PhotoDetection seen = DetectForPhoto("unused", bare.Camera, 7, &lensIds, &pixels);
     EXPECT_TRUE(seen.PictureExamined);
     EXPECT_EQ(seen.Settings.Lens, kGenericFullFrameLens);
     EXPECT_EQ(seen.Settings.LensFrom, LensEvidence::Picture);
-    const PhotoDetection unseen = DetectForPhoto("unused", bare.camera, 7, &lensIds, nullptr);
+    const PhotoDetection unseen = DetectForPhoto("unused", bare.Camera, 7, &lensIds, nullptr);
     EXPECT_FALSE(unseen.PictureExamined);
     EXPECT_EQ(unseen.Settings.Lens, kGenericFullFrameLens);
     EXPECT_FALSE(lensIds.Started());
@@ -199,13 +199,13 @@ TEST_F(RealPhotos, CircularAndFullFramePictures) {
     };
     for (const Case& c : cases) {
         const LoadedPhoto photo = LoadPhoto(data + c.file);
-        ASSERT_TRUE(photo.ok()) << photo.error;
-        const CircleFinding found = FindImageCircle(photo.image.Pixels());
+        ASSERT_TRUE(photo.Ok()) << photo.Error;
+        const CircleFinding found = FindImageCircle(photo.Image.Pixels());
         EXPECT_EQ(found.Circular, c.circular) << c.file;
         if (found.Circular) {
             // The disc lies within the frame's width.
-            EXPECT_GT(found.CentreX - found.Radius, -0.05 * photo.image.Width()) << c.file;
-            EXPECT_LT(found.CentreX + found.Radius, 1.05 * photo.image.Width()) << c.file;
+            EXPECT_GT(found.CentreX - found.Radius, -0.05 * photo.Image.Width()) << c.file;
+            EXPECT_LT(found.CentreX + found.Radius, 1.05 * photo.Image.Width()) << c.file;
         }
     }
 }

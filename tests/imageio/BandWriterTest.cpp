@@ -74,14 +74,14 @@ TEST(BandWriter, TiffKeepsEveryPixelAtBothDepthsWithAndWithoutLzw) {
                 ASSERT_TRUE(file.Commit().ok());
             }
             const LoadedPhoto loaded = LoadPhoto(path);
-            ASSERT_TRUE(loaded.ok()) << loaded.error;
-            EXPECT_TRUE(loaded.warning.empty()) << loaded.warning;
-            ASSERT_EQ(loaded.image.Width(), 77);
-            ASSERT_EQ(loaded.image.Height(), 70);
-            ASSERT_EQ(loaded.image.BitsPerPixel(), sixteen ? 48 : 24);
+            ASSERT_TRUE(loaded.Ok()) << loaded.Error;
+            EXPECT_TRUE(loaded.Warning.empty()) << loaded.Warning;
+            ASSERT_EQ(loaded.Image.Width(), 77);
+            ASSERT_EQ(loaded.Image.Height(), 70);
+            ASSERT_EQ(loaded.Image.BitsPerPixel(), sixteen ? 48 : 24);
             for (int y = 0; y < 70; ++y)
                 for (int x = 0; x < 77; ++x) {
-                    const test::Rgb16 a = ReadPixel(image, x, y), b = ReadPixel(loaded.image, x, y);
+                    const test::Rgb16 a = ReadPixel(image, x, y), b = ReadPixel(loaded.Image, x, y);
                     ASSERT_TRUE(a.red == b.red && a.green == b.green && a.blue == b.blue) << x << "," << y;
                 }
         }

@@ -143,9 +143,9 @@ TEST(LoadPhoto, APixelLayoutTheDecoderHasNoBitmapForIsNamedAsSuch) {
                                          128 * 128 * 6);
     test::WriteBytes(folder.File("signed.tif"), bytes);
     const LoadedPhoto photo = LoadPhoto(folder.File("signed.tif"));
-    EXPECT_FALSE(photo.ok());
-    EXPECT_NE(photo.error.find("pixel layout"), std::string::npos) << photo.error;
-    EXPECT_EQ(photo.error.find("Memory"), std::string::npos) << photo.error;
+    EXPECT_FALSE(photo.Ok());
+    EXPECT_NE(photo.Error.find("pixel layout"), std::string::npos) << photo.Error;
+    EXPECT_EQ(photo.Error.find("Memory"), std::string::npos) << photo.Error;
 }
 
 }  // namespace

@@ -168,16 +168,16 @@ TEST(LoadPhoto, ConvertsOddDepthFilesMadeHere) {
             << c.name;
         const LoadedPhoto photo = LoadPhoto(path);
         if (c.bits == 0) {
-            EXPECT_NE(photo.error.find(c.depth), std::string::npos) << photo.error;
+            EXPECT_NE(photo.Error.find(c.depth), std::string::npos) << photo.Error;
             continue;
         }
-        ASSERT_TRUE(photo.ok()) << photo.error;
-        EXPECT_EQ(photo.image.BitsPerPixel(), c.bits) << c.name;
-        EXPECT_EQ(photo.decodedDepth, c.depth) << c.name;
-        EXPECT_TRUE(photo.converted) << c.name;
+        ASSERT_TRUE(photo.Ok()) << photo.Error;
+        EXPECT_EQ(photo.Image.BitsPerPixel(), c.bits) << c.name;
+        EXPECT_EQ(photo.DecodedDepth, c.depth) << c.name;
+        EXPECT_TRUE(photo.Converted) << c.name;
         const RenderableDepth direct = MakeRenderable(std::move(image));
         const Rgb16 want = SecondPixel(direct.image);
-        const Rgb16 got = test::ReadPixel(photo.image, 1, 1);  // the bottom row, counted from the top
+        const Rgb16 got = test::ReadPixel(photo.Image, 1, 1);  // the bottom row, counted from the top
         const int shift = c.bits == 48 ? 0 : 8;
         const int tolerance = std::string(c.name).ends_with(".jpg") ? 3 : 0;
         EXPECT_NEAR(got.red >> shift, want.red, tolerance) << c.name;

@@ -88,10 +88,10 @@ TEST(HalfDecodedPhoto, RowsPastTheEndOfTheDataAreCountedMissing) {
     for (const auto& c : cases) {
         test::WriteBytes(folder.File(c.name), c.bytes);
         const LoadedPhoto loaded = LoadPhoto(folder.File(c.name));
-        ASSERT_TRUE(loaded.ok()) << c.name << ": " << loaded.error;
-        EXPECT_EQ(loaded.missingRows > 0, c.missing)
-            << c.name << ": " << loaded.missingRows << " rows, " << loaded.warning;
-        if (c.missing) EXPECT_FALSE(loaded.warning.empty()) << c.name;
+        ASSERT_TRUE(loaded.Ok()) << c.name << ": " << loaded.Error;
+        EXPECT_EQ(loaded.MissingRows > 0, c.missing)
+            << c.name << ": " << loaded.MissingRows << " rows, " << loaded.Warning;
+        if (c.missing) EXPECT_FALSE(loaded.Warning.empty()) << c.name;
     }
 }
 

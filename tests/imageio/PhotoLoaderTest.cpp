@@ -160,15 +160,15 @@ TEST(LoadPhoto, BadFilesComeBackAsErrorsNamingTheFile) {
         const std::string path = folder.File(c.name);
         test::WriteBytes(path, c.bytes);
         const LoadedPhoto photo = LoadPhoto(path);
-        EXPECT_FALSE(photo.ok()) << c.name;
-        EXPECT_EQ(photo.image.Width(), 0);
-        EXPECT_EQ(photo.error.rfind(path + ": ", 0), 0u) << photo.error;
-        EXPECT_NE(photo.error.find(c.because), std::string::npos) << photo.error;
+        EXPECT_FALSE(photo.Ok()) << c.name;
+        EXPECT_EQ(photo.Image.Width(), 0);
+        EXPECT_EQ(photo.Error.rfind(path + ": ", 0), 0u) << photo.Error;
+        EXPECT_NE(photo.Error.find(c.because), std::string::npos) << photo.Error;
     }
     for (const auto& [name, because] :
          {std::pair{"missing.jpg", "No such file or directory"}, std::pair{"folder.jpg", "it is a folder"}}) {
         const LoadedPhoto photo = LoadPhoto(folder.File(name));
-        EXPECT_NE(photo.error.find(because), std::string::npos) << photo.error;
+        EXPECT_NE(photo.Error.find(because), std::string::npos) << photo.Error;
     }
     EXPECT_TRUE(NoChildProcessLeft());
 }
@@ -181,11 +181,11 @@ TEST(LoadPhoto, MemoryLimitIsCheckedBeforeDecoding) {
     LoadOptions tight;
     tight.memoryLimitBytes = 100 * 80 * 3;  // the decoded pixels alone, nothing for the copy
     const LoadedPhoto refused = LoadPhoto(path, tight);
-    EXPECT_NE(refused.error.find("more than the limit"), std::string::npos) << refused.error;
+    EXPECT_NE(refused.Error.find("more than the limit"), std::string::npos) << refused.Error;
 
     LoadOptions enough;
     enough.memoryLimitBytes = DecodingMemoryNeed(100, 80, 24, 24);
-    EXPECT_TRUE(LoadPhoto(path, enough).ok());
+    EXPECT_TRUE(LoadPhoto(path, enough).Ok());
 }
 
 // Buffers the decoder sets up besides the picture count against the limit as well.
@@ -204,7 +204,7 @@ TEST(LoadPhoto, TileAndStripBuffersCountAgainstTheMemoryLimit) {
         const std::string path = folder.File(c.name);
         test::WriteBytes(path, MakeTiff(c.layout));
         const LoadedPhoto photo = LoadPhoto(path, options);
-        EXPECT_NE(photo.error.find(c.because), std::string::npos) << photo.error;
+        EXPECT_NE(photo.Error.find(c.because), std::string::npos) << photo.Error;
     }
 }
 
@@ -214,11 +214,11 @@ TEST(LoadPhoto, AFileCutShortStillLoadsWithTheDecodersWarning) {
     const std::string path = folder.File("cut.jpg");
     test::WriteBytes(path, std::vector<char>(jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3));
     const LoadedPhoto photo = LoadPhoto(path);
-    ASSERT_TRUE(photo.ok()) << photo.error;
-    EXPECT_EQ(photo.image.Width(), 200);
-    EXPECT_NE(photo.warning.find("Premature end of JPEG file"), std::string::npos) << photo.warning;
-    EXPECT_GT(photo.missingRows, 20) << "the bottom third was never decoded";
-    EXPECT_LT(photo.missingRows, 80);
+    ASSERT_TRUE(photo.Ok()) << photo.Error;
+    EXPECT_EQ(photo.Image.Width(), 200);
+    EXPECT_NE(photo.Warning.find("Premature end of JPEG file"), std::string::npos) << photo.Warning;
+    EXPECT_GT(photo.MissingRows, 20) << "the bottom third was never decoded";
+    EXPECT_LT(photo.MissingRows, 80);
 }
 
 TEST(LoadPhoto, HelperThatHangsCrashesOrSaysNothingBecomesTheError) {
@@ -238,13 +238,13 @@ TEST(LoadPhoto, HelperThatHangsCrashesOrSaysNothingBecomesTheError) {
         const std::string path = folder.File(c.name);
         test::WriteBytes(path, {'x'});
         const LoadedPhoto photo = LoadPhoto(path, options);
-        EXPECT_FALSE(photo.ok());
-        EXPECT_NE(photo.error.find(c.because), std::string::npos) << photo.error;
+        EXPECT_FALSE(photo.Ok());
+        EXPECT_NE(photo.Error.find(c.because), std::string::npos) << photo.Error;
     }
     EXPECT_TRUE(NoChildProcessLeft());
 
     options.helperPath = folder.File("no-such-helper");
-    EXPECT_NE(LoadPhoto(folder.File("crash.jpg"), options).error.find("cannot start"), std::string::npos);
+    EXPECT_NE(LoadPhoto(folder.File("crash.jpg"), options).Error.find("cannot start"), std::string::npos);
 }
 
 TEST(LoadPhoto, PixelsLiveInSharedMemoryOwnedByTheBitmap) {
@@ -257,14 +257,14 @@ TEST(LoadPhoto, PixelsLiveInSharedMemoryOwnedByTheBitmap) {
     const int mappingsBefore = SharedPhotoMappings();
     for (int i = 0; i < 20; ++i) {
         LoadedPhoto photo = LoadPhoto(path);
-        ASSERT_TRUE(photo.ok()) << photo.error;
+        ASSERT_TRUE(photo.Ok()) << photo.Error;
         EXPECT_EQ(SharedPhotoMappings(), mappingsBefore + 1);
-        Bitmap kept = std::move(photo.image);
+        Bitmap kept = std::move(photo.Image);
         const Bitmap copy = CloneBitmap(kept);
         kept.Reset();  // unmaps; the clone has pixels of its own
         EXPECT_EQ(SharedPhotoMappings(), mappingsBefore);
         EXPECT_EQ(test::ReadPixel(copy, 30, 16).green, test::ReadPixel(saved, 30, 16).green);
-        EXPECT_FALSE(LoadPhoto(folder.File("missing.tif")).ok());
+        EXPECT_FALSE(LoadPhoto(folder.File("missing.tif")).Ok());
     }
     EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
     EXPECT_TRUE(NoChildProcessLeft());

@@ -52,20 +52,20 @@ TEST(PhotoStream, RowsThatArriveEndAsTheWholeLoadsPixels) {
 
     for (const std::string& path : {jpg, tif, grey, cut}) {
         const LoadedPhoto whole = LoadPhoto(path);
-        ASSERT_TRUE(whole.ok()) << whole.error;
+        ASSERT_TRUE(whole.Ok()) << whole.Error;
         PhotoStream stream(path, LoadOptions{});
-        ASSERT_TRUE(stream.Photo().ok()) << stream.Photo().error;
+        ASSERT_TRUE(stream.Photo().Ok()) << stream.Photo().Error;
         // Colour JPGs and plain RGB TIFFs come row by row; the rest, decoded by FreeImage, arrive whole.
         EXPECT_EQ(stream.Arriving(), path != grey) << path;
-        const ImageBuffer pixels = stream.Photo().image.Pixels();
+        const ImageBuffer pixels = stream.Photo().Image.Pixels();
         EXPECT_TRUE(stream.WaitFor(static_cast<std::uint32_t>(pixels.Height)));
         EXPECT_EQ(stream.Ready(), static_cast<std::uint32_t>(pixels.Height));
         const LoadedPhoto& finished = stream.Finish();
-        EXPECT_TRUE(finished.error.empty()) << finished.error;
+        EXPECT_TRUE(finished.Error.empty()) << finished.Error;
         EXPECT_FALSE(stream.Arriving());
-        EXPECT_TRUE(SamePixels(finished.image.Pixels(), whole.image.Pixels())) << path;
-        EXPECT_EQ(finished.decodedDepth, whole.decodedDepth);
-        EXPECT_EQ(finished.warning, whole.warning);
+        EXPECT_TRUE(SamePixels(finished.Image.Pixels(), whole.Image.Pixels())) << path;
+        EXPECT_EQ(finished.DecodedDepth, whole.DecodedDepth);
+        EXPECT_EQ(finished.Warning, whole.Warning);
     }
     EXPECT_TRUE(NoChildProcessLeft());
 }
@@ -80,12 +80,12 @@ TEST(PhotoStream, ARenderSlowerThanTheTimeLimitStillGetsThePhoto) {
     LoadOptions options;
     options.timeLimit = std::chrono::milliseconds(2000);
     PhotoStream stream(path, options);
-    ASSERT_TRUE(stream.Photo().ok()) << stream.Photo().error;
+    ASSERT_TRUE(stream.Photo().Ok()) << stream.Photo().Error;
     EXPECT_TRUE(stream.WaitFor(48));
     std::this_thread::sleep_for(std::chrono::milliseconds(2300));
     const LoadedPhoto& finished = stream.Finish();
-    EXPECT_TRUE(finished.error.empty()) << finished.error;
-    EXPECT_TRUE(finished.ok());
+    EXPECT_TRUE(finished.Error.empty()) << finished.Error;
+    EXPECT_TRUE(finished.Ok());
     EXPECT_TRUE(NoChildProcessLeft());
 }
 
@@ -98,12 +98,12 @@ TEST(PhotoStream, AHelperDyingHalfwayEndsTheWaitWithTheCrash) {
     test::WriteBytes(path, {'x'});
     {
         PhotoStream stream(path, options);
-        ASSERT_TRUE(stream.Photo().ok()) << stream.Photo().error;
+        ASSERT_TRUE(stream.Photo().Ok()) << stream.Photo().Error;
         ASSERT_TRUE(stream.Arriving());
         EXPECT_TRUE(stream.WaitFor(4));
         EXPECT_FALSE(stream.WaitFor(5));
         const LoadedPhoto& finished = stream.Finish();
-        EXPECT_NE(finished.error.find("the decoder crashed on this file"), std::string::npos) << finished.error;
+        EXPECT_NE(finished.Error.find("the decoder crashed on this file"), std::string::npos) << finished.Error;
     }
     {
         PhotoStream abandoned(path, options);  // never finished: the helper is still collected
@@ -121,13 +121,13 @@ TEST(PhotoStream, AHelperCannotShrinkTheMemoryUnderTheRows) {
     const std::string path = folder.File("shrink.jpg");
     test::WriteBytes(path, {'x'});
     PhotoStream stream(path, options);
-    ASSERT_TRUE(stream.Photo().ok()) << stream.Photo().error;
+    ASSERT_TRUE(stream.Photo().Ok()) << stream.Photo().Error;
     ASSERT_TRUE(stream.Arriving());
-    const ImageBuffer pixels = stream.Photo().image.Pixels();
+    const ImageBuffer pixels = stream.Photo().Image.Pixels();
     std::memcpy(pixels.Bits, "mapped", 6);  // the stand-in cuts only now
     const LoadedPhoto& finished = stream.Finish();
-    EXPECT_NE(finished.error.find("cannot shrink the shared memory: Operation not permitted"), std::string::npos)
-        << finished.error;
+    EXPECT_NE(finished.Error.find("cannot shrink the shared memory: Operation not permitted"), std::string::npos)
+        << finished.Error;
     unsigned sum = 0;
     for (int row = 0; row < pixels.Height; ++row)
         for (int byte = 0; byte < pixels.Pitch; ++byte) sum += pixels.Bits[row * pixels.Pitch + byte];

@@ -75,17 +75,17 @@ TEST(SaveLoadRoundTrip, KeepsSizeDepthRowOrderAndChannels) {
         }
 
         const LoadedPhoto loaded = LoadPhoto(path);
-        ASSERT_TRUE(loaded.ok()) << loaded.error;
-        EXPECT_EQ(loaded.image.Width(), width);
-        EXPECT_EQ(loaded.image.Height(), height);
-        EXPECT_EQ(loaded.image.BitsPerPixel(), c.bits);
-        EXPECT_FALSE(loaded.converted);
-        EXPECT_TRUE(loaded.warning.empty()) << loaded.warning;
+        ASSERT_TRUE(loaded.Ok()) << loaded.Error;
+        EXPECT_EQ(loaded.Image.Width(), width);
+        EXPECT_EQ(loaded.Image.Height(), height);
+        EXPECT_EQ(loaded.Image.BitsPerPixel(), c.bits);
+        EXPECT_FALSE(loaded.Converted);
+        EXPECT_TRUE(loaded.Warning.empty()) << loaded.Warning;
         const int tolerance = c.lossless ? 0 : 24 << 8;
         for (int row = 0; row < height; ++row) {
             for (int column = 0; column < width; ++column) {
                 const test::Rgb16 want = ReadPixel(saved, column, row);
-                const test::Rgb16 got = ReadPixel(loaded.image, column, row);
+                const test::Rgb16 got = ReadPixel(loaded.Image, column, row);
                 ASSERT_NEAR(got.red, want.red, tolerance) << column << "," << row;
                 ASSERT_NEAR(got.green, want.green, tolerance) << column << "," << row;
                 ASSERT_NEAR(got.blue, want.blue, tolerance) << column << "," << row;

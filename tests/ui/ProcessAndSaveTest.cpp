@@ -273,12 +273,12 @@ private slots:
                          [](SaveChoicesDialog& save) { save.CroppedAreaRadio->setChecked(true); });
         const LoadedPhoto whole = LoadPhoto(PathOf("whole.tif").toStdString());
         const LoadedPhoto cropped = LoadPhoto(PathOf("cropped.tif").toStdString());
-        QVERIFY(whole.ok() && cropped.ok());
-        QCOMPARE(QSize(whole.image.Width(), whole.image.Height()), QSize(1200, 800));
-        QCOMPARE(QSize(cropped.image.Width(), cropped.image.Height()),
+        QVERIFY(whole.Ok() && cropped.Ok());
+        QCOMPARE(QSize(whole.Image.Width(), whole.Image.Height()), QSize(1200, 800));
+        QCOMPARE(QSize(cropped.Image.Width(), cropped.Image.Height()),
                  QSize(expected.Right - expected.Left, expected.Bottom - expected.Top));
-        const ImageBuffer a = whole.image.Pixels();
-        const ImageBuffer b = cropped.image.Pixels();
+        const ImageBuffer a = whole.Image.Pixels();
+        const ImageBuffer b = cropped.Image.Pixels();
         for (int r = 0; r < b.Height; ++r) {
             const std::uint8_t* rowA = a.Bits + std::ptrdiff_t(r + expected.Top) * a.Pitch + expected.Left * 3;
             const std::uint8_t* rowB = b.Bits + std::ptrdiff_t(r) * b.Pitch;

@@ -62,8 +62,8 @@ QSize SizeOf(const QString& path) {
 // The decoded pixels, whatever metadata the file carries.
 QByteArray PixelsOf(const QString& path) {
     const LoadedPhoto photo = LoadPhoto(path.toStdString());
-    if (!photo.ok()) return {};
-    const ImageBuffer p = photo.image.Pixels();
+    if (!photo.Ok()) return {};
+    const ImageBuffer p = photo.Image.Pixels();
     QByteArray bytes;
     for (int r = 0; r < p.Height; ++r)
         bytes.append(reinterpret_cast<const char*>(p.Pixel(0, r)), qsizetype(p.Width) * p.BytesPerPixel);

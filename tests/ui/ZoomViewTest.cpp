@@ -69,8 +69,8 @@ private slots:
             save.NoCompressionRadio->setChecked(true);
         });
         const LoadedPhoto result = LoadPhoto(saved.toStdString());
-        QVERIFY(result.ok());
-        const ImageBuffer pixels = result.image.Pixels();
+        QVERIFY(result.Ok());
+        const ImageBuffer pixels = result.Image.Pixels();
         int differing = 0;
         for (int y = 0; y < shown.height(); ++y) {
             const std::uint8_t* line = shown.constScanLine(y);

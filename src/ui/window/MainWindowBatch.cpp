@@ -98,8 +98,8 @@ void MainWindow::RenderBatchFile(const PhotoJob& job, const std::shared_ptr<cons
         done({true, {}});
         return;
     }
-    if (!photo->ok()) {
-        done({false, {QString::fromStdString(photo->error), QString(), QString()}});
+    if (!photo->Ok()) {
+        done({false, {QString::fromStdString(photo->Error), QString(), QString()}});
         return;
     }
     ShowJobProgress();

@@ -83,18 +83,18 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
         try {
             LoadedPhoto loaded = LoadPhoto(LocalFileName(path));
             const DamageJudgement judged = JudgeDamage(LocalFileName(path), loaded, false);
-            if (loaded.ok() && judged.Verdict == DamageVerdict::Refused) {
+            if (loaded.Ok() && judged.Verdict == DamageVerdict::Refused) {
                 reason = QString::fromStdString(judged.Message);
-            } else if (loaded.ok()) {
+            } else if (loaded.Ok()) {
                 damage = QString::fromStdString(judged.Message);
-                photo = std::move(loaded.image);
-                camera = loaded.camera;
-                said = {loaded.warning, loaded.missingRows};
+                photo = std::move(loaded.Image);
+                camera = loaded.Camera;
+                said = {loaded.Warning, loaded.MissingRows};
                 width = photo.Width();
                 height = photo.Height();
                 bitsPerChannel = photo.BitsPerPixel() / 3;
             } else {
-                reason = QString::fromStdString(loaded.error);
+                reason = QString::fromStdString(loaded.Error);
             }
             if (photo) {
                 PreviewSideLength = PreviewSideFor(width, height);

@@ -39,7 +39,7 @@ protected:
 TEST_F(RealPhotos, FilesThatCrashFreeImageLoadAndNoHelperIsLeftBehind) {
     for (const char* name : {"exiftool/ExifTool.tif", "pillow/truncated_exif_dpi.jpg", "libjpeg-turbo/testorig.jpg"}) {
         const LoadedPhoto photo = LoadPhoto(File(name));
-        EXPECT_TRUE(photo.ok()) << name << ": " << photo.error;
+        EXPECT_TRUE(photo.Ok()) << name << ": " << photo.Error;
     }
     EXPECT_TRUE(waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);
 }
@@ -53,18 +53,18 @@ TEST_F(RealPhotos, DirectlyDecodedFilesMatchFreeImage) {
                              "libtiff/rgb-3c-16b.tiff", "pillow/tiff_16bit_RGB.tiff", "pillow/hopper_bigtiff.tif"}) {
         SCOPED_TRACE(name);
         const LoadedPhoto photo = LoadPhoto(File(name));
-        ASSERT_TRUE(photo.ok()) << photo.error;
+        ASSERT_TRUE(photo.Ok()) << photo.Error;
         Bitmap reference(FreeImage_Load(FreeImage_GetFileType(File(name).c_str()), File(name).c_str(), JPEG_ACCURATE));
         ASSERT_TRUE(reference);
         FlipVertical(reference);  // FreeImage keeps the bottom row first
-        const ImageBuffer a = photo.image.Pixels(), b = reference.Pixels();
+        const ImageBuffer a = photo.Image.Pixels(), b = reference.Pixels();
         ASSERT_EQ(a.Width, b.Width);
         ASSERT_EQ(a.Height, b.Height);
         ASSERT_EQ(a.BytesPerPixel, b.BytesPerPixel);
         for (int r = 0; r < a.Height; ++r)
             ASSERT_EQ(0, std::memcmp(a.Pixel(0, r), b.Pixel(0, r), static_cast<std::size_t>(a.Width) * a.BytesPerPixel))
                 << "row " << r;
-        EXPECT_EQ(photo.decodedDepth, a.BytesPerPixel == 6 ? "48-bit RGB" : "24-bit RGB");
+        EXPECT_EQ(photo.DecodedDepth, a.BytesPerPixel == 6 ? "48-bit RGB" : "24-bit RGB");
     }
 }
 
@@ -98,13 +98,13 @@ TEST_F(RealPhotos, EveryDepthLoadsAs24Or48BitsOrIsRefusedWithAReason) {
     for (const auto& c : cases) {
         const LoadedPhoto photo = LoadPhoto(File(c.name));
         if (c.bits == 0) {
-            EXPECT_FALSE(photo.ok()) << c.name;
-            EXPECT_NE(photo.error.find(c.depthOrReason), std::string::npos) << photo.error;
+            EXPECT_FALSE(photo.Ok()) << c.name;
+            EXPECT_NE(photo.Error.find(c.depthOrReason), std::string::npos) << photo.Error;
             continue;
         }
-        ASSERT_TRUE(photo.ok()) << photo.error;
-        EXPECT_EQ(photo.image.BitsPerPixel(), c.bits) << c.name;
-        EXPECT_EQ(photo.decodedDepth, c.depthOrReason) << c.name;
+        ASSERT_TRUE(photo.Ok()) << photo.Error;
+        EXPECT_EQ(photo.Image.BitsPerPixel(), c.bits) << c.name;
+        EXPECT_EQ(photo.DecodedDepth, c.depthOrReason) << c.name;
     }
 }
 
@@ -136,8 +136,8 @@ TEST_F(RealPhotos, CmykTiffsGetTheirColoursWhetherStoredInStripsOrTiles) {
     for (const char* name :
          {"pillow/tiff_tiled_cmyk_jpeg.tif", "pillow/tiff_strip_cmyk_jpeg.tif", "pillow/pil_sample_cmyk.jpg"}) {
         const LoadedPhoto photo = LoadPhoto(File(name));
-        ASSERT_TRUE(photo.ok()) << photo.error;
-        const test::Rgb16 mean = MeanColour(photo.image);
+        ASSERT_TRUE(photo.Ok()) << photo.Error;
+        const test::Rgb16 mean = MeanColour(photo.Image);
         EXPECT_NEAR(mean.red, 30, 3) << name;
         EXPECT_NEAR(mean.green, 5, 3) << name;
         EXPECT_NEAR(mean.blue, 7, 3) << name;
@@ -168,11 +168,11 @@ TEST_F(RealPhotos, OddButReadableFilesLoad) {
     };
     for (const auto& c : cases) {
         const LoadedPhoto photo = LoadPhoto(File(c.name));
-        ASSERT_TRUE(photo.ok()) << photo.error;
-        EXPECT_EQ(photo.image.Width(), c.width) << c.name;
-        EXPECT_EQ(photo.image.Height(), c.height) << c.name;
-        EXPECT_EQ(!photo.warning.empty(), c.warns) << c.name << ": " << photo.warning;
-        EXPECT_EQ(photo.missingRows > 0, c.rowsMissing) << c.name << ": " << photo.missingRows;
+        ASSERT_TRUE(photo.Ok()) << photo.Error;
+        EXPECT_EQ(photo.Image.Width(), c.width) << c.name;
+        EXPECT_EQ(photo.Image.Height(), c.height) << c.name;
+        EXPECT_EQ(!photo.Warning.empty(), c.warns) << c.name << ": " << photo.Warning;
+        EXPECT_EQ(photo.MissingRows > 0, c.rowsMissing) << c.name << ": " << photo.MissingRows;
     }
 }
 
@@ -208,8 +208,8 @@ TEST_F(RealPhotos, MetadataAndIccProfileArriveInJpgAndTiffResults) {
     };
     for (const auto& c : cases) {
         const LoadedPhoto photo = LoadPhoto(File(c.source));
-        ASSERT_TRUE(photo.ok()) << photo.error;
-        Bitmap image = CloneBitmap(photo.image);
+        ASSERT_TRUE(photo.Ok()) << photo.Error;
+        Bitmap image = CloneBitmap(photo.Image);
         for (const char* extension : {".jpg", ".tif"}) {
             const std::string output =
                 results.File(std::filesystem::path(c.source).stem().string() + " result" + extension);
@@ -234,7 +234,7 @@ TEST_F(RealPhotos, MetadataAndIccProfileArriveInJpgAndTiffResults) {
             EXPECT_EQ(test::ExifToolTags(output, tags),
                       (std::vector<std::string>{source[0], source[1], source[2], "-"}))
                 << output;
-            EXPECT_TRUE(LoadPhoto(output).ok()) << output;
+            EXPECT_TRUE(LoadPhoto(output).Ok()) << output;
         }
     }
 }
