@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QMouseEvent>
@@ -68,8 +69,11 @@ struct BatchAnswers : ModalQuestions {
         }
         Clock.start();
         batch->StartButton->click();
-        // The run goes on beside the window: the program's modal loop would hear it meanwhile.
-        while (batch->Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // The run goes on beside the window; wait for it as the program's modal loop does,
+        // sleeping until an event comes.
+        QEventLoop untilAnswered;
+        QObject::connect(batch, &QDialog::finished, &untilAnswered, &QEventLoop::quit);
+        if (batch->Running()) untilAnswered.exec();
         return batch->Answered();
     }
     QString AskOpenFileName(QWidget*, const QString&, const QString&) override { return {}; }

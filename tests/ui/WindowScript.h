@@ -92,7 +92,8 @@ inline bool SettleRenders(const MainWindow& window, int timeoutMilliseconds = 60
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMilliseconds = 600000) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < timeoutMilliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // qWait sleeps until an event comes, so the wait leaves the cores to the work.
+    while (!done() && clock.elapsed() < timeoutMilliseconds) QTest::qWait(2);
     return done();
 }
 
