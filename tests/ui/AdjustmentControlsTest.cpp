@@ -176,7 +176,7 @@ private slots:
         QTest::mouseClick(LinearCheck(*Window), Qt::LeftButton);
         QVERIFY(!LinearCheck(*Window)->isChecked());
         QCOMPARE(refreshes.count(), 4);
-        QCOMPARE(Window->SelectedProjection(), ProjectionKind::CylindricalH);
+        QCOMPARE(Window->CurrentCorrections().Projection, ProjectionKind::CylindricalH);
     }
 
     void defaultWithNothingChangedRefreshesOnce() {

@@ -25,6 +25,7 @@
 #include "ui/settings/SettingsFile.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/panels/CorrectionRow.h"
+#include "ui/panels/CorrectionsPanel.h"
 #include "ui/preview/CropBar.h"
 #include "ui/window/BackgroundJob.h"
 #include "ui/preview/CropFrameOverlay.h"
@@ -79,7 +80,7 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
 
 WindowParts MainWindow::Parts() const {
     WindowParts parts;
-    for (CorrectionRow* row : CorrectionRows) {
+    for (CorrectionRow* row : CorrectionControls->Rows()) {
         for (QSlider* slider : row->findChildren<QSlider*>()) parts.Sliders.push_back(slider);
         for (QAbstractSpinBox* box : row->findChildren<QAbstractSpinBox*>()) parts.Boxes.push_back(box);
     }
@@ -191,20 +192,12 @@ void MainWindow::SizeToScreen(const QRect& screen) {
 
 void MainWindow::LayCropFrameAroundPreview() { CropFrame->LayAroundPreview(); }
 
-ProjectionKind MainWindow::SelectedProjection() const {
-    if (NoChangeRadio->isChecked()) return ProjectionKind::NoChange;
-    if (RectilinearRadio->isChecked()) return ProjectionKind::Rectilinear;
-    if (CylindricalHRadio->isChecked()) return ProjectionKind::CylindricalH;
-    return ProjectionKind::CylindricalV;
-}
-
 // The rows and check boxes hold their fields as users count them; the other controls
 // are each a field's own kind of control.
 Corrections MainWindow::CurrentCorrections() const {
     Corrections v;
-    for (const CorrectionRow* row : CorrectionRows) SetFieldValue(row->Field(), v, row->Value());
-    for (const auto& [field, check] : FieldChecks) SetFieldValue(*field, v, check->isChecked());
-    v.Projection = SelectedProjection();
+    CorrectionControls->WriteInto(v);
+    CropChecks.WriteInto(v);
     v.LensPosition = LensCombo->currentIndex();
     v.CameraPosition = CameraCombo->currentIndex();
     v.FocalLength = FocalBox->value();

@@ -26,6 +26,7 @@
 #include "presets/Preset.h"
 #include "processing/PhotoDetection.h"
 #include "ui/panels/ComboChoiceList.h"
+#include "ui/panels/FieldCheckSet.h"
 #include "ui/batch/BatchHost.h"
 #include "ui/common/BusyCursor.h"
 #include "ui/dialogs/ModalQuestions.h"
@@ -52,10 +53,10 @@ class QToolButton;
 namespace kelvaro {
 
 class CorrectionRow;
+class CorrectionsPanel;
 class ZoomView;
 class SplitHandle;
 class CropFrameOverlay;
-struct CorrectionRowPlace;
 class PreviewView;
 class AboutDialog;
 class BackgroundJob;
@@ -83,7 +84,6 @@ public:
     LensChoices CurrentLensChoices() const;
     // The controls the parts attached beside the window serve.
     WindowParts Parts() const;
-    ProjectionKind SelectedProjection() const;
 
     // Life of the window.
     void ResetWindowState();
@@ -331,28 +331,12 @@ private:
     QToolButton* ZoomButton;
     QToolButton* SplitButton;
 
-    CorrectionRow* InitialRotationRow;
-    CorrectionRow* PerspectiveVRow;
-    CorrectionRow* PerspectiveHRow;
-
-    QRadioButton* NoChangeRadio;
-    QRadioButton* RectilinearRadio;
-    QRadioButton* CylindricalVRadio;
-    QRadioButton* CylindricalHRadio;
-    QCheckBox* LinearCheck;
-    QCheckBox* FitCornersCheck;
-    CorrectionRow* CenterEdgesVRow;
-    CorrectionRow* CenterEdgesHRow;
-    CorrectionRow* SlimFatRow;
-
-    CorrectionRow* FinalRotationRow;
-    CorrectionRow* DistortionRow;
-    CorrectionRow* HVRatioRow;
-    CorrectionRow* ScaleRow;
+    CorrectionsPanel* CorrectionControls;
 
     QLabel* CropRatioLabel;
     QCheckBox* AutoCropCheck;
     QCheckBox* KeepProportionsCheck;
+    FieldCheckSet CropChecks;  // the two above, flags of the correction
     QToolButton* ResetFrameButton;
 
     QToolButton* MoveLeftButton;
@@ -369,15 +353,6 @@ private:
     void BuildPreviewArea();
     void BuildRightColumn();
     QGroupBox* BuildPreviewGroup();
-    QGroupBox* BuildInitialCorrections();
-    QGroupBox* BuildProjection();
-    QGroupBox* BuildFinalCorrections();
-    // The rows each group is built from, with the member that holds each row.
-    static const CorrectionRowPlace InitialCorrectionRows[];
-    static const CorrectionRowPlace ProjectionRows[];
-    static const CorrectionRowPlace FinalCorrectionRows[];
-    void AddCorrectionRows(QGroupBox* group, QGridLayout* stack, std::span<const CorrectionRowPlace> rows);
-    QCheckBox* AddFieldCheck(QWidget* parent, const char* name, const CorrectionField& field);
     QWidget* BuildCropAndMove();
     QWidget* BuildStatusStrip();
     void ConnectLensControls();
@@ -480,11 +455,6 @@ private:
     RenderControl ProgressToBar() const;
     // "Image saved", or with what is wrong (a damaged photo, metadata not copied) in its tooltip.
     void ShowSaved(const WindowSaveOutcome& saved);
-
-    // The ten correction rows in the order they stand: "Default" resets them all.
-    std::vector<CorrectionRow*> CorrectionRows;
-    // The check boxes that hold flags of the correction, each with its field.
-    std::vector<std::pair<const CorrectionField*, QCheckBox*>> FieldChecks;
 
     std::unique_ptr<ComboChoiceList> LensList;
     std::unique_ptr<ComboChoiceList> CameraList;

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "ui/panels/CorrectionRow.h"
+#include "ui/panels/CorrectionsPanel.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/window/MainWindow.h"
 
@@ -17,19 +17,12 @@ void MainWindow::ConnectAdjustments() {
     auto on = [this](auto* sender, auto signal, void (MainWindow::*handler)()) {
         connect(sender, signal, this, [this, handler] { (this->*handler)(); });
     };
-    for (CorrectionRow* row : CorrectionRows)
-        connect(row, &CorrectionRow::ValueChanged, this, [this] { RequestRefresh(); });
+    connect(CorrectionControls, &CorrectionsPanel::RowChanged, this, [this] { RequestRefresh(); });
 
     on(DefaultsButton, &QPushButton::clicked, &MainWindow::ResetToDefaults);
 
     // The projection choices refresh directly, whatever UpdatingControls says.
-    // Only the button that becomes selected reports, so one change refreshes once.
-    for (QRadioButton* radio : {NoChangeRadio, RectilinearRadio, CylindricalVRadio, CylindricalHRadio})
-        connect(radio, &QRadioButton::toggled, this, [this](bool selected) {
-            if (selected) RefreshPreview();
-        });
-    on(LinearCheck, &QCheckBox::toggled, &MainWindow::RefreshPreview);
-    on(FitCornersCheck, &QCheckBox::toggled, &MainWindow::RefreshPreview);
+    connect(CorrectionControls, &CorrectionsPanel::ProjectionChanged, this, [this] { RefreshPreview(); });
     on(BeforeRadio, &QRadioButton::clicked, &MainWindow::RefreshPreview);
 }
 
@@ -38,10 +31,7 @@ void MainWindow::ConnectAdjustments() {
 // themselves. Lens, camera, focal length, warp and crop settings stay.
 void MainWindow::ResetToDefaults() {
     UpdatingControls = true;
-    for (CorrectionRow* row : CorrectionRows) row->Reset();
-    CylindricalVRadio->setChecked(true);
-    LinearCheck->setChecked(true);
-    FitCornersCheck->setChecked(true);
+    CorrectionControls->Reset();
     UpdatingControls = false;
     CurrentPhoto->ShiftX = 0;
     CurrentPhoto->ShiftY = 0;
@@ -57,14 +47,8 @@ void MainWindow::ApplyCorrections(const Corrections& v, const std::optional<Crop
     {
         ActivityScope previewing(CurrentActivity, WindowActivity::Previewing);
         UpdatingControls = true;
-        for (CorrectionRow* row : CorrectionRows) row->SetValue(FieldValue(row->Field(), v));
-        switch (v.Projection) {
-        case ProjectionKind::NoChange: NoChangeRadio->setChecked(true); break;
-        case ProjectionKind::Rectilinear: RectilinearRadio->setChecked(true); break;
-        case ProjectionKind::CylindricalV: CylindricalVRadio->setChecked(true); break;
-        case ProjectionKind::CylindricalH: CylindricalHRadio->setChecked(true); break;
-        }
-        for (const auto& [field, check] : FieldChecks) check->setChecked(FieldValue(*field, v) != 0);
+        CorrectionControls->SetFrom(v);
+        CropChecks.SetFrom(v);
         KeepProportionsCheck->setEnabled(v.AutoCrop);
 
         // The focal length first so that the lens handler sees it, and again

@@ -16,10 +16,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <span>
 
 #include "ui/panels/ControlHelpers.h"
-#include "ui/panels/CorrectionRow.h"
+#include "ui/panels/CorrectionsPanel.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/preview/PreviewView.h"
 #include "ui/window/MainWindow.h"
@@ -28,50 +27,9 @@
 
 namespace kelvaro {
 
-// Where a correction row's value lives in the window.
-struct CorrectionRowPlace {
-    CorrectionRowDescription Description;
-    CorrectionRow* MainWindow::*Row;
-};
-
-// The rows' captions, ranges, decimals and steps are their fields'.
-const CorrectionRowPlace MainWindow::InitialCorrectionRows[] = {
-    {{"InitialRotation", CorrectionFieldNamed("rotation"), true, ZeroClears::ExactBox},
-     &MainWindow::InitialRotationRow},
-    {{"PerspectiveV", CorrectionFieldNamed("perspective-v"), true, ZeroClears::ExactBox}, &MainWindow::PerspectiveVRow},
-    {{"PerspectiveH", CorrectionFieldNamed("perspective-h"), true, ZeroClears::SteppingBox},
-     &MainWindow::PerspectiveHRow},
-};
-
-const CorrectionRowPlace MainWindow::ProjectionRows[] = {
-    {{"CenterEdgesV", CorrectionFieldNamed("center-edges-v"), false, ZeroClears::ExactBox},
-     &MainWindow::CenterEdgesVRow},
-    {{"CenterEdgesH", CorrectionFieldNamed("center-edges-h"), false, ZeroClears::ExactBox},
-     &MainWindow::CenterEdgesHRow},
-    {{"SlimFat", CorrectionFieldNamed("slim-fat"), false, ZeroClears::ExactBox}, &MainWindow::SlimFatRow},
-};
-
-const CorrectionRowPlace MainWindow::FinalCorrectionRows[] = {
-    {{"FinalRotation", CorrectionFieldNamed("final-rotation"), true, ZeroClears::ExactBox},
-     &MainWindow::FinalRotationRow},
-    {{"Distortion", CorrectionFieldNamed("distortion"), true, ZeroClears::SteppingBox}, &MainWindow::DistortionRow},
-    {{"HVRatio", CorrectionFieldNamed("hv"), false, ZeroClears::ExactBox}, &MainWindow::HVRatioRow},
-    {{"Scale", CorrectionFieldNamed("scale"), false, ZeroClears::ExactBox}, &MainWindow::ScaleRow},
-};
-
 namespace {
 
 constexpr int kBoxWidth = 56;
-
-// The group's frame around its rows, one pixel apart. A grid, so that a layout
-// nested in it takes the spacing a grid of these gaps gives.
-QGridLayout* RowStack(QGroupBox* group) {
-    auto* stack = new QGridLayout(group);
-    stack->setContentsMargins(4, 2, 4, 2);
-    stack->setHorizontalSpacing(2);
-    stack->setVerticalSpacing(1);
-    return stack;
-}
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -220,9 +178,8 @@ void MainWindow::BuildRightColumn() {
     column->setSpacing(3);
     column->addLayout(buttons);
     column->addWidget(BuildPreviewGroup());
-    column->addWidget(BuildInitialCorrections());
-    column->addWidget(BuildProjection());
-    column->addWidget(BuildFinalCorrections());
+    CorrectionControls = new CorrectionsPanel(RightColumn);
+    column->addWidget(CorrectionControls);
     column->addWidget(BuildCropAndMove());
     column->addStretch();
     column->addWidget(BuildStatusStrip());
@@ -255,65 +212,6 @@ QGroupBox* MainWindow::BuildPreviewGroup() {
     return group;
 }
 
-// A check box that holds a flag of the correction, at the flag's start value.
-QCheckBox* MainWindow::AddFieldCheck(QWidget* parent, const char* name, const CorrectionField& field) {
-    auto* check = Named(new QCheckBox(FieldCaption(field), parent), name);
-    check->setChecked(FieldValue(field, Corrections{}) != 0);
-    FieldChecks.push_back({&field, check});
-    return check;
-}
-
-// The rows of one group share the widest caption, so their sliders line up.
-void MainWindow::AddCorrectionRows(QGroupBox* group, QGridLayout* stack, std::span<const CorrectionRowPlace> rows) {
-    int captionWidth = 0;
-    for (const CorrectionRowPlace& place : rows) {
-        auto* row = new CorrectionRow(place.Description, group);
-        this->*place.Row = row;
-        CorrectionRows.push_back(row);
-        stack->addWidget(row, stack->rowCount(), 0);
-        captionWidth = std::max(captionWidth, row->CaptionWidth());
-    }
-    for (const CorrectionRowPlace& place : rows) (this->*place.Row)->SetCaptionWidth(captionWidth);
-}
-
-QGroupBox* MainWindow::BuildInitialCorrections() {
-    auto* group = new QGroupBox(QStringLiteral("Initial corrections"), RightColumn);
-    AddCorrectionRows(group, RowStack(group), InitialCorrectionRows);
-    return group;
-}
-
-QGroupBox* MainWindow::BuildProjection() {
-    auto* group = new QGroupBox(QStringLiteral("Projection"), RightColumn);
-    NoChangeRadio = Named(new QRadioButton(QStringLiteral("No change"), group), "NoChangeRadio");
-    RectilinearRadio = Named(new QRadioButton(QStringLiteral("Rectilinear"), group), "RectilinearRadio");
-    CylindricalVRadio = Named(new QRadioButton(QStringLiteral("Cylindrical V"), group), "CylindricalVRadio");
-    CylindricalHRadio = Named(new QRadioButton(QStringLiteral("Cylindrical H"), group), "CylindricalHRadio");
-    CylindricalVRadio->setChecked(true);
-    LinearCheck = AddFieldCheck(group, "LinearCheck", CorrectionFieldNamed("linear"));
-    FitCornersCheck = AddFieldCheck(group, "FitCornersCheck", CorrectionFieldNamed("fit-corners"));
-
-    QGridLayout* stack = RowStack(group);
-    auto* choices = new QGridLayout;
-    choices->setContentsMargins(0, 0, 0, 0);
-    choices->setVerticalSpacing(0);
-    // Each choice only as wide as its text, which is where a click takes it.
-    choices->addWidget(NoChangeRadio, 0, 0, Qt::AlignLeft);
-    choices->addWidget(RectilinearRadio, 0, 1, Qt::AlignLeft);
-    choices->addWidget(CylindricalVRadio, 1, 0, Qt::AlignLeft);
-    choices->addWidget(CylindricalHRadio, 1, 1, Qt::AlignLeft);
-    choices->addWidget(LinearCheck, 2, 0, Qt::AlignLeft);
-    choices->addWidget(FitCornersCheck, 2, 1, Qt::AlignLeft);
-    stack->addLayout(choices, 0, 0);
-    AddCorrectionRows(group, stack, ProjectionRows);
-    return group;
-}
-
-QGroupBox* MainWindow::BuildFinalCorrections() {
-    auto* group = new QGroupBox(QStringLiteral("Final corrections"), RightColumn);
-    AddCorrectionRows(group, RowStack(group), FinalCorrectionRows);
-    return group;
-}
-
 QWidget* MainWindow::BuildCropAndMove() {
     auto* holder = new QWidget(RightColumn);
 
@@ -330,8 +228,8 @@ QWidget* MainWindow::BuildCropAndMove() {
     auto* sizeLabel = Named(new QLabel(crop), "FrameSizeLabel");
     sizeLabel->setToolTip(QStringLiteral("The size of the frame's area in the result, in pixels"));
     CropFrame->ShowSizeIn(sizeLabel, [this] { return FrameResultSize(); });
-    AutoCropCheck = AddFieldCheck(crop, "AutoCropCheck", CorrectionFieldNamed("auto-crop"));
-    KeepProportionsCheck = AddFieldCheck(crop, "KeepProportionsCheck", CorrectionFieldNamed("keep-proportions"));
+    AutoCropCheck = CropChecks.Add(crop, "AutoCropCheck", CorrectionFieldNamed("auto-crop"));
+    KeepProportionsCheck = CropChecks.Add(crop, "KeepProportionsCheck", CorrectionFieldNamed("keep-proportions"));
     AutoCropCheck->setToolTip(QStringLiteral("Place the crop frame over the corrected picture by itself"));
     KeepProportionsCheck->setToolTip(QStringLiteral("The automatic frame keeps the photo's width to height ratio"));
     CropRatioLabel->setToolTip(QStringLiteral("The frame's width to height ratio; its colour marks a standard ratio"));

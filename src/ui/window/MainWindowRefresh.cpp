@@ -77,9 +77,6 @@ void MainWindow::StopRenders() {
 void MainWindow::RefreshPreview() {
     if (CurrentActivity == WindowActivity::Saving || CurrentActivity == WindowActivity::Batch) return;
     emit RefreshRan();
-    const bool cylindrical = CylindricalVRadio->isChecked() || CylindricalHRadio->isChecked();
-    LinearCheck->setEnabled(cylindrical);
-    FitCornersCheck->setEnabled(cylindrical);
     UpdateProcessButtons();
     // Program code is setting several controls: one refresh follows once all hold their values.
     if (CurrentActivity == WindowActivity::Previewing) return;
