@@ -147,7 +147,7 @@ private slots:
 
     void updatingControlsHoldsBackTheRefreshButNotTheSyncing() {
         QSignalSpy refreshes(Window.get(), &MainWindow::RefreshRan);
-        MainWindowInternals::UpdatingControls(*Window) = true;
+        MainWindowInternals::SetUpdatingControls(*Window, true);
         Named<QSlider>(*Window, "InitialRotationSlider")->setValue(100);
         Named<QSlider>(*Window, "ScaleSlider")->setValue(-20);
         QCOMPARE(refreshes.count(), 0);

@@ -194,7 +194,7 @@ private slots:
         PickLens("Samyang 8mm f/2.8 UMC");
         PickCamera("Default DX camera - Canon");
         QSignalSpy refreshes(Window.get(), &MainWindow::RefreshRan);
-        MainWindowInternals::UpdatingControls(*Window) = true;
+        MainWindowInternals::SetUpdatingControls(*Window, true);
         WarpSlider(*Window)->setValue(60);
         QCOMPARE(WarpBox(*Window)->value(), 60);
         QCOMPARE(BoxColour(WarpBox(*Window)), kNonZeroBoxColour);

@@ -81,7 +81,7 @@ private slots:
         QVERIFY(GridButton(window)->isCheckable());
         QCOMPARE(window.Lens().LensIndex, 1);
         QCOMPARE(window.Lens().CameraIndex, 0);
-        QCOMPARE(FieldScale(MainWindowInternals::Lens(window), 6000, 4000, window.CurrentCorrections().Warp), 1.0f);
+        QCOMPARE(FieldScale(window.Lens(), 6000, 4000, window.CurrentCorrections().Warp), 1.0f);
         QVERIFY(MainWindowInternals::FirstShow(window));
         QVERIFY(MainWindowInternals::ProgramFolder(window).endsWith(QDir::separator()));
         QCOMPARE(DefaultsButton(window)->toolTip(), QString("Default settings"));

@@ -246,7 +246,7 @@ private slots:
             QVERIFY2(cli.Said.contains("corrected with lens " + QString::number(step.Lens) + " "), qPrintable(cli.Said));
         }
         // Chosen by hand before a photo without EXIF: the photo's picture still chooses.
-        Window->ChooseLensPosition(9);
+        LensControls(*Window)->ChooseLens(9);
         OpenAfter(kCircularBare);
         QCOMPARE(LensCombo(*Window)->currentIndex() + 1, 2);
     }

@@ -19,6 +19,7 @@
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/batch/BatchDialog.h"
 #include "ui/panels/CorrectionRow.h"
+#include "ui/panels/LensPanel.h"
 #include "ui/window/MainWindow.h"
 #include "ui/dialogs/OptionsDialog.h"
 #include "ui/preview/PreviewView.h"
@@ -28,9 +29,8 @@
 namespace kelvaro {
 
 struct MainWindowInternals {
-    static bool& UpdatingControls(MainWindow& window) { return window.UpdatingControls; }
+    static void SetUpdatingControls(MainWindow& window, bool updating) { window.SetUpdatingControls(updating); }
     static WindowActivity& Activity(MainWindow& window) { return window.CurrentActivity; }
-    static LensModel& Lens(MainWindow& window) { return *window.Model; }
     static bool FirstShow(const MainWindow& window) { return window.FirstShow; }
     static const QString& ProgramFolder(const MainWindow& window) { return window.ProgramFolder; }
 };
@@ -39,59 +39,60 @@ namespace testing {
 
 // Every control and dialog of the main window a test drives, as (type, object name);
 // each gives an accessor of that name: LensCombo(window) is the QComboBox "LensCombo".
-#define KELVARO_WINDOW_CONTROLS(X) \
-    X(QComboBox, LensCombo) \
-    X(QSpinBox, FocalBox) \
-    X(QLabel, FocalUnitLabel) \
-    X(QComboBox, CameraCombo) \
-    X(QLabel, WarpLabel) \
-    X(QSlider, WarpSlider) \
-    X(QSpinBox, WarpBox) \
-    X(QToolButton, WarpZeroButton) \
-    X(QToolButton, GridButton) \
-    X(QToolButton, OptionsButton) \
-    X(QToolButton, BatchButton) \
-    X(QToolButton, AboutButton) \
-    X(PreviewView, PreviewArea) \
-    X(QWidget, RightColumn) \
-    X(QPushButton, LoadButton) \
-    X(QPushButton, ProcessSaveButton) \
-    X(QRadioButton, BeforeRadio) \
-    X(QRadioButton, AfterRadio) \
-    X(QToolButton, ZoomButton) \
-    X(QToolButton, SplitButton) \
-    X(QPushButton, DefaultsButton) \
-    X(CorrectionRow, InitialRotationRow) \
-    X(CorrectionRow, PerspectiveVRow) \
-    X(CorrectionRow, PerspectiveHRow) \
-    X(QRadioButton, NoChangeRadio) \
-    X(QRadioButton, RectilinearRadio) \
-    X(QRadioButton, CylindricalVRadio) \
-    X(QRadioButton, CylindricalHRadio) \
-    X(QCheckBox, LinearCheck) \
-    X(QCheckBox, FitCornersCheck) \
-    X(CorrectionRow, CenterEdgesVRow) \
-    X(CorrectionRow, CenterEdgesHRow) \
-    X(CorrectionRow, SlimFatRow) \
-    X(CorrectionRow, FinalRotationRow) \
-    X(CorrectionRow, DistortionRow) \
-    X(CorrectionRow, HVRatioRow) \
-    X(CorrectionRow, ScaleRow) \
-    X(QLabel, CropRatioLabel) \
-    X(QCheckBox, AutoCropCheck) \
-    X(QCheckBox, KeepProportionsCheck) \
-    X(QToolButton, ResetFrameButton) \
-    X(QToolButton, MoveLeftButton) \
-    X(QToolButton, MoveRightButton) \
-    X(QToolButton, MoveUpButton) \
-    X(QToolButton, MoveDownButton) \
-    X(QToolButton, MoveCenterButton) \
-    X(QProgressBar, ProgressBar) \
-    X(QFrame, StatusFrame) \
-    X(QLabel, StatusLabel) \
-    X(AboutDialog, AboutWindow) \
-    X(OptionsDialog, OptionsWindow) \
-    X(SaveChoicesDialog, SaveChoicesWindow) \
+#define KELVARO_WINDOW_CONTROLS(X)            \
+    X(LensPanel, LensControls)                \
+    X(QComboBox, LensCombo)                   \
+    X(QSpinBox, FocalBox)                     \
+    X(QLabel, FocalUnitLabel)                 \
+    X(QComboBox, CameraCombo)                 \
+    X(QLabel, WarpLabel)                      \
+    X(QSlider, WarpSlider)                    \
+    X(QSpinBox, WarpBox)                      \
+    X(QToolButton, WarpZeroButton)            \
+    X(QToolButton, GridButton)                \
+    X(QToolButton, OptionsButton)             \
+    X(QToolButton, BatchButton)               \
+    X(QToolButton, AboutButton)               \
+    X(PreviewView, PreviewArea)               \
+    X(QWidget, RightColumn)                   \
+    X(QPushButton, LoadButton)                \
+    X(QPushButton, ProcessSaveButton)         \
+    X(QRadioButton, BeforeRadio)              \
+    X(QRadioButton, AfterRadio)               \
+    X(QToolButton, ZoomButton)                \
+    X(QToolButton, SplitButton)               \
+    X(QPushButton, DefaultsButton)            \
+    X(CorrectionRow, InitialRotationRow)      \
+    X(CorrectionRow, PerspectiveVRow)         \
+    X(CorrectionRow, PerspectiveHRow)         \
+    X(QRadioButton, NoChangeRadio)            \
+    X(QRadioButton, RectilinearRadio)         \
+    X(QRadioButton, CylindricalVRadio)        \
+    X(QRadioButton, CylindricalHRadio)        \
+    X(QCheckBox, LinearCheck)                 \
+    X(QCheckBox, FitCornersCheck)             \
+    X(CorrectionRow, CenterEdgesVRow)         \
+    X(CorrectionRow, CenterEdgesHRow)         \
+    X(CorrectionRow, SlimFatRow)              \
+    X(CorrectionRow, FinalRotationRow)        \
+    X(CorrectionRow, DistortionRow)           \
+    X(CorrectionRow, HVRatioRow)              \
+    X(CorrectionRow, ScaleRow)                \
+    X(QLabel, CropRatioLabel)                 \
+    X(QCheckBox, AutoCropCheck)               \
+    X(QCheckBox, KeepProportionsCheck)        \
+    X(QToolButton, ResetFrameButton)          \
+    X(QToolButton, MoveLeftButton)            \
+    X(QToolButton, MoveRightButton)           \
+    X(QToolButton, MoveUpButton)              \
+    X(QToolButton, MoveDownButton)            \
+    X(QToolButton, MoveCenterButton)          \
+    X(QProgressBar, ProgressBar)              \
+    X(QFrame, StatusFrame)                    \
+    X(QLabel, StatusLabel)                    \
+    X(AboutDialog, AboutWindow)               \
+    X(OptionsDialog, OptionsWindow)           \
+    X(SaveChoicesDialog, SaveChoicesWindow)   \
     X(UnsavedWorkDialog, UnsavedWorkQuestion) \
     X(BatchDialog, BatchWindow)
 

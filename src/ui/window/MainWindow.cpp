@@ -26,6 +26,7 @@
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/panels/CorrectionRow.h"
 #include "ui/panels/CorrectionsPanel.h"
+#include "ui/panels/LensPanel.h"
 #include "ui/preview/CropBar.h"
 #include "ui/window/BackgroundJob.h"
 #include "ui/preview/CropFrameOverlay.h"
@@ -62,9 +63,10 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     layout->addWidget(topBar);
     layout->addLayout(body, 1);
 
-    LensList = std::make_unique<ComboChoiceList>(LensCombo);
-    CameraList = std::make_unique<ComboChoiceList>(CameraCombo);
-    ConnectLensControls();
+    connect(LensControls, &LensPanel::LensChanged, this, [this] { RefreshPreview(); });
+    connect(LensControls, &LensPanel::LensPickedByUser, this, [this] { ApplyPresetForLens(); });
+    connect(OptionsButton, &QToolButton::clicked, this, [this] { OpenOptions(); });
+    connect(AboutButton, &QToolButton::clicked, this, [this] { OpenAbout(); });
     ConnectAdjustments();
     ConnectPreviewControls();
     ConnectCropFrame();
@@ -84,8 +86,8 @@ WindowParts MainWindow::Parts() const {
         for (QSlider* slider : row->findChildren<QSlider*>()) parts.Sliders.push_back(slider);
         for (QAbstractSpinBox* box : row->findChildren<QAbstractSpinBox*>()) parts.Boxes.push_back(box);
     }
-    parts.Sliders.push_back(WarpSlider);
-    parts.Boxes.insert(parts.Boxes.end(), {FocalBox, WarpBox});
+    parts.Sliders.push_back(LensControls->WarpTrack());
+    parts.Boxes.insert(parts.Boxes.end(), {LensControls->FocalLengthBox(), LensControls->WarpValueBox()});
     parts.Picture = Preview;
     parts.FrameBars = CropFrame->Bars();
     parts.OverPicture = parts.FrameBars;
@@ -132,10 +134,9 @@ void MainWindow::ResetWindowState() {
     AfterPreview = QImage();
     ProgramFolder = FolderWithSeparator(QCoreApplication::applicationDirPath());
     SettingsPath = SettingsFilePath();
-    Model = std::make_unique<LensModel>();
-    StartEngine(*Model, CurrentCorrections(), LensList.get(), CameraList.get());
+    LensControls->Start();
     FirstShow = true;
-    UpdatingControls = false;
+    SetUpdatingControls(false);
     CurrentActivity = WindowActivity::Idle;
     CropRatioLabel->clear();
 }
@@ -158,17 +159,9 @@ void MainWindow::FirstShown() {
         SettledSize = size();
         LayCropFrameAroundPreview();
 
-        // The focal length comes first so that the lens handler sees it.
         const SettingsRecord record = OptionsWindow ? OptionsWindow->Record : SettingsRecord{};
-        FocalBox->setValue(record.StoredFocalLength());
-        // A position the list does not have (a damaged record) keeps the list's
-        // own choice rather than selecting nothing.
-        const int lens = record.Bytes[SettingsOffset::Lens];
-        LensList->Select(lens < LensCombo->count() ? lens : 0);
-        LensChosen();
-        const int camera = record.Bytes[SettingsOffset::Camera];
-        if (camera < CameraCombo->count()) CameraList->Select(camera);
-        CameraChosen();
+        LensControls->RestoreChoices(record.Bytes[SettingsOffset::Lens], record.Bytes[SettingsOffset::Camera],
+                                     record.StoredFocalLength());
     }
     CurrentPhoto->MarkSaved(CurrentSavedState());
     if (!StartupPhoto.isEmpty()) {
@@ -198,10 +191,7 @@ Corrections MainWindow::CurrentCorrections() const {
     Corrections v;
     CorrectionControls->WriteInto(v);
     CropChecks.WriteInto(v);
-    v.LensPosition = LensCombo->currentIndex();
-    v.CameraPosition = CameraCombo->currentIndex();
-    v.FocalLength = FocalBox->value();
-    v.Warp = WarpBox->value();
+    LensControls->WriteInto(v);
     if (CurrentPhoto) {
         v.ShiftX = CurrentPhoto->ShiftX;
         v.ShiftY = CurrentPhoto->ShiftY;
@@ -220,8 +210,13 @@ std::string MainWindow::CurrentParameterSignature() const { return ParameterSign
 
 std::string MainWindow::CurrentSavedState() const { return SavedState(CurrentCorrections(), CurrentFramePart()); }
 
-LensChoices MainWindow::CurrentLensChoices() const {
-    return {LensCombo->currentIndex(), CameraCombo->currentIndex(), FocalBox->value(), WarpBox->value()};
+LensChoices MainWindow::CurrentLensChoices() const { return LensControls->Choices(); }
+
+const LensModel& MainWindow::Lens() const { return LensControls->Model(); }
+
+void MainWindow::SetUpdatingControls(bool updating) {
+    UpdatingControls = updating;
+    LensControls->HoldBackWarp(updating);
 }
 
 void MainWindow::RequestRefresh() {

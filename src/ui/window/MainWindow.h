@@ -25,7 +25,6 @@
 #include "imageio/MetadataCopy.h"
 #include "presets/Preset.h"
 #include "processing/PhotoDetection.h"
-#include "ui/panels/ComboChoiceList.h"
 #include "ui/panels/FieldCheckSet.h"
 #include "ui/batch/BatchHost.h"
 #include "ui/common/BusyCursor.h"
@@ -54,6 +53,7 @@ namespace kelvaro {
 
 class CorrectionRow;
 class CorrectionsPanel;
+class LensPanel;
 class ZoomView;
 class SplitHandle;
 class CropFrameOverlay;
@@ -153,17 +153,6 @@ public:
     void RenderBatchFile(const PhotoJob& job, const std::shared_ptr<const LoadedPhoto>& photo,
                          const std::function<void(const BatchFileOutcome&)>& done);
 
-    // Lens, camera, focal length and warp.
-    void LensChosen();
-    void CameraChosen();
-    // The list set to this position and its handler run, as a user's choice would.
-    void ChooseLensPosition(int position);
-    void ChooseCameraPosition(int position);
-    void FocalLengthChanged();
-    void WarpSliderMoved();
-    void WarpChanged();
-    void ResetWarp();
-
     void ResetToDefaults();
 
     // Tool buttons.
@@ -172,7 +161,7 @@ public:
 
     // What the window's parts, the tool programs and the tests read of it.
     PhotoDocument& Document() const { return *CurrentPhoto; }
-    const LensModel& Lens() const { return *Model; }
+    const LensModel& Lens() const;
     WindowActivity Activity() const { return CurrentActivity; }
     // Program code is setting the controls: their handlers hold back the refresh.
     bool SettingControls() const { return UpdatingControls; }
@@ -247,8 +236,7 @@ private:
     UnsavedWorkDialog* UnsavedWorkQuestion = nullptr;
     BatchDialog* BatchWindow = nullptr;
 
-    // The tables and the chosen lens, for the controls; renders read prepared lenses.
-    std::unique_ptr<LensModel> Model;
+    // Renders read prepared lenses, made from the lens panel's model.
     PreparedLensCache Lenses;  // shared by the renders of the window, on any thread
     BackgroundRender* PreviewRender = nullptr;
     BackgroundRender* ZoomRender = nullptr;
@@ -288,7 +276,8 @@ private:
     double SplitFraction = 0.5;    // of the shown picture's width
     SplitHandle* Split = nullptr;  // asked again while rendering: the render stops and starts over
     bool FirstShow = true;
-    bool UpdatingControls = false;
+    bool UpdatingControls = false;  // set through SetUpdatingControls, which the lens panel hears too
+    void SetUpdatingControls(bool updating);
     WindowActivity CurrentActivity = WindowActivity::Idle;
     // The loaded photo and its state; a child of the window.
     PhotoDocument* CurrentPhoto = nullptr;
@@ -297,14 +286,7 @@ private:
     QSize QuickPreviewSize;  // the quick pass draws into AfterPreview at this size
 
     // Top bar.
-    QComboBox* LensCombo;
-    QSpinBox* FocalBox;
-    QLabel* FocalUnitLabel;
-    QComboBox* CameraCombo;
-    QLabel* WarpLabel;
-    QSlider* WarpSlider;
-    QSpinBox* WarpBox;
-    QToolButton* WarpZeroButton;
+    LensPanel* LensControls;
     QComboBox* PresetCombo;
     QToolButton* PresetActionsButton;
     QAction* SavePresetAction = nullptr;
@@ -355,7 +337,6 @@ private:
     QGroupBox* BuildPreviewGroup();
     QWidget* BuildCropAndMove();
     QWidget* BuildStatusStrip();
-    void ConnectLensControls();
     void ConnectAdjustments();
 
     void ConnectPreviewControls();
@@ -417,9 +398,6 @@ private:
     void RestoreWindowGeometry();
     void SaveWindowGeometry() const;
     void ShowLoadingError(int width, int height, const QString& reason);
-    // The camera is re-prepared with the list's own position: warp and focal
-    // changes keep the user's camera.
-    void ReselectCamera();
 
     bool UnsavedWork() const;
     DialogAnswer AskAboutUnsavedWork();
@@ -455,9 +433,6 @@ private:
     RenderControl ProgressToBar() const;
     // "Image saved", or with what is wrong (a damaged photo, metadata not copied) in its tooltip.
     void ShowSaved(const WindowSaveOutcome& saved);
-
-    std::unique_ptr<ComboChoiceList> LensList;
-    std::unique_ptr<ComboChoiceList> CameraList;
 };
 
 }  // namespace kelvaro

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "ui/panels/CorrectionsPanel.h"
+#include "ui/panels/LensPanel.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/window/MainWindow.h"
 
@@ -30,9 +31,9 @@ void MainWindow::ConnectAdjustments() {
 // end; the projection choices refresh as they change, being the refresh
 // themselves. Lens, camera, focal length, warp and crop settings stay.
 void MainWindow::ResetToDefaults() {
-    UpdatingControls = true;
+    SetUpdatingControls(true);
     CorrectionControls->Reset();
-    UpdatingControls = false;
+    SetUpdatingControls(false);
     CurrentPhoto->ShiftX = 0;
     CurrentPhoto->ShiftY = 0;
     RefreshPreview();
@@ -46,20 +47,12 @@ void MainWindow::ApplyCorrections(const Corrections& v, const std::optional<Crop
     const Corrections before = CurrentCorrections();
     {
         ActivityScope previewing(CurrentActivity, WindowActivity::Previewing);
-        UpdatingControls = true;
+        SetUpdatingControls(true);
         CorrectionControls->SetFrom(v);
         CropChecks.SetFrom(v);
         KeepProportionsCheck->setEnabled(v.AutoCrop);
 
-        // The focal length first so that the lens handler sees it, and again
-        // once the lens has set the box's range.
-        FocalBox->setValue(v.FocalLength);
-        const bool lensChanged = before.LensPosition != v.LensPosition;
-        if (lensChanged) ChooseLensPosition(v.LensPosition);
-        FocalBox->setValue(v.FocalLength);
-        WarpBox->setValue(v.Warp);
-        if (lensChanged || before.CameraPosition != v.CameraPosition || before.Warp != v.Warp)
-            ChooseCameraPosition(v.CameraPosition);
+        LensControls->SetFrom(v, before);
         CurrentPhoto->ShiftX = v.ShiftX;
         CurrentPhoto->ShiftY = v.ShiftY;
         if (framePart && PhotoLoaded()) {
@@ -67,7 +60,7 @@ void MainWindow::ApplyCorrections(const Corrections& v, const std::optional<Crop
         } else {
             CropFrame->Reset();
         }
-        UpdatingControls = false;
+        SetUpdatingControls(false);
     }
     RefreshPreview();
 }

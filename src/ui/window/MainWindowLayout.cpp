@@ -19,6 +19,7 @@
 
 #include "ui/panels/ControlHelpers.h"
 #include "ui/panels/CorrectionsPanel.h"
+#include "ui/panels/LensPanel.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/preview/PreviewView.h"
 #include "ui/window/MainWindow.h"
@@ -29,27 +30,10 @@ namespace kelvaro {
 
 namespace {
 
-constexpr int kBoxWidth = 56;
-
 template <typename T>
 T* Named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QSlider* MakeTrack(QWidget* parent, const char* name, const CorrectionField& field) {
-    auto* track = Named(new QSlider(Qt::Horizontal, parent), name);
-    track->setRange(static_cast<int>(field.Low), static_cast<int>(field.High));
-    track->setValue(static_cast<int>(FieldValue(field, Corrections{})));
-    return track;
-}
-
-QSpinBox* MakeIntegerBox(QWidget* parent, const char* name, const CorrectionField& field) {
-    auto* box = Named(new QSpinBox(parent), name);
-    box->setRange(static_cast<int>(field.Low), static_cast<int>(field.High));
-    box->setValue(static_cast<int>(FieldValue(field, Corrections{})));
-    box->setFixedWidth(kBoxWidth);
-    return box;
 }
 
 QToolButton* MakeToolButton(QWidget* parent, const char* name, const QIcon& icon, const QString& hint) {
@@ -71,46 +55,7 @@ QToolButton* MakeMoveButton(QWidget* parent, const char* name, Qt::ArrowType arr
 }  // namespace
 
 void MainWindow::BuildTopBar(QWidget* bar) {
-    LensCombo = Named(new QComboBox(bar), "LensCombo");
-    LensCombo->setMaxVisibleItems(15);
-    LensCombo->setFixedWidth(280);
-    LensCombo->setToolTip(QStringLiteral("The lens the photo was taken with"));
-
-    FocalBox = MakeIntegerBox(bar, "FocalBox", CorrectionFieldNamed("focal"));
-    FocalBox->setFixedWidth(58);
-    FocalUnitLabel = Named(new QLabel(QStringLiteral("mm"), bar), "FocalUnitLabel");
-    // Showing the focal box for a lens that needs it must not shift the bar.
-    for (QWidget* w : {static_cast<QWidget*>(FocalBox), static_cast<QWidget*>(FocalUnitLabel)}) {
-        QSizePolicy policy = w->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(policy);
-        w->hide();
-    }
-
-    CameraCombo = Named(new QComboBox(bar), "CameraCombo");
-    CameraCombo->setMaxVisibleItems(20);
-    // The camera names are long: the box takes what its longest name needs
-    // where the bar has room, and never less than it had.
-    CameraCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    CameraCombo->setMinimumWidth(250);
-    CameraCombo->setToolTip(QStringLiteral("The camera, for lenses whose picture depends on its sensor size"));
-    // Most platform styles open a non-editable list at full length and ignore
-    // the visible-item limit; the list form honours it.
-    for (QComboBox* box : {LensCombo, CameraCombo})
-        box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    CameraCombo->setEnabled(false);
-
-    const CorrectionField& warp = CorrectionFieldNamed("warp");
-    WarpLabel = Named(new QLabel(FieldCaption(warp), bar), "WarpLabel");
-    WarpSlider = MakeTrack(bar, "WarpSlider", warp);
-    WarpSlider->setFixedWidth(100);
-    WarpBox = MakeIntegerBox(bar, "WarpBox", warp);
-    WarpZeroButton = MakeZeroButton(bar, QStringLiteral("WarpZeroButton"));
-    const QString warpHint = QStringLiteral("Warp: fine-tunes how wide the lens's field is taken to be");
-    for (QWidget* w :
-         {static_cast<QWidget*>(WarpLabel), static_cast<QWidget*>(WarpSlider), static_cast<QWidget*>(WarpBox)})
-        w->setToolTip(warpHint);
-    FocalBox->setToolTip(QStringLiteral("Focal length of the lens, in millimetres"));
+    LensControls = Named(new LensPanel(bar, [this] { return CurrentCorrections(); }), "LensControls");
 
     PresetCombo = Named(new QComboBox(bar), "PresetCombo");
     PresetCombo->setMaxVisibleItems(20);
@@ -137,15 +82,7 @@ void MainWindow::BuildTopBar(QWidget* bar) {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(4);
-    row->addWidget(LensCombo);
-    row->addWidget(FocalBox);
-    row->addWidget(FocalUnitLabel);
-    row->addWidget(CameraCombo);
-    row->addSpacing(10);
-    row->addWidget(WarpLabel);
-    row->addWidget(WarpSlider);
-    row->addWidget(WarpBox);
-    row->addWidget(WarpZeroButton);
+    row->addWidget(LensControls);
     row->addSpacing(6);
     row->addWidget(PresetCombo);
     row->addWidget(PresetActionsButton);

@@ -15,6 +15,7 @@
 #include "processing/PhotoDetection.h"
 #include "ui/common/BusyCursor.h"
 #include "ui/common/LocalFileName.h"
+#include "ui/panels/LensPanel.h"
 #include "ui/window/MainWindow.h"
 #include "ui/dialogs/OptionsDialog.h"
 
@@ -48,13 +49,13 @@ void MainWindow::StartLensDetection(const QString& path, const CameraExif& camer
     // A photo without EXIF asks ExifTool nothing: its picture, not the last photo's lens,
     // chooses at once, before anything the user does next could be taken for its start.
     const bool withoutExif = camera.Make.empty() && camera.Model.empty();
-    PendingDetection = std::async(
-        withoutExif ? std::launch::deferred : std::launch::async,
-        [path = LocalFileName(path), camera, preview = std::move(preview), lens = LensCombo->currentIndex() + 1,
-         questions = LensIdQuestions()] {
-            const ImageBuffer pixels = preview.Pixels();
-            return DetectForPhoto(path, camera, lens, questions, preview ? &pixels : nullptr, true);
-        });
+    PendingDetection =
+        std::async(withoutExif ? std::launch::deferred : std::launch::async,
+                   [path = LocalFileName(path), camera, preview = std::move(preview), lens = LensControls->LensNumber(),
+                    questions = LensIdQuestions()] {
+                       const ImageBuffer pixels = preview.Pixels();
+                       return DetectForPhoto(path, camera, lens, questions, preview ? &pixels : nullptr, true);
+                   });
     if (withoutExif)
         ApplyPendingDetection();
     else
@@ -106,7 +107,7 @@ void MainWindow::ApplyPendingDetection() {
 
     std::string said = applied ? DescribeDetection(detected) : std::string();
     if (found.PictureExamined) {
-        const std::string mismatch = LensKindMismatch(LensCombo->currentIndex() + 1, found.Picture);
+        const std::string mismatch = LensKindMismatch(LensControls->LensNumber(), found.Picture);
         if (!mismatch.empty()) said += (said.empty() ? "" : ". ") + mismatch;
     }
     // A damaged photo's sentence stays on the line; what was detected goes into its tooltip.
@@ -126,9 +127,10 @@ void MainWindow::ApplyPendingDetection() {
 void MainWindow::ApplyDetectedSettings(const DetectedSettings& detected) {
     if (!detected.Any()) return;
     // A new lens brings its own default camera and focal range.
-    if (detected.Lens && *detected.Lens - 1 != LensCombo->currentIndex()) ChooseLensPosition(*detected.Lens - 1);
-    if (detected.Camera && *detected.Camera != CameraCombo->currentIndex()) ChooseCameraPosition(*detected.Camera);
-    if (detected.Focal && !FocalBox->isHidden()) FocalBox->setValue(*detected.Focal);
+    if (detected.Lens && *detected.Lens != LensControls->LensNumber()) LensControls->ChooseLens(*detected.Lens - 1);
+    if (detected.Camera && *detected.Camera != LensControls->Choices().CameraPosition)
+        LensControls->ChooseCamera(*detected.Camera);
+    if (detected.Focal) LensControls->OfferFocalLength(*detected.Focal);
 }
 
 }  // namespace kelvaro

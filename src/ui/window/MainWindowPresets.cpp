@@ -13,6 +13,7 @@
 
 #include "presets/PresetFolder.h"
 #include "ui/preview/CropFrameOverlay.h"
+#include "ui/panels/LensPanel.h"
 #include "ui/window/MainWindow.h"
 #include "ui/dialogs/ModalQuestions.h"
 #include "ui/preview/PreviewView.h"
@@ -69,7 +70,7 @@ void MainWindow::UpdatePresetActions() {
     bool forThisLens = false;
     if (chosen) {
         const PresetRead read = ReadNamedPreset(PresetFolder(), PresetCombo->currentText().toStdString());
-        forThisLens = read.ok() && read.Value.UseForLens == LensCombo->currentIndex() + 1;
+        forThisLens = read.ok() && read.Value.UseForLens == LensControls->LensNumber();
     }
     UseForLensAction->setChecked(forThisLens);
 }
@@ -142,7 +143,7 @@ void MainWindow::DeleteChosenPreset() {
 void MainWindow::ToggleUseForLens() {
     std::optional<Preset> preset = ChosenPreset();
     if (!preset) return;
-    const int lens = LensCombo->currentIndex() + 1;
+    const int lens = LensControls->LensNumber();
     const bool tie = preset->UseForLens != lens;
     Status saved = Status::Success();
     if (tie) {
@@ -187,7 +188,7 @@ void MainWindow::ApplyPreset(const Preset& preset) {
 
 bool MainWindow::ApplyPresetForLens() {
     if (ApplyingPreset || UpdatingControls) return false;
-    const int lens = LensCombo->currentIndex() + 1;
+    const int lens = LensControls->LensNumber();
     for (const std::string& name : ListPresets(PresetFolder())) {
         const PresetRead read = ReadNamedPreset(PresetFolder(), name);
         if (!read.ok() || read.Value.UseForLens != lens) continue;
