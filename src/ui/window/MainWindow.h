@@ -54,6 +54,7 @@ namespace kelvaro {
 class CorrectionRow;
 class CorrectionsPanel;
 class LensPanel;
+class PresetsPanel;
 class ZoomView;
 class SplitHandle;
 class CropFrameOverlay;
@@ -287,12 +288,7 @@ private:
 
     // Top bar.
     LensPanel* LensControls;
-    QComboBox* PresetCombo;
-    QToolButton* PresetActionsButton;
-    QAction* SavePresetAction = nullptr;
-    QAction* RenamePresetAction = nullptr;
-    QAction* DeletePresetAction = nullptr;
-    QAction* UseForLensAction = nullptr;
+    PresetsPanel* Presets;
     bool ApplyingPreset = false;
     QToolButton* GridButton;
     QToolButton* OptionsButton;
@@ -355,17 +351,8 @@ private:
     void RedrawSplit();
     void RenderZoomView();
 
-    // The presets list, refilled from the folder with `chosen` selected when it is there.
-    void FillPresetList(const QString& chosen);
-    std::optional<Preset> ChosenPreset();
-    void UpdatePresetActions();
     // The correction on screen as a preset: the frame as the save would cut the photo.
     Preset CurrentAsPreset(const QString& name) const;
-    void SaveCurrentAsPreset();
-    void RenameChosenPreset();
-    void DeleteChosenPreset();
-    void ToggleUseForLens();
-    void ApplyNamedPreset(const QString& name);
     // Sets every value and the frame of the preset as one undo step.
     void ApplyPreset(const Preset& preset);
     // The preset tied to the lens in use, applied when there is one; true when applied.

@@ -20,6 +20,7 @@
 #include "ui/panels/ControlHelpers.h"
 #include "ui/panels/CorrectionsPanel.h"
 #include "ui/panels/LensPanel.h"
+#include "ui/panels/PresetsPanel.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/preview/PreviewView.h"
 #include "ui/window/MainWindow.h"
@@ -57,20 +58,10 @@ QToolButton* MakeMoveButton(QWidget* parent, const char* name, Qt::ArrowType arr
 void MainWindow::BuildTopBar(QWidget* bar) {
     LensControls = Named(new LensPanel(bar, [this] { return CurrentCorrections(); }), "LensControls");
 
-    PresetCombo = Named(new QComboBox(bar), "PresetCombo");
-    PresetCombo->setMaxVisibleItems(20);
-    // The camera names come first: the presets list takes what room is left.
-    PresetCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    PresetCombo->setMinimumContentsLength(8);
-    PresetCombo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    PresetCombo->setToolTip(QStringLiteral("Presets: a correction kept under a name; choose one to apply it"));
-    PresetActionsButton = Named(new QToolButton(bar), "PresetActionsButton");
-    PresetActionsButton->setText(QStringLiteral("Presets"));
-    PresetActionsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    PresetActionsButton->setPopupMode(QToolButton::InstantPopup);
-    PresetActionsButton->setToolTip(
-        QStringLiteral("Save the current correction as a preset, rename or delete the chosen one, or use it for "
-                       "this lens"));
+    Presets = Named(new PresetsPanel(
+                        bar, Questions, [this](const QString& name) { return CurrentAsPreset(name); },
+                        [this] { return LensControls->LensNumber(); }),
+                    "PresetsPanel");
 
     GridButton = MakeToolButton(bar, "GridButton", GridIcon(), QStringLiteral("Show/hide grid"));
     GridButton->setCheckable(true);
@@ -84,8 +75,7 @@ void MainWindow::BuildTopBar(QWidget* bar) {
     row->setSpacing(4);
     row->addWidget(LensControls);
     row->addSpacing(6);
-    row->addWidget(PresetCombo);
-    row->addWidget(PresetActionsButton);
+    row->addWidget(Presets);
     row->addStretch();
     for (QToolButton* b : {GridButton, OptionsButton, BatchButton, AboutButton}) row->addWidget(b);
 }
