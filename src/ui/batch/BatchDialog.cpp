@@ -108,7 +108,8 @@ BatchDialog::BatchDialog(QWidget* parent, BatchHost& host)
     layout->addWidget(StatusFrame);
 }
 
-void BatchDialog::PrepareForFolder(const BatchFolder& folder) {
+void BatchDialog::PrepareForFolder(const BatchFolder& folder, bool setLensFromPhotos) {
+    DetectLensCheck->setChecked(setLensFromPhotos);
     FileList = folder.FileList;
     FileCount = static_cast<int>(FileList.size());
     InputFolder = folder.InputFolder;

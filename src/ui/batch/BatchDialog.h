@@ -25,8 +25,9 @@ class BatchDialog : public FixedDialog {
 public:
     BatchDialog(QWidget* parent, BatchHost& host);
 
-    // Fills the dialog from a folder scan before it is shown.
-    void PrepareForFolder(const BatchFolder& folder);
+    // Fills the dialog from a folder scan before it is shown; each file's own lens is
+    // offered as the options set it.
+    void PrepareForFolder(const BatchFolder& folder, bool setLensFromPhotos);
     // Forgets the list once the dialog has returned.
     void ForgetFolder();
 
@@ -82,7 +83,7 @@ private:
     std::optional<BusyCursor> RunCursor;
     // The run in progress.
     struct RunProgress {
-        BatchSaveChoices Choices;
+        SaveChoices Choices;
         OutputPlan Plan;
         std::set<std::string> Allowed;  // the photos whose results may be written
         int Next = 1;                   // the file to start next, counted from 1

@@ -43,7 +43,7 @@ QString Plural(int count, const QString& one, const QString& many) {
 void BatchDialog::RunBatch() {
     if (BatchRunning || FileList.isEmpty()) return;
     BatchIsTiff = IsTiffName(LocalFileName(FileList.first()));
-    const std::optional<BatchSaveChoices> chosen = Host.AskBatchSaveChoices(BatchIsTiff);
+    const std::optional<SaveChoices> chosen = Host.AskSaveChoices(BatchIsTiff);
     if (!chosen) return;
     Batch16Bit = chosen->SixteenBit;
     if (!CreateOutputFolder()) return;

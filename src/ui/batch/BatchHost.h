@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "processing/PhotoJob.h"
+#include "ui/dialogs/SaveChoices.h"
 
 namespace kelvaro {
 
@@ -26,21 +27,13 @@ struct BatchFileOutcome {
     WindowSaveOutcome Saved;
 };
 
-// The save dialog's answers, taken once for the whole run.
-struct BatchSaveChoices {
-    bool CropToFrame = true;
-    bool SixteenBit = false;
-    bool Lzw = true;
-    int Quality = 90;
-};
-
 class BatchHost {
 public:
     virtual ~BatchHost() = default;
 
     virtual ModalQuestions& BatchQuestions() = 0;
     // The save dialog for a run writing TIFF (else JPG) results; none when cancelled.
-    virtual std::optional<BatchSaveChoices> AskBatchSaveChoices(bool tiffOutput) = 0;
+    virtual std::optional<SaveChoices> AskBatchSaveChoices(bool tiffOutput) = 0;
     // Marks the window busy with the batch and shows the run's progress; EndBatch gives it back.
     virtual void BeginBatch() = 0;
     virtual void EndBatch(bool finished) = 0;

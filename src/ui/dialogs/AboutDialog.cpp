@@ -29,7 +29,7 @@ AboutDialog::AboutDialog(QWidget* parent) : FixedDialog(parent, QStringLiteral("
     nameFont.setItalic(true);
     ProductNameLabel->setFont(nameFont);
     TaglineLabel = centred(QStringLiteral("Fisheye effect remover"));
-    VersionLabel = centred(QString());
+    VersionLabel = centred(QStringLiteral("v " KELVARO_VERSION));
     VisitLabel = centred(QStringLiteral("for help or new version visit"));
 
     WebAddressLabel = new ClickableLabel(QString::fromLatin1(kProductWebAddress), this);

@@ -205,5 +205,22 @@ void OptionsDialog::CancelClicked() {
 // Escape and the title bar's close button answer like Cancel.
 void OptionsDialog::reject() { CancelClicked(); }
 
+WindowOptions OptionsDialog::Chosen() const {
+    WindowOptions options;
+    options.GridLines = GridSpacingBox->value();
+    options.SetLensFromPhotos = DetectLensCheck->isChecked();
+    options.Ratios = {Ratio1x1Check->isChecked(),  Ratio3x2Check->isChecked(), Ratio4x3Check->isChecked(),
+                      Ratio16x9Check->isChecked(), Ratio5x4Check->isChecked(), Ratio7x5Check->isChecked()};
+    options.NearestPreview = NearestRadio->isChecked();
+    options.Save.Quality = Quality->Value();
+    options.Save.Bits = AsOriginalRadio->isChecked() ? BitDepthDefault::AsOriginal
+                        : Bits16Radio->isChecked()   ? BitDepthDefault::Sixteen
+                        : Bits8Radio->isChecked()    ? BitDepthDefault::Eight
+                                                     : BitDepthDefault::None;
+    options.Save.Lzw = LzwRadio->isChecked()             ? std::optional<bool>(true)
+                       : NoCompressionRadio->isChecked() ? std::optional<bool>(false)
+                                                         : std::nullopt;
+    return options;
+}
 
 }  // namespace kelvaro

@@ -1,13 +1,15 @@
 #pragma once
 // The options dialog. Its controls are the live options that the preview, the
-// crop frame and the save read whenever they need them; it also owns the
-// settings record and moves values between the record and the controls.
+// crop frame and the save read, as one value, whenever they need them; it also owns
+// the settings record and moves values between the record and the controls.
 
 #include <functional>
 
 #include "imageio/Status.h"
 #include "ui/dialogs/FixedDialog.h"
+#include "ui/dialogs/SaveChoices.h"
 #include "ui/panels/JpgQualityControl.h"
+#include "ui/preview/FrameRatio.h"
 #include "presets/SettingsRecord.h"
 
 class QButtonGroup;
@@ -19,6 +21,16 @@ class QSlider;
 class QSpinBox;
 
 namespace kelvaro {
+
+// The options as the window reads them; these start values hold until the options
+// window exists.
+struct WindowOptions {
+    int GridLines = 20;
+    bool SetLensFromPhotos = false;
+    RatioChoices Ratios{true, true, true, false, false, false};
+    bool NearestPreview = true;
+    SaveDefaults Save;
+};
 
 class OptionsDialog : public FixedDialog {
 public:
@@ -36,6 +48,9 @@ public:
     void OkClicked();      // OK
     void CancelClicked();  // Cancel
     void reject() override;
+
+    // The options as the controls hold them now.
+    WindowOptions Chosen() const;
 
     SettingsRecord Record;
     bool DetectLens = true;  // as last confirmed with OK

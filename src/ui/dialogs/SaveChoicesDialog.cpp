@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "ui/dialogs/ModalQuestions.h"
+#include "ui/panels/ControlHelpers.h"
 
 namespace kelvaro {
 
@@ -111,6 +112,19 @@ SaveChoicesDialog::SaveChoicesDialog(QWidget* parent) : FixedDialog(parent, QStr
 void SaveChoicesDialog::ShowPanelFor(bool tiffOutput) {
     JpgPanel->setVisible(!tiffOutput);
     TiffPanel->setVisible(tiffOutput);
+}
+
+void SaveChoicesDialog::TakeDefaults(const SaveDefaults& defaults, bool source16Bit) {
+    Quality->SetValue(defaults.Quality);
+    const bool asOriginal = defaults.Bits == BitDepthDefault::AsOriginal;
+    const bool eight = asOriginal ? !source16Bit : defaults.Bits == BitDepthDefault::Eight;
+    const bool sixteen = asOriginal ? source16Bit : defaults.Bits == BitDepthDefault::Sixteen;
+    SetGroupStates(BitsGroup, {{Bits8Radio, eight}, {Bits16Radio, sixteen}});
+    SetGroupStates(CompressionGroup, {{LzwRadio, defaults.Lzw == true}, {NoCompressionRadio, defaults.Lzw == false}});
+}
+
+SaveChoices SaveChoicesDialog::Chosen() const {
+    return {CroppedAreaRadio->isChecked(), Bits16Radio->isChecked(), LzwRadio->isChecked(), QualityBox->value()};
 }
 
 }  // namespace kelvaro

@@ -1,9 +1,10 @@
 #pragma once
 // "Process and save image": the choices for one save or one batch run. The
-// dialog keeps them from one use to the next; PrepareSaveChoices (MainWindow) renews
-// the quality and the TIFF choices from the options each time.
+// dialog keeps them from one use to the next; each use renews the quality and the
+// TIFF choices from the options' start values.
 
 #include "ui/dialogs/FixedDialog.h"
+#include "ui/dialogs/SaveChoices.h"
 #include "ui/panels/JpgQualityControl.h"
 
 class QButtonGroup;
@@ -19,8 +20,12 @@ class SaveChoicesDialog : public FixedDialog {
 public:
     explicit SaveChoicesDialog(QWidget* parent);
 
+    // The options' start values: "As original" takes the photo's depth.
+    void TakeDefaults(const SaveDefaults& defaults, bool source16Bit);
     // Shows the JPG quality or, for a TIFF output, the TIFF choices in its place.
     void ShowPanelFor(bool tiffOutput);
+    // The answers as the dialog holds them.
+    SaveChoices Chosen() const;
 
     QGroupBox* SaveAreaGroup;
     QRadioButton* EntireImageRadio;  // "Entire image"

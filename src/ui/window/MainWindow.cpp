@@ -196,8 +196,7 @@ Corrections MainWindow::CurrentCorrections() const {
         v.ShiftX = CurrentPhoto->ShiftX;
         v.ShiftY = CurrentPhoto->ShiftY;
     }
-    // The options window is created after this one; until then its start value holds.
-    v.NearestPreview = OptionsWindow ? OptionsWindow->NearestRadio->isChecked() : true;
+    v.NearestPreview = Options().NearestPreview;
     return v;
 }
 
@@ -219,6 +218,8 @@ void MainWindow::SetUpdatingControls(bool updating) {
     LensControls->HoldBackWarp(updating);
 }
 
+WindowOptions MainWindow::Options() const { return OptionsWindow ? OptionsWindow->Chosen() : WindowOptions{}; }
+
 void MainWindow::RequestRefresh() {
     if (!UpdatingControls) RefreshPreview();
 }
@@ -228,9 +229,7 @@ void MainWindow::OpenOptions() {
 }
 
 void MainWindow::OpenAbout() {
-    if (!AboutWindow) return;
-    AboutWindow->VersionLabel->setText(QStringLiteral("v " KELVARO_VERSION));
-    Questions.Ask(*AboutWindow);
+    if (AboutWindow) Questions.Ask(*AboutWindow);
 }
 
 }  // namespace kelvaro

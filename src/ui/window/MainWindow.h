@@ -29,6 +29,7 @@
 #include "ui/batch/BatchHost.h"
 #include "ui/common/BusyCursor.h"
 #include "ui/dialogs/ModalQuestions.h"
+#include "ui/dialogs/OptionsDialog.h"
 #include "ui/window/WindowActivity.h"
 #include "ui/window/WindowParts.h"
 #include "ui/window/PhotoDocument.h"
@@ -136,7 +137,10 @@ public:
     bool WriteFullSizeResult(std::function<void()> written);
     // A save or a file of a batch is being written.
     bool Writing() const;
+    // The save dialog renewed from the options for this photo and output.
     void PrepareSaveChoices(bool source16Bit, bool tiffOutput);
+    // The options as they stand; their start values before the options window exists.
+    WindowOptions Options() const;
     // The status strip as it stands between saves: progress bar hidden, status text shown.
     void EndSaveDisplay();
 
@@ -145,7 +149,7 @@ public:
 
     // The batch dialog's view of the window.
     ModalQuestions& BatchQuestions() override;
-    std::optional<BatchSaveChoices> AskBatchSaveChoices(bool tiffOutput) override;
+    std::optional<SaveChoices> AskSaveChoices(bool tiffOutput) override;
     void BeginBatch() override;
     void EndBatch(bool finished) override;
     void ShowBatchStatus(const QString& text) override;

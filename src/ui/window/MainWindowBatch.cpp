@@ -35,8 +35,7 @@ void MainWindow::OpenBatch() {
     // The batch has the cores to itself.
     PreviewRender->Stop();
     ZoomRender->Stop();
-    BatchWindow->PrepareForFolder(ScanBatchFolder(CurrentPhoto->Path));
-    BatchWindow->DetectLensCheck->setChecked(SetsLensFromPhotos());
+    BatchWindow->PrepareForFolder(ScanBatchFolder(CurrentPhoto->Path), SetsLensFromPhotos());
     Questions.Ask(*BatchWindow);
     BatchWindow->ForgetFolder();
     RefreshPreview();
@@ -45,13 +44,13 @@ void MainWindow::OpenBatch() {
 
 ModalQuestions& MainWindow::BatchQuestions() { return Questions; }
 
-std::optional<BatchSaveChoices> MainWindow::AskBatchSaveChoices(bool tiffOutput) {
+std::optional<SaveChoices> MainWindow::AskSaveChoices(bool tiffOutput) {
     if (!PhotoLoaded() || !SaveChoicesWindow) return std::nullopt;
-    SaveChoicesDialog& save = *SaveChoicesWindow;
     PrepareSaveChoices(CurrentPhoto->SixteenBitTiff(), tiffOutput);
-    if (Questions.Ask(save) != DialogAnswer::Confirmed) return std::nullopt;
-    return BatchSaveChoices{save.CroppedAreaRadio->isChecked(), tiffOutput && save.Bits16Radio->isChecked(),
-                            save.LzwRadio->isChecked(), save.QualityBox->value()};
+    if (Questions.Ask(*SaveChoicesWindow) != DialogAnswer::Confirmed) return std::nullopt;
+    SaveChoices choices = SaveChoicesWindow->Chosen();
+    choices.SixteenBit = tiffOutput && choices.SixteenBit;
+    return choices;
 }
 
 // The window's status line is left to the run, which sums up the whole batch there.

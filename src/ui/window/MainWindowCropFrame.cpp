@@ -22,12 +22,7 @@ constexpr const CorrectionField& kMoveY = CorrectionFieldNamed("move-y");
 void MainWindow::ConnectCropFrame() {
     // The options are read each time, so a ratio switched on there shows at
     // the frame's next change; the options window is created after this one.
-    CropFrame->ChooseRatiosWith([this] {
-        if (!OptionsWindow) return RatioChoices{true, true, true, false, false, false};
-        return RatioChoices{OptionsWindow->Ratio1x1Check->isChecked(), OptionsWindow->Ratio3x2Check->isChecked(),
-                            OptionsWindow->Ratio4x3Check->isChecked(), OptionsWindow->Ratio16x9Check->isChecked(),
-                            OptionsWindow->Ratio5x4Check->isChecked(), OptionsWindow->Ratio7x5Check->isChecked()};
-    });
+    CropFrame->ChooseRatiosWith([this] { return Options().Ratios; });
     connect(ResetFrameButton, &QToolButton::clicked, this, [this] {
         ResetFrame();
         emit FrameChangedByUser();

@@ -27,7 +27,7 @@ constexpr int kDetectionPollMilliseconds = 10;
 
 }  // namespace
 
-bool MainWindow::SetsLensFromPhotos() const { return OptionsWindow && OptionsWindow->DetectLensCheck->isChecked(); }
+bool MainWindow::SetsLensFromPhotos() const { return Options().SetLensFromPhotos; }
 
 LensIdReader* MainWindow::LensIdQuestions() {
     if (ExifTool.empty()) return nullptr;

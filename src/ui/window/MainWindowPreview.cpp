@@ -12,12 +12,6 @@
 
 namespace kelvaro {
 
-namespace {
-
-constexpr int kDefaultGridLines = 20;
-
-}  // namespace
-
 QColor MainWindow::PreviewBackground() const { return palette().color(QPalette::Dark); }
 
 void MainWindow::DisplayPreview(const QImage& picture) {
@@ -37,7 +31,7 @@ void MainWindow::ShowGridIfChosen() {
         Preview->ShowGrid({}, {});
         return;
     }
-    const int lines = OptionsWindow ? OptionsWindow->GridSpacingBox->value() : kDefaultGridLines;
+    const int lines = Options().GridLines;
     const int width = Preview->width();
     Preview->ShowGrid(GridLinePositions(width, width, lines), GridLinePositions(Preview->height(), width, lines));
 }

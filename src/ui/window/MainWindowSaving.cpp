@@ -39,18 +39,7 @@ void MainWindow::ProcessAndSave() { WriteFullSizeResult({}); }
 
 void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
     if (!SaveChoicesWindow) return;
-    if (OptionsWindow) {
-        SaveChoicesWindow->Quality->SetValue(OptionsWindow->Quality->Value());
-        const bool eight =
-            OptionsWindow->AsOriginalRadio->isChecked() ? !source16Bit : OptionsWindow->Bits8Radio->isChecked();
-        const bool sixteen =
-            OptionsWindow->AsOriginalRadio->isChecked() ? source16Bit : OptionsWindow->Bits16Radio->isChecked();
-        SetGroupStates(SaveChoicesWindow->BitsGroup,
-                       {{SaveChoicesWindow->Bits8Radio, eight}, {SaveChoicesWindow->Bits16Radio, sixteen}});
-        SetGroupStates(SaveChoicesWindow->CompressionGroup,
-                       {{SaveChoicesWindow->LzwRadio, OptionsWindow->LzwRadio->isChecked()},
-                        {SaveChoicesWindow->NoCompressionRadio, OptionsWindow->NoCompressionRadio->isChecked()}});
-    }
+    if (OptionsWindow) SaveChoicesWindow->TakeDefaults(OptionsWindow->Chosen().Save, source16Bit);
     SaveChoicesWindow->ShowPanelFor(tiffOutput);
 }
 
@@ -74,9 +63,9 @@ bool MainWindow::WriteFullSizeResult(std::function<void()> written) {
     // The corrections on screen, with the frame as it stands: with "Auto" the render has
     // laid it over this photo's automatic crop.
     PhotoJob job = WindowJob(LocalFileName(photo), LocalFileName(chosen));
-    job.Format = OutputFormatFor(job.OutputPath, SaveChoicesWindow->Bits16Radio->isChecked(),
-                                 SaveChoicesWindow->LzwRadio->isChecked(), SaveChoicesWindow->QualityBox->value());
-    if (SaveChoicesWindow->CroppedAreaRadio->isChecked()) {
+    const SaveChoices choices = SaveChoicesWindow->Chosen();
+    job.Format = OutputFormatFor(job.OutputPath, choices.SixteenBit, choices.Lzw, choices.Quality);
+    if (choices.CropToFrame) {
         // With "Auto" the job works out the photo's automatic crop itself, the rectangle the
         // frame shows once its render is in; a save asked for before that cuts it all the same.
         job.Crop = AutoCropCheck->isChecked() ? CropRule::Automatic : CropRule::Fixed;
