@@ -7,7 +7,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -27,6 +26,7 @@
 #include "ui/panels/CorrectionRow.h"
 #include "ui/panels/CorrectionsPanel.h"
 #include "ui/panels/LensPanel.h"
+#include "ui/panels/StatusStrip.h"
 #include "ui/preview/CropBar.h"
 #include "ui/window/BackgroundJob.h"
 #include "ui/preview/CropFrameOverlay.h"
@@ -124,9 +124,9 @@ void MainWindow::AttachDialogs(AboutDialog* about, OptionsDialog* options, SaveC
     BatchWindow = batch;
 }
 
-void MainWindow::ShowStatus(const QString& text) { StatusLabel->setText(text); }
+void MainWindow::ShowStatus(const QString& text) { Status->Say(text); }
 
-void MainWindow::ShowProgress(int percent) { ProgressBar->setValue(percent); }
+void MainWindow::ShowProgress(int percent) { Status->ShowProgress(percent); }
 
 void MainWindow::ResetWindowState() {
     BeforePreview = QImage();

@@ -56,6 +56,7 @@ class CorrectionRow;
 class CorrectionsPanel;
 class LensPanel;
 class PresetsPanel;
+class StatusStrip;
 class ZoomView;
 class SplitHandle;
 class CropFrameOverlay;
@@ -141,8 +142,6 @@ public:
     void PrepareSaveChoices(bool source16Bit, bool tiffOutput);
     // The options as they stand; their start values before the options window exists.
     WindowOptions Options() const;
-    // The status strip as it stands between saves: progress bar hidden, status text shown.
-    void EndSaveDisplay();
 
     // "Batch processing": lists the photo's folder and shows the batch dialog.
     void OpenBatch();
@@ -327,16 +326,13 @@ private:
     QToolButton* MoveDownButton;
     QToolButton* MoveCenterButton;
 
-    QProgressBar* ProgressBar;
-    QFrame* StatusFrame;
-    QLabel* StatusLabel;
+    StatusStrip* Status;
 
     void BuildTopBar(QWidget* bar);
     void BuildPreviewArea();
     void BuildRightColumn();
     QGroupBox* BuildPreviewGroup();
     QWidget* BuildCropAndMove();
-    QWidget* BuildStatusStrip();
     void ConnectAdjustments();
 
     void ConnectPreviewControls();
@@ -410,8 +406,6 @@ private:
     // once the file is complete.
     void SaveAfterQuestion(std::function<void()> written);
     void SaveEnded(const WindowSaveOutcome& saved, const std::string& savedState, const std::function<void()>& written);
-    // "Processing...." and the progress bar, while a save or a batch file runs.
-    void ShowJobProgress();
     // A photo's job, from the save or the batch, on the job's thread: the reason it failed,
     // naming the file (`subject` when the failure is not the job's own), or empty when the
     // result was written.

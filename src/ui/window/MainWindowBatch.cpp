@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QProgressBar>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -16,6 +15,7 @@
 #include "ui/window/BackgroundRender.h"
 #include "ui/batch/BatchFolderScan.h"
 #include "ui/dialogs/ModalQuestions.h"
+#include "ui/panels/StatusStrip.h"
 #include "ui/window/MainWindow.h"
 #include "ui/batch/BatchDialog.h"
 #include "ui/common/LocalFileName.h"
@@ -58,11 +58,11 @@ void MainWindow::BeginBatch() { CurrentActivity = WindowActivity::Batch; }
 
 void MainWindow::EndBatch(bool finished) {
     CurrentActivity = WindowActivity::Idle;
-    EndSaveDisplay();
-    StatusLabel->setText(finished ? QStringLiteral("Batch done") : QStringLiteral("Batch aborted"));
+    Status->EndWork();
+    ShowStatus(finished ? QStringLiteral("Batch done") : QStringLiteral("Batch aborted"));
 }
 
-void MainWindow::ShowBatchStatus(const QString& text) { StatusLabel->setText(text); }
+void MainWindow::ShowBatchStatus(const QString& text) { ShowStatus(text); }
 
 void MainWindow::StartBatchFile(PhotoJob job, bool cropToFrame, std::function<void(const BatchFileOutcome&)> done) {
     const PhotoJob window = WindowJob(job.PhotoPath, job.OutputPath);
@@ -101,7 +101,7 @@ void MainWindow::RenderBatchFile(const PhotoJob& job, const std::shared_ptr<cons
         done({false, {QString::fromStdString(photo->Error), QString(), QString()}});
         return;
     }
-    ShowJobProgress();
+    Status->ShowWorking();
     FileWork->Start([this, job, photo, done, lensIds = LensIdQuestions(),
                      control = ProgressToBar()](std::stop_token) -> std::function<void()> {
         JobPhoto loaded(*photo);

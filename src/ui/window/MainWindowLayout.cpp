@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -21,6 +20,7 @@
 #include "ui/panels/CorrectionsPanel.h"
 #include "ui/panels/LensPanel.h"
 #include "ui/panels/PresetsPanel.h"
+#include "ui/panels/StatusStrip.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/preview/PreviewView.h"
 #include "ui/window/MainWindow.h"
@@ -109,7 +109,8 @@ void MainWindow::BuildRightColumn() {
     column->addWidget(CorrectionControls);
     column->addWidget(BuildCropAndMove());
     column->addStretch();
-    column->addWidget(BuildStatusStrip());
+    Status = new StatusStrip(RightColumn);
+    column->addWidget(Status);
 }
 
 QGroupBox* MainWindow::BuildPreviewGroup() {
@@ -201,28 +202,6 @@ QWidget* MainWindow::BuildCropAndMove() {
     row->addWidget(crop, 1);
     row->addWidget(move);
     return holder;
-}
-
-QWidget* MainWindow::BuildStatusStrip() {
-    auto* strip = new QWidget(RightColumn);
-    strip->setFixedHeight(22);
-    ProgressBar = Named(new QProgressBar(strip), "ProgressBar");
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setValue(0);
-    ProgressBar->setTextVisible(false);
-    ProgressBar->hide();
-    StatusFrame = Named(new QFrame(strip), "StatusFrame");
-    StatusFrame->setFrameShape(QFrame::StyledPanel);
-    StatusFrame->setFrameShadow(QFrame::Sunken);
-    StatusLabel = Named(new QLabel(QStringLiteral("No image"), StatusFrame), "StatusLabel");
-    auto* panelRow = new QHBoxLayout(StatusFrame);
-    panelRow->setContentsMargins(4, 0, 4, 0);
-    panelRow->addWidget(StatusLabel);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(ProgressBar);
-    row->addWidget(StatusFrame);
-    return strip;
 }
 
 }  // namespace kelvaro

@@ -16,6 +16,7 @@
 #include "ui/common/BusyCursor.h"
 #include "ui/common/LocalFileName.h"
 #include "ui/panels/LensPanel.h"
+#include "ui/panels/StatusStrip.h"
 #include "ui/window/MainWindow.h"
 #include "ui/dialogs/OptionsDialog.h"
 
@@ -98,7 +99,7 @@ void MainWindow::ApplyPendingDetection() {
         const QString text = QStringLiteral("The lens could not be read from the photo: ") +
                              QString::fromLocal8Bit(error.what());
         if (DetectionLoadStatus.isEmpty()) ShowStatus(text);
-        StatusLabel->setToolTip(text);
+        Status->Explain(text);
         return;
     }
     const DetectedSettings& detected = found.Settings;
@@ -114,7 +115,7 @@ void MainWindow::ApplyPendingDetection() {
     if (!said.empty()) {
         const QString text = QString::fromStdString(said);
         if (DetectionLoadStatus.isEmpty()) ShowStatus(text);
-        StatusLabel->setToolTip(text);
+        Status->Explain(text);
     }
     // Values the photo itself asked for are where its work starts, not a change to
     // save; a choice the user made meanwhile stays unsaved work.

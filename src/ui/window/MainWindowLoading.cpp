@@ -22,6 +22,7 @@
 #include "ui/dialogs/ModalQuestions.h"
 #include "ui/preview/PreviewCopy.h"
 #include "ui/preview/PreviewView.h"
+#include "ui/panels/StatusStrip.h"
 #include "ui/window/MainWindow.h"
 
 namespace kelvaro {
@@ -67,9 +68,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
     QString reason;
     {
         BusyCursor busy;
-        StatusLabel->setText(QStringLiteral("Loading image..."));
-        StatusLabel->setToolTip(QString());  // it may explain the last save's metadata
-        StatusLabel->repaint();
+        Status->SayBeforeWaiting(QStringLiteral("Loading image..."));
         // Clicks wait until the photo is in; they would act on a half-replaced one.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
@@ -121,9 +120,8 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             StartLensDetection(path, camera, std::move(previewCopy), damage);
             // What was loaded, so a wrong file or a reduced copy shows at once; a damaged
             // photo says what is wrong with it instead.
-            StatusLabel->setText(damage.isEmpty()
-                                     ? QStringLiteral("%1 x %2, %3 bits").arg(width).arg(height).arg(bitsPerChannel)
-                                     : damage);
+            ShowStatus(damage.isEmpty() ? QStringLiteral("%1 x %2, %3 bits").arg(width).arg(height).arg(bitsPerChannel)
+                                        : damage);
         }
     }
     if (BeforePreview.isNull()) {
@@ -173,7 +171,7 @@ void MainWindow::ForgetPhoto() {
 void MainWindow::ShowLoadingError(int width, int height, const QString& reason) {
     BeforeRadio->setChecked(true);
     UpdateProcessButtons();
-    StatusLabel->setText(QStringLiteral("No image"));
+    ShowStatus(QStringLiteral("No image"));
     setWindowTitle(QStringLiteral("Kelvaro"));
     CurrentPhoto->RenderedSignature.clear();
     CurrentPhoto->RenderPending = true;

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -24,6 +23,7 @@
 #include "ui/common/LocalFileName.h"
 #include "ui/dialogs/ModalQuestions.h"
 #include "ui/dialogs/SaveNaming.h"
+#include "ui/panels/StatusStrip.h"
 #include "ui/window/MainWindow.h"
 #include "ui/dialogs/OptionsDialog.h"
 #include "ui/dialogs/SaveChoicesDialog.h"
@@ -56,7 +56,7 @@ bool MainWindow::WriteFullSizeResult(std::function<void()> written) {
     if (!plan.Refusals.empty()) {
         Questions.ShowMessage(
             this, QStringLiteral("The image was not saved.\n\n") + QString::fromStdString(plan.Refusals.front()));
-        StatusLabel->setText(QStringLiteral("Image not saved"));
+        ShowStatus(QStringLiteral("Image not saved"));
         return false;
     }
 
@@ -81,7 +81,7 @@ bool MainWindow::WriteFullSizeResult(std::function<void()> written) {
     const std::string savedState = CurrentSavedState();
     CurrentActivity = WindowActivity::Saving;
     JobCursor.emplace();
-    ShowJobProgress();
+    Status->ShowWorking();
     FileWork->Start([this, job, chosen, savedState, written = std::move(written), lensIds = LensIdQuestions(),
                      control = ProgressToBar(), &image = CurrentPhoto->Photo, camera = CurrentPhoto->Camera,
                      said = CurrentPhoto->Said](std::stop_token stop) mutable -> std::function<void()> {
@@ -100,11 +100,11 @@ void MainWindow::SaveEnded(const WindowSaveOutcome& saved, const std::string& sa
                            const std::function<void()>& written) {
     CurrentActivity = WindowActivity::Idle;
     JobCursor.reset();
-    EndSaveDisplay();
+    Status->EndWork();
     RefreshPreview();
     RenderZoomView();
     if (!saved.Failure.isEmpty()) {
-        StatusLabel->setText(QStringLiteral("Image not saved"));
+        ShowStatus(QStringLiteral("Image not saved"));
         Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") + saved.Failure, MessageKind::Error);
         return;
     }
@@ -115,9 +115,7 @@ void MainWindow::SaveEnded(const WindowSaveOutcome& saved, const std::string& sa
 
 RenderControl MainWindow::ProgressToBar() const {
     RenderControl control;
-    control.Progress = [bar = ProgressBar](int percent) {
-        QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
-    };
+    control.Progress = Status->ProgressFromAnyThread();
     return control;
 }
 
@@ -129,12 +127,6 @@ PhotoJob MainWindow::WindowJob(const std::string& photo, const std::string& outp
     job.Lens.Camera = job.Values.CameraPosition;
     job.ExifTool = ExifTool;
     return job;
-}
-
-void MainWindow::ShowJobProgress() {
-    StatusLabel->setText(QStringLiteral("Processing...."));
-    ProgressBar->show();
-    StatusFrame->hide();
 }
 
 // The metadata goes into the result before it appears, so a result never lacks it unsaid.
@@ -152,23 +144,17 @@ WindowSaveOutcome MainWindow::RunJobReporting(const PhotoJob& job, JobPhoto& pho
     }
 }
 
-void MainWindow::EndSaveDisplay() {
-    ProgressBar->setValue(0);
-    ProgressBar->hide();
-    StatusFrame->show();
-}
-
 // The status line is narrow: the reasons go into its tooltip. A damaged photo's result says
 // so as kelvaro-cli's warning does, in the same words.
 void MainWindow::ShowSaved(const WindowSaveOutcome& saved) {
     QString text = QStringLiteral("Image saved");
     if (!saved.Damage.isEmpty()) text += QStringLiteral(" from a damaged photo");
     if (!saved.MetadataProblem.isEmpty()) text += QStringLiteral(", metadata not copied");
-    StatusLabel->setText(text);
+    ShowStatus(text);
     QStringList reasons;
     for (const QString& reason : {saved.Damage, saved.MetadataProblem})
         if (!reason.isEmpty()) reasons << reason;
-    StatusLabel->setToolTip(reasons.join(u'\n'));
+    Status->Explain(reasons.join(u'\n'));
 }
 
 }  // namespace kelvaro
