@@ -28,7 +28,7 @@
 #include "ui/panels/LensPanel.h"
 #include "ui/panels/StatusStrip.h"
 #include "ui/preview/CropBar.h"
-#include "ui/window/BackgroundJob.h"
+#include "ui/window/ResultWriter.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/dialogs/OptionsDialog.h"
 #include "ui/window/PictureFocus.h"
@@ -109,7 +109,7 @@ WindowParts MainWindow::Parts() const {
 // there) read the window then: they must while it is whole.
 MainWindow::~MainWindow() {
     // A save still running reads the photo: it ends first, leaving no file behind.
-    FileWork->StopAndWait();
+    Writer->StopAndWait();
     StopRenders();
     DropPendingDetection();
     if (QWidget* focused = focusWidget()) focused->clearFocus();

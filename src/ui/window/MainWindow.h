@@ -62,7 +62,7 @@ class SplitHandle;
 class CropFrameOverlay;
 class PreviewView;
 class AboutDialog;
-class BackgroundJob;
+class ResultWriter;
 class BackgroundRender;
 class BatchDialog;
 class OptionsDialog;
@@ -154,8 +154,6 @@ public:
     void ShowBatchStatus(const QString& text) override;
     void StartBatchFile(PhotoJob job, bool cropToFrame, std::function<void(const BatchFileOutcome&)> done) override;
     void StopBatchFile() override;
-    void RenderBatchFile(const PhotoJob& job, const std::shared_ptr<const LoadedPhoto>& photo,
-                         const std::function<void(const BatchFileOutcome&)>& done);
 
     void ResetToDefaults();
 
@@ -244,8 +242,7 @@ private:
     PreparedLensCache Lenses;  // shared by the renders of the window, on any thread
     BackgroundRender* PreviewRender = nullptr;
     BackgroundRender* ZoomRender = nullptr;
-    BackgroundJob* FileWork = nullptr;  // the save, and the batch's files one by one
-    bool BatchFileStopped = false;      // Cancel heard while the batch's file was being decoded
+    ResultWriter* Writer = nullptr;  // the save, and the batch's files one by one
     std::optional<BusyCursor> JobCursor;
     std::string RequestedSignature;  // of the preview render asked for last
 
@@ -406,16 +403,8 @@ private:
     // once the file is complete.
     void SaveAfterQuestion(std::function<void()> written);
     void SaveEnded(const WindowSaveOutcome& saved, const std::string& savedState, const std::function<void()>& written);
-    // A photo's job, from the save or the batch, on the job's thread: the reason it failed,
-    // naming the file (`subject` when the failure is not the job's own), or empty when the
-    // result was written.
-    static WindowSaveOutcome RunJobReporting(const PhotoJob& job, JobPhoto& photo, JobLenses& lenses,
-                                             const RenderControl& control, LensIdReader* lensIds,
-                                             const QString& subject);
     // A job of the photo with the corrections on screen, its lens as chosen, its whole result.
     PhotoJob WindowJob(const std::string& photo, const std::string& output) const;
-    // Full-size progress, from the render's threads to the window's progress bar.
-    RenderControl ProgressToBar() const;
     // "Image saved", or with what is wrong (a damaged photo, metadata not copied) in its tooltip.
     void ShowSaved(const WindowSaveOutcome& saved);
 };

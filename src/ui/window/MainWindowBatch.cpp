@@ -11,7 +11,7 @@
 
 #include "processing/PhotoJob.h"
 #include "imageio/PhotoLoader.h"
-#include "ui/window/BackgroundJob.h"
+#include "ui/window/ResultWriter.h"
 #include "ui/window/BackgroundRender.h"
 #include "ui/batch/BatchFolderScan.h"
 #include "ui/dialogs/ModalQuestions.h"
@@ -80,38 +80,9 @@ void MainWindow::StartBatchFile(PhotoJob job, bool cropToFrame, std::function<vo
             job.Frame = FrameOf(CurrentFramePart(), CurrentPhoto->Width(), CurrentPhoto->Height());
         }
     }
-    // The photo is decoded beside the window first; its render begins from the window's
-    // thread, so a Cancel heard meanwhile gives the file up before anything is made.
-    BatchFileStopped = false;
-    FileWork->Start([this, job, done = std::move(done)](std::stop_token) -> std::function<void()> {
-        auto photo = std::make_shared<const LoadedPhoto>(LoadPhoto(job.PhotoPath));
-        return [this, job, photo, done] { RenderBatchFile(job, photo, done); };
-    });
+    Writer->StartBatchFile(job, LensIdQuestions(), std::move(done));
 }
 
-// The batch dialog is modal: the values cannot change meanwhile, and one snapshot
-// serves the whole file. Progress reaches the bar on the window's own thread.
-void MainWindow::RenderBatchFile(const PhotoJob& job, const std::shared_ptr<const LoadedPhoto>& photo,
-                                 const std::function<void(const BatchFileOutcome&)>& done) {
-    if (BatchFileStopped) {
-        done({true, {}});
-        return;
-    }
-    if (!photo->Ok()) {
-        done({false, {QString::fromStdString(photo->Error), QString(), QString()}});
-        return;
-    }
-    Status->ShowWorking();
-    FileWork->Start([this, job, photo, done, lensIds = LensIdQuestions(),
-                     control = ProgressToBar()](std::stop_token) -> std::function<void()> {
-        JobPhoto loaded(*photo);
-        JobLenses lenses(Lenses);
-        const QString subject = QString::fromStdString(job.PhotoPath);
-        const WindowSaveOutcome saved = RunJobReporting(job, loaded, lenses, control, lensIds, subject);
-        return [done, saved] { done({false, saved}); };
-    });
-}
-
-void MainWindow::StopBatchFile() { BatchFileStopped = true; }
+void MainWindow::StopBatchFile() { Writer->StopBatchFile(); }
 
 }  // namespace kelvaro

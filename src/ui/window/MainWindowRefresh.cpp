@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "engine/AutomaticCropArea.h"
-#include "ui/window/BackgroundJob.h"
+#include "ui/window/ResultWriter.h"
 #include "ui/window/BackgroundRender.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/window/MainWindow.h"
@@ -56,7 +56,7 @@ void MainWindow::ConnectPreviewControls() {
     connect(LoadButton, &QPushButton::clicked, this, [this] { ChooseAndLoadPhoto(); });
     PreviewRender = new BackgroundRender(this);
     ZoomRender = new BackgroundRender(this);
-    FileWork = new BackgroundJob(this);
+    Writer = new ResultWriter(this, *Status, Lenses);
     for (BackgroundRender* render : {PreviewRender, ZoomRender}) {
         connect(render, &BackgroundRender::Settled, this, [this] {
             if (RendersSettled()) emit RendersDone();

@@ -18,7 +18,7 @@
 #include "processing/OutputPlan.h"
 #include "processing/PhotoJob.h"
 #include "ui/panels/ControlHelpers.h"
-#include "ui/window/BackgroundJob.h"
+#include "ui/window/ResultWriter.h"
 #include "ui/window/BackgroundRender.h"
 #include "ui/common/LocalFileName.h"
 #include "ui/dialogs/ModalQuestions.h"
@@ -81,20 +81,14 @@ bool MainWindow::WriteFullSizeResult(std::function<void()> written) {
     const std::string savedState = CurrentSavedState();
     CurrentActivity = WindowActivity::Saving;
     JobCursor.emplace();
-    Status->ShowWorking();
-    FileWork->Start([this, job, chosen, savedState, written = std::move(written), lensIds = LensIdQuestions(),
-                     control = ProgressToBar(), &image = CurrentPhoto->Photo, camera = CurrentPhoto->Camera,
-                     said = CurrentPhoto->Said](std::stop_token stop) mutable -> std::function<void()> {
-        control.Stop = stop;  // only a window going away stops a save
-        JobPhoto loaded(image, camera, said);
-        JobLenses lenses(Lenses);
-        const WindowSaveOutcome saved = RunJobReporting(job, loaded, lenses, control, lensIds, chosen);
-        return [this, saved, savedState, written] { SaveEnded(saved, savedState, written); };
-    });
+    Writer->Save(job, CurrentPhoto->Photo, CurrentPhoto->Camera, CurrentPhoto->Said, chosen, LensIdQuestions(),
+                 [this, savedState, written = std::move(written)](const WindowSaveOutcome& saved) {
+                     SaveEnded(saved, savedState, written);
+                 });
     return true;
 }
 
-bool MainWindow::Writing() const { return FileWork->Running(); }
+bool MainWindow::Writing() const { return Writer->Writing(); }
 
 void MainWindow::SaveEnded(const WindowSaveOutcome& saved, const std::string& savedState,
                            const std::function<void()>& written) {
@@ -113,12 +107,6 @@ void MainWindow::SaveEnded(const WindowSaveOutcome& saved, const std::string& sa
     if (written) written();
 }
 
-RenderControl MainWindow::ProgressToBar() const {
-    RenderControl control;
-    control.Progress = Status->ProgressFromAnyThread();
-    return control;
-}
-
 PhotoJob MainWindow::WindowJob(const std::string& photo, const std::string& output) const {
     PhotoJob job;
     job.PhotoPath = photo;
@@ -127,21 +115,6 @@ PhotoJob MainWindow::WindowJob(const std::string& photo, const std::string& outp
     job.Lens.Camera = job.Values.CameraPosition;
     job.ExifTool = ExifTool;
     return job;
-}
-
-// The metadata goes into the result before it appears, so a result never lacks it unsaid.
-WindowSaveOutcome MainWindow::RunJobReporting(const PhotoJob& job, JobPhoto& photo, JobLenses& lenses,
-                                              const RenderControl& control, LensIdReader* lensIds,
-                                              const QString& subject) {
-    try {
-        const PhotoJobOutcome outcome = RunPhotoJob(job, photo, lenses, control, lensIds);
-        if (!outcome.status.ok()) return {QString::fromStdString(outcome.status.error), QString(), QString()};
-        return {QString(), QString::fromStdString(outcome.MetadataProblem), QString::fromStdString(outcome.Damage)};
-    } catch (const std::bad_alloc&) {
-        return {subject + QStringLiteral(": not enough memory for the full-size result"), QString(), QString()};
-    } catch (const std::exception& error) {
-        return {subject + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()), QString(), QString()};
-    }
 }
 
 // The status line is narrow: the reasons go into its tooltip. A damaged photo's result says
