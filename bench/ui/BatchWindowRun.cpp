@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/batch/BatchDialog.h"
 #include "ui/dialogs/SaveChoicesDialog.h"

@@ -16,7 +16,7 @@
 
 #include "imageio/BitmapOperations.h"
 #include "imageio/ImageSaver.h"
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/dialogs/OptionsDialog.h"
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "ui/window/CommandLine.h"
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 #include "ui/window/ProgramWindows.h"
 
 int main(int argc, char* argv[]) {

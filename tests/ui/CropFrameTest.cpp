@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kFar = 5000;
 
-QColor BarColour(const QFrame* bar) { return bar->palette().color(QPalette::Window); }
+QColor BarColour(const CropBarShape& bar) { return bar.Colour; }
 
 QColor LabelColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
@@ -61,18 +61,18 @@ private slots:
     // Dragged inwards a bar stops where the opening is 32 pixels; dragged
     // outwards it stops at 8 pixels, and its outer edge never moves.
     void eachBarStopsAtItsLimits_data() {
-        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("side");
         QTest::addColumn<QPoint>("inwards");
-        QTest::newRow("left") << "CropBarLeft" << QPoint(kFar, 0);
-        QTest::newRow("right") << "CropBarRight" << QPoint(-kFar, 0);
-        QTest::newRow("top") << "CropBarTop" << QPoint(0, kFar);
-        QTest::newRow("bottom") << "CropBarBottom" << QPoint(0, -kFar);
+        QTest::newRow("left") << "Left" << QPoint(kFar, 0);
+        QTest::newRow("right") << "Right" << QPoint(-kFar, 0);
+        QTest::newRow("top") << "Top" << QPoint(0, kFar);
+        QTest::newRow("bottom") << "Bottom" << QPoint(0, -kFar);
     }
 
     void eachBarStopsAtItsLimits() {
-        QFETCH(QString, bar);
+        QFETCH(QString, side);
         QFETCH(QPoint, inwards);
-        auto* panel = Window->findChild<QFrame*>(bar);
+        const CropBarShape panel = CropBar(*Window, qPrintable(side));
         const bool horizontal = inwards.y() == 0;
         const QPoint grip(4, 4);
 
@@ -85,9 +85,9 @@ private slots:
         QCOMPARE(horizontal ? OpeningOnScreen(*Window).width() : OpeningOnScreen(*Window).height(), 32);
         Drag(panel, grip, -inwards);
         QCOMPARE(BarThicknesses(*Window), QList<int>({8, 8, 8, 8}));
-        QCOMPARE(CropBar(*Window, "Right")->geometry().right(), Preview().right());
-        QCOMPARE(CropBar(*Window, "Bottom")->geometry().bottom(), Preview().bottom());
-        QCOMPARE(CropBar(*Window, "Top")->y(), Preview().top());
+        QCOMPARE(CropBar(*Window, "Right").Geometry.right(), Preview().right());
+        QCOMPARE(CropBar(*Window, "Bottom").Geometry.bottom(), Preview().bottom());
+        QCOMPARE(CropBar(*Window, "Top").Geometry.y(), Preview().top());
     }
 
     // The opening keeps its size and stops at a side when that bar is 8 pixels.
@@ -96,27 +96,30 @@ private slots:
         Drag(CropBar(*Window, "Top"), QPoint(100, 4), QPoint(0, 120));
         DragOpeningTo(*Window, 300, 200);
         const QRect before = OpeningOnScreen(*Window);
-        const QPoint inside = PreviewArea(*Window)->mapFrom(Window.get(), before.center());
+        // A press inside the opening takes the frame (on a bar, that bar).
+        const auto inside = [this] {
+            return PreviewArea(*Window)->mapFrom(Window.get(), OpeningOnScreen(*Window).center());
+        };
 
-        Drag(PreviewArea(*Window), inside, QPoint(-40, 30));
+        Drag(PreviewArea(*Window), inside(), QPoint(-40, 30));
         QCOMPARE(OpeningOnScreen(*Window), before.translated(-40, 30));
 
-        Drag(PreviewArea(*Window), inside, QPoint(-kFar, -kFar));
+        Drag(PreviewArea(*Window), inside(), QPoint(-kFar, -kFar));
         const QRect stopped = OpeningOnScreen(*Window);
         QCOMPARE(stopped.size(), before.size());
-        QCOMPARE(CropBar(*Window, "Left")->width(), 8);
-        QCOMPARE(CropBar(*Window, "Top")->height(), 8);
+        QCOMPARE(CropBar(*Window, "Left").Geometry.width(), 8);
+        QCOMPARE(CropBar(*Window, "Top").Geometry.height(), 8);
 
-        Drag(PreviewArea(*Window), inside, QPoint(kFar, kFar));
+        Drag(PreviewArea(*Window), inside(), QPoint(kFar, kFar));
         QCOMPARE(OpeningOnScreen(*Window).size(), before.size());
-        QCOMPARE(CropBar(*Window, "Right")->width(), 8);
-        QCOMPARE(CropBar(*Window, "Bottom")->height(), 8);
-        QCOMPARE(CropBar(*Window, "Right")->geometry().right(), Preview().right());
+        QCOMPARE(CropBar(*Window, "Right").Geometry.width(), 8);
+        QCOMPARE(CropBar(*Window, "Bottom").Geometry.height(), 8);
+        QCOMPARE(CropBar(*Window, "Right").Geometry.right(), Preview().right());
 
         // Without a button down the mouse moves nothing.
-        SendMouse(PreviewArea(*Window), QEvent::MouseMove, inside + QPoint(-100, -100), Qt::NoButton);
+        SendMouse(PreviewArea(*Window), QEvent::MouseMove, inside() + QPoint(-100, -100), Qt::NoButton);
         QCOMPARE(OpeningOnScreen(*Window).size(), before.size());
-        QCOMPARE(CropBar(*Window, "Right")->width(), 8);
+        QCOMPARE(CropBar(*Window, "Right").Geometry.width(), 8);
     }
 
     // The overlay on a plain host keeps a part of the picture: laid over the
@@ -126,15 +129,15 @@ private slots:
     void overlayOnItsOwnKeepsAPartOfThePicture() {
         QWidget host;
         host.resize(500, 400);
-        auto* preview = new QWidget(&host);
+        auto* preview = new PreviewView(&host);
         preview->setGeometry(10, 40, 400, 300);
-        auto* frame = new CropFrameOverlay(&host, preview);
+        CropFrameOverlay* frame = &preview->Frame();
         host.show();
         frame->FollowPicture(QRect(50, 30, 300, 200));
         frame->SetPart({0.1, 0.25, 0.9, 0.75});
         QCOMPARE(BarThicknesses(host), QList<int>({80, 80, 80, 120}));
-        QCOMPARE(CropBar(host, "Top")->y(), 40);
-        QCOMPARE(CropBar(host, "Bottom")->geometry().bottom(), 40 + 299);
+        QCOMPARE(CropBar(host, "Top").Geometry.y(), 40);
+        QCOMPARE(CropBar(host, "Bottom").Geometry.bottom(), 40 + 299);
 
         // The picture shown larger elsewhere: the bars go over the same part of it.
         frame->FollowPicture(QRect(0, 0, 400, 300));
@@ -145,8 +148,8 @@ private slots:
         frame->Reset();
         QCOMPARE(BarThicknesses(host), QList<int>({8, 8, 8, 8}));
         frame->SetPart({0.5, 0.5, 0.5, 0.5});
-        QCOMPARE(CropBar(host, "Right")->x() - CropBar(host, "Left")->geometry().right() - 1, 32);
-        QCOMPARE(CropBar(host, "Bottom")->y() - CropBar(host, "Top")->geometry().bottom() - 1, 32);
+        QCOMPARE(CropBar(host, "Right").Geometry.x() - CropBar(host, "Left").Geometry.right() - 1, 32);
+        QCOMPARE(CropBar(host, "Bottom").Geometry.y() - CropBar(host, "Top").Geometry.bottom() - 1, 32);
 
         frame->Reset();
         QSignalSpy drags(frame, &CropFrameOverlay::FrameDragged);
@@ -154,7 +157,7 @@ private slots:
         QCOMPARE(drags.count(), 0);
         Drag(CropBar(host, "Left"), QPoint(4, 100), QPoint(32, 0), 3);
         QCOMPARE(drags.count(), 3);
-        QCOMPARE(CropBar(host, "Left")->width(), 40);
+        QCOMPARE(CropBar(host, "Left").Geometry.width(), 40);
         QCOMPARE(frame->Part().Left, 0.1);
         QCOMPARE(frame->Part().Right, 1.0);
     }
@@ -186,7 +189,7 @@ private slots:
 
         DragOpeningTo(*Window, opening.width(), opening.height());
         QCOMPARE(OpeningOnScreen(*Window).size(), opening);
-        for (QFrame* bar :
+        for (const CropBarShape& bar :
              {CropBar(*Window, "Left"), CropBar(*Window, "Right"), CropBar(*Window, "Top"), CropBar(*Window, "Bottom")})
             QCOMPARE(BarColour(bar), QColor(barGrey, barGrey, barGrey));
         QCOMPARE(CropRatioLabel(*Window)->text(), label);
@@ -228,7 +231,8 @@ private slots:
         QVERIFY(SettleRenders(*Window));
         QCOMPARE(Window->Document().RenderedSignature, Window->CurrentParameterSignature());
         const PixelRect shown = Window->Document().DisplayRect;
-        QVERIFY(CropBar(*Window, "Top")->height() > shown.Top && CropBar(*Window, "Left")->width() > shown.Left);
+        QVERIFY(CropBar(*Window, "Top").Geometry.height() > shown.Top &&
+                CropBar(*Window, "Left").Geometry.width() > shown.Left);
         QCOMPARE(CropRatioLabel(*Window)->text(), QString("3:2"));
 
         // Without "Auto" a render leaves the user's frame alone.
@@ -244,7 +248,7 @@ private slots:
         QTest::mouseClick(AutoCropCheck(*Window), Qt::LeftButton);
         QVERIFY(KeepProportionsCheck(*Window)->isEnabled());
         QVERIFY(SettleRenders(*Window));
-        QVERIFY(CropBar(*Window, "Left")->width() > whole[0]);  // checking "Auto" renders and places again
+        QVERIFY(CropBar(*Window, "Left").Geometry.width() > whole[0]);  // checking "Auto" renders and places again
     }
 
     // Beside the ratio, and on the status line when the user changes it, the
@@ -264,8 +268,8 @@ private slots:
         QTest::mouseClick(ResetFrameButton(*Window), Qt::LeftButton);
         QCOMPARE(StatusLabel(*Window)->text(), "Result " + size->text());
 
-        QFrame* left = CropBar(*Window, "Left");
-        const QPoint middle = left->geometry().center();
+        const CropBarShape left = CropBar(*Window, "Left");
+        const QPoint middle = left.Geometry.center();
         const QColor shown = Window->grab(QRect(middle, QSize(1, 1))).toImage().pixelColor(0, 0);
         QVERIFY2(shown != BarColour(left), qPrintable(shown.name()));
     }

@@ -219,11 +219,11 @@ private slots:
         }
         QVERIFY(StatusFrame(window)->geometry().bottom() < RightColumn(window)->height());
 
-        QCOMPARE(CropBar(window, "Left")->geometry().topLeft(), preview.topLeft());
-        QCOMPARE(CropBar(window, "Right")->geometry().right(), preview.right());
-        QCOMPARE(CropBar(window, "Bottom")->geometry().bottom(), preview.bottom());
-        QCOMPARE(CropBar(window, "Top")->width(), preview.width());
-        QCOMPARE(CropBar(window, "Left")->height(), preview.height());
+        QCOMPARE(CropBar(window, "Left").Geometry.topLeft(), preview.topLeft());
+        QCOMPARE(CropBar(window, "Right").Geometry.right(), preview.right());
+        QCOMPARE(CropBar(window, "Bottom").Geometry.bottom(), preview.bottom());
+        QCOMPARE(CropBar(window, "Top").Geometry.width(), preview.width());
+        QCOMPARE(CropBar(window, "Left").Geometry.height(), preview.height());
         QCOMPARE(BarThicknesses(window), QList<int>({8, 8, 8, 8}));
     }
 

@@ -102,7 +102,7 @@ private slots:
         Window->Document().ShiftX = 3;
         Window->Document().ShiftY = -2;
         Window->Document().RenderedSignature = "earlier";
-        CropBar(*Window, "Left")->resize(60, CropBar(*Window, "Left")->height());
+        PreviewArea(*Window)->Frame().SetPart({0.2, 0.0, 1.0, 1.0});
 
         Load(PathOf(name));
 

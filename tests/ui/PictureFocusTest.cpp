@@ -104,7 +104,7 @@ private slots:
         Press(Qt::Key_1);
         QCOMPARE(Window->ZoomLevel(), 100);
         TypeValue(ScaleBox(), "30");
-        QWidget* view = Named<QWidget>(*Window, "ZoomView");
+        QWidget* view = PreviewArea(*Window);
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->rect().center());
         Press(Qt::Key_0);
         QCOMPARE(Window->ZoomLevel(), 0);

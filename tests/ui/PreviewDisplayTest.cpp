@@ -82,9 +82,9 @@ private slots:
 
         // Without a photo the grid lies over the plain background.
         QTest::mouseClick(GridButton(*window), Qt::LeftButton);
-        QVERIFY(IsBlack(painted(), step, 3));
+        QVERIFY(IsBlack(painted(), step, y));
         QTest::mouseClick(GridButton(*window), Qt::LeftButton);
-        QCOMPARE(painted().pixel(step, 3), window->PreviewBackground().rgb());
+        QCOMPARE(painted().pixel(step, y), window->PreviewBackground().rgb());
 
         // A load puts the grid back over the new picture.
         QTest::mouseClick(GridButton(*window), Qt::LeftButton);

@@ -229,12 +229,14 @@ private slots:
         ScaleRow(*Window)->SetValue(-40);  // shrinks the picture well inside the output
         ShowAfter();
         const PixelRect shown = Window->Document().DisplayRect;
-        QVERIFY(CropBar(*Window, "Left")->width() > shown.Left + 20);
-        QVERIFY(CropBar(*Window, "Right")->x() < PreviewArea(*Window)->x() + shown.Right - 20);
-        QVERIFY(CropBar(*Window, "Top")->height() > shown.Top + 20);
-        QVERIFY(CropBar(*Window, "Bottom")->y() < PreviewArea(*Window)->y() + shown.Bottom - 20);
-        QCOMPARE(CropBar(*Window, "Bottom")->y() + CropBar(*Window, "Bottom")->height(), Window->height());
-        QCOMPARE(CropBar(*Window, "Right")->x() + CropBar(*Window, "Right")->width(), PreviewArea(*Window)->width());
+        QVERIFY(CropBar(*Window, "Left").Geometry.width() > shown.Left + 20);
+        QVERIFY(CropBar(*Window, "Right").Geometry.x() < PreviewArea(*Window)->x() + shown.Right - 20);
+        QVERIFY(CropBar(*Window, "Top").Geometry.height() > shown.Top + 20);
+        QVERIFY(CropBar(*Window, "Bottom").Geometry.y() < PreviewArea(*Window)->y() + shown.Bottom - 20);
+        QCOMPARE(CropBar(*Window, "Bottom").Geometry.y() + CropBar(*Window, "Bottom").Geometry.height(),
+                 Window->height());
+        QCOMPARE(CropBar(*Window, "Right").Geometry.x() + CropBar(*Window, "Right").Geometry.width(),
+                 PreviewArea(*Window)->width());
     }
 };
 

@@ -262,9 +262,10 @@ private slots:
             return int(std::lround(double(y - shown.Top) * 800 / (shown.Bottom - shown.Top)));
         };
         const QPoint area = PreviewArea(*Window)->pos();
-        const CropRect expected{photoX(CropBar(*Window, "Left")->width()), photoY(CropBar(*Window, "Top")->height()),
-                                photoX(CropBar(*Window, "Right")->x() - area.x()),
-                                photoY(CropBar(*Window, "Bottom")->y() - area.y())};
+        const CropRect expected{photoX(CropBar(*Window, "Left").Geometry.width()),
+                                photoY(CropBar(*Window, "Top").Geometry.height()),
+                                photoX(CropBar(*Window, "Right").Geometry.x() - area.x()),
+                                photoY(CropBar(*Window, "Bottom").Geometry.y() - area.y())};
         QVERIFY(expected.Left > 200 && expected.Right < 1000);  // well inside the picture
 
         ProcessAndSaveAs(Questions, *Window, PathOf("whole.tif"),

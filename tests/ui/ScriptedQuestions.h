@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 
 namespace kelvaro::testing {
 

@@ -10,6 +10,9 @@
 #include <QStyleOptionSpinBox>
 #include <QTest>
 
+#include "ui/preview/CropFrameOverlay.h"
+#include "ui/preview/PreviewView.h"
+
 namespace kelvaro::testing {
 
 // A click on one arrow of a spin box, where the style draws it.
@@ -47,15 +50,51 @@ T* Named(const QObject& parent, const QString& name) {
     return found;
 }
 
-// One bar of the crop frame: side is "Left", "Right", "Top" or "Bottom".
-inline QFrame* CropBar(const QObject& window, const char* side) {
-    return Named<QFrame>(window, QStringLiteral("CropBar") + QString::fromLatin1(side));
+// One bar of the crop frame as the preview paints it.
+struct CropBarShape {
+    PreviewView* View;  // the preview that paints it and hears the mouse
+    CropBarSide Side;
+    QRect Geometry;  // in the pixels of the window (or host) the preview lies in
+    bool Shown;
+    QColor Colour;
+
+    // A point of the bar, `offset` from its top-left corner, in the preview's pixels; where
+    // another bar lies over that point (the corners), as far along this one as the
+    // opening's middle, where a user takes hold of it.
+    QPoint InView(QPoint offset) const {
+        const CropFrameOverlay& frame = View->Frame();
+        QPoint at = frame.Bar(Side).topLeft() + offset;
+        if (frame.BarAt(at) == Side) return at;
+        const QRect opening(frame.Bar(CropBarSide::Left).topRight() + QPoint(1, 0),
+                            frame.Bar(CropBarSide::Right).bottomLeft() - QPoint(1, 0));
+        const int top = frame.Bar(CropBarSide::Top).bottom() + 1;
+        const int bottom = frame.Bar(CropBarSide::Bottom).top() - 1;
+        if (Side == CropBarSide::Left || Side == CropBarSide::Right)
+            at.setY((top + bottom) / 2);
+        else
+            at.setX(opening.center().x());
+        return at;
+    }
+};
+
+// side is "Left", "Right", "Top" or "Bottom".
+inline CropBarShape CropBar(const QObject& host, const char* side) {
+    auto* view = Named<PreviewView>(host, QStringLiteral("PreviewArea"));
+    const QString name = QString::fromLatin1(side);
+    const CropBarSide which = name == "Left"    ? CropBarSide::Left
+                              : name == "Right" ? CropBarSide::Right
+                              : name == "Top"   ? CropBarSide::Top
+                                                : CropBarSide::Bottom;
+    const auto* hostWidget = qobject_cast<const QWidget*>(&host);
+    const QPoint origin = hostWidget ? view->mapTo(hostWidget, QPoint(0, 0)) : view->pos();
+    const CropFrameOverlay& frame = view->Frame();
+    return {view, which, frame.Bar(which).translated(origin), frame.BarsShown(), frame.BarColour()};
 }
 
 // The bars' thicknesses: left, right, top, bottom.
 inline QList<int> BarThicknesses(const QObject& host) {
-    return {CropBar(host, "Left")->width(), CropBar(host, "Right")->width(), CropBar(host, "Top")->height(),
-            CropBar(host, "Bottom")->height()};
+    return {CropBar(host, "Left").Geometry.width(), CropBar(host, "Right").Geometry.width(),
+            CropBar(host, "Top").Geometry.height(), CropBar(host, "Bottom").Geometry.height()};
 }
 
 inline void ClickUpArrow(QAbstractSpinBox* box) { ClickSpinArrow(box, QStyle::SC_SpinBoxUp); }

@@ -52,12 +52,21 @@ inline void Drag(QWidget* widget, QPoint at, QPoint by, int steps = 4) {
     SendMouse(widget, QEvent::MouseButtonRelease, here, Qt::NoButton);
 }
 
+// A bar of the crop frame taken at `at` (from its corner) and dragged by `by`.
+inline void Drag(const CropBarShape& bar, QPoint at, QPoint by, int steps = 4) {
+    Drag(bar.View, bar.InView(at), by, steps);
+}
+
+inline void SendMouse(const CropBarShape& bar, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    SendMouse(bar.View, type, bar.InView(at), buttons);
+}
+
 // The crop opening in window pixels.
 inline QRect OpeningOnScreen(const MainWindow& window) {
-    const QRect left = CropBar(window, "Left")->geometry();
-    const QRect top = CropBar(window, "Top")->geometry();
+    const QRect left = CropBar(window, "Left").Geometry;
+    const QRect top = CropBar(window, "Top").Geometry;
     return QRect(QPoint(left.right() + 1, top.bottom() + 1),
-                 QPoint(CropBar(window, "Right")->x() - 1, CropBar(window, "Bottom")->y() - 1));
+                 QPoint(CropBar(window, "Right").Geometry.x() - 1, CropBar(window, "Bottom").Geometry.y() - 1));
 }
 
 // Drags the right and bottom bars until the opening is width x height, its

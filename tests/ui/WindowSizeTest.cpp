@@ -97,7 +97,7 @@ private slots:
         }
         // The frame on screen still opens on that part.
         const PixelRect shown = window->Document().DisplayRect;
-        const int left = CropBar(*window, "Left")->width();
+        const int left = CropBar(*window, "Left").Geometry.width();
         QVERIFY(std::abs(left - (shown.Left + cut.Left * (shown.Right - shown.Left) / 3000)) <= 1);
     }
 

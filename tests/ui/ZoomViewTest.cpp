@@ -24,8 +24,7 @@ using namespace kelvaro::testing;
 class ZoomViewTest : public WindowTest {
     Q_OBJECT
 
-
-    QWidget* View() const { return Named<QWidget>(*Window, "ZoomView"); }
+    PreviewView* View() const { return PreviewArea(*Window); }
 
     void Wheel(QWidget* target, int notches) {
         const QPointF at(target->width() / 2.0, target->height() / 2.0);
@@ -56,8 +55,8 @@ private slots:
         QTest::mouseClick(ZoomButton(*Window), Qt::LeftButton);
         QCOMPARE(Window->ZoomLevel(), 100);
         QVERIFY(SettleRenders(*Window));
-        QVERIFY(View()->isVisible());
-        QVERIFY(!CropBar(*Window, "Left")->isVisible());
+        QVERIFY(View()->Zoomed());
+        QVERIFY(!CropBar(*Window, "Left").Shown);
         const CropRect region = Window->ZoomPictureRegion();
         const QImage shown = Window->ZoomPicture().convertToFormat(QImage::Format_RGB888);
         QCOMPARE(shown.size(), QSize(region.Right - region.Left, region.Bottom - region.Top));
@@ -101,39 +100,43 @@ private slots:
         QTRY_VERIFY(CloseColour(Window->ZoomPicture().pixelColor(5, 5),
                                 Window->ZoomPictureRegion().Top < 800 ? kPhotoTop : kPhotoBottom));
 
-        const int leftBar = CropBar(*Window, "Left")->width();
+        const int leftBar = CropBar(*Window, "Left").Geometry.width();
         QTest::keyClick(Window.get(), Qt::Key_0);
         QCOMPARE(Window->ZoomLevel(), 0);
-        QVERIFY(!View()->isVisible());
-        QVERIFY(CropBar(*Window, "Left")->isVisible());
-        QCOMPARE(CropBar(*Window, "Left")->width(), leftBar);
+        QVERIFY(!View()->Zoomed());
+        QVERIFY(CropBar(*Window, "Left").Shown);
+        QCOMPARE(CropBar(*Window, "Left").Geometry.width(), leftBar);
     }
 
     // "Before | After": the photo left of the line, the correction right of it,
     // fitted and zoomed; the line moves where it is dragged.
     void beforeAndAfterAreSplitByALine() {
+        // The frame around the whole picture, so that its bars leave the picture's corners to be seen.
+        if (AutoCropCheck(*Window)->isChecked()) AutoCropCheck(*Window)->click();
+        QVERIFY(SettleRenders(*Window));
+        QTest::mouseClick(ResetFrameButton(*Window), Qt::LeftButton);
         QTest::keyClick(Window.get(), Qt::Key_S);
         QVERIFY(Window->SplitViewShown());
-        QWidget* line = Named<QWidget>(*Window, "SplitHandle");
-        QVERIFY(line->isVisible());
+        const auto line = [this] { return View()->SplitLine(); };
+        QVERIFY(line());
         const PixelRect shown = Window->Document().DisplayRect;
-        const QRect middle(PreviewArea(*Window)->x() + (shown.Left + shown.Right) / 2, 0, 1, 1);
-        QCOMPARE(line->geometry().center().x(), middle.x());
+        const QRect middle((shown.Left + shown.Right) / 2, 0, 1, 1);
+        QCOMPARE(line()->center().x(), middle.x());
 
         // Scale -10 leaves black borders in "After" only: the left corner shows the photo, the right one not.
         const QImage shownArea = PreviewArea(*Window)->grab().toImage();
-        const QColor leftCorner = shownArea.pixelColor(shown.Left + 2, shown.Top + 2);
-        const QColor rightCorner = shownArea.pixelColor(shown.Right - 3, shown.Top + 2);
+        const QColor leftCorner = shownArea.pixelColor(shown.Left + 12, shown.Top + 12);
+        const QColor rightCorner = shownArea.pixelColor(shown.Right - 13, shown.Top + 12);
         QVERIFY2(CloseColour(leftCorner, kPhotoTop), qPrintable(leftCorner.name()));
         QVERIFY2(!CloseColour(rightCorner, kPhotoTop), qPrintable(rightCorner.name()));
 
-        Drag(line, QPoint(2, 50), QPoint(-100, 0));
-        QTRY_VERIFY(line->geometry().center().x() < middle.x() - 80);
+        Drag(View(), line()->topLeft() + QPoint(2, 50), QPoint(-100, 0));
+        QTRY_VERIFY(line()->center().x() < middle.x() - 80);
 
         QTest::mouseClick(ZoomButton(*Window), Qt::LeftButton);
-        QVERIFY(line->isVisible());
+        QVERIFY(line());
         QTest::keyClick(Window.get(), Qt::Key_S);
-        QVERIFY(!line->isVisible());
+        QVERIFY(!line());
     }
 };
 

@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QTextStream>
 
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 #include "ui/window/ProgramWindows.h"
 
 namespace {

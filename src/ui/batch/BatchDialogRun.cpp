@@ -19,7 +19,7 @@
 #include "imageio/TiffName.h"
 #include "processing/OutputPlan.h"
 #include "ui/common/LocalFileName.h"
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 #include "ui/batch/BatchDialog.h"
 
 namespace kelvaro {

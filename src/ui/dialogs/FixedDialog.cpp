@@ -1,6 +1,6 @@
 #include "ui/dialogs/FixedDialog.h"
 
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 
 namespace kelvaro {
 

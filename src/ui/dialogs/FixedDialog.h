@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 
 namespace kelvaro {
 

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "ui/panels/ControlHelpers.h"
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 #include "ui/settings/SettingsFile.h"
 #include "ui/settings/WindowSettings.h"
 

@@ -13,7 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 #include "ui/panels/ControlHelpers.h"
 
 namespace kelvaro {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 
 namespace kelvaro {
 

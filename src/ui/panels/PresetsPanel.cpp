@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "presets/PresetFolder.h"
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 
 namespace kelvaro {
 

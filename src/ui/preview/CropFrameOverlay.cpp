@@ -1,13 +1,10 @@
 #include "ui/preview/CropFrameOverlay.h"
 
-#include <QEvent>
-#include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
-
-#include "ui/preview/CropBar.h"
 
 namespace kelvaro {
 
@@ -15,41 +12,26 @@ namespace {
 
 constexpr int kBarThickness = 8;
 constexpr int kSmallestOpening = 32;
+constexpr int kBarAlpha = 150;
 
-QFrame* MakeBar(QWidget* host, const char* name, Qt::CursorShape cursor, Qt::Edge openingSide) {
-    auto* bar = new CropBar(host, openingSide);
-    bar->setObjectName(QString::fromLatin1(name));
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, QColor(102, 102, 102));
-    bar->setPalette(palette);
-    bar->setCursor(cursor);
-    bar->setToolTip(QStringLiteral("Drag to move this edge of the crop frame"));
-    bar->resize(kBarThickness, kBarThickness);
-    return bar;
+// Keeps lo and hi at least a bar's thickness inside 0..size and at least kSmallestOpening apart, about
+// their middle when they come too near (a frame laid over a picture shown small).
+void KeepOpenable(int& lo, int& hi, int size) {
+    lo = std::max(lo, kBarThickness);
+    hi = std::min(hi, size - kBarThickness);
+    if (hi - lo >= kSmallestOpening) return;
+    lo = std::max(kBarThickness, (lo + hi) / 2 - kSmallestOpening / 2);
+    hi = std::min(size - kBarThickness, lo + kSmallestOpening);
+    lo = std::max(kBarThickness, hi - kSmallestOpening);
 }
 
-void PaintBar(QFrame* bar, const QColor& colour) {
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, colour);
-    bar->setPalette(palette);
-}
+int At(int from, double fraction, int size) { return from + static_cast<int>(std::lround(fraction * size)); }
 
 }  // namespace
 
-CropFrameOverlay::CropFrameOverlay(QWidget* host, QWidget* preview)
-    : QObject(host),
-      Host(host),
-      Preview(preview),
-      Left(MakeBar(host, "CropBarLeft", Qt::SizeHorCursor, Qt::RightEdge)),
-      Right(MakeBar(host, "CropBarRight", Qt::SizeHorCursor, Qt::LeftEdge)),
-      Top(MakeBar(host, "CropBarTop", Qt::SizeVerCursor, Qt::BottomEdge)),
-      Bottom(MakeBar(host, "CropBarBottom", Qt::SizeVerCursor, Qt::TopEdge)),
-      ChosenRatios([] { return RatioChoices{true, true, true, false, false, false}; }) {
-    for (QFrame* bar : {Left, Right, Top, Bottom}) {
-        bar->raise();
-        bar->installEventFilter(this);
-    }
-    Preview->installEventFilter(this);
+CropFrameOverlay::CropFrameOverlay(QWidget* view)
+    : QObject(view), View(view), ChosenRatios([] { return RatioChoices{true, true, true, false, false, false}; }) {
+    setObjectName(QStringLiteral("CropFrame"));
 }
 
 void CropFrameOverlay::ShowRatioIn(QLabel* label) { RatioLabel = label; }
@@ -61,120 +43,138 @@ void CropFrameOverlay::ShowSizeIn(QLabel* label, std::function<QString()> descri
 
 void CropFrameOverlay::ChooseRatiosWith(std::function<RatioChoices()> chosen) { ChosenRatios = std::move(chosen); }
 
-bool CropFrameOverlay::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:  // the second press of a quick pair
-        Pressed(static_cast<QMouseEvent*>(event)->position().toPoint());
-        return true;
-    case QEvent::MouseButtonRelease: Dragging = false; return true;
-    case QEvent::MouseMove: {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        const bool dragging = Dragging;
-        if (watched == Left)
-            DragLeftBar(at.x());
-        else if (watched == Right)
-            DragRightBar(at.x());
-        else if (watched == Top)
-            DragTopBar(at.y());
-        else if (watched == Bottom)
-            DragBottomBar(at.y());
-        else
-            DragFrame(at);
-        if (dragging) KeepWhatTheBarsShow();
-        // Moving the whole frame keeps its size, and so its ratio.
-        if (watched != Preview) ShowRatio();
-        if (dragging) emit FrameDragged();
-        return true;
+QRect CropFrameOverlay::Bar(CropBarSide side) const {
+    const int width = View->width();
+    const int height = View->height();
+    switch (side) {
+    case CropBarSide::Left: return QRect(0, 0, LeftEdge, height);
+    case CropBarSide::Right: return QRect(RightEdge, 0, width - RightEdge, height);
+    case CropBarSide::Top: return QRect(0, 0, width, TopEdge);
+    case CropBarSide::Bottom: return QRect(0, BottomEdge, width, height - BottomEdge);
     }
-    case QEvent::Resize:
-        if (watched == Preview) LayBars();
-        break;
-    default: break;
-    }
-    return QObject::eventFilter(watched, event);
+    return {};
 }
 
-void CropFrameOverlay::Pressed(QPoint at) {
+// The bars overlap at the corners; the later ones lie over the earlier.
+std::optional<CropBarSide> CropFrameOverlay::BarAt(QPoint at) const {
+    if (!Shown) return std::nullopt;
+    for (CropBarSide side : {CropBarSide::Bottom, CropBarSide::Top, CropBarSide::Right, CropBarSide::Left})
+        if (Bar(side).contains(at)) return side;
+    return std::nullopt;
+}
+
+// Each bar half-transparent in its ratio colour, with a light line along the side that
+// faces the opening: the frame's edge stays visible whatever the colour, even black.
+void CropFrameOverlay::Paint(QPainter& painter) const {
+    QColor fill = Colour;
+    fill.setAlpha(kBarAlpha);
+    for (CropBarSide side : {CropBarSide::Left, CropBarSide::Right, CropBarSide::Top, CropBarSide::Bottom}) {
+        const QRect r = Bar(side);
+        if (r.isEmpty()) continue;
+        painter.fillRect(r, fill);
+        QLine edge;
+        switch (side) {
+        case CropBarSide::Left: edge = QLine(r.topRight(), r.bottomRight()); break;
+        case CropBarSide::Right: edge = QLine(r.topLeft(), r.bottomLeft()); break;
+        case CropBarSide::Top: edge = QLine(r.bottomLeft(), r.bottomRight()); break;
+        case CropBarSide::Bottom: edge = QLine(r.topLeft(), r.topRight()); break;
+        }
+        painter.setPen(QColor(255, 255, 255, 220));
+        painter.drawLine(edge);
+    }
+}
+
+// A bar's drag follows the point of the bar that was pressed; the frame's, each step
+// of the mouse.
+void CropFrameOverlay::Press(QPoint at) {
+    Held = BarAt(at);
     DragX = at.x();
     DragY = at.y();
+    if (Held == CropBarSide::Right) DragX = at.x() - RightEdge;
+    if (Held == CropBarSide::Bottom) DragY = at.y() - BottomEdge;
     Dragging = true;
 }
 
-void CropFrameOverlay::DragLeftBar(int x) {
-    if (Dragging) {
-        const int rightLeft = Right->x() - Preview->x();
-        int width = std::max(Left->width() + x - DragX, kBarThickness);
-        width = std::min(width, rightLeft - kSmallestOpening);
-        Left->resize(width, Left->height());
-        DragX = x;
+void CropFrameOverlay::Move(QPoint at) {
+    const bool dragging = Dragging;
+    if (!Held) {
+        DragFrame(at);
+    } else {
+        switch (*Held) {
+        case CropBarSide::Left: DragLeftBar(at.x()); break;
+        case CropBarSide::Right: DragRightBar(at.x()); break;
+        case CropBarSide::Top: DragTopBar(at.y()); break;
+        case CropBarSide::Bottom: DragBottomBar(at.y()); break;
+        }
     }
+    if (dragging) KeepWhatTheBarsShow();
+    // Moving the whole frame keeps its size, and so its ratio.
+    if (Held) ShowRatio();
+    emit Changed();
+    if (dragging) emit FrameDragged();
 }
 
-// The bar moves with the mouse, so x stays near where the button went down and
-// DragX keeps that value; the bar's right edge stays put.
+void CropFrameOverlay::DragLeftBar(int x) {
+    if (!Dragging) return;
+    LeftEdge = std::min(std::max(LeftEdge + x - DragX, kBarThickness), RightEdge - kSmallestOpening);
+    DragX = x;
+}
+
+// The right bar's right edge stays on the view's; DragX is where on the bar it was pressed.
 void CropFrameOverlay::DragRightBar(int x) {
-    if (Dragging) {
-        const int oldLeft = Right->x() - Preview->x();
-        int left = std::min(oldLeft + x - DragX, Preview->width() - kBarThickness);
-        left = std::max(left, Left->width() + kSmallestOpening);
-        Right->setGeometry(Preview->x() + left, Right->y(), Right->width() + oldLeft - left, Right->height());
-    }
+    if (!Dragging) return;
+    const int left = std::min(x - DragX, View->width() - kBarThickness);
+    RightEdge = std::max(left, LeftEdge + kSmallestOpening);
 }
 
 void CropFrameOverlay::DragTopBar(int y) {
-    if (Dragging) {
-        int height = std::min(Top->height() + y - DragY, Bottom->y() - kSmallestOpening - Top->y());
-        height = std::max(height, kBarThickness);
-        Top->resize(Top->width(), height);
-        DragY = y;
-    }
+    if (!Dragging) return;
+    TopEdge = std::max(std::min(TopEdge + y - DragY, BottomEdge - kSmallestOpening), kBarThickness);
+    DragY = y;
 }
 
 void CropFrameOverlay::DragBottomBar(int y) {
-    if (Dragging) {
-        const int oldTop = Bottom->y();
-        int top = std::min(oldTop + y - DragY, Preview->y() + Preview->height() - kBarThickness);
-        top = std::max(top, Top->y() + Top->height() + kSmallestOpening);
-        Bottom->setGeometry(Bottom->x(), top, Bottom->width(), Bottom->height() + oldTop - top);
-    }
+    if (!Dragging) return;
+    const int top = std::min(y - DragY, View->height() - kBarThickness);
+    BottomEdge = std::max(top, TopEdge + kSmallestOpening);
 }
 
 // The opening keeps its size and stops at a side once that side's bar is
 // 8 pixels thick, while the mouse goes on.
 void CropFrameOverlay::DragFrame(QPoint at) {
     if (Dragging) {
+        const int width = View->width();
+        const int height = View->height();
         if (at.x() < DragX) {
-            const int old = Left->width();
+            const int old = LeftEdge;
             const int d = std::max(old + at.x() - DragX, kBarThickness);
-            Right->setGeometry(Right->x() + d - old, Right->y(), Right->width() + old - d, Right->height());
-            Left->resize(d, Left->height());
+            RightEdge += d - old;
+            LeftEdge = d;
         } else if (at.x() > DragX) {
-            const int old = Right->width();
+            const int old = width - RightEdge;
             const int d = std::max(old - (at.x() - DragX), kBarThickness);
-            Right->setGeometry(Right->x() + old - d, Right->y(), d, Right->height());
-            Left->resize(Left->width() + old - d, Left->height());
+            RightEdge = width - d;
+            LeftEdge += old - d;
         }
         if (at.y() < DragY) {
-            const int old = Top->height();
+            const int old = TopEdge;
             const int d = std::max(old + at.y() - DragY, kBarThickness);
-            Bottom->setGeometry(Bottom->x(), Bottom->y() + d - old, Bottom->width(), Bottom->height() + old - d);
-            Top->resize(Top->width(), d);
+            BottomEdge += d - old;
+            TopEdge = d;
         } else if (at.y() > DragY) {
-            const int old = Bottom->height();
+            const int old = height - BottomEdge;
             const int d = std::max(old - (at.y() - DragY), kBarThickness);
-            Bottom->setGeometry(Bottom->x(), Bottom->y() + old - d, Bottom->width(), d);
-            Top->resize(Top->width(), Top->height() + old - d);
+            BottomEdge = height - d;
+            TopEdge += old - d;
         }
     }
     DragX = at.x();
     DragY = at.y();
 }
 
-std::vector<QWidget*> CropFrameOverlay::Bars() const { return {Left, Right, Top, Bottom}; }
-
 void CropFrameOverlay::ShowBars(bool shown) {
-    for (QFrame* bar : {Left, Right, Top, Bottom}) bar->setVisible(shown);
+    Shown = shown;
+    emit Changed();
 }
 
 void CropFrameOverlay::FollowPicture(const QRect& picture) {
@@ -195,46 +195,26 @@ void CropFrameOverlay::SetPart(const FrameFractions& part) {
 
 void CropFrameOverlay::Reset() { SetPart(FrameFractions{}); }
 
-QRect CropFrameOverlay::Reference() const { return Picture.isEmpty() ? QRect(QPoint(0, 0), Preview->size()) : Picture; }
+QRect CropFrameOverlay::Reference() const { return Picture.isEmpty() ? QRect(QPoint(0, 0), View->size()) : Picture; }
 
-QRect CropFrameOverlay::Opening() const {
-    const int left = Left->width(), top = Top->height();
-    return QRect(left, top, Right->x() - Preview->x() - left, Bottom->y() - Preview->y() - top);
-}
-
-namespace {
-
-// Keeps lo and hi at least a bar's thickness inside 0..size and at least kSmallestOpening apart, about
-// their middle when they come too near (a frame laid over a picture shown small).
-void KeepOpenable(int& lo, int& hi, int size) {
-    lo = std::max(lo, kBarThickness);
-    hi = std::min(hi, size - kBarThickness);
-    if (hi - lo >= kSmallestOpening) return;
-    lo = std::max(kBarThickness, (lo + hi) / 2 - kSmallestOpening / 2);
-    hi = std::min(size - kBarThickness, lo + kSmallestOpening);
-    lo = std::max(kBarThickness, hi - kSmallestOpening);
-}
-
-int At(int from, double fraction, int size) { return from + static_cast<int>(std::lround(fraction * size)); }
-
-}  // namespace
+QRect CropFrameOverlay::Opening() const { return QRect(LeftEdge, TopEdge, RightEdge - LeftEdge, BottomEdge - TopEdge); }
 
 // A side that keeps the picture's edge lies on that edge, or 8 pixels in from the
-// preview's when the picture reaches nearer to it.
+// view's when the picture reaches nearer to it.
 void CropFrameOverlay::LayBars() {
-    const QRect preview = Preview->geometry();
     const QRect picture = Reference();
     int left = At(picture.left(), Kept.Left, picture.width());
     int right = At(picture.left(), Kept.Right, picture.width());
     int top = At(picture.top(), Kept.Top, picture.height());
     int bottom = At(picture.top(), Kept.Bottom, picture.height());
-    KeepOpenable(left, right, preview.width());
-    KeepOpenable(top, bottom, preview.height());
-    Left->setGeometry(preview.left(), preview.top(), left, preview.height());
-    Right->setGeometry(preview.left() + right, preview.top(), preview.width() - right, preview.height());
-    Top->setGeometry(preview.left(), preview.top(), preview.width(), top);
-    Bottom->setGeometry(preview.left(), preview.top() + bottom, preview.width(), preview.height() - bottom);
+    KeepOpenable(left, right, View->width());
+    KeepOpenable(top, bottom, View->height());
+    LeftEdge = left;
+    RightEdge = right;
+    TopEdge = top;
+    BottomEdge = bottom;
     ShowRatio();
+    emit Changed();
 }
 
 // Bars moved into the room around the picture, or as far out as a bar goes, keep
@@ -243,20 +223,18 @@ void CropFrameOverlay::KeepWhatTheBarsShow() {
     const QRect picture = Reference();
     const QRect opening = Opening();
     const auto fraction = [](int at, int from, int size) { return std::clamp(double(at - from) / size, 0.0, 1.0); };
-    Kept.Left = Left->width() <= kBarThickness ? 0.0 : fraction(opening.left(), picture.left(), picture.width());
-    Kept.Right = Right->width() <= kBarThickness
+    Kept.Left = LeftEdge <= kBarThickness ? 0.0 : fraction(opening.left(), picture.left(), picture.width());
+    Kept.Right = View->width() - RightEdge <= kBarThickness
                      ? 1.0
                      : std::max(Kept.Left, fraction(opening.left() + opening.width(), picture.left(), picture.width()));
-    Kept.Top = Top->height() <= kBarThickness ? 0.0 : fraction(opening.top(), picture.top(), picture.height());
-    Kept.Bottom = Bottom->height() <= kBarThickness
+    Kept.Top = TopEdge <= kBarThickness ? 0.0 : fraction(opening.top(), picture.top(), picture.height());
+    Kept.Bottom = View->height() - BottomEdge <= kBarThickness
                       ? 1.0
                       : std::max(Kept.Top, fraction(opening.top() + opening.height(), picture.top(), picture.height()));
 }
 
 void CropFrameOverlay::ShowRatio() {
-    const int openingWidth = Right->x() - Left->x() - Left->width();
-    const int openingHeight = Bottom->y() - Top->y() - Top->height();
-    const FrameRatioLook look = LookForOpening(openingWidth, openingHeight, ChosenRatios());
+    const FrameRatioLook look = LookForOpening(RightEdge - LeftEdge, BottomEdge - TopEdge, ChosenRatios());
     if (RatioLabel) {
         RatioLabel->setText(look.Label);
         if (look.LabelGrey >= 0) {
@@ -266,8 +244,7 @@ void CropFrameOverlay::ShowRatio() {
         }
     }
     if (SizeLabel && DescribeSize) SizeLabel->setText(DescribeSize());
-    const QColor bars(look.BarGrey, look.BarGrey, look.BarGrey);
-    for (QFrame* bar : {Left, Right, Top, Bottom}) PaintBar(bar, bars);
+    Colour = QColor(look.BarGrey, look.BarGrey, look.BarGrey);
 }
 
 }  // namespace kelvaro

@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "engine/EngineSetup.h"
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 #include "ui/preview/PreviewView.h"
 #include "ui/settings/SettingsFile.h"
 #include "ui/dialogs/AboutDialog.h"
@@ -27,14 +27,11 @@
 #include "ui/panels/CorrectionsPanel.h"
 #include "ui/panels/LensPanel.h"
 #include "ui/panels/StatusStrip.h"
-#include "ui/preview/CropBar.h"
 #include "ui/window/ResultWriter.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/dialogs/OptionsDialog.h"
 #include "ui/window/PictureFocus.h"
-#include "ui/preview/SplitHandle.h"
 #include "ui/settings/WindowGeometry.h"
-#include "ui/preview/ZoomView.h"
 
 namespace kelvaro {
 
@@ -89,9 +86,6 @@ WindowParts MainWindow::Parts() const {
     parts.Sliders.push_back(LensControls->WarpTrack());
     parts.Boxes.insert(parts.Boxes.end(), {LensControls->FocalLengthBox(), LensControls->WarpValueBox()});
     parts.Picture = Preview;
-    parts.FrameBars = CropFrame->Bars();
-    parts.OverPicture = parts.FrameBars;
-    parts.OverPicture.insert(parts.OverPicture.end(), {Zoom, Split});
     parts.Load = LoadButton;
     parts.ProcessSave = ProcessSaveButton;
     parts.Batch = BatchButton;
@@ -124,9 +118,9 @@ void MainWindow::AttachDialogs(AboutDialog* about, OptionsDialog* options, SaveC
     BatchWindow = batch;
 }
 
-void MainWindow::ShowStatus(const QString& text) { Status->Say(text); }
+void MainWindow::ShowStatus(const QString& text) { Strip->Say(text); }
 
-void MainWindow::ShowProgress(int percent) { Status->ShowProgress(percent); }
+void MainWindow::ShowProgress(int percent) { Strip->ShowProgress(percent); }
 
 void MainWindow::ResetWindowState() {
     BeforePreview = QImage();

@@ -28,7 +28,7 @@
 #include "ui/panels/FieldCheckSet.h"
 #include "ui/batch/BatchHost.h"
 #include "ui/common/BusyCursor.h"
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 #include "ui/dialogs/OptionsDialog.h"
 #include "ui/window/WindowActivity.h"
 #include "ui/window/WindowParts.h"
@@ -57,8 +57,6 @@ class CorrectionsPanel;
 class LensPanel;
 class PresetsPanel;
 class StatusStrip;
-class ZoomView;
-class SplitHandle;
 class CropFrameOverlay;
 class PreviewView;
 class AboutDialog;
@@ -223,8 +221,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // The wheel over the fitted preview zooms in.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -267,15 +263,13 @@ private:
 
     // The zoomed view: 0 is the fitted preview, else 50, 100 or 200 %, around
     // ZoomCentre (a point of the photo-sized result).
-    ZoomView* Zoom = nullptr;
     int ZoomPercent = 0;
     QPointF ZoomCentre;
     CropRect ShownZoomRegion;
 
     // "Before | After": the photo left of a line across the picture, the correction right of it.
     bool SplitView = false;
-    double SplitFraction = 0.5;    // of the shown picture's width
-    SplitHandle* Split = nullptr;  // asked again while rendering: the render stops and starts over
+    double SplitFraction = 0.5;  // of the shown picture's width
     bool FirstShow = true;
     bool UpdatingControls = false;  // set through SetUpdatingControls, which the lens panel hears too
     void SetUpdatingControls(bool updating);
@@ -323,7 +317,7 @@ private:
     QToolButton* MoveDownButton;
     QToolButton* MoveCenterButton;
 
-    StatusStrip* Status;
+    StatusStrip* Strip;
 
     void BuildTopBar(QWidget* bar);
     void BuildPreviewArea();

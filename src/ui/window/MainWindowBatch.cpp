@@ -14,7 +14,7 @@
 #include "ui/window/ResultWriter.h"
 #include "ui/window/BackgroundRender.h"
 #include "ui/batch/BatchFolderScan.h"
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 #include "ui/panels/StatusStrip.h"
 #include "ui/window/MainWindow.h"
 #include "ui/batch/BatchDialog.h"
@@ -58,7 +58,7 @@ void MainWindow::BeginBatch() { CurrentActivity = WindowActivity::Batch; }
 
 void MainWindow::EndBatch(bool finished) {
     CurrentActivity = WindowActivity::Idle;
-    Status->EndWork();
+    Strip->EndWork();
     ShowStatus(finished ? QStringLiteral("Batch done") : QStringLiteral("Batch aborted"));
 }
 

@@ -80,12 +80,11 @@ void MainWindow::BuildTopBar(QWidget* bar) {
     for (QToolButton* b : {GridButton, OptionsButton, BatchButton, AboutButton}) row->addWidget(b);
 }
 
-// The crop frame's bars are the window's own children laid over the preview,
-// so their positions are window coordinates; they are placed at the first show.
+// The preview paints the crop frame over its picture; the frame is laid at the first show.
 void MainWindow::BuildPreviewArea() {
     Preview = new PreviewView(this);
     Preview->SetBackground(PreviewBackground());
-    CropFrame = new CropFrameOverlay(this, Preview);
+    CropFrame = &Preview->Frame();
 }
 
 void MainWindow::BuildRightColumn() {
@@ -109,8 +108,8 @@ void MainWindow::BuildRightColumn() {
     column->addWidget(CorrectionControls);
     column->addWidget(BuildCropAndMove());
     column->addStretch();
-    Status = new StatusStrip(RightColumn);
-    column->addWidget(Status);
+    Strip = new StatusStrip(RightColumn);
+    column->addWidget(Strip);
 }
 
 QGroupBox* MainWindow::BuildPreviewGroup() {

@@ -99,7 +99,7 @@ void MainWindow::ApplyPendingDetection() {
         const QString text = QStringLiteral("The lens could not be read from the photo: ") +
                              QString::fromLocal8Bit(error.what());
         if (DetectionLoadStatus.isEmpty()) ShowStatus(text);
-        Status->Explain(text);
+        Strip->Explain(text);
         return;
     }
     const DetectedSettings& detected = found.Settings;
@@ -115,7 +115,7 @@ void MainWindow::ApplyPendingDetection() {
     if (!said.empty()) {
         const QString text = QString::fromStdString(said);
         if (DetectionLoadStatus.isEmpty()) ShowStatus(text);
-        Status->Explain(text);
+        Strip->Explain(text);
     }
     // Values the photo itself asked for are where its work starts, not a change to
     // save; a choice the user made meanwhile stays unsaved work.

@@ -19,7 +19,7 @@
 #include "ui/common/BusyCursor.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/common/LocalFileName.h"
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 #include "ui/preview/PreviewCopy.h"
 #include "ui/preview/PreviewView.h"
 #include "ui/panels/StatusStrip.h"
@@ -68,7 +68,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
     QString reason;
     {
         BusyCursor busy;
-        Status->SayBeforeWaiting(QStringLiteral("Loading image..."));
+        Strip->SayBeforeWaiting(QStringLiteral("Loading image..."));
         // Clicks wait until the photo is in; they would act on a half-replaced one.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 

@@ -56,7 +56,7 @@ void MainWindow::ConnectPreviewControls() {
     connect(LoadButton, &QPushButton::clicked, this, [this] { ChooseAndLoadPhoto(); });
     PreviewRender = new BackgroundRender(this);
     ZoomRender = new BackgroundRender(this);
-    Writer = new ResultWriter(this, *Status, Lenses);
+    Writer = new ResultWriter(this, *Strip, Lenses);
     for (BackgroundRender* render : {PreviewRender, ZoomRender}) {
         connect(render, &BackgroundRender::Settled, this, [this] {
             if (RendersSettled()) emit RendersDone();

@@ -21,7 +21,7 @@
 #include "ui/window/ResultWriter.h"
 #include "ui/window/BackgroundRender.h"
 #include "ui/common/LocalFileName.h"
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 #include "ui/dialogs/SaveNaming.h"
 #include "ui/panels/StatusStrip.h"
 #include "ui/window/MainWindow.h"
@@ -94,7 +94,7 @@ void MainWindow::SaveEnded(const WindowSaveOutcome& saved, const std::string& sa
                            const std::function<void()>& written) {
     CurrentActivity = WindowActivity::Idle;
     JobCursor.reset();
-    Status->EndWork();
+    Strip->EndWork();
     RefreshPreview();
     RenderZoomView();
     if (!saved.Failure.isEmpty()) {
@@ -127,7 +127,7 @@ void MainWindow::ShowSaved(const WindowSaveOutcome& saved) {
     QStringList reasons;
     for (const QString& reason : {saved.Damage, saved.MetadataProblem})
         if (!reason.isEmpty()) reasons << reason;
-    Status->Explain(reasons.join(u'\n'));
+    Strip->Explain(reasons.join(u'\n'));
 }
 
 }  // namespace kelvaro

@@ -13,18 +13,14 @@
 #include "ui/window/MainWindow.h"
 #include "ui/preview/PreviewDisplay.h"
 #include "ui/preview/PreviewView.h"
-#include "ui/preview/SplitHandle.h"
-#include "ui/preview/ZoomView.h"
 
 namespace kelvaro {
 
 void MainWindow::ConnectSplit() {
-    Split = new SplitHandle(this);
-    Split->hide();
     connect(SplitButton, &QToolButton::clicked, this, [this](bool on) { SetSplitView(on); });
     connect(new QShortcut(QKeySequence(Qt::Key_S), this), &QShortcut::activated, this,
             [this] { SetSplitView(!SplitView); });
-    connect(Split, &SplitHandle::DraggedTo, this, [this](int x) {
+    connect(Preview, &PreviewView::SplitDraggedTo, this, [this](int x) {
         const QRect area = ShownPictureArea();
         if (area.width() <= 0) return;
         SplitFraction = std::clamp(static_cast<double>(x - area.left()) / area.width(), 0.0, 1.0);
@@ -64,28 +60,22 @@ QImage MainWindow::WithBeforeOnTheLeft(const QImage& after, const QImage& before
 }
 
 QRect MainWindow::ShownPictureArea() const {
-    if (ZoomPercent > 0) {
-        const QSize picture = Zoom->Picture().size();
-        const QRect view = Zoom->geometry();
-        return QRect(view.left() + (view.width() - picture.width()) / 2,
-                     view.top() + (view.height() - picture.height()) / 2, picture.width(), picture.height());
-    }
+    if (ZoomPercent > 0) return Preview->ZoomedArea();
     const PixelRect r = DisplayRectangle(AfterPreview.size(), Preview->size(), PreviewSideLength);
-    return QRect(Preview->x() + r.Left, Preview->y() + r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
+// The line's handle is 5 pixels wide, centred on the split.
 void MainWindow::PlaceSplitHandle() {
-    if (!Split) return;
+    constexpr int kHandleWidth = 5;
     const bool shown = SplitView && PhotoLoaded() && AfterRadio->isChecked() && !AfterPreview.isNull();
     if (!shown) {
-        Split->hide();
+        Preview->ShowSplitLine(std::nullopt);
         return;
     }
     const QRect area = ShownPictureArea();
-    Split->setGeometry(area.left() + static_cast<int>(SplitFraction * area.width()) - Split->width() / 2, area.top(),
-                       Split->width(), area.height());
-    Split->show();
-    Split->raise();
+    Preview->ShowSplitLine(QRect(area.left() + static_cast<int>(SplitFraction * area.width()) - kHandleWidth / 2,
+                                 area.top(), kHandleWidth, area.height()));
 }
 
 }  // namespace kelvaro

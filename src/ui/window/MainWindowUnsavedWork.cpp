@@ -5,7 +5,7 @@
 #include <QCloseEvent>
 #include <QRadioButton>
 
-#include "ui/dialogs/ModalQuestions.h"
+#include "ui/common/ModalQuestions.h"
 #include "ui/window/MainWindow.h"
 #include "ui/dialogs/OptionsDialog.h"
 #include "ui/dialogs/UnsavedWorkDialog.h"

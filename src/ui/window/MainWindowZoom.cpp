@@ -8,7 +8,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
-#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,7 +17,6 @@
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/window/MainWindow.h"
 #include "ui/preview/PreviewView.h"
-#include "ui/preview/ZoomView.h"
 
 namespace kelvaro {
 
@@ -47,8 +45,6 @@ QImage PhotoRegion(const Bitmap& photo, const CropRect& r) {
 }  // namespace
 
 void MainWindow::ConnectZoom() {
-    Zoom = new ZoomView(this);
-    Zoom->hide();
     connect(ZoomButton, &QToolButton::clicked, this, [this] { SetZoom(ZoomPercent == 100 ? 0 : 100); });
     connect(new QShortcut(QKeySequence(Qt::Key_1), this), &QShortcut::activated, this, [this] {
         const QPoint mouse = Preview->mapFromGlobal(QCursor::pos());
@@ -56,27 +52,16 @@ void MainWindow::ConnectZoom() {
                 Preview->rect().contains(mouse) ? std::optional<QPoint>(mouse) : std::nullopt);
     });
     connect(new QShortcut(QKeySequence(Qt::Key_0), this), &QShortcut::activated, this, [this] { SetZoom(0); });
-    connect(Zoom, &ZoomView::Panned, this, [this](QPoint by) {
+    connect(Preview, &PreviewView::Panned, this, [this](QPoint by) {
         ZoomCentre -= QPointF(by) * 100.0 / ZoomPercent;
         RenderZoomView();
     });
-    connect(Zoom, &ZoomView::WheelTurned, this, [this](int notches, QPoint at) { StepZoom(notches, at); });
-    Preview->installEventFilter(this);
+    connect(Preview, &PreviewView::WheelTurned, this, [this](int notches, QPoint at) { StepZoom(notches, at); });
     // Any refresh may change the picture: the zoomed view follows it.
     connect(this, &MainWindow::RefreshRan, this, [this] {
         if (ZoomPercent > 0) QTimer::singleShot(0, this, [this] { RenderZoomView(); });
     });
     connect(CurrentPhoto, &PhotoDocument::PhotoChanged, this, [this] { SetZoom(0); });
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Preview && event->type() == QEvent::Wheel) {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        const int notches = wheel->angleDelta().y() / 120;
-        if (notches != 0) StepZoom(notches, wheel->position().toPoint());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::StepZoom(int notches, QPoint at) {
@@ -100,22 +85,19 @@ void MainWindow::SetZoom(int percent, std::optional<QPoint> at) {
                              std::clamp((point.y() - shown.Top) * sy, 0.0, double(height)));
     } else if (percent > 0 && at) {
         // Between zooms the point under the mouse stays where it is.
-        const QPointF offset = QPointF(*at) - QPointF(Zoom->width() / 2.0, Zoom->height() / 2.0);
+        const QPointF offset = QPointF(*at) - QPointF(Preview->width() / 2.0, Preview->height() / 2.0);
         const QPointF point = ZoomCentre + offset * 100.0 / ZoomPercent;
         ZoomCentre = point - offset * 100.0 / percent;
     }
     ZoomPercent = percent;
     ZoomButton->setChecked(percent == 100);
-    CropFrame->ShowBars(percent == 0);
     if (percent == 0) {
         ZoomRender->Stop();
-        Zoom->hide();
+        Preview->ShowFitted();
         PlaceSplitHandle();
         return;
     }
-    Zoom->setGeometry(Preview->geometry());
-    Zoom->show();
-    Zoom->raise();
+    if (!Preview->Zoomed()) Preview->ShowZoomed(QImage());
     RenderZoomView();
 }
 
@@ -123,8 +105,8 @@ CropRect MainWindow::ZoomRegion() const {
     if (ZoomPercent == 0 || !PhotoLoaded()) return {};
     const int width = CurrentPhoto->Width();
     const int height = CurrentPhoto->Height();
-    const int regionWidth = std::min(width, static_cast<int>(std::ceil(Zoom->width() * 100.0 / ZoomPercent)));
-    const int regionHeight = std::min(height, static_cast<int>(std::ceil(Zoom->height() * 100.0 / ZoomPercent)));
+    const int regionWidth = std::min(width, static_cast<int>(std::ceil(Preview->width() * 100.0 / ZoomPercent)));
+    const int regionHeight = std::min(height, static_cast<int>(std::ceil(Preview->height() * 100.0 / ZoomPercent)));
     const int left =
         std::clamp(static_cast<int>(std::lround(ZoomCentre.x() - regionWidth / 2.0)), 0, width - regionWidth);
     const int top =
@@ -166,10 +148,10 @@ void MainWindow::ShowZoomPicture(QImage picture, const CropRect& region) {
                                  ZoomPercent > 100 ? Qt::FastTransformation : Qt::SmoothTransformation);
     }
     ShownZoomRegion = region;
-    Zoom->Show(std::move(picture));
+    Preview->ShowZoomed(std::move(picture));
     PlaceSplitHandle();
 }
 
-const QImage& MainWindow::ZoomPicture() const { return Zoom->Picture(); }
+const QImage& MainWindow::ZoomPicture() const { return Preview->ZoomedPicture(); }
 
 }  // namespace kelvaro

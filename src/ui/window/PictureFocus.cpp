@@ -26,10 +26,6 @@ bool HoldsNoNumber(const QKeyEvent& key, const QLocale& locale) {
 PictureFocus::PictureFocus(QWidget& window, const WindowParts& parts) : QObject(&window), Picture(*parts.Picture) {
     setObjectName(QStringLiteral("PictureFocus"));
     Picture.setFocusPolicy(Qt::ClickFocus);
-    for (QWidget* part : parts.OverPicture) {
-        part->setFocusPolicy(Qt::ClickFocus);
-        part->setFocusProxy(&Picture);
-    }
     for (QAbstractSpinBox* box : parts.Boxes) box->installEventFilter(this);
 }
 

@@ -10,7 +10,7 @@
 namespace kelvaro {
 
 ResultWriter::ResultWriter(QObject* parent, StatusStrip& status, PreparedLensCache& lenses)
-    : QObject(parent), Status(status), Lenses(lenses), Work(new BackgroundJob(this)) {}
+    : QObject(parent), Strip(status), Lenses(lenses), Work(new BackgroundJob(this)) {}
 
 bool ResultWriter::Writing() const { return Work->Running(); }
 
@@ -19,7 +19,7 @@ void ResultWriter::StopAndWait() { Work->StopAndWait(); }
 void ResultWriter::Save(const PhotoJob& job, const Bitmap& image, const CameraExif& camera,
                         const DecodeComplaints& said, const QString& subject, LensIdReader* lensIds,
                         std::function<void(const WindowSaveOutcome&)> ended) {
-    Status.ShowWorking();
+    Strip.ShowWorking();
     Work->Start([this, job, subject, ended = std::move(ended), lensIds, control = ProgressToBar(), &image, camera,
                  said](std::stop_token stop) mutable -> std::function<void()> {
         control.Stop = stop;  // only a window going away stops a save
@@ -51,7 +51,7 @@ void ResultWriter::RenderBatchFile(const PhotoJob& job, const std::shared_ptr<co
         done({false, {QString::fromStdString(photo->Error), QString(), QString()}});
         return;
     }
-    Status.ShowWorking();
+    Strip.ShowWorking();
     Work->Start([this, job, photo, done, lensIds, control = ProgressToBar()](std::stop_token) -> std::function<void()> {
         JobPhoto loaded(*photo);
         JobLenses lenses(Lenses);
@@ -63,7 +63,7 @@ void ResultWriter::RenderBatchFile(const PhotoJob& job, const std::shared_ptr<co
 
 RenderControl ResultWriter::ProgressToBar() const {
     RenderControl control;
-    control.Progress = Status.ProgressFromAnyThread();
+    control.Progress = Strip.ProgressFromAnyThread();
     return control;
 }
 

@@ -50,7 +50,7 @@ private:
                                              const RenderControl& control, LensIdReader* lensIds,
                                              const QString& subject);
 
-    StatusStrip& Status;
+    StatusStrip& Strip;
     PreparedLensCache& Lenses;
     BackgroundJob* Work;
     bool BatchFileStopped = false;  // heard while the batch's file was being decoded

@@ -54,7 +54,6 @@ UndoControl::UndoControl(MainWindow& window, const WindowParts& parts) : QObject
         connect(slider, &QSlider::sliderReleased, this, [this] { EndGesture(); });
     }
     parts.Picture->installEventFilter(this);
-    for (QWidget* bar : parts.FrameBars) bar->installEventFilter(this);
     // A box with the keyboard focus would take the keys as its own text undo.
     for (QAbstractSpinBox* box : parts.Boxes) box->installEventFilter(this);
 

@@ -19,10 +19,8 @@ struct WindowParts {
     // Every slider and box of a value of the photo's edit.
     std::vector<QSlider*> Sliders;
     std::vector<QAbstractSpinBox*> Boxes;
-    // The preview area and what lies over it (the crop frame's bars, the 1:1 view, the split line).
+    // The preview area, which also holds the crop frame, the 1:1 view and the split line.
     QWidget* Picture = nullptr;
-    std::vector<QWidget*> FrameBars;
-    std::vector<QWidget*> OverPicture;
     // The buttons the window's keys press.
     QPushButton* Load = nullptr;
     QAbstractButton* ProcessSave = nullptr;
