@@ -200,7 +200,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.SizeToScreen(QRect(QPoint(0, 0), screen));
-        window.LayCropFrameAroundPreview();
+        PreviewArea(window)->Frame().LayAroundPreview();
         const QSize client = ChooseMainWindowSize(screen).WindowSize;
         QCOMPARE(window.size(), client);
 

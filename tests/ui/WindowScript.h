@@ -77,25 +77,6 @@ inline void DragOpeningTo(MainWindow& window, int width, int height) {
     Drag(CropBar(window, "Bottom"), QPoint(20, 4), QPoint(0, height - opening.height()));
 }
 
-// Lets the window's work beside it finish, as a user waits for the picture (however long
-// a sanitizer build on a busy machine takes; this is no measure of speed): true once
-// the photo's lens detection is applied, no render runs or waits and what they
-// delivered is on the screen.
-inline bool SettleRenders(const MainWindow& window, int timeoutMilliseconds = 600000) {
-    QElapsedTimer clock;
-    clock.start();
-    const auto settled = [&window] { return window.RendersSettled() && !window.DetectionPending(); };
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (settled()) {
-            QCoreApplication::processEvents();  // the last delivery
-            if (settled()) return true;
-        }
-        QTest::qWait(2);
-    } while (clock.elapsed() < timeoutMilliseconds);
-    return false;
-}
-
 // Lets the window hear its events until `done` holds, as a user waits (however long a
 // sanitizer build on a busy machine takes): false if it never did.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMilliseconds = 600000) {
@@ -104,6 +85,21 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMilliseconds
     // qWait sleeps until an event comes, so the wait leaves the cores to the work.
     while (!done() && clock.elapsed() < timeoutMilliseconds) QTest::qWait(2);
     return done();
+}
+
+// Lets the window's work beside it finish, as a user waits for the picture (however long
+// a sanitizer build on a busy machine takes; this is no measure of speed): true once
+// the photo's lens detection is applied, no render runs or waits and what they
+// delivered is on the screen.
+inline bool SettleRenders(const MainWindow& window, int timeoutMilliseconds = 600000) {
+    const auto settled = [&window] { return window.RendersSettled() && !window.DetectionPending(); };
+    return WaitUntil(
+        [&settled] {
+            if (!settled()) return false;
+            QCoreApplication::processEvents();  // the last delivery
+            return settled();
+        },
+        timeoutMilliseconds);
 }
 
 // Lets the save or the batch file being written beside the window end, and what follows

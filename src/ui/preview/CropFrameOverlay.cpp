@@ -180,17 +180,15 @@ void CropFrameOverlay::ShowBars(bool shown) {
 void CropFrameOverlay::FollowPicture(const QRect& picture) {
     if (picture == Picture) return;
     Picture = picture;
-    LayBars();
+    LayAroundPreview();
 }
-
-void CropFrameOverlay::LayAroundPreview() { LayBars(); }
 
 void CropFrameOverlay::SetPart(const FrameFractions& part) {
     Kept.Left = std::clamp(part.Left, 0.0, 1.0);
     Kept.Right = std::clamp(part.Right, Kept.Left, 1.0);
     Kept.Top = std::clamp(part.Top, 0.0, 1.0);
     Kept.Bottom = std::clamp(part.Bottom, Kept.Top, 1.0);
-    LayBars();
+    LayAroundPreview();
 }
 
 void CropFrameOverlay::Reset() { SetPart(FrameFractions{}); }
@@ -201,7 +199,7 @@ QRect CropFrameOverlay::Opening() const { return QRect(LeftEdge, TopEdge, RightE
 
 // A side that keeps the picture's edge lies on that edge, or 8 pixels in from the
 // view's when the picture reaches nearer to it.
-void CropFrameOverlay::LayBars() {
+void CropFrameOverlay::LayAroundPreview() {
     const QRect picture = Reference();
     int left = At(picture.left(), Kept.Left, picture.width());
     int right = At(picture.left(), Kept.Right, picture.width());
@@ -218,7 +216,7 @@ void CropFrameOverlay::LayBars() {
 }
 
 // Bars moved into the room around the picture, or as far out as a bar goes, keep
-// the picture's whole side: the inverse of LayBars.
+// the picture's whole side: the inverse of LayAroundPreview.
 void CropFrameOverlay::KeepWhatTheBarsShow() {
     const QRect picture = Reference();
     const QRect opening = Opening();

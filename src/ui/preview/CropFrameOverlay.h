@@ -82,7 +82,6 @@ private:
     QRect Reference() const;
     // The opening between the bars, in the view's pixels.
     QRect Opening() const;
-    void LayBars();
     void KeepWhatTheBarsShow();
     void DragLeftBar(int x);
     void DragRightBar(int x);

@@ -151,7 +151,7 @@ void MainWindow::FirstShown() {
         RestoreWindowGeometry();
         layout()->activate();
         SettledSize = size();
-        LayCropFrameAroundPreview();
+        CropFrame->LayAroundPreview();
 
         const SettingsRecord record = OptionsWindow ? OptionsWindow->Record : SettingsRecord{};
         LensControls->RestoreChoices(record.Bytes[SettingsOffset::Lens], record.Bytes[SettingsOffset::Camera],
@@ -176,8 +176,6 @@ void MainWindow::SizeToScreen(const QRect& screen) {
     move(MainWindowPosition(screen, size));
     layout()->activate();
 }
-
-void MainWindow::LayCropFrameAroundPreview() { CropFrame->LayAroundPreview(); }
 
 // The rows and check boxes hold their fields as users count them; the other controls
 // are each a field's own kind of control.

@@ -90,7 +90,6 @@ public:
     void ResetWindowState();
     void FirstShown();
     void SizeToScreen(const QRect& screen);
-    void LayCropFrameAroundPreview();
 
     // Every change that can alter the picture ends here.
     void RefreshPreview();
