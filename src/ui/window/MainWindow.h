@@ -337,7 +337,7 @@ private:
     QImage WithBeforeOnTheLeft(const QImage& after, const QImage& before) const;
     // Where the shown picture lies in the window, for the split line.
     QRect ShownPictureArea() const;
-    void PlaceSplitHandle();
+    void PlaceSplitLine();
     void RedrawSplit();
     void RenderZoomView();
 

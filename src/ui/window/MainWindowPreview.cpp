@@ -19,7 +19,7 @@ void MainWindow::DisplayPreview(const QImage& picture) {
     const bool split = SplitView && &picture == &AfterPreview && AfterPreview.size() == BeforePreview.size();
     Preview->ShowPicture(split ? WithBeforeOnTheLeft(picture, BeforePreview) : picture,
                          QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
-    PlaceSplitHandle();
+    PlaceSplitLine();
     if (!PhotoLoaded()) return;
     CurrentPhoto->DisplayRect = r;
     CropFrame->FollowPicture(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));

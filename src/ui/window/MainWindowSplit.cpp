@@ -27,7 +27,7 @@ void MainWindow::ConnectSplit() {
         RedrawSplit();
     });
     // "Before" shows the photo alone: the line has nothing to split.
-    connect(BeforeRadio, &QRadioButton::toggled, this, [this] { PlaceSplitHandle(); });
+    connect(BeforeRadio, &QRadioButton::toggled, this, [this] { PlaceSplitLine(); });
 }
 
 void MainWindow::SetSplitView(bool shown) {
@@ -48,7 +48,7 @@ void MainWindow::RedrawSplit() {
         DisplayPreview(AfterPreview);
         if (GridButton->isChecked()) ShowGridIfChosen();
     }
-    PlaceSplitHandle();
+    PlaceSplitLine();
 }
 
 QImage MainWindow::WithBeforeOnTheLeft(const QImage& after, const QImage& before) const {
@@ -66,7 +66,7 @@ QRect MainWindow::ShownPictureArea() const {
 }
 
 // The line's handle is 5 pixels wide, centred on the split.
-void MainWindow::PlaceSplitHandle() {
+void MainWindow::PlaceSplitLine() {
     constexpr int kHandleWidth = 5;
     const bool shown = SplitView && PhotoLoaded() && AfterRadio->isChecked() && !AfterPreview.isNull();
     if (!shown) {

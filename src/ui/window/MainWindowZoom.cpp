@@ -94,7 +94,7 @@ void MainWindow::SetZoom(int percent, std::optional<QPoint> at) {
     if (percent == 0) {
         ZoomRender->Stop();
         Preview->ShowFitted();
-        PlaceSplitHandle();
+        PlaceSplitLine();
         return;
     }
     if (!Preview->Zoomed()) Preview->ShowZoomed(QImage());
@@ -149,7 +149,7 @@ void MainWindow::ShowZoomPicture(QImage picture, const CropRect& region) {
     }
     ShownZoomRegion = region;
     Preview->ShowZoomed(std::move(picture));
-    PlaceSplitHandle();
+    PlaceSplitLine();
 }
 
 const QImage& MainWindow::ZoomPicture() const { return Preview->ZoomedPicture(); }
