@@ -1,4 +1,5 @@
 #include "ui/window/MainWindow.h"
+#include "ui/window/PhotoLensDetection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,6 +73,7 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     ConnectPresets();
     ConnectZoom();
     ConnectSplit();
+    ConnectLensDetection();
     const WindowParts parts = Parts();
     new PictureFocus(*this, parts);
     ResetWindowState();
@@ -105,7 +107,7 @@ MainWindow::~MainWindow() {
     // A save still running reads the photo: it ends first, leaving no file behind.
     Writer->StopAndWait();
     StopRenders();
-    DropPendingDetection();
+    Detection->Drop();
     if (QWidget* focused = focusWidget()) focused->clearFocus();
 }
 
@@ -208,6 +210,27 @@ const LensModel& MainWindow::Lens() const { return LensControls->Model(); }
 void MainWindow::SetUpdatingControls(bool updating) {
     UpdatingControls = updating;
     LensControls->HoldBackWarp(updating);
+}
+
+// What the photo itself asked for is where its work starts, not a change to save; a
+// choice the user made meanwhile stays unsaved work.
+void MainWindow::ConnectLensDetection() {
+    Detection = new PhotoLensDetection(this, *LensControls, *Strip);
+    connect(Detection, &PhotoLensDetection::Applied, this, [this](bool lensNamed) {
+        if (lensNamed) ApplyPresetForLens();
+        CurrentPhoto->MarkSaved(CurrentSavedState());
+        emit LensDetected();
+    });
+}
+
+bool MainWindow::DetectionPending() const { return Detection->Pending(); }
+
+bool MainWindow::SetsLensFromPhotos() const { return Options().SetLensFromPhotos; }
+
+LensIdReader* MainWindow::LensIdQuestions() {
+    if (ExifTool.empty()) return nullptr;
+    if (!LensIds) LensIds = std::make_unique<LensIdReader>(ExifTool);
+    return LensIds.get();
 }
 
 WindowOptions MainWindow::Options() const { return OptionsWindow ? OptionsWindow->Chosen() : WindowOptions{}; }

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,7 +23,6 @@
 #include "imageio/LensIdReader.h"
 #include "imageio/MetadataCopy.h"
 #include "presets/Preset.h"
-#include "processing/PhotoDetection.h"
 #include "ui/panels/FieldCheckSet.h"
 #include "ui/batch/BatchHost.h"
 #include "ui/common/BusyCursor.h"
@@ -61,6 +59,7 @@ class CropFrameOverlay;
 class PreviewView;
 class AboutDialog;
 class ResultWriter;
+class PhotoLensDetection;
 class BackgroundRender;
 class BatchDialog;
 class OptionsDialog;
@@ -169,7 +168,7 @@ public:
     // No render runs or waits: every picture asked for is on the screen.
     bool RendersSettled() const;
     // The loaded photo's lens detection still runs or waits to be applied.
-    bool DetectionPending() const { return PendingDetection.valid(); }
+    bool DetectionPending() const;
     QSize QuickPassSize() const { return QuickPreviewSize; }
 
     // The preview's side in pixels, otherwise chosen at the first show from the screen.
@@ -244,10 +243,7 @@ private:
     ModalQuestions& Questions;
     std::string ExifTool;
     std::unique_ptr<LensIdReader> LensIds;
-    std::future<PhotoDetection> PendingDetection;
-    QTimer* DetectionWatch = nullptr;
-    QString DetectionLoadStatus;
-    LensChoices DetectionStartChoices;  // a user's own choice made meanwhile wins over the photo's
+    PhotoLensDetection* Detection = nullptr;
 
     // Window state.
     QString ProgramFolder;        // where an older copy may have left its kelvaro.dat
@@ -330,6 +326,7 @@ private:
     void ConnectSaving();
     void ConnectBatch();
     void ConnectPresets();
+    void ConnectLensDetection();
     void ConnectZoom();
     void StepZoom(int notches, QPoint at);
     void ConnectSplit();
@@ -382,16 +379,6 @@ private:
     bool SetsLensFromPhotos() const;
     // One ExifTool for every LensID question of the window's life; none without ExifTool.
     LensIdReader* LensIdQuestions();
-    // Starts detecting the loaded photo's lens beside the window; `preview` is the
-    // picture's preview-size copy, `loadStatus` a damaged photo's sentence or empty.
-    void StartLensDetection(const QString& path, const CameraExif& camera, Bitmap preview, const QString& loadStatus);
-    // Applies a finished detection, if there is one, and says what it found.
-    void ApplyPendingDetection();
-    // The save and the batch write with the lens the photo asks for: they wait for it.
-    void FinishPendingDetection();
-    void ApplyDetectedSettings(const DetectedSettings& detected);
-    // A new photo, or none: what the last one asked for no longer applies.
-    void DropPendingDetection();
     // "Save" to the unsaved-work question: the save runs on the "After" view, and `written`
     // once the file is complete.
     void SaveAfterQuestion(std::function<void()> written);

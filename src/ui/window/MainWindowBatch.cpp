@@ -17,6 +17,7 @@
 #include "ui/common/ModalQuestions.h"
 #include "ui/panels/StatusStrip.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/PhotoLensDetection.h"
 #include "ui/batch/BatchDialog.h"
 #include "ui/common/LocalFileName.h"
 #include "ui/dialogs/SaveChoicesDialog.h"
@@ -31,7 +32,7 @@ void MainWindow::ConnectBatch() {
 // engine, which must not change under a render in progress.
 void MainWindow::OpenBatch() {
     if (CurrentActivity != WindowActivity::Idle || !PhotoLoaded() || !BatchWindow) return;
-    FinishPendingDetection();
+    Detection->Finish();
     // The batch has the cores to itself.
     PreviewRender->Stop();
     ZoomRender->Stop();

@@ -24,6 +24,7 @@
 #include "ui/preview/PreviewView.h"
 #include "ui/panels/StatusStrip.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/PhotoLensDetection.h"
 
 namespace kelvaro {
 
@@ -117,7 +118,10 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             setWindowTitle(QStringLiteral("Kelvaro - ") + path);
             LastPhotoFolder = QFileInfo(path).absolutePath();
             // A photo without EXIF has its lens at once; its word goes into the tooltip.
-            StartLensDetection(path, camera, std::move(previewCopy), damage);
+            if (SetsLensFromPhotos())
+                Detection->Start(path, camera, std::move(previewCopy), damage, LensIdQuestions());
+            else
+                Detection->Drop();
             // What was loaded, so a wrong file or a reduced copy shows at once; a damaged
             // photo says what is wrong with it instead.
             ShowStatus(damage.isEmpty() ? QStringLiteral("%1 x %2, %3 bits").arg(width).arg(height).arg(bitsPerChannel)
@@ -159,7 +163,7 @@ bool MainWindow::MakePreviewsOf(const Bitmap& photo, Bitmap* scaledCopy) {
 void MainWindow::ForgetPhoto() {
     // The renders read the photo: they let go of it before it goes.
     StopRenders();
-    DropPendingDetection();
+    Detection->Drop();
     CurrentPhoto->Forget();
     CropFrame->FollowPicture(QRect());
     Preview->ShowNoPicture();

@@ -16,6 +16,7 @@
 #include "ui/window/BackgroundRender.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/PhotoLensDetection.h"
 #include "ui/preview/PreviewView.h"
 
 namespace kelvaro {
@@ -147,7 +148,7 @@ void MainWindow::ShowRenderedPreview(const QImage& picture, const std::optional<
 void MainWindow::ShowAfter() {
     // What the photo asked for is applied if it is known by now; if it arrives
     // later, it changes the lens and so renders again.
-    ApplyPendingDetection();
+    Detection->ApplyIfDone();
     if (CurrentParameterSignature() != CurrentPhoto->RenderedSignature) {
         RefreshPreview();
         return;

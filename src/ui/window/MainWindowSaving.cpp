@@ -25,6 +25,7 @@
 #include "ui/dialogs/SaveNaming.h"
 #include "ui/panels/StatusStrip.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/PhotoLensDetection.h"
 #include "ui/dialogs/OptionsDialog.h"
 #include "ui/dialogs/SaveChoicesDialog.h"
 
@@ -45,7 +46,7 @@ void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
 
 bool MainWindow::WriteFullSizeResult(std::function<void()> written) {
     if (CurrentActivity != WindowActivity::Idle || !PhotoLoaded() || !SaveChoicesWindow) return false;
-    FinishPendingDetection();
+    Detection->Finish();
     const QString photo = CurrentPhoto->Path;
     const QString chosen = Questions.AskSaveFileName(this, SaveQuestionFor(photo, CurrentPhoto->IsTiff));
     if (chosen.isEmpty()) return false;
