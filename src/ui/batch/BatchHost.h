@@ -33,7 +33,7 @@ public:
 
     virtual ModalQuestions& BatchQuestions() = 0;
     // The save dialog for a run writing TIFF (else JPG) results; none when cancelled.
-    virtual std::optional<SaveChoices> AskBatchSaveChoices(bool tiffOutput) = 0;
+    virtual std::optional<SaveChoices> AskSaveChoices(bool tiffOutput) = 0;
     // Marks the window busy with the batch and shows the run's progress; EndBatch gives it back.
     virtual void BeginBatch() = 0;
     virtual void EndBatch(bool finished) = 0;
