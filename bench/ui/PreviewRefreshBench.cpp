@@ -50,7 +50,7 @@ const QString& PhotoPath() {
                 q[c] = static_cast<std::uint8_t>(((c / 3 + r) & 255) / 2 + (noise >> 27));
             }
         }
-        if (!SaveImage(picture, p.toStdString(), JpegSaveFlags(92)).ok()) std::abort();
+        if (!SaveImage(picture, p.toStdString(), JpegSaveFlags(92)).Ok()) std::abort();
         return p;
     }();
     return path;

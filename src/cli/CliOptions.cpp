@@ -16,8 +16,8 @@ namespace kelvaro::cli {
 namespace {
 
 struct Range {
-    double low;
-    double high;
+    double Low;
+    double High;
 };
 
 // Whole bounds as whole numbers, however large: 1048576, never 1.04858e+06.
@@ -28,7 +28,7 @@ std::string Number(double x) {
     return s.str();
 }
 
-std::string Describe(const Range& r) { return Number(r.low) + " to " + Number(r.high); }
+std::string Describe(const Range& r) { return Number(r.Low) + " to " + Number(r.High); }
 
 // --shard's K and N: plain digits, as a shell loop writes them (no sign, exponent or point).
 bool ParseCount(const std::string& text, int& value) {
@@ -165,11 +165,11 @@ Exit status:
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     ParseResult result;
-    CliOptions& o = result.options;
-    Corrections& v = o.values;
+    CliOptions& o = result.Options;
+    Corrections& v = o.Values;
 
     auto fail = [&](const std::string& message) {
-        result.error = message;
+        result.Error = message;
         return result;
     };
 
@@ -179,9 +179,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     // Numeric options: name -> (range, whole numbers only, where the value goes). The
     // correction's come from its table and land in its field as the window's box holds them.
     struct NumericOption {
-        Range range;
-        bool whole;
-        std::function<void(double)> store;
+        Range Limits;
+        bool Whole;
+        std::function<void(double)> Store;
     };
     std::map<std::string, NumericOption> numeric;
     for (const CorrectionField& f : kCorrectionFields)
@@ -190,29 +190,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
                                                       SetFieldValue(f, v, BoxValue(f, x));
                                                   }};
     // A lens, camera or focal length given ends the detection of it from each photo.
-    numeric.at("--lens").store = [&](double x) {
+    numeric.at("--lens").Store = [&](double x) {
         SetFieldValue(CorrectionFieldNamed("lens"), v, x);
-        o.lensAuto = false;
-        if (presetCamera) o.camera.reset(), presetCamera = false;
+        o.LensAuto = false;
+        if (presetCamera) o.Camera.reset(), presetCamera = false;
     };
-    numeric.at("--camera").store = [&](double x) {
-        o.camera = static_cast<int>(x), presetCamera = false;
-        o.cameraGivenBy = "option --camera";
+    numeric.at("--camera").Store = [&](double x) {
+        o.Camera = static_cast<int>(x), presetCamera = false;
+        o.CameraGivenBy = "option --camera";
     };
-    numeric.at("--focal").store = [&](double x) {
+    numeric.at("--focal").Store = [&](double x) {
         SetFieldValue(CorrectionFieldNamed("focal"), v, x);
-        o.focalAuto = false;
+        o.FocalAuto = false;
     };
-    numeric["--quality"] = {{50, 100}, true, [&](double x) { o.quality = static_cast<int>(x); }};
-    numeric["--jobs"] = {{1, 64}, true, [&](double x) { o.jobs = static_cast<int>(x); }};
+    numeric["--quality"] = {{50, 100}, true, [&](double x) { o.Quality = static_cast<int>(x); }};
+    numeric["--jobs"] = {{1, 64}, true, [&](double x) { o.Jobs = static_cast<int>(x); }};
     numeric["--memory-limit"] = {
-        {64, 1048576}, true, [&](double x) { o.memoryLimitMB = static_cast<std::uint64_t>(x); }};
+        {64, 1048576}, true, [&](double x) { o.MemoryLimitMb = static_cast<std::uint64_t>(x); }};
 
     bool filesOnly = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (filesOnly || a.empty() || a[0] != '-' || a == "-") {
-            o.inputs.push_back(a);
+            o.Inputs.push_back(a);
             continue;
         }
         if (a == "--") {
@@ -220,43 +220,43 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             continue;
         }
         if (a == "--help" || a == "-h") {
-            o.help = true;
+            o.Help = true;
             continue;
         }
         if (a == "--version") {
-            o.version = true;
+            o.Version = true;
             continue;
         }
         if (a == "--list-lenses") {
-            o.listLenses = true;
+            o.ListLenses = true;
             continue;
         }
         if (a == "--list-cameras") {
-            o.listCameras = true;
+            o.ListCameras = true;
             continue;
         }
         if (a == "--strict") {
-            o.strict = true;
+            o.Strict = true;
             continue;
         }
         if (a == "--verbose") {
-            o.verbose = true;
+            o.Verbose = true;
             continue;
         }
         if (a == "--exact") {
-            o.exact = true;
+            o.Exact = true;
             continue;
         }
         if (a == "--list-presets") {
-            o.listPresets = true;
+            o.ListPresets = true;
             continue;
         }
         if (a == "--recursive") {
-            o.recursive = true;
+            o.Recursive = true;
             continue;
         }
         if (a == "--skip-existing") {
-            o.skipExisting = true;
+            o.SkipExisting = true;
             continue;
         }
 
@@ -280,36 +280,36 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         }
 
         if (name == "-o" || name == "--output") {
-            o.output = value;
+            o.Output = value;
         } else if (value == "auto" && (name == "--lens" || name == "--camera" || name == "--focal")) {
-            if (name == "--lens") v.LensPosition = 0, o.lensAuto = true;
-            if (name == "--camera") o.camera.reset();
-            if (name == "--focal") v.FocalLength = Corrections{}.FocalLength, o.focalAuto = true;
+            if (name == "--lens") v.LensPosition = 0, o.LensAuto = true;
+            if (name == "--camera") o.Camera.reset();
+            if (name == "--focal") v.FocalLength = Corrections{}.FocalLength, o.FocalAuto = true;
         } else if (const auto it = numeric.find(name); it != numeric.end()) {
             const NumericOption& n = it->second;
             double x;
             int whole = 0;
-            const bool readable = n.whole ? ParseWhole(value, whole) : ParseNumber(value, x);
-            if (n.whole) x = whole;
-            if (!readable || x < n.range.low || x > n.range.high)
-                return fail("option " + name + " takes " + (n.whole ? "a whole number" : "a number") + " from " +
-                            Describe(n.range) + ", not '" + value + "'");
-            n.store(x);
+            const bool readable = n.Whole ? ParseWhole(value, whole) : ParseNumber(value, x);
+            if (n.Whole) x = whole;
+            if (!readable || x < n.Limits.Low || x > n.Limits.High)
+                return fail("option " + name + " takes " + (n.Whole ? "a whole number" : "a number") + " from " +
+                            Describe(n.Limits) + ", not '" + value + "'");
+            n.Store(x);
         } else if (name == "--preset") {
             if (std::string problem = ApplyPreset(value, o); !problem.empty()) return fail(problem);
             presetCamera = true;
         } else if (name == "--save-preset" || name == "--from" || name == "--from0" || name == "--report") {
             if (value.empty()) return fail("option " + name + " needs a value");
-            if (name == "--from" || name == "--from0") o.fromNulSeparated = name == "--from0";
-            (name == "--save-preset" ? o.savePreset : name == "--report" ? o.report : o.from) = value;
+            if (name == "--from" || name == "--from0") o.FromNulSeparated = name == "--from0";
+            (name == "--save-preset" ? o.SavePreset : name == "--report" ? o.Report : o.From) = value;
         } else if (name == "--shard") {
             const auto slash = value.find('/');
             int k = 0, n = 0;
             if (slash == std::string::npos || !ParseCount(value.substr(0, slash), k) ||
                 !ParseCount(value.substr(slash + 1), n) || n < 1 || k < 1 || k > n)
                 return fail("option --shard takes K/N with 1 <= K <= N, not '" + value + "'");
-            o.shard = k;
-            o.shards = n;
+            o.Shard = k;
+            o.Shards = n;
         } else if (field && field->Kind == FieldKind::Projection) {
             const auto word = std::find_if(std::begin(kProjectionWords), std::end(kProjectionWords),
                                            [&](const ProjectionWord& w) { return value == w.Word; });
@@ -319,28 +319,28 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if ((field && field->Kind == FieldKind::Flag) || name == "--metadata") {
             bool flag;
             if (!OnOff(value, flag)) return fail("option " + name + " takes on or off, not '" + value + "'");
-            (field ? v.*field->FlagMember : o.metadata) = flag;
+            (field ? v.*field->FlagMember : o.Metadata) = flag;
         } else if (name == "--bits") {
             if (value == "8")
-                o.bits = OutputBits::Eight;
+                o.Bits = OutputBits::Eight;
             else if (value == "16")
-                o.bits = OutputBits::Sixteen;
+                o.Bits = OutputBits::Sixteen;
             else if (value == "original")
-                o.bits = OutputBits::Original;
+                o.Bits = OutputBits::Original;
             else
                 return fail("option --bits takes 8, 16 or original, not '" + value + "'");
         } else if (name == "--compression") {
             if (value == "lzw")
-                o.lzw = true;
+                o.Lzw = true;
             else if (value == "none")
-                o.lzw = false;
+                o.Lzw = false;
             else
                 return fail("option --compression takes lzw or none, not '" + value + "'");
         } else if (name == "--crop") {
             if (value == "entire")
-                o.crop = CropChoice::Entire;
+                o.Crop = CropChoice::Entire;
             else if (value == "auto")
-                o.crop = CropChoice::Auto;
+                o.Crop = CropChoice::Auto;
             else
                 return fail("option --crop takes entire or auto, not '" + value + "'");
         } else {
@@ -348,9 +348,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
 
-    if (o.help || o.version || o.listLenses || o.listCameras || o.listPresets || !o.savePreset.empty()) return result;
-    if (o.inputs.empty() && o.from.empty()) return fail("no photo given (see --help)");
-    if (o.output.empty()) return fail("no output given: add -o OUTPUT");
+    if (o.Help || o.Version || o.ListLenses || o.ListCameras || o.ListPresets || !o.SavePreset.empty()) return result;
+    if (o.Inputs.empty() && o.From.empty()) return fail("no photo given (see --help)");
+    if (o.Output.empty()) return fail("no output given: add -o OUTPUT");
     return result;
 }
 

@@ -24,8 +24,8 @@ bool CreatedFolders::Make(const std::string& folder, std::error_code& error) {
     for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
         // Only a folder this run's mkdir made is its own: another run (a shard) may make the same one.
         if (mkdir(at->c_str(), 0777) == 0) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            made_.push_back(at->string());
+            std::lock_guard<std::mutex> lock(Mutex);
+            Made.push_back(at->string());
         } else if (errno != EEXIST) {
             error = std::error_code(errno, std::generic_category());
         }
@@ -34,12 +34,11 @@ bool CreatedFolders::Make(const std::string& folder, std::error_code& error) {
 }
 
 void CreatedFolders::RemoveEmpty() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(Mutex);
     // Deepest first, so a folder emptied by removing its empty sub-folders goes too.
-    std::sort(made_.begin(), made_.end(),
-              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    for (const std::string& folder : made_) rmdir(folder.c_str());  // fails, harmlessly, when not empty
-    made_.clear();
+    std::sort(Made.begin(), Made.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& folder : Made) rmdir(folder.c_str());  // fails, harmlessly, when not empty
+    Made.clear();
 }
 
 }  // namespace kelvaro::cli

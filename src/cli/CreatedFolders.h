@@ -19,8 +19,8 @@ public:
     void RemoveEmpty();
 
 private:
-    std::mutex mutex_;
-    std::vector<std::string> made_;
+    std::mutex Mutex;
+    std::vector<std::string> Made;
 };
 
 }  // namespace kelvaro::cli

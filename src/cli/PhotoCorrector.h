@@ -14,17 +14,17 @@
 namespace kelvaro::cli {
 
 struct FileTask {
-    std::string input;
-    std::string output;
+    std::string Input;
+    std::string Output;
 };
 
 struct CorrectionReport {
-    Status status;                // the result was not written: why, naming the file
-    std::string damage;           // the photo is damaged but its result was written anyway
-    std::string metadataProblem;  // the result was written without the photo's metadata
-    int width = 0;                // of the written result
-    int height = 0;
-    bool detected = false;  // the photo chose some of its lens, camera or focal length
+    Status Result;                // the result was not written: why, naming the file
+    std::string Damage;           // the photo is damaged but its result was written anyway
+    std::string MetadataProblem;  // the result was written without the photo's metadata
+    int Width = 0;                // of the written result
+    int Height = 0;
+    bool Detected = false;  // the photo chose some of its lens, camera or focal length
 };
 
 class PhotoCorrector {
@@ -45,23 +45,23 @@ public:
 
     // What the last photo's EXIF and picture gave and which lens, camera and focal length
     // it was corrected with, for --verbose.
-    const std::string& LastChoice() const { return lastChoice_; }
+    const std::string& LastChoice() const { return LastChoiceText; }
     // The corrections used, lens and camera resolved.
-    const Corrections& Used() const { return used_; }
+    const Corrections& Used() const { return UsedValues; }
 
 private:
     // The photo's job as the options describe it.
     PhotoJob JobFor(const FileTask& task, bool sixteenBitPhoto) const;
     void DescribeChoice(const PhotoJobOutcome& outcome);
 
-    const CliOptions& options_;
-    int renderThreads_;
-    std::string exiftool_;
-    LensIdReader* lensIds_;
-    bool syncEachFile_;
-    JobLenses lenses_;
-    Corrections used_;
-    std::string lastChoice_;
+    const CliOptions& Options;
+    int RenderThreads;
+    std::string Exiftool;
+    LensIdReader* LensIds;
+    bool SyncEachFile;
+    JobLenses Lenses;
+    Corrections UsedValues;
+    std::string LastChoiceText;
 };
 
 }  // namespace kelvaro::cli

@@ -23,34 +23,34 @@ std::string PresetFileFor(const std::string& nameOrFile) {
 
 std::string ApplyPreset(const std::string& nameOrFile, CliOptions& options) {
     const std::string path = PresetFileFor(nameOrFile);
-    if (path.empty()) return "option --preset: " + CheckPresetName(nameOrFile).error;
+    if (path.empty()) return "option --preset: " + CheckPresetName(nameOrFile).Error;
     const PresetRead read = ReadPresetFile(path);
-    if (!read.ok()) return "option --preset: " + read.Error;
+    if (!read.Ok()) return "option --preset: " + read.Error;
     const Preset& p = read.Value;
-    options.values = p.Values;
-    options.camera = p.Values.CameraPosition;
-    options.cameraGivenBy = "preset " + nameOrFile;
+    options.Values = p.Values;
+    options.Camera = p.Values.CameraPosition;
+    options.CameraGivenBy = "preset " + nameOrFile;
     // A preset names its lens, camera and focal length: nothing is detected over them.
-    options.lensAuto = false;
-    options.focalAuto = false;
-    options.crop = p.Crop == PresetCrop::Auto    ? CropChoice::Auto
+    options.LensAuto = false;
+    options.FocalAuto = false;
+    options.Crop = p.Crop == PresetCrop::Auto    ? CropChoice::Auto
                    : p.Crop == PresetCrop::Frame ? CropChoice::Frame
                                                  : CropChoice::Entire;
-    options.frame = p.Frame;
+    options.Frame = p.Frame;
     return {};
 }
 
 Preset PresetFromOptions(const CliOptions& options, int lensDefaultCamera) {
     Preset p;
-    p.Name = fs::path(options.savePreset).extension() == kPresetExtension
-                 ? fs::path(options.savePreset).stem().string()
-                 : fs::path(options.savePreset).filename().string();
-    p.Values = options.values;
-    p.Values.CameraPosition = options.camera.value_or(lensDefaultCamera);
-    p.Crop = options.crop == CropChoice::Auto    ? PresetCrop::Auto
-             : options.crop == CropChoice::Frame ? PresetCrop::Frame
+    p.Name = fs::path(options.SavePreset).extension() == kPresetExtension
+                 ? fs::path(options.SavePreset).stem().string()
+                 : fs::path(options.SavePreset).filename().string();
+    p.Values = options.Values;
+    p.Values.CameraPosition = options.Camera.value_or(lensDefaultCamera);
+    p.Crop = options.Crop == CropChoice::Auto    ? PresetCrop::Auto
+             : options.Crop == CropChoice::Frame ? PresetCrop::Frame
                                                  : PresetCrop::Entire;
-    p.Frame = options.frame;
+    p.Frame = options.Frame;
     return p;
 }
 
@@ -60,20 +60,20 @@ int ListPresetsCommand() {
 }
 
 int SavePresetCommand(const CliOptions& options) {
-    if (const Status fits = PhotoCorrector::CheckAgainstLens(options); !fits.ok()) {
-        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(fits.error).c_str());
+    if (const Status fits = PhotoCorrector::CheckAgainstLens(options); !fits.Ok()) {
+        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(fits.Error).c_str());
         return kExitBadCommandLine;
     }
     LensModel lens;
-    StartEngine(lens, options.values);
-    const Preset preset = PresetFromOptions(options, lens.LensTable[options.values.LensPosition + 1].DefaultCamera);
-    const std::string path = PresetFileFor(options.savePreset);
+    StartEngine(lens, options.Values);
+    const Preset preset = PresetFromOptions(options, lens.LensTable[options.Values.LensPosition + 1].DefaultCamera);
+    const std::string path = PresetFileFor(options.SavePreset);
     Status saved = CheckPresetName(preset.Name);
-    if (saved.ok() && fs::path(path).extension() != kPresetExtension)
+    if (saved.Ok() && fs::path(path).extension() != kPresetExtension)
         saved = Status::Failure("a preset file must end in " + std::string(kPresetExtension) + ": " + path);
-    if (saved.ok()) saved = WritePresetFile(path, preset);
-    if (!saved.ok()) {
-        std::fprintf(stderr, "kelvaro-cli: option --save-preset: %s\n", TerminalSafe(saved.error).c_str());
+    if (saved.Ok()) saved = WritePresetFile(path, preset);
+    if (!saved.Ok()) {
+        std::fprintf(stderr, "kelvaro-cli: option --save-preset: %s\n", TerminalSafe(saved.Error).c_str());
         return kExitBadCommandLine;
     }
     std::fprintf(stderr, "kelvaro-cli: preset '%s' saved to %s\n", TerminalSafe(preset.Name).c_str(),

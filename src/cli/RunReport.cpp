@@ -73,52 +73,52 @@ std::string Quoted(const std::string& text) {
 
 std::string ReportJson(const ReportLine& l) {
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", l.seconds);
-    return "{\"input\":" + Quoted(l.input) + ",\"output\":" + Quoted(l.output) + ",\"lens\":" + std::to_string(l.lens) +
-           ",\"camera\":" + std::to_string(l.camera) + ",\"focal\":" + std::to_string(l.focal) +
-           ",\"detected\":" + (l.detected ? "true" : "false") + ",\"width\":" + std::to_string(l.width) +
-           ",\"height\":" + std::to_string(l.height) + ",\"seconds\":" + seconds +
-           ",\"skipped\":" + (l.skipped ? "true" : "false") +
-           ",\"error\":" + (l.error.empty() ? std::string("null") : Quoted(l.error)) + "}\n";
+    std::snprintf(seconds, sizeof seconds, "%.3f", l.Seconds);
+    return "{\"input\":" + Quoted(l.Input) + ",\"output\":" + Quoted(l.Output) + ",\"lens\":" + std::to_string(l.Lens) +
+           ",\"camera\":" + std::to_string(l.Camera) + ",\"focal\":" + std::to_string(l.Focal) +
+           ",\"detected\":" + (l.Detected ? "true" : "false") + ",\"width\":" + std::to_string(l.Width) +
+           ",\"height\":" + std::to_string(l.Height) + ",\"seconds\":" + seconds +
+           ",\"skipped\":" + (l.Skipped ? "true" : "false") +
+           ",\"error\":" + (l.Error.empty() ? std::string("null") : Quoted(l.Error)) + "}\n";
 }
 
-RunReport::RunReport(const std::string& path) : path_(path) {
+RunReport::RunReport(const std::string& path) : Path(path) {
     if (path.empty()) return;
     // Not blocking: a FIFO nobody reads would otherwise hold the run before its first photo.
-    descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-    if (descriptor_ < 0) {
-        error_ = "option --report: cannot open " + path + " (" + std::strerror(errno) + ")";
+    Descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (Descriptor < 0) {
+        Failure = "option --report: cannot open " + path + " (" + std::strerror(errno) + ")";
         return;
     }
     struct stat info {};
-    if (fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error_ = "option --report: " + path + " is not a regular file";
-        ::close(descriptor_);
-        descriptor_ = -1;
+    if (fstat(Descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        Failure = "option --report: " + path + " is not a regular file";
+        ::close(Descriptor);
+        Descriptor = -1;
         return;
     }
-    fcntl(descriptor_, F_SETFL, O_APPEND);
+    fcntl(Descriptor, F_SETFL, O_APPEND);
 }
 
 RunReport::~RunReport() {
-    if (descriptor_ >= 0) ::close(descriptor_);
+    if (Descriptor >= 0) ::close(Descriptor);
 }
 
 void RunReport::Add(const ReportLine& line) {
-    if (descriptor_ < 0) return;
+    if (Descriptor < 0) return;
     const std::string text = ReportJson(line);
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(Mutex);
     ssize_t written;
-    do written = ::write(descriptor_, text.data(), text.size());
+    do written = ::write(Descriptor, text.data(), text.size());
     while (written < 0 && errno == EINTR);
-    if (written == static_cast<ssize_t>(text.size()) || !writeError_.empty()) return;
-    writeError_ = "option --report: cannot write to " + path_ + " (" +
-                  (written < 0 ? std::strerror(errno) : std::string("only part of a line was written")) + ")";
+    if (written == static_cast<ssize_t>(text.size()) || !WriteFailure.empty()) return;
+    WriteFailure = "option --report: cannot write to " + Path + " (" +
+                   (written < 0 ? std::strerror(errno) : std::string("only part of a line was written")) + ")";
 }
 
 std::string RunReport::WriteError() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return writeError_;
+    std::lock_guard<std::mutex> lock(Mutex);
+    return WriteFailure;
 }
 
 }  // namespace kelvaro::cli

@@ -10,17 +10,17 @@
 namespace kelvaro::cli {
 
 struct ReportLine {
-    std::string input;
-    std::string output;
-    int lens = 0;  // lens number
-    int camera = 0;
-    int focal = 0;
-    bool detected = false;  // lens and camera found in the photo rather than given
-    int width = 0;
-    int height = 0;
-    double seconds = 0.0;
-    bool skipped = false;  // the result existed already (--skip-existing)
-    std::string error;     // empty: written
+    std::string Input;
+    std::string Output;
+    int Lens = 0;  // lens number
+    int Camera = 0;
+    int Focal = 0;
+    bool Detected = false;  // lens and camera found in the photo rather than given
+    int Width = 0;
+    int Height = 0;
+    double Seconds = 0.0;
+    bool Skipped = false;  // the result existed already (--skip-existing)
+    std::string Error;     // empty: written
 };
 
 std::string ReportJson(const ReportLine& line);
@@ -34,17 +34,17 @@ public:
     RunReport(const RunReport&) = delete;
     RunReport& operator=(const RunReport&) = delete;
 
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return Failure; }
     void Add(const ReportLine& line);
     // Why a line could not be written (the first such reason); empty while every line was.
     std::string WriteError();
 
 private:
-    int descriptor_ = -1;
-    std::string path_;
-    std::string error_;
-    std::string writeError_;
-    std::mutex mutex_;
+    int Descriptor = -1;
+    std::string Path;
+    std::string Failure;
+    std::string WriteFailure;
+    std::mutex Mutex;
 };
 
 }  // namespace kelvaro::cli

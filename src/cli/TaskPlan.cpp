@@ -22,8 +22,8 @@ std::string Lower(std::string s) {
 }
 
 struct FoundPhoto {
-    std::string path;
-    fs::path placeBelowOutput;  // its name, with its sub-folders when recursive
+    std::string Path;
+    fs::path PlaceBelowOutput;  // its name, with its sub-folders when recursive
 };
 
 template <typename Iterator>
@@ -62,7 +62,7 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
     for (const std::string& input : givenInputs) {
         // A path is a C string: one holding a NUL would be read and named by different parts.
         if (input.find('\0') != std::string::npos) {
-            plan.refused.push_back("an input holds a NUL character and names no file; it is left out");
+            plan.Refused.push_back("an input holds a NUL character and names no file; it is left out");
             continue;
         }
         if (given.insert(FileIdentity(input)).second) inputs.push_back(input);
@@ -72,31 +72,31 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
 
     if (singleFile) {
         if (!IsPhotoName(output)) {
-            plan.error = output + ": the output must end in .jpg, .jpeg, .tif or .tiff";
+            plan.Error = output + ": the output must end in .jpg, .jpeg, .tif or .tiff";
             return plan;
         }
         const OutputPlan checked = PlanOutputs({{inputs[0], output}});
         if (!checked.Refusals.empty()) {
-            plan.error = output + ": the result would replace the photo itself";
+            plan.Error = output + ": the result would replace the photo itself";
             return plan;
         }
-        plan.tasks.push_back({inputs[0], output});
-        plan.photos.push_back(inputs[0]);
+        plan.Tasks.push_back({inputs[0], output});
+        plan.Photos.push_back(inputs[0]);
         return plan;
     }
     if (inputs.empty()) {
-        plan.error = "no photo given";
+        plan.Error = "no photo given";
         return plan;
     }
 
     if (!fs::is_directory(output, ec)) {
         if (fs::exists(output, ec)) {
-            plan.error = output + ": several results need an output folder, and this is a file";
+            plan.Error = output + ": several results need an output folder, and this is a file";
             return plan;
         }
         // Another run (a shard) may create it at the same moment; what counts is that it is there.
         if (!folders.Make(output, ec)) {
-            plan.error = output + ": cannot create the output folder (" + ec.message() + ")";
+            plan.Error = output + ": cannot create the output folder (" + ec.message() + ")";
             return plan;
         }
     }
@@ -106,40 +106,40 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
         if (fs::is_directory(input, ec)) {
             std::string folderError;
             const std::vector<FoundPhoto> found = PhotosInFolder(input, recursive, folderError);
-            if (!folderError.empty()) plan.refused.push_back(folderError);
+            if (!folderError.empty()) plan.Refused.push_back(folderError);
             photos.insert(photos.end(), found.begin(), found.end());
         } else {
             photos.push_back({input, fs::path(input).filename()});
         }
     }
     std::stable_sort(photos.begin(), photos.end(),
-                     [](const FoundPhoto& a, const FoundPhoto& b) { return a.path < b.path; });
+                     [](const FoundPhoto& a, const FoundPhoto& b) { return a.Path < b.Path; });
     // A photo also found in a folder given beside it goes to the same place once.
     std::set<std::pair<std::string, std::string>> planned;
     std::vector<FoundPhoto> distinct;
     for (FoundPhoto& photo : photos)
-        if (planned.insert({FileIdentity(photo.path), photo.placeBelowOutput.string()}).second)
+        if (planned.insert({FileIdentity(photo.Path), photo.PlaceBelowOutput.string()}).second)
             distinct.push_back(std::move(photo));
     photos = std::move(distinct);
-    for (const FoundPhoto& photo : photos) plan.photos.push_back(photo.path);
+    for (const FoundPhoto& photo : photos) plan.Photos.push_back(photo.Path);
 
     // Every output is checked against every photo of the run before anything is written.
     std::vector<PlannedWrite> wanted;
     for (const FoundPhoto& photo : photos)
-        wanted.push_back({photo.path, (fs::path(output) / photo.placeBelowOutput).string()});
+        wanted.push_back({photo.Path, (fs::path(output) / photo.PlaceBelowOutput).string()});
     OutputPlan checked = PlanOutputs(wanted);
-    for (std::string& refusal : checked.Refusals) plan.refused.push_back(std::move(refusal));
-    for (const PlannedWrite& write : checked.Writes) plan.tasks.push_back({write.Input, write.Output});
-    if (plan.tasks.empty() && plan.refused.empty()) plan.error = "no JPG or TIFF photo found in the input";
+    for (std::string& refusal : checked.Refusals) plan.Refused.push_back(std::move(refusal));
+    for (const PlannedWrite& write : checked.Writes) plan.Tasks.push_back({write.Input, write.Output});
+    if (plan.Tasks.empty() && plan.Refused.empty()) plan.Error = "no JPG or TIFF photo found in the input";
     return plan;
 }
 
 void KeepShard(TaskPlan& plan, int shard, int shards) {
     if (shards <= 1) return;
     std::vector<FileTask> kept;
-    for (size_t i = 0; i < plan.tasks.size(); ++i)
-        if (static_cast<int>(i % shards) == shard - 1) kept.push_back(std::move(plan.tasks[i]));
-    plan.tasks = std::move(kept);
+    for (size_t i = 0; i < plan.Tasks.size(); ++i)
+        if (static_cast<int>(i % shards) == shard - 1) kept.push_back(std::move(plan.Tasks[i]));
+    plan.Tasks = std::move(kept);
 }
 
 }  // namespace kelvaro::cli

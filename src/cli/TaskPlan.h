@@ -11,10 +11,10 @@
 namespace kelvaro::cli {
 
 struct TaskPlan {
-    std::vector<FileTask> tasks;
-    std::vector<std::string> refused;  // one line per input that cannot be written, naming it
-    std::string error;                 // nothing can be done at all
-    std::vector<std::string> photos;   // every photo the run reads, refused ones included
+    std::vector<FileTask> Tasks;
+    std::vector<std::string> Refused;  // one line per input that cannot be written, naming it
+    std::string Error;                 // nothing can be done at all
+    std::vector<std::string> Photos;   // every photo the run reads, refused ones included
 };
 
 // Creates the output folder when several results go into one, or when `toFolder` says the

@@ -50,15 +50,15 @@ void ListLenses() {
 // The camera list as the window shows it for the chosen lens.
 void ListCameras(const CliOptions& options) {
     struct Printer : ChoiceList {
-        int position = 0;
-        void Clear() override { position = 0; }
-        void Add(const std::string& item) override { std::printf("%3d  %s\n", position++, item.c_str()); }
+        int Position = 0;
+        void Clear() override { Position = 0; }
+        void Add(const std::string& item) override { std::printf("%3d  %s\n", Position++, item.c_str()); }
         void SetEnabled(bool) override {}
         void Select(int) override {}
     } printer;
     LensModel lens;
-    StartEngine(lens, options.values);
-    SelectLens(lens, options.values.LensPosition + 1, options.values);
+    StartEngine(lens, options.Values);
+    SelectLens(lens, options.Values.LensPosition + 1, options.Values);
     FillCameraTable(lens, &printer);
 }
 
@@ -66,69 +66,69 @@ void ListCameras(const CliOptions& options) {
 // Every text passes TerminalSafe: file names reach the terminal only as text.
 class ProgressLine {
 public:
-    explicit ProgressLine(int total) : total_(total), terminal_(isatty(STDERR_FILENO) != 0) {}
+    explicit ProgressLine(int total) : Total(total), Terminal(isatty(STDERR_FILENO) != 0) {}
 
     void Show(int done, const std::string& name, int percent) {
-        if (!terminal_) return;
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::fprintf(stderr, "\r\033[K[%d/%d] %s %d%%", done, total_, TerminalSafe(name).c_str(), percent);
+        if (!Terminal) return;
+        std::lock_guard<std::mutex> lock(Mutex);
+        std::fprintf(stderr, "\r\033[K[%d/%d] %s %d%%", done, Total, TerminalSafe(name).c_str(), percent);
         std::fflush(stderr);
     }
 
     void Line(const std::string& text) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (terminal_) std::fprintf(stderr, "\r\033[K");
+        std::lock_guard<std::mutex> lock(Mutex);
+        if (Terminal) std::fprintf(stderr, "\r\033[K");
         std::fprintf(stderr, "%s\n", TerminalSafe(text).c_str());
     }
 
     void Finish() {
-        if (terminal_) std::fprintf(stderr, "\r\033[K");
+        if (Terminal) std::fprintf(stderr, "\r\033[K");
     }
 
 private:
-    int total_;
-    bool terminal_;
-    std::mutex mutex_;
+    int Total;
+    bool Terminal;
+    std::mutex Mutex;
 };
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(parsed.error).c_str());
+    if (!parsed.Error.empty()) {
+        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(parsed.Error).c_str());
         return kExitBadCommandLine;
     }
-    CliOptions options = parsed.options;
-    if (options.help) {
+    CliOptions options = parsed.Options;
+    if (options.Help) {
         std::fputs(UsageText().c_str(), stdout);
         return kExitSuccess;
     }
-    if (options.version) {
+    if (options.Version) {
         std::printf("kelvaro-cli %s\n", KELVARO_VERSION);
         return 0;
     }
-    if (options.listLenses || options.listCameras) {
-        if (options.listLenses) ListLenses();
-        if (options.listCameras) ListCameras(options);
+    if (options.ListLenses || options.ListCameras) {
+        if (options.ListLenses) ListLenses();
+        if (options.ListCameras) ListCameras(options);
         return 0;
     }
-    if (options.listPresets) return ListPresetsCommand();
-    if (!options.savePreset.empty()) return SavePresetCommand(options);
-    if (!options.from.empty()) {
-        const ListSeparator separator = options.fromNulSeparated ? ListSeparator::Nul : ListSeparator::Line;
-        if (const std::string problem = ReadInputList(options.from, separator, options.inputs); !problem.empty()) {
+    if (options.ListPresets) return ListPresetsCommand();
+    if (!options.SavePreset.empty()) return SavePresetCommand(options);
+    if (!options.From.empty()) {
+        const ListSeparator separator = options.FromNulSeparated ? ListSeparator::Nul : ListSeparator::Line;
+        if (const std::string problem = ReadInputList(options.From, separator, options.Inputs); !problem.empty()) {
             std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(problem).c_str());
             return kExitBadCommandLine;
         }
-        if (options.inputs.empty()) {
+        if (options.Inputs.empty()) {
             std::fprintf(stderr, "kelvaro-cli: option %s: no photo listed\n",
-                         options.fromNulSeparated ? "--from0" : "--from");
+                         options.FromNulSeparated ? "--from0" : "--from");
             return kExitBadCommandLine;
         }
     }
-    if (const Status fits = PhotoCorrector::CheckAgainstLens(options); !fits.ok()) {
-        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(fits.error).c_str());
+    if (const Status fits = PhotoCorrector::CheckAgainstLens(options); !fits.Ok()) {
+        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(fits.Error).c_str());
         return kExitBadCommandLine;
     }
     // Ctrl-C and SIGTERM remove the temporary file of a result in progress and end at once.
@@ -141,41 +141,41 @@ int main(int argc, char* argv[]) {
         createdFolders.RemoveEmpty();
         return code;
     };
-    TaskPlan plan = PlanTasks(options.inputs, options.output, createdFolders, options.recursive, !options.from.empty());
-    if (!plan.error.empty()) return failBeforeWork(plan.error, kExitPhotoNotWritten);
+    TaskPlan plan = PlanTasks(options.Inputs, options.Output, createdFolders, options.Recursive, !options.From.empty());
+    if (!plan.Error.empty()) return failBeforeWork(plan.Error, kExitPhotoNotWritten);
     // The report is one more file the run writes: never onto a photo or a result of the run.
-    if (!options.report.empty()) {
+    if (!options.Report.empty()) {
         std::vector<std::string> results;
-        for (const FileTask& task : plan.tasks) results.push_back(task.output);
-        if (const std::string clash = CheckSideFile(options.report, plan.photos, results); !clash.empty())
+        for (const FileTask& task : plan.Tasks) results.push_back(task.Output);
+        if (const std::string clash = CheckSideFile(options.Report, plan.Photos, results); !clash.empty())
             return failBeforeWork("option --report: " + clash + "; nothing done", kExitBadCommandLine);
     }
-    KeepShard(plan, options.shard, options.shards);
+    KeepShard(plan, options.Shard, options.Shards);
     {
         std::vector<std::string> cleaned;
-        for (const FileTask& task : plan.tasks) {
-            const std::string folder = std::filesystem::absolute(task.output).parent_path().string();
+        for (const FileTask& task : plan.Tasks) {
+            const std::string folder = std::filesystem::absolute(task.Output).parent_path().string();
             if (std::find(cleaned.begin(), cleaned.end(), folder) != cleaned.end()) continue;
             cleaned.push_back(folder);
             RemoveStaleTemporaries(folder);
         }
     }
-    RunReport runReport(options.report);
+    RunReport runReport(options.Report);
     if (!runReport.Error().empty()) return failBeforeWork(runReport.Error(), kExitBadCommandLine);
 
-    ProgressLine progress(static_cast<int>(plan.tasks.size()));
-    for (const std::string& refused : plan.refused) progress.Line("kelvaro-cli: " + refused);
+    ProgressLine progress(static_cast<int>(plan.Tasks.size()));
+    for (const std::string& refused : plan.Refused) progress.Line("kelvaro-cli: " + refused);
 
-    const std::string exiftool = options.metadata ? FindExifTool() : std::string();
-    if (options.metadata && exiftool.empty())
+    const std::string exiftool = options.Metadata ? FindExifTool() : std::string();
+    if (options.Metadata && exiftool.empty())
         progress.Line("kelvaro-cli: exiftool not found; results are written without metadata");
 
-    int jobs = std::max(1, std::min<int>(options.jobs, static_cast<int>(plan.tasks.size())));
+    int jobs = std::max(1, std::min<int>(options.Jobs, static_cast<int>(plan.Tasks.size())));
     if (jobs > 1) {
         const std::uint64_t limit =
-            options.memoryLimitMB > 0 ? options.memoryLimitMB << 20 : DefaultDecodeMemoryLimit();
+            options.MemoryLimitMb > 0 ? options.MemoryLimitMb << 20 : DefaultDecodeMemoryLimit();
         std::uint64_t perJob = 0;
-        for (const FileTask& task : plan.tasks) perJob = std::max(perJob, JobMemoryNeed(task.input, limit));
+        for (const FileTask& task : plan.Tasks) perJob = std::max(perJob, JobMemoryNeed(task.Input, limit));
         const int fitting = JobsWithinMemory(jobs, perJob, limit);
         if (fitting < jobs) {
             progress.Line("kelvaro-cli: running " + std::to_string(fitting) + " jobs instead of " +
@@ -187,7 +187,7 @@ int main(int argc, char* argv[]) {
     const int renderThreads = std::max(1, DefaultRenderThreads() / jobs);
     std::atomic<size_t> next{0};
     std::atomic<int> done{0};
-    std::atomic<int> failed{static_cast<int>(plan.refused.size())};
+    std::atomic<int> failed{static_cast<int>(plan.Refused.size())};
     std::atomic<int> withoutMetadata{0};
     std::atomic<int> written{0};
 
@@ -195,54 +195,54 @@ int main(int argc, char* argv[]) {
     LensIdReader lensIds;
     // A single photo is on disk when kelvaro-cli ends; a batch waits for the disk
     // once, after its last photo, instead of after every one.
-    const bool batch = plan.tasks.size() > 1;
+    const bool batch = plan.Tasks.size() > 1;
     // A worker's thread ends only when every photo is done: the helpers a thread starts die
     // with it (ChildProcess.h), and the one ExifTool may still be answering the others.
     std::latch allDone(jobs);
     auto worker = [&] {
         PhotoCorrector corrector(options, renderThreads, exiftool, &lensIds, !batch);
-        for (size_t i = next++; i < plan.tasks.size(); i = next++) {
-            const FileTask& task = plan.tasks[i];
+        for (size_t i = next++; i < plan.Tasks.size(); i = next++) {
+            const FileTask& task = plan.Tasks[i];
             const int number = done + 1;
             ReportLine line;
-            line.input = task.input;
-            line.output = task.output;
+            line.Input = task.Input;
+            line.Output = task.Output;
             std::error_code ec;
             // Results are published whole, so one that exists is complete.
-            if (options.skipExisting && std::filesystem::exists(task.output, ec)) {
+            if (options.SkipExisting && std::filesystem::exists(task.Output, ec)) {
                 ++done;
-                line.skipped = true;
+                line.Skipped = true;
                 runReport.Add(line);
                 continue;
             }
             const auto started = std::chrono::steady_clock::now();
-            if (const auto folder = std::filesystem::path(task.output).parent_path(); !folder.empty())
+            if (const auto folder = std::filesystem::path(task.Output).parent_path(); !folder.empty())
                 createdFolders.Make(folder.string(), ec);
             const CorrectionReport report =
-                corrector.Correct(task, [&](int percent) { progress.Show(number, task.input, percent); });
+                corrector.Correct(task, [&](int percent) { progress.Show(number, task.Input, percent); });
             ++done;
-            if (options.verbose && !corrector.LastChoice().empty())
-                progress.Line(task.input + ": " + corrector.LastChoice());
+            if (options.Verbose && !corrector.LastChoice().empty())
+                progress.Line(task.Input + ": " + corrector.LastChoice());
             // What this photo was corrected with, its own lens where it named one.
-            line.lens = corrector.Used().LensPosition + 1;
-            line.camera = corrector.Used().CameraPosition;
-            line.focal = corrector.Used().FocalLength;
-            line.detected = report.detected;
-            line.width = report.width;
-            line.height = report.height;
-            line.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            line.error = report.status.error;
+            line.Lens = corrector.Used().LensPosition + 1;
+            line.Camera = corrector.Used().CameraPosition;
+            line.Focal = corrector.Used().FocalLength;
+            line.Detected = report.Detected;
+            line.Width = report.Width;
+            line.Height = report.Height;
+            line.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            line.Error = report.Result.Error;
             runReport.Add(line);
-            if (!report.status.ok()) {
+            if (!report.Result.Ok()) {
                 ++failed;
-                progress.Line("kelvaro-cli: " + report.status.error);
+                progress.Line("kelvaro-cli: " + report.Result.Error);
                 continue;
             }
-            if (!report.damage.empty()) progress.Line("kelvaro-cli: warning: " + report.damage);
-            if (!report.metadataProblem.empty()) {
+            if (!report.Damage.empty()) progress.Line("kelvaro-cli: warning: " + report.Damage);
+            if (!report.MetadataProblem.empty()) {
                 ++withoutMetadata;
-                progress.Line("kelvaro-cli: " + report.metadataProblem);
-            } else if (options.metadata && exiftool.empty()) {
+                progress.Line("kelvaro-cli: " + report.MetadataProblem);
+            } else if (options.Metadata && exiftool.empty()) {
                 ++withoutMetadata;  // said once, above
             }
             ++written;
@@ -256,12 +256,12 @@ int main(int argc, char* argv[]) {
 
     if (batch) {
         std::vector<std::string> synced;
-        for (const FileTask& task : plan.tasks) {
-            const std::string folder = std::filesystem::absolute(task.output).parent_path().string();
+        for (const FileTask& task : plan.Tasks) {
+            const std::string folder = std::filesystem::absolute(task.Output).parent_path().string();
             if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
             synced.push_back(folder);
-            if (const Status s = SyncFileSystem(folder); !s.ok()) {
-                progress.Line("kelvaro-cli: " + s.error);
+            if (const Status s = SyncFileSystem(folder); !s.Ok()) {
+                progress.Line("kelvaro-cli: " + s.Error);
                 ++failed;
             }
         }

@@ -27,33 +27,33 @@ void CylindricalVWide(AspectPresets& p, Band band, bool fitCorners, bool linear,
     const bool fourThree = band == Band::FourThree;
     if (!fitCorners) {
         p.PaniniH = 0.2f;
-        if (!linear) p.hvOffset = fourThree ? -12 : -10;
+        if (!linear) p.HvOffset = fourThree ? -12 : -10;
     } else if (fourThree) {
         p.PaniniH = 0.04f;
         if (linear) {
-            p.hvOffset = 9;
-            p.scaleOffset = -9;
+            p.HvOffset = 9;
+            p.ScaleOffset = -9;
         }
     } else if (linear) {
         p.PaniniH = lensType == kLensTypeCircularFisheye ? 0.1f : 0.025f;
-        p.hvOffset = 2;
+        p.HvOffset = 2;
     }
 }
 
 void CylindricalVTall(AspectPresets& p, bool fitCorners, bool linear) {
     if (fitCorners) p.PaniniH = 0.2f;
     p.PaniniV = 0.2f;
-    p.hvOffset = linear ? -58 : -25;
-    p.scaleOffset = linear ? 37 : 20;
+    p.HvOffset = linear ? -58 : -25;
+    p.ScaleOffset = linear ? 37 : 20;
 }
 
 void CylindricalHWide(AspectPresets& p, bool fitCorners, bool linear) {
     p.PaniniH = 0.2f;
     if (!fitCorners) {
-        p.hvOffset = linear ? 27 : -15;
+        p.HvOffset = linear ? 27 : -15;
     } else {
         p.PaniniV = 1.0f;
-        p.hvOffset = linear ? 30 : 22;
+        p.HvOffset = linear ? 30 : 22;
     }
 }
 
@@ -64,18 +64,18 @@ void CylindricalHTall(AspectPresets& p, Band band, bool fitCorners, bool linear)
     if (!fitCorners) {
         p.PaniniV = 0.2f;
         if (fourThree)
-            p.hvOffset = 1;
+            p.HvOffset = 1;
         else if (linear)
-            p.hvOffset = -2;
+            p.HvOffset = -2;
         return;
     }
     p.PaniniV = 0.04f;
     if (fourThree) {
-        p.hvOffset = linear ? -7 : 1;
-        p.scaleOffset = linear ? 7 : 0;
+        p.HvOffset = linear ? -7 : 1;
+        p.ScaleOffset = linear ? 7 : 0;
     } else if (linear) {
-        p.hvOffset = -2;
-        p.scaleOffset = 2;
+        p.HvOffset = -2;
+        p.ScaleOffset = 2;
     }
 }
 
@@ -105,11 +105,11 @@ double CurveGain(const LensModel& lens, float r) { return r > 0.0f ? CurveForwar
 // One cylinder axis of the fit search: its positions, the source edge the
 // output's edge must reach across it, and how a found factor is stored.
 struct FitAxis {
-    int lastPosition;   // 4 x (output extent along the axis - 1)
-    double target;      // the source edge: (source extent across / 2) / F
-    double ratio;       // source over output extent across the axis
-    float lowestStart;  // a position's search starts no lower than this
-    float storedScale;  // the table keeps the found factor times this
+    int LastPosition;   // 4 x (output extent along the axis - 1)
+    double Target;      // the source edge: (source extent across / 2) / F
+    double Ratio;       // source over output extent across the axis
+    float LowestStart;  // a position's search starts no lower than this
+    float StoredScale;  // the table keeps the found factor times this
 };
 
 // EdgePoint(position) gives the output edge point at that position along the
@@ -120,17 +120,17 @@ void FillAlongAxis(const LensModel& lens, const MappingSetup& s, double toleranc
                    EdgePoint edgePoint, std::vector<float>& table) {
     float k = 0.5f;  // carried from position to position, once per render
     int j = 0;
-    for (int i = 0; i <= axis.lastPosition; ++i) {
+    for (int i = 0; i <= axis.LastPosition; ++i) {
         const float position = static_cast<float>(i) / 4.0f * s.S;
         const auto [along, across] = edgePoint(position);
-        k = std::max(k - 0.2f, axis.lowestStart);
-        k = BracketFitFactor(k, tolerance, axis.target, [&](float trial) {
+        k = std::max(k - 0.2f, axis.LowestStart);
+        k = BracketFitFactor(k, tolerance, axis.Target, [&](float trial) {
             const float scaled = trial * across;
             const float r = std::sqrt(along * along + scaled * scaled) * s.F / s.R0;
-            return CurveGain(lens, r) * axis.ratio * scaled - axis.target;
+            return CurveGain(lens, r) * axis.Ratio * scaled - axis.Target;
         });
         const long reach = std::lrint(4.0f * position);
-        for (; j <= reach && j <= kFitTableLast; ++j) table.push_back(k * axis.storedScale);
+        for (; j <= reach && j <= kFitTableLast; ++j) table.push_back(k * axis.StoredScale);
     }
 }
 
@@ -156,42 +156,43 @@ AspectPresets ChooseAspectPresets(ProjectionKind projection, int W, int H, bool 
 
 void FillFitTable(const LensModel& lens, const MappingSetup& s, bool quickPass, std::vector<float>& table) {
     table.clear();
-    if (!IsCylindrical(s.projection)) return;
+    if (!IsCylindrical(s.Projection)) return;
     const double tolerance = quickPass ? 0.01 : 0.0001;
-    const float E = s.S * s.halfLong;
+    const float E = s.S * s.HalfLong;
     const float F = s.F;
     const float bandScale = (F - 1.0f) * 0.22f + 1.0f;
     using EdgePoint = std::pair<float, float>;
 
-    if (s.projection == ProjectionKind::CylindricalV) {
+    if (s.Projection == ProjectionKind::CylindricalV) {
         // The axis is horizontal; the factor scales the top and bottom edge's height.
-        const FitAxis axis{4 * (s.W - 1), (s.srcH / 2.0) / F, static_cast<double>(s.srcH) / s.H, -0.09f, 0.997f};
+        const FitAxis axis{4 * (s.W - 1), (s.SourceHeight / 2.0) / F, static_cast<double>(s.SourceHeight) / s.H, -0.09f,
+                           0.997f};
         const float v = static_cast<float>(s.H - 1) / 2.0f * s.S / F;
         FillAlongAxis(
             lens, s, tolerance, axis,
             [&](float u) -> EdgePoint {
-                if (s.portrait)
-                    return {s.linear ? CenterEdgesH(s, u, s.halfW) : PaniniAxisH(s, u, E, s.halfAngleH / bandScale),
-                            PaniniAxisV(s, v, E, s.halfAngleV)};
-                return {PaniniAxisH(s, u, E, s.halfAngleH),
-                        s.linear ? CenterEdgesV(s, v, s.halfH) : PaniniAxisV(s, v, E, s.halfAngleV / F)};
+                if (s.Portrait)
+                    return {s.Linear ? CenterEdgesH(s, u, s.HalfWidth) : PaniniAxisH(s, u, E, s.HalfAngleH / bandScale),
+                            PaniniAxisV(s, v, E, s.HalfAngleV)};
+                return {PaniniAxisH(s, u, E, s.HalfAngleH),
+                        s.Linear ? CenterEdgesV(s, v, s.HalfHeight) : PaniniAxisV(s, v, E, s.HalfAngleV / F)};
             },
             table);
     } else {
         // The axis is vertical; the factor scales the left and right edge's width.
-        const FitAxis axis{4 * (s.H - 1), (s.srcW / 2.0) / F, static_cast<double>(s.srcW) / s.W,
+        const FitAxis axis{4 * (s.H - 1), (s.SourceWidth / 2.0) / F, static_cast<double>(s.SourceWidth) / s.W,
                            -std::numeric_limits<float>::infinity(), 1.0f};
         const float u = static_cast<float>(s.W - 1) / 2.0f * s.S / F;
         FillAlongAxis(
             lens, s, tolerance, axis,
             [&](float v) -> EdgePoint {
-                if (s.portrait)
-                    return {PaniniAxisV(s, v, E, s.halfAngleV),
-                            s.linear ? CenterEdgesH(s, u, s.halfW) : PaniniAxisH(s, u, E, s.halfAngleH / F)};
+                if (s.Portrait)
+                    return {PaniniAxisV(s, v, E, s.HalfAngleV),
+                            s.Linear ? CenterEdgesH(s, u, s.HalfWidth) : PaniniAxisH(s, u, E, s.HalfAngleH / F)};
                 // The horizontal centre/edges mapping with the half height: the presets
                 // were tuned with it.
-                return {s.linear ? CenterEdgesH(s, v, s.halfH) : PaniniAxisV(s, v, E, s.halfAngleV / bandScale),
-                        PaniniAxisH(s, u, E, s.halfAngleH)};
+                return {s.Linear ? CenterEdgesH(s, v, s.HalfHeight) : PaniniAxisV(s, v, E, s.HalfAngleV / bandScale),
+                        PaniniAxisH(s, u, E, s.HalfAngleH)};
             },
             table);
     }

@@ -14,8 +14,8 @@ namespace kelvaro {
 struct AspectPresets {
     float PaniniH = 0.0f;
     float PaniniV = 0.0f;
-    int hvOffset = 0;
-    int scaleOffset = 0;
+    int HvOffset = 0;
+    int ScaleOffset = 0;
 };
 
 AspectPresets ChooseAspectPresets(ProjectionKind projection, int W, int H, bool fitCorners, bool linear, int lensType);

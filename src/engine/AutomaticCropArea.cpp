@@ -22,10 +22,10 @@ enum Edge : std::uint8_t { kPastRight = 1, kPastLeft = 2, kPastBottom = 4, kPast
 std::uint8_t EdgesPast(const PassGeometry& g, const SourceOffset& p) {
     if (g.Covered(p)) return 0;
     std::uint8_t e = 0;
-    if (p.Xs + g.halfSrcW >= static_cast<float>(g.srcW)) e |= kPastRight;
-    if (p.Xs + g.halfSrcW <= 0.0f) e |= kPastLeft;
-    if (p.Ys + g.halfSrcH >= static_cast<float>(g.srcH)) e |= kPastBottom;
-    if (p.Ys + g.halfSrcH <= 0.0f) e |= kPastTop;
+    if (p.Xs + g.HalfSourceWidth >= static_cast<float>(g.SourceWidth)) e |= kPastRight;
+    if (p.Xs + g.HalfSourceWidth <= 0.0f) e |= kPastLeft;
+    if (p.Ys + g.HalfSourceHeight >= static_cast<float>(g.SourceHeight)) e |= kPastBottom;
+    if (p.Ys + g.HalfSourceHeight <= 0.0f) e |= kPastTop;
     return e;
 }
 
@@ -37,24 +37,24 @@ struct Bounds {
 class CoverWalk {
 public:
     CoverWalk(const PixelMapper& map, const PassGeometry& g)
-        : map_(map), g_(g), width_(map.setup.W), height_(map.setup.H) {
-        margin_ = kMarginPer1024 * std::max(width_, height_) / 1024.0;
-        bounds_.Right = width_;
-        bounds_.Bottom = height_;
+        : Map(map), Geometry(g), Width(map.Setup.W), Height(map.Setup.H) {
+        Margin = kMarginPer1024 * std::max(Width, Height) / 1024.0;
+        Kept.Right = Width;
+        Kept.Bottom = Height;
     }
 
-    std::uint8_t At(int x, int y) const { return EdgesPast(g_, map_(x, y)); }
+    std::uint8_t At(int x, int y) const { return EdgesPast(Geometry, Map(x, y)); }
 
-    bool RowInside(int y) const { return bounds_.Top + margin_ < y && y < bounds_.Bottom - margin_; }
-    bool ColumnInside(int x) const { return bounds_.Left + margin_ < x && x < bounds_.Right - margin_; }
+    bool RowInside(int y) const { return Kept.Top + Margin < y && y < Kept.Bottom - Margin; }
+    bool ColumnInside(int x) const { return Kept.Left + Margin < x && x < Kept.Right - Margin; }
 
     // The order of the four tests is part of the rule: each sees the bounds as the
     // previous ones left them.
     void Visit(std::uint8_t edges, int x, int y) {
-        if ((edges & kPastRight) && x < bounds_.Right && RowInside(y)) bounds_.Right = x;
-        if ((edges & kPastLeft) && x > bounds_.Left && RowInside(y)) bounds_.Left = x;
-        if ((edges & kPastBottom) && y < bounds_.Bottom && ColumnInside(x)) bounds_.Bottom = y;
-        if ((edges & kPastTop) && y > bounds_.Top && ColumnInside(x)) bounds_.Top = y;
+        if ((edges & kPastRight) && x < Kept.Right && RowInside(y)) Kept.Right = x;
+        if ((edges & kPastLeft) && x > Kept.Left && RowInside(y)) Kept.Left = x;
+        if ((edges & kPastBottom) && y < Kept.Bottom && ColumnInside(x)) Kept.Bottom = y;
+        if ((edges & kPastTop) && y > Kept.Top && ColumnInside(x)) Kept.Top = y;
     }
 
     // Column by column, walking up each column.
@@ -65,13 +65,13 @@ public:
     }
 
     bool ColumnHas(int x, std::uint8_t edge) const {
-        for (int y = 0; y < height_; ++y)
+        for (int y = 0; y < Height; ++y)
             if (RowInside(y) && (At(x, y) & edge)) return true;
         return false;
     }
 
     bool RowHas(int y, std::uint8_t edge) const {
-        for (int x = 0; x < width_; ++x)
+        for (int x = 0; x < Width; ++x)
             if (ColumnInside(x) && (At(x, y) & edge)) return true;
         return false;
     }
@@ -92,28 +92,28 @@ public:
         const auto lastButOne = [](const std::vector<int>& lines) {
             return lines.size() > 1 ? lines[lines.size() - 2] : lines.back();
         };
-        const int leftFrom = bounds_.Left < 0 ? secondLine(columns) : after(columns, bounds_.Left);
-        for (int x = leftFrom - 1; x > bounds_.Left; --x)
+        const int leftFrom = Kept.Left < 0 ? secondLine(columns) : after(columns, Kept.Left);
+        for (int x = leftFrom - 1; x > Kept.Left; --x)
             if (ColumnHas(x, kPastLeft)) {
-                bounds_.Left = x;
+                Kept.Left = x;
                 break;
             }
-        const int rightFrom = bounds_.Right >= width_ ? lastButOne(columns) : before(columns, bounds_.Right);
-        for (int x = rightFrom + 1; x < bounds_.Right; ++x)
+        const int rightFrom = Kept.Right >= Width ? lastButOne(columns) : before(columns, Kept.Right);
+        for (int x = rightFrom + 1; x < Kept.Right; ++x)
             if (ColumnHas(x, kPastRight)) {
-                bounds_.Right = x;
+                Kept.Right = x;
                 break;
             }
-        const int topFrom = bounds_.Top < 0 ? secondLine(rows) : after(rows, bounds_.Top);
-        for (int y = topFrom - 1; y > bounds_.Top; --y)
+        const int topFrom = Kept.Top < 0 ? secondLine(rows) : after(rows, Kept.Top);
+        for (int y = topFrom - 1; y > Kept.Top; --y)
             if (RowHas(y, kPastTop)) {
-                bounds_.Top = y;
+                Kept.Top = y;
                 break;
             }
-        const int bottomFrom = bounds_.Bottom >= height_ ? lastButOne(rows) : before(rows, bounds_.Bottom);
-        for (int y = bottomFrom + 1; y < bounds_.Bottom; ++y)
+        const int bottomFrom = Kept.Bottom >= Height ? lastButOne(rows) : before(rows, Kept.Bottom);
+        for (int y = bottomFrom + 1; y < Kept.Bottom; ++y)
             if (RowHas(y, kPastBottom)) {
-                bounds_.Bottom = y;
+                Kept.Bottom = y;
                 break;
             }
     }
@@ -122,20 +122,20 @@ public:
     // other bounds: a thin uncovered tip the grid stepped over moves the bound on. The
     // middle fifth is never entered (`keep` holds its edges).
     void Tighten(const CropRect& keep) {
-        while (bounds_.Left + 1 < keep.Left && ColumnHas(bounds_.Left + 1, kPastLeft)) ++bounds_.Left;
-        while (bounds_.Right - 1 >= keep.Right && ColumnHas(bounds_.Right - 1, kPastRight)) --bounds_.Right;
-        while (bounds_.Top + 1 < keep.Top && RowHas(bounds_.Top + 1, kPastTop)) ++bounds_.Top;
-        while (bounds_.Bottom - 1 >= keep.Bottom && RowHas(bounds_.Bottom - 1, kPastBottom)) --bounds_.Bottom;
+        while (Kept.Left + 1 < keep.Left && ColumnHas(Kept.Left + 1, kPastLeft)) ++Kept.Left;
+        while (Kept.Right - 1 >= keep.Right && ColumnHas(Kept.Right - 1, kPastRight)) --Kept.Right;
+        while (Kept.Top + 1 < keep.Top && RowHas(Kept.Top + 1, kPastTop)) ++Kept.Top;
+        while (Kept.Bottom - 1 >= keep.Bottom && RowHas(Kept.Bottom - 1, kPastBottom)) --Kept.Bottom;
     }
 
-    const Bounds& Result() const { return bounds_; }
+    const Bounds& Result() const { return Kept; }
 
 private:
-    const PixelMapper& map_;
-    const PassGeometry& g_;
-    int width_, height_;
-    double margin_ = 0.0;
-    Bounds bounds_;
+    const PixelMapper& Map;
+    const PassGeometry& Geometry;
+    int Width, Height;
+    double Margin = 0.0;
+    Bounds Kept;
 };
 
 // Every step-th line and the last one.
@@ -171,7 +171,7 @@ CropRect FinishAutomaticCrop(int left, int top, int right, int bottom, int W, in
 }
 
 CropRect AutomaticCropArea(const PixelMapper& map, const PassGeometry& g, bool keepProportions) {
-    const int W = map.setup.W, H = map.setup.H;
+    const int W = map.Setup.W, H = map.Setup.H;
     if (W <= 0 || H <= 0) return {0, 0, std::max(W, 0), std::max(H, 0)};
     const int step = std::max(1, (std::max(W, H) + kGridLongSide - 1) / kGridLongSide);
     const std::vector<int> columns = GridLines(W, step);

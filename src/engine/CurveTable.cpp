@@ -18,32 +18,32 @@ constexpr double kTolerance = 0.001;
 
 float RadialCurveTable::ExactFactor(const MappingSetup& s, float squaredRadius) {
     const float r = std::sqrt(squaredRadius) * s.F / s.R0;
-    return r > 0.0f ? static_cast<float>(CurveForward(*s.lens, r) / r) : 1.0f;
+    return r > 0.0f ? static_cast<float>(CurveForward(*s.Lens, r) / r) : 1.0f;
 }
 
 double RadialCurveTable::Fill(const MappingSetup& s, double top, int entries, int& misses) {
-    factors_.assign(static_cast<std::size_t>(entries) + 1, 0.0f);
+    Factors.assign(static_cast<std::size_t>(entries) + 1, 0.0f);
     const double step = top / entries;
-    inverseStep_ = static_cast<float>(1.0 / step);
-    lastPlace_ = static_cast<float>(entries);
+    InverseEntryStep = static_cast<float>(1.0 / step);
+    LastPlace = static_cast<float>(entries);
     // The exact path's factor at a radius, from the squared radius as a pixel would give it.
     auto exact = [&](double radius) { return static_cast<double>(ExactFactor(s, static_cast<float>(radius * radius))); };
-    for (int i = 1; i <= entries; ++i) factors_[i] = static_cast<float>(exact(step * i));
+    for (int i = 1; i <= entries; ++i) Factors[i] = static_cast<float>(exact(step * i));
     // At the centre the factor multiplies a zero; the entry only shapes the first interval.
-    factors_[0] = 2.0f * factors_[1] - factors_[2];
+    Factors[0] = 2.0f * Factors[1] - Factors[2];
 
     // Point-based curves answer from their lookup up to ideal radius 2, in steps no
     // table could follow; the table serves only past it.
     const double idealPerUnit = static_cast<double>(s.F) / s.R0;
-    const bool lookup = s.lens->CurveKind != kCurveArctangent;
-    lookupPlace_ = lookup ? static_cast<float>(2.0 / idealPerUnit / step) : -1.0f;
-    const double toPixels = std::max(s.sx, s.sy);
+    const bool lookup = s.Lens->CurveKind != kCurveArctangent;
+    LookupEnd = lookup ? static_cast<float>(2.0 / idealPerUnit / step) : -1.0f;
+    const double toPixels = std::max(s.Sx, s.Sy);
     std::vector<int> missed;
     double largest = 0.0;
     for (int i = 0; i < entries; ++i) {
-        if (i + 1 < lookupPlace_) continue;
+        if (i + 1 < LookupEnd) continue;
         const double middle = step * (i + 0.5);
-        const double a = factors_[i], b = factors_[i + 1];
+        const double a = Factors[i], b = Factors[i + 1];
         const double error = std::fabs(0.5 * (a + b) - exact(middle)) * middle * toPixels;
         if (!(error <= kTolerance)) {
             missed.push_back(i);
@@ -52,7 +52,7 @@ double RadialCurveTable::Fill(const MappingSetup& s, double top, int entries, in
         largest = std::max(largest, error);
     }
     const float none = std::numeric_limits<float>::quiet_NaN();
-    for (int i : missed) factors_[i] = factors_[i + 1] = none;
+    for (int i : missed) Factors[i] = Factors[i + 1] = none;
     misses = static_cast<int>(missed.size());
     return largest;
 }
@@ -65,7 +65,7 @@ void RadialCurveTable::Build(const MappingSetup& s, float maxSquaredRadius) {
         int misses = 0;
         const double largest = Fill(s, top, entries, misses);
         if (misses * 64 <= entries || entries >= kMostEntries) {
-            edgeMargin_ = static_cast<float>(std::max(0.01, 2.0 * largest));
+            EdgeMarginPixels = static_cast<float>(std::max(0.01, 2.0 * largest));
             return;
         }
     }

@@ -26,12 +26,12 @@ public:
     void Build(const MappingSetup& s, float maxSquaredRadius);
 
     [[gnu::always_inline]] float Factor(const MappingSetup& s, float squaredRadius) const {
-        const float t = std::sqrt(squaredRadius) * inverseStep_;
+        const float t = std::sqrt(squaredRadius) * InverseEntryStep;
         // Also false for a NaN or an infinite radius, which the exact curve takes as it comes.
-        if (!(t < lastPlace_) || t < lookupPlace_) return ExactFactor(s, squaredRadius);
+        if (!(t < LastPlace) || t < LookupEnd) return ExactFactor(s, squaredRadius);
         const int i = static_cast<int>(t);
         const float f = t - static_cast<float>(i);
-        const float v = factors_[i] + f * (factors_[i + 1] - factors_[i]);
+        const float v = Factors[i] + f * (Factors[i + 1] - Factors[i]);
         // Entries the table could not follow are NaN, and so is whatever reads them.
         return v == v ? v : ExactFactor(s, squaredRadius);
     }
@@ -40,28 +40,28 @@ public:
     static float ExactFactor(const MappingSetup& s, float squaredRadius);
 
     // Entries() + 1 factors, and what turns a radius into a place among them.
-    const float* Entries() const { return factors_.data(); }
-    int EntryCount() const { return static_cast<int>(factors_.size()) - 1; }
-    float InverseStep() const { return inverseStep_; }
+    const float* Entries() const { return Factors.data(); }
+    int EntryCount() const { return static_cast<int>(Factors.size()) - 1; }
+    float InverseStep() const { return InverseEntryStep; }
 
     // Below this place the curve answers from its own lookup, which is as cheap
     // as the table and the only way to give its steps exactly; -1 for curves without one.
-    float LookupPlace() const { return lookupPlace_; }
+    float LookupPlace() const { return LookupEnd; }
 
     // A source position the table gives this close to the photo's edge (in source
     // pixels) may lie on the other side of it exactly: the caller maps it exactly.
-    float EdgeMargin() const { return edgeMargin_; }
+    float EdgeMargin() const { return EdgeMarginPixels; }
 
 private:
     // Fills `entries` intervals over [0, top] and returns the largest error found
     // between entries in source pixels, marking the intervals past `tolerance` NaN.
     double Fill(const MappingSetup& s, double top, int entries, int& misses);
 
-    std::vector<float> factors_;
-    float inverseStep_ = 0.0f;
-    float lastPlace_ = 0.0f;
-    float lookupPlace_ = -1.0f;
-    float edgeMargin_ = 0.01f;
+    std::vector<float> Factors;
+    float InverseEntryStep = 0.0f;
+    float LastPlace = 0.0f;
+    float LookupEnd = -1.0f;
+    float EdgeMarginPixels = 0.01f;
 };
 
 // MapFromProjection with the curve's factor from the table.

@@ -5,8 +5,8 @@ namespace kelvaro {
 namespace {
 
 struct StretchPoint {
-    float c;
-    float factor;
+    float C;
+    float Factor;
 };
 
 // Descending; a c equal to a point belongs to the segment below it.
@@ -23,14 +23,14 @@ constexpr int kDefaultCircularLens = 2;
 float FocalStretchFactor(const LensModel& lens, float v) {
     if (lens.LensIndex != kDefaultCircularLens) return lens.LensStretch;
     const double c = 1.5 * static_cast<double>(v);
-    if (c > kCircularStretch[0].c) return 1.0f;
+    if (c > kCircularStretch[0].C) return 1.0f;
     constexpr int count = sizeof kCircularStretch / sizeof kCircularStretch[0];
     for (int i = 1; i < count; ++i) {
         const StretchPoint& low = kCircularStretch[i];
-        if (c > low.c) {
+        if (c > low.C) {
             const StretchPoint& high = kCircularStretch[i - 1];
-            return static_cast<float>(((c - low.c) * high.factor + (high.c - c) * low.factor) /
-                                      (static_cast<double>(high.c) - low.c));
+            return static_cast<float>(((c - low.C) * high.Factor + (high.C - c) * low.Factor) /
+                                      (static_cast<double>(high.C) - low.C));
         }
     }
     return 3.0f;

@@ -15,27 +15,27 @@ namespace {
 // Who renders and who writes: a band may be rendered once its slot is free,
 // and the next band in order is written by whichever thread is free first.
 struct BandSchedule {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<char> rendered;
-    int nextToRender = 0;
-    int written = 0;
-    bool writing = false;
-    bool failed = false;
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::vector<char> Rendered;
+    int NextToRender = 0;
+    int Written = 0;
+    bool Writing = false;
+    bool Failed = false;
 };
 
 }  // namespace
 
 float LargestSquaredRadius(const PixelMapper& map, const CropRect& area) {
-    const MappingSetup& s = map.setup;
+    const MappingSetup& s = map.Setup;
     constexpr int kGrid = 16;
     float largest = 0.0f;
     if (area.Right <= area.Left || area.Bottom <= area.Top) return largest;
     auto visit = [&](int x, int y) {
         float X, Y;
         map.Projected(x, y, X, Y);
-        if (s.perspectiveV.active) PerspectiveV(s, X, Y);
-        if (s.perspectiveH.active) PerspectiveH(s, X, Y);
+        if (s.PerspectiveV.Active) PerspectiveV(s, X, Y);
+        if (s.PerspectiveH.Active) PerspectiveH(s, X, Y);
         const float q = X * X + Y * Y;
         if (q > largest && std::isfinite(q)) largest = q;  // NaN and infinity are left to the exact curve
     };
@@ -61,26 +61,26 @@ bool RenderBands(const RenderControl& control, bool showProgress, const FullSize
     auto rowsOf = [&](int band) { return std::min(bandRows, height - band * bandRows); };
 
     BandSchedule schedule;
-    schedule.rendered.assign(static_cast<std::size_t>(bands), 0);
+    schedule.Rendered.assign(static_cast<std::size_t>(bands), 0);
 
     const bool reports = showProgress && control.Progress;
     auto work = [&](bool reportsProgress) {
-        std::unique_lock<std::mutex> held(schedule.lock);
+        std::unique_lock<std::mutex> held(schedule.Lock);
         for (;;) {
-            if (schedule.failed || schedule.written == bands) break;
+            if (schedule.Failed || schedule.Written == bands) break;
             bool worked = false;
-            if (!schedule.writing && schedule.rendered[static_cast<std::size_t>(schedule.written)]) {
-                const int band = schedule.written;
-                schedule.writing = true;
+            if (!schedule.Writing && schedule.Rendered[static_cast<std::size_t>(schedule.Written)]) {
+                const int band = schedule.Written;
+                schedule.Writing = true;
                 held.unlock();
                 const bool ok = sink.WriteBand(band, band % slots, rowsOf(band));
                 held.lock();
-                schedule.writing = false;
-                ++schedule.written;
-                schedule.failed = schedule.failed || !ok;
+                schedule.Writing = false;
+                ++schedule.Written;
+                schedule.Failed = schedule.Failed || !ok;
                 worked = true;
-            } else if (schedule.nextToRender < bands && schedule.nextToRender < schedule.written + slots) {
-                const int band = schedule.nextToRender++;
+            } else if (schedule.NextToRender < bands && schedule.NextToRender < schedule.Written + slots) {
+                const int band = schedule.NextToRender++;
                 held.unlock();
                 const int rows = rowsOf(band);
                 const ImageBuffer target = sink.BandTarget(band, band % slots, rows);
@@ -91,25 +91,25 @@ bool RenderBands(const RenderControl& control, bool showProgress, const FullSize
                                      target.BytesPerPixel);
                 const bool ok = arrived && sink.FinishBand(band, band % slots, rows);
                 held.lock();
-                schedule.rendered[static_cast<std::size_t>(band)] = 1;
-                schedule.failed = schedule.failed || !ok;
+                schedule.Rendered[static_cast<std::size_t>(band)] = 1;
+                schedule.Failed = schedule.Failed || !ok;
                 worked = true;
             }
             if (worked) {
                 // A stop leaves the bands after those in hand unrendered.
-                schedule.failed = schedule.failed || control.StopRequested();
-                schedule.changed.notify_all();
-                if (reportsProgress && !schedule.failed) {
-                    const int percent = schedule.written * 100 / std::max(bands, 1);
+                schedule.Failed = schedule.Failed || control.StopRequested();
+                schedule.Changed.notify_all();
+                if (reportsProgress && !schedule.Failed) {
+                    const int percent = schedule.Written * 100 / std::max(bands, 1);
                     held.unlock();
                     control.Progress(percent);
                     held.lock();
                 }
                 continue;
             }
-            schedule.changed.wait(held);
+            schedule.Changed.wait(held);
         }
-        schedule.changed.notify_all();
+        schedule.Changed.notify_all();
     };
     {
         std::vector<std::jthread> helpers;
@@ -117,8 +117,8 @@ bool RenderBands(const RenderControl& control, bool showProgress, const FullSize
         for (int t = 1; t < threads; ++t) helpers.emplace_back(work, false);
         work(reports);
     }
-    if (reports && !schedule.failed) control.Progress(100);
-    return !schedule.failed;
+    if (reports && !schedule.Failed) control.Progress(100);
+    return !schedule.Failed;
 }
 
 }  // namespace kelvaro

@@ -30,8 +30,9 @@ constexpr int kMappingBatch = 64;
     const float margin = curve.EdgeMargin();
     float X, Y;
     map.Projected(x, y, X, Y);
-    const SourceOffset s = MapFromProjectionTabled(map.setup, curve, X, Y);
-    if (std::fabs(std::fabs(s.Xs) - g.halfSrcW) < margin || std::fabs(std::fabs(s.Ys) - g.halfSrcH) < margin)
+    const SourceOffset s = MapFromProjectionTabled(map.Setup, curve, X, Y);
+    if (std::fabs(std::fabs(s.Xs) - g.HalfSourceWidth) < margin ||
+        std::fabs(std::fabs(s.Ys) - g.HalfSourceHeight) < margin)
         return map(x, y);
     return s;
 }
@@ -60,24 +61,24 @@ bool RenderBands(const RenderControl& control, bool showProgress, const FullSize
 // A sink that renders straight into an image of the output's size.
 class ImageBandSink : public BandSink {
 public:
-    ImageBandSink(const ImageBuffer& target, const CropRect& area) : target_(target), area_(area) {}
+    ImageBandSink(const ImageBuffer& target, const CropRect& area) : Target(target), Area(area) {}
     bool Begin(int, int, int bandRows, int) override {
-        bandRows_ = bandRows;
+        BandRows = bandRows;
         return true;
     }
     ImageBuffer BandTarget(int band, int, int rows) override {
-        ImageBuffer b = target_;
-        b.Bits = target_.Pixel(area_.Left, area_.Top + band * bandRows_);
-        b.Width = area_.Right - area_.Left;
+        ImageBuffer b = Target;
+        b.Bits = Target.Pixel(Area.Left, Area.Top + band * BandRows);
+        b.Width = Area.Right - Area.Left;
         b.Height = rows;
         return b;
     }
     bool WriteBand(int, int, int) override { return true; }
 
 private:
-    ImageBuffer target_;
-    CropRect area_;
-    int bandRows_ = 0;
+    ImageBuffer Target;
+    CropRect Area;
+    int BandRows = 0;
 };
 
 }  // namespace kelvaro

@@ -30,7 +30,7 @@ inline float PaniniAxis(float c, float R, float F, float alpha, float d, float p
 }
 
 inline float PaniniAxisH(const MappingSetup& s, float c, float R, float alpha) {
-    return PaniniAxis(c, R, s.F, alpha, s.paniniH, PaniniProfile(s.paniniH, alpha));
+    return PaniniAxis(c, R, s.F, alpha, s.PaniniH, PaniniProfile(s.PaniniH, alpha));
 }
 
 // The vertical mapping never flips a coordinate to the other side of the centre.
@@ -40,7 +40,7 @@ inline float PaniniAxisVGuard(float c, float result) {
 }
 
 inline float PaniniAxisV(const MappingSetup& s, float c, float R, float alpha) {
-    return PaniniAxisVGuard(c, PaniniAxis(c, R, s.F, alpha, s.paniniV, PaniniProfile(s.paniniV, alpha)));
+    return PaniniAxisVGuard(c, PaniniAxis(c, R, s.F, alpha, s.PaniniV, PaniniProfile(s.PaniniV, alpha)));
 }
 
 // Keeps 0 and +-h fixed and changes the centre's magnification by 1 / (1 + k).
@@ -50,15 +50,15 @@ inline float CenterEdges(float c, float h, int value) {
     return c * (1.0f + k * std::fabs(c) / h) / (1.0f + k);
 }
 
-inline float CenterEdgesH(const MappingSetup& s, float c, float h) { return CenterEdges(c, h, s.ceH); }
-inline float CenterEdgesV(const MappingSetup& s, float c, float h) { return CenterEdges(c, h, s.ceV); }
+inline float CenterEdgesH(const MappingSetup& s, float c, float h) { return CenterEdges(c, h, s.CeH); }
+inline float CenterEdgesV(const MappingSetup& s, float c, float h) { return CenterEdges(c, h, s.CeV); }
 
 // Factor of the tangent remap; exactly 1 at |c| = h whatever the value.
 inline float TangentFactor(float c, float h, const TangentRemap& remap) {
     const float t = std::fabs(c) < 0.2f ? 0.2f : c;
     const float a = std::atan(t / h);
-    const float b = remap.gain * a;
-    return std::tan(b) * h / remap.normaliser / t;
+    const float b = remap.Gain * a;
+    return std::tan(b) * h / remap.Normaliser / t;
 }
 
 // Rotation by -angle about the origin; points within 0.01 of an axis are first
@@ -73,29 +73,29 @@ inline void RotatePoint(float& X, float& Y, float cosA, float sinA) {
 }
 
 inline float FitFactor(const MappingSetup& s, float c) {
-    if (!s.fitCorners) return s.fitTable[0];
+    if (!s.FitCorners) return s.FitTable[0];
     long n = std::lrint(std::fabs(4.0f * c));
     // lrint gives a negative number for a NaN or a value past a long's range.
-    if (n > s.fitTableLast || n < 0) n = s.fitTableLast;
-    return s.fitTable[n];
+    if (n > s.FitTableLast || n < 0) n = s.FitTableLast;
+    return s.FitTable[n];
 }
 
 // A perspective step: `along` runs in the tilt's direction, `across` is
 // narrowed or widened with the distance along it.
 inline void ApplyPerspective(const PerspectiveStep& p, float P, float& along, float& across) {
-    const float a = std::atan((p.k * along + p.o) / P);
-    const float b = p.angle - a;
+    const float a = std::atan((p.K * along + p.O) / P);
+    const float b = p.Angle - a;
     const float moved = p.T - std::tan(b) * P;
     across = std::cos(a) * across / std::cos(b);
     along = moved;
 }
 
-inline void PerspectiveV(const MappingSetup& s, float& X, float& Y) { ApplyPerspective(s.perspectiveV, s.P, Y, X); }
-inline void PerspectiveH(const MappingSetup& s, float& X, float& Y) { ApplyPerspective(s.perspectiveH, s.P, X, Y); }
+inline void PerspectiveV(const MappingSetup& s, float& X, float& Y) { ApplyPerspective(s.PerspectiveV, s.P, Y, X); }
+inline void PerspectiveH(const MappingSetup& s, float& X, float& Y) { ApplyPerspective(s.PerspectiveH, s.P, X, Y); }
 
 inline void CircularFisheyeCorrection(const MappingSetup& s, float& X, float& Y) {
     const bool wider = s.W > s.H;
-    const bool cylV = s.projection == ProjectionKind::CylindricalV;
+    const bool cylV = s.Projection == ProjectionKind::CylindricalV;
     if (wider) {
         if (cylV) {
             X = X / s.F * 1.1f;
@@ -115,44 +115,44 @@ inline void CircularFisheyeCorrection(const MappingSetup& s, float& X, float& Y)
 // The Panini angles of the projection step are fixed per render; their
 // profile values are worked out once in the setup (AddProjectionAngles).
 inline float ProjectionAxisH(const MappingSetup& s, float c, float E) {
-    return PaniniAxis(c, E, s.F, s.axisH.alpha, s.paniniH, s.axisH.profile);
+    return PaniniAxis(c, E, s.F, s.AxisH.Alpha, s.PaniniH, s.AxisH.Profile);
 }
 
 inline float ProjectionAxisV(const MappingSetup& s, float c, float E) {
-    return PaniniAxisVGuard(c, PaniniAxis(c, E, s.F, s.axisV.alpha, s.paniniV, s.axisV.profile));
+    return PaniniAxisVGuard(c, PaniniAxis(c, E, s.F, s.AxisV.Alpha, s.PaniniV, s.AxisV.Profile));
 }
 
-// The projection step as X = xCol * xRow and Y = yRow * yCol, where the "Col"
+// The projection step as X = XCol * XRow and Y = YRow * YCol, where the "Col"
 // factors depend only on the coordinate x0 and the "Row" factors only on y0.
 // Every projection's step has this form, which lets a render work the factors
 // out once per column and once per row.
 struct ProjectionFactors {
-    float xCol = 1.0f, xRow = 1.0f;
-    float yRow = 1.0f, yCol = 1.0f;
+    float XCol = 1.0f, XRow = 1.0f;
+    float YRow = 1.0f, YCol = 1.0f;
 };
 
 [[gnu::always_inline]] inline ProjectionFactors CylindricalFactors(const MappingSetup& s, float x0, float y0) {
-    const float E = s.S * s.halfLong;
+    const float E = s.S * s.HalfLong;
     const float F = s.F;
     ProjectionFactors f;
-    if (!s.portrait) {
-        f.xCol = ProjectionAxisH(s, x0, E);
-        if (s.projection == ProjectionKind::CylindricalV) {
-            f.xCol = f.xCol * s.stretch;
-            f.yRow = s.linear ? CenterEdgesV(s, y0, s.halfH) : ProjectionAxisV(s, y0, E) / F;
-            f.yCol = FitFactor(s, x0);
+    if (!s.Portrait) {
+        f.XCol = ProjectionAxisH(s, x0, E);
+        if (s.Projection == ProjectionKind::CylindricalV) {
+            f.XCol = f.XCol * s.Stretch;
+            f.YRow = s.Linear ? CenterEdgesV(s, y0, s.HalfHeight) : ProjectionAxisV(s, y0, E) / F;
+            f.YCol = FitFactor(s, x0);
         } else {
-            f.xRow = FitFactor(s, y0);
-            f.yRow = s.linear ? CenterEdgesV(s, y0, s.halfH) : ProjectionAxisV(s, y0, E) / F;
+            f.XRow = FitFactor(s, y0);
+            f.YRow = s.Linear ? CenterEdgesV(s, y0, s.HalfHeight) : ProjectionAxisV(s, y0, E) / F;
         }
-    } else if (s.projection == ProjectionKind::CylindricalH) {
-        f.xCol = s.linear ? CenterEdgesH(s, x0, s.halfW) : ProjectionAxisH(s, x0, E);
-        f.xRow = FitFactor(s, y0);
-        f.yRow = ProjectionAxisV(s, y0, E) * s.stretch;
+    } else if (s.Projection == ProjectionKind::CylindricalH) {
+        f.XCol = s.Linear ? CenterEdgesH(s, x0, s.HalfWidth) : ProjectionAxisH(s, x0, E);
+        f.XRow = FitFactor(s, y0);
+        f.YRow = ProjectionAxisV(s, y0, E) * s.Stretch;
     } else {
-        f.xCol = s.linear ? CenterEdgesH(s, x0, s.halfW) : ProjectionAxisH(s, x0, E);
-        f.yRow = ProjectionAxisV(s, y0, E);
-        f.yCol = FitFactor(s, x0);
+        f.XCol = s.Linear ? CenterEdgesH(s, x0, s.HalfWidth) : ProjectionAxisH(s, x0, E);
+        f.YRow = ProjectionAxisV(s, y0, E);
+        f.YCol = FitFactor(s, x0);
     }
     return f;
 }
@@ -163,29 +163,29 @@ struct ProjectionFactors {
     X = (static_cast<float>(x) - static_cast<float>(s.W - 1) / 2.0f) * s.S;
     Y = (static_cast<float>(y) - static_cast<float>(s.H - 1) / 2.0f) * s.S;
 
-    if (s.rotationFinal != 0) RotatePoint(X, Y, s.cosF, s.sinF);
-    if (s.scaleTotal != 0.0f) {
-        const float k = 1.0f - s.scaleTotal / 100.0f;
+    if (s.RotationFinal != 0) RotatePoint(X, Y, s.CosF, s.SinF);
+    if (s.ScaleTotal != 0.0f) {
+        const float k = 1.0f - s.ScaleTotal / 100.0f;
         X = X * k;
         Y = Y * k;
     }
-    if (s.lensType == kLensTypeCircularFisheye && IsCylindrical(s.projection)) CircularFisheyeCorrection(s, X, Y);
-    if (s.dist != 0.0f) {
+    if (s.LensType == kLensTypeCircularFisheye && IsCylindrical(s.Projection)) CircularFisheyeCorrection(s, X, Y);
+    if (s.Distance != 0.0f) {
         const float rho = std::sqrt(X * X + Y * Y);
-        const float f = TangentFactor(rho, s.halfW, s.distortionRemap);
+        const float f = TangentFactor(rho, s.HalfWidth, s.DistortionRemap);
         X = X * f;
         Y = Y * f;
     }
-    if (s.fiH != 0) X = X * TangentFactor(X, s.halfW, s.centerEdgesHRemap);
-    if (s.fiV != 0) Y = Y * TangentFactor(Y, s.halfH, s.centerEdgesVRemap);
-    if (s.fat != 0) {
-        const float q = static_cast<float>(std::abs(s.fat)) / 25.0f *
-                        (std::sqrt(std::fabs(s.slimFatRadiusSquared - X * X)) - static_cast<float>(s.H));
-        Y = s.fat < 0 ? Y * ((q + s.halfH) / s.halfH) : Y * ((s.halfH - q) / s.halfH);
+    if (s.FiH != 0) X = X * TangentFactor(X, s.HalfWidth, s.CenterEdgesHRemap);
+    if (s.FiV != 0) Y = Y * TangentFactor(Y, s.HalfHeight, s.CenterEdgesVRemap);
+    if (s.Fat != 0) {
+        const float q = static_cast<float>(std::abs(s.Fat)) / 25.0f *
+                        (std::sqrt(std::fabs(s.SlimFatRadiusSquared - X * X)) - static_cast<float>(s.H));
+        Y = s.Fat < 0 ? Y * ((q + s.HalfHeight) / s.HalfHeight) : Y * ((s.HalfHeight - q) / s.HalfHeight);
     }
-    X = X - static_cast<float>(s.shiftX) * static_cast<float>(s.W) / 80.0f;
-    Y = Y - static_cast<float>(s.shiftY) * static_cast<float>(s.H) / 80.0f;
-    if (s.hv != 0.0f) Y = Y * (1.0f - s.hv / 100.0f);
+    X = X - static_cast<float>(s.ShiftX) * static_cast<float>(s.W) / 80.0f;
+    Y = Y - static_cast<float>(s.ShiftY) * static_cast<float>(s.H) / 80.0f;
+    if (s.Hv != 0.0f) Y = Y * (1.0f - s.Hv / 100.0f);
 }
 
 // Steps after the projection: perspectives, lens curve, initial rotation and
@@ -194,10 +194,10 @@ struct ProjectionFactors {
 template <typename CurveFactor>
 [[gnu::always_inline]] inline SourceOffset MapFromProjectionWith(const MappingSetup& s, float X, float Y,
                                                                  CurveFactor curveFactor) {
-    if (s.perspectiveV.active) PerspectiveV(s, X, Y);
-    if (s.perspectiveH.active) PerspectiveH(s, X, Y);
+    if (s.PerspectiveV.Active) PerspectiveV(s, X, Y);
+    if (s.PerspectiveH.Active) PerspectiveH(s, X, Y);
 
-    if (s.projection == ProjectionKind::NoChange) {
+    if (s.Projection == ProjectionKind::NoChange) {
         X = X / s.S;
         Y = Y / s.S;
     } else {
@@ -206,25 +206,25 @@ template <typename CurveFactor>
         Y = Y * g;
     }
 
-    if (s.rotationInitial != 0) RotatePoint(X, Y, s.cosI, s.sinI);
-    return {X * s.sx, Y * s.sy};
+    if (s.RotationInitial != 0) RotatePoint(X, Y, s.CosI, s.SinI);
+    return {X * s.Sx, Y * s.Sy};
 }
 
 [[gnu::always_inline]] inline SourceOffset MapFromProjection(const MappingSetup& s, float X, float Y) {
     return MapFromProjectionWith(
         s, X, Y, [&s](float x, float y) __attribute__((always_inline)) {
             const float r = std::sqrt(x * x + y * y) * s.F / s.R0;
-            return r > 0.0f ? static_cast<float>(CurveForward(*s.lens, r) / r) : 1.0f;
+            return r > 0.0f ? static_cast<float>(CurveForward(*s.Lens, r) / r) : 1.0f;
         });
 }
 
 [[gnu::always_inline]] inline SourceOffset MapPixel(const MappingSetup& s, int x, int y) {
     float X, Y;
     MapFinalCorrections(s, x, y, X, Y);
-    if (IsCylindrical(s.projection)) {
+    if (IsCylindrical(s.Projection)) {
         const ProjectionFactors f = CylindricalFactors(s, X, Y);
-        X = f.xCol * f.xRow;
-        Y = f.yRow * f.yCol;
+        X = f.XCol * f.XRow;
+        Y = f.YRow * f.YCol;
     }
     return MapFromProjection(s, X, Y);
 }

@@ -32,15 +32,15 @@ PerspectiveStep MakePerspective(double control, float P, float half, int extent)
     PerspectiveStep p;
     const float angle = static_cast<float>(control / 20.0);
     if (!(std::fabs(angle) > 0.0001f)) return p;
-    p.active = true;
-    p.angle = angle;
+    p.Active = true;
+    p.Angle = angle;
     p.T = std::tan(angle) * P;
     const float a1 = std::atan((p.T - half) / P);
     const float e1 = std::tan(angle - a1) * P;
     const float a2 = std::atan((half + p.T) / P);
     const float e2 = -std::tan(a2 - angle) * P;
-    p.k = std::fabs((e1 - e2) / static_cast<float>(extent));
-    p.o = e1 - static_cast<float>(extent) * p.k / 2.0f;
+    p.K = std::fabs((e1 - e2) / static_cast<float>(extent));
+    p.O = e1 - static_cast<float>(extent) * p.K / 2.0f;
     return p;
 }
 
@@ -49,62 +49,62 @@ MappingSetup BaseSetup(const LensModel& lens, const Corrections& values, const R
     MappingSetup s;
     s.W = size.W;
     s.H = size.H;
-    s.srcW = size.srcW;
-    s.srcH = size.srcH;
-    s.halfW = static_cast<float>(size.W) / 2.0f;
-    s.halfH = static_cast<float>(size.H) / 2.0f;
-    s.halfLong = std::max(s.halfW, s.halfH);
+    s.SourceWidth = size.SourceWidth;
+    s.SourceHeight = size.SourceHeight;
+    s.HalfWidth = static_cast<float>(size.W) / 2.0f;
+    s.HalfHeight = static_cast<float>(size.H) / 2.0f;
+    s.HalfLong = std::max(s.HalfWidth, s.HalfHeight);
     s.R0 = size.R0;
     s.F = fieldScale;
     s.S = s.F >= 1.0f ? 1.0f : CurveInverse(lens, s.F) / s.F;
-    s.sx = static_cast<float>(size.srcW) / static_cast<float>(size.W);
-    s.sy = static_cast<float>(size.srcH) / static_cast<float>(size.H);
-    s.projection = values.Projection;
-    s.portrait = size.W < size.H;
-    s.linear = values.Linear;
-    s.fitCorners = values.FitCorners;
-    s.rotationInitial = RotationHundredths(values.Rotation);
-    s.rotationFinal = RotationHundredths(values.RotationFinal);
-    Rotation(s.rotationInitial, s.cosI, s.sinI);
-    Rotation(s.rotationFinal, s.cosF, s.sinF);
-    s.dist = static_cast<float>(values.Distortion);
+    s.Sx = static_cast<float>(size.SourceWidth) / static_cast<float>(size.W);
+    s.Sy = static_cast<float>(size.SourceHeight) / static_cast<float>(size.H);
+    s.Projection = values.Projection;
+    s.Portrait = size.W < size.H;
+    s.Linear = values.Linear;
+    s.FitCorners = values.FitCorners;
+    s.RotationInitial = RotationHundredths(values.Rotation);
+    s.RotationFinal = RotationHundredths(values.RotationFinal);
+    Rotation(s.RotationInitial, s.CosI, s.SinI);
+    Rotation(s.RotationFinal, s.CosF, s.SinF);
+    s.Distance = static_cast<float>(values.Distortion);
     const bool cylindrical = IsCylindrical(values.Projection);
-    s.fiH = cylindrical ? 0 : values.CenterEdgesH;
-    s.fiV = cylindrical ? 0 : values.CenterEdgesV;
-    s.ceH = values.CenterEdgesH;
-    s.ceV = values.CenterEdgesV;
-    s.fat = values.SlimFat;
-    s.shiftX = values.ShiftX;
-    s.shiftY = values.ShiftY;
+    s.FiH = cylindrical ? 0 : values.CenterEdgesH;
+    s.FiV = cylindrical ? 0 : values.CenterEdgesV;
+    s.CeH = values.CenterEdgesH;
+    s.CeV = values.CenterEdgesV;
+    s.Fat = values.SlimFat;
+    s.ShiftX = values.ShiftX;
+    s.ShiftY = values.ShiftY;
 
     double focal = values.FocalLength;
     if (lens.CameraIndex > 0) focal = focal * kFullFrameSensorWidth / lens.CameraTable[lens.CameraIndex].SensorWidth;
-    s.stretch = FocalStretchFactor(lens, static_cast<float>(focal));
+    s.Stretch = FocalStretchFactor(lens, static_cast<float>(focal));
 
-    s.lensType = lens.LensType;
-    s.distortionRemap = MakeRemap(values.Distortion, 20.0);
-    s.centerEdgesHRemap = MakeRemap(s.fiH, 30.0);
-    s.centerEdgesVRemap = MakeRemap(s.fiV, 40.0);
+    s.LensType = lens.LensType;
+    s.DistortionRemap = MakeRemap(values.Distortion, 20.0);
+    s.CenterEdgesHRemap = MakeRemap(s.FiH, 30.0);
+    s.CenterEdgesVRemap = MakeRemap(s.FiV, 40.0);
     const float fH = static_cast<float>(size.H);
-    s.slimFatRadiusSquared = fH * fH + s.halfW * s.halfW;
+    s.SlimFatRadiusSquared = fH * fH + s.HalfWidth * s.HalfWidth;
 
-    s.halfAngleH = lens.HalfAngleH;
-    s.halfAngleV = lens.HalfAngleV;
-    s.lens = &lens;
+    s.HalfAngleH = lens.HalfAngleH;
+    s.HalfAngleV = lens.HalfAngleV;
+    s.Lens = &lens;
     return s;
 }
 
-// The Panini angles of the projection step, once the presets have chosen paniniH and paniniV.
+// The Panini angles of the projection step, once the presets have chosen PaniniH and PaniniV.
 void AddProjectionAngles(MappingSetup& s) {
     const float F = s.F;
-    float alphaH = s.halfAngleH;
-    float alphaV = s.halfAngleV;
-    if (!s.portrait && s.projection == ProjectionKind::CylindricalV) alphaV = s.halfAngleV / F;
-    if (!s.portrait && s.projection == ProjectionKind::CylindricalH)
-        alphaV = s.halfAngleV / ((F - 1.0f) * 0.22f + 1.0f);
-    if (s.portrait && s.projection == ProjectionKind::CylindricalH) alphaH = s.halfAngleH / F;
-    s.axisH = {alphaH, PaniniProfile(s.paniniH, alphaH)};
-    s.axisV = {alphaV, PaniniProfile(s.paniniV, alphaV)};
+    float alphaH = s.HalfAngleH;
+    float alphaV = s.HalfAngleV;
+    if (!s.Portrait && s.Projection == ProjectionKind::CylindricalV) alphaV = s.HalfAngleV / F;
+    if (!s.Portrait && s.Projection == ProjectionKind::CylindricalH)
+        alphaV = s.HalfAngleV / ((F - 1.0f) * 0.22f + 1.0f);
+    if (s.Portrait && s.Projection == ProjectionKind::CylindricalH) alphaH = s.HalfAngleH / F;
+    s.AxisH = {alphaH, PaniniProfile(s.PaniniH, alphaH)};
+    s.AxisV = {alphaV, PaniniProfile(s.PaniniV, alphaV)};
 }
 
 }  // namespace
@@ -116,13 +116,13 @@ MappingSetup BuildMapping(const PreparedLens& prepared, const Corrections& value
 
     const AspectPresets presets =
         ChooseAspectPresets(values.Projection, size.W, size.H, values.FitCorners, values.Linear, lens.LensType);
-    s.paniniH = presets.PaniniH;
-    s.paniniV = presets.PaniniV;
-    s.hv = static_cast<float>(values.HV + presets.hvOffset);
-    int scaleTotal = values.Scale + presets.scaleOffset;
+    s.PaniniH = presets.PaniniH;
+    s.PaniniV = presets.PaniniV;
+    s.Hv = static_cast<float>(values.HV + presets.HvOffset);
+    int scaleTotal = values.Scale + presets.ScaleOffset;
     if (lens.LensType == kLensTypeCircularFisheye && values.Projection == ProjectionKind::CylindricalV) scaleTotal -= 8;
     if (lens.LensType == kLensTypeCircularFisheye && values.Projection == ProjectionKind::CylindricalH) scaleTotal += 8;
-    s.scaleTotal = static_cast<float>(scaleTotal);
+    s.ScaleTotal = static_cast<float>(scaleTotal);
     AddProjectionAngles(s);
 
     // Positions past the output's reach read a zero factor: one zero entry stands
@@ -130,12 +130,12 @@ MappingSetup BuildMapping(const PreparedLens& prepared, const Corrections& value
     // clearing memory than in sampling it.
     FillFitTable(lens, s, quickPass, fitTable);
     if (fitTable.size() <= static_cast<std::size_t>(kFitTableLast)) fitTable.push_back(0.0f);
-    s.fitTable = fitTable.data();
-    s.fitTableLast = static_cast<int>(fitTable.size()) - 1;
+    s.FitTable = fitTable.data();
+    s.FitTableLast = static_cast<int>(fitTable.size()) - 1;
 
     s.P = static_cast<float>(s.W) * 0.23529412f;
-    s.perspectiveV = MakePerspective(values.PerspectiveV, s.P, s.halfH, s.H);
-    s.perspectiveH = MakePerspective(values.PerspectiveH, s.P, s.halfW, s.W);
+    s.PerspectiveV = MakePerspective(values.PerspectiveV, s.P, s.HalfHeight, s.H);
+    s.PerspectiveH = MakePerspective(values.PerspectiveH, s.P, s.HalfWidth, s.W);
     return s;
 }
 

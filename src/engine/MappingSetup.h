@@ -14,64 +14,64 @@ constexpr int kFitTableLast = 200000;
 
 // The tangent remap's constants for one value v and divisor m.
 struct TangentRemap {
-    float gain = 1.0f;        // 1 + v / m
-    float normaliser = 1.0f;  // tan(gain * pi / 4)
+    float Gain = 1.0f;        // 1 + v / m
+    float Normaliser = 1.0f;  // tan(gain * pi / 4)
 };
 
 // A Panini axis angle of the projection step and its profile value.
 struct PaniniAxisAngle {
-    float alpha = 0.0f;
-    float profile = 1.0f;
+    float Alpha = 0.0f;
+    float Profile = 1.0f;
 };
 
 // The perspective step's constants for one direction.
 struct PerspectiveStep {
-    bool active = false;
-    float angle = 0.0f;  // radians
+    bool Active = false;
+    float Angle = 0.0f;  // radians
     float T = 0.0f;      // tan(angle) * P
-    float k = 1.0f;
-    float o = 0.0f;
+    float K = 1.0f;
+    float O = 0.0f;
 };
 
 struct MappingSetup {
     int W = 0, H = 0;
-    int srcW = 0, srcH = 0;
-    float halfW = 0, halfH = 0, halfLong = 0;
+    int SourceWidth = 0, SourceHeight = 0;
+    float HalfWidth = 0, HalfHeight = 0, HalfLong = 0;
     float R0 = 0;
     float F = 1, S = 1;
-    float sx = 1, sy = 1;
-    ProjectionKind projection = ProjectionKind::NoChange;
-    bool portrait = false;
-    bool linear = false, fitCorners = false;
-    int rotationInitial = 0, rotationFinal = 0;  // hundredths; 0 skips the step
-    float cosI = 1, sinI = 0, cosF = 1, sinF = 0;
-    float dist = 0;
-    int fiH = 0, fiV = 0;  // 0 for the cylindrical projections
-    int ceH = 0, ceV = 0;  // as set, for the centre/edges axis mappings
-    int fat = 0;
-    int shiftX = 0, shiftY = 0;
-    float hv = 0;
-    float scaleTotal = 0;
-    float stretch = 1;
-    int lensType = 0;
+    float Sx = 1, Sy = 1;
+    ProjectionKind Projection = ProjectionKind::NoChange;
+    bool Portrait = false;
+    bool Linear = false, FitCorners = false;
+    int RotationInitial = 0, RotationFinal = 0;  // hundredths; 0 skips the step
+    float CosI = 1, SinI = 0, CosF = 1, SinF = 0;
+    float Distance = 0;
+    int FiH = 0, FiV = 0;  // 0 for the cylindrical projections
+    int CeH = 0, CeV = 0;  // as set, for the centre/edges axis mappings
+    int Fat = 0;
+    int ShiftX = 0, ShiftY = 0;
+    float Hv = 0;
+    float ScaleTotal = 0;
+    float Stretch = 1;
+    int LensType = 0;
     float P = 0;  // perspective distance, from the width in both directions
-    PerspectiveStep perspectiveV, perspectiveH;
-    TangentRemap distortionRemap, centerEdgesHRemap, centerEdgesVRemap;
-    float slimFatRadiusSquared = 0;  // H^2 + halfW^2
+    PerspectiveStep PerspectiveV, PerspectiveH;
+    TangentRemap DistortionRemap, CenterEdgesHRemap, CenterEdgesVRemap;
+    float SlimFatRadiusSquared = 0;  // H^2 + HalfWidth^2
 
     // Engine data read while mapping; unchanged during the pixel pass.
-    const LensModel* lens = nullptr;
-    float paniniH = 0, paniniV = 0;
-    float halfAngleH = 0, halfAngleV = 0;
-    const float* fitTable = nullptr;  // fitTableLast + 1 entries
-    int fitTableLast = 0;             // at most kFitTableLast; positions past it read this entry
-    PaniniAxisAngle axisH, axisV;     // of the cylindrical projection step
+    const LensModel* Lens = nullptr;
+    float PaniniH = 0, PaniniV = 0;
+    float HalfAngleH = 0, HalfAngleV = 0;
+    const float* FitTable = nullptr;  // FitTableLast + 1 entries
+    int FitTableLast = 0;             // at most kFitTableLast; positions past it read this entry
+    PaniniAxisAngle AxisH, AxisV;     // of the cylindrical projection step
 };
 
 // The sizes a render maps between, and the radius its curve is normalised to.
 struct RenderSize {
     int W = 0, H = 0;
-    int srcW = 0, srcH = 0;
+    int SourceWidth = 0, SourceHeight = 0;
     float R0 = 0;
 };
 

@@ -11,34 +11,36 @@
 namespace kelvaro {
 
 struct PassGeometry {
-    float halfSrcW = 0, halfSrcH = 0;
-    int srcW = 0, srcH = 0;
+    float HalfSourceWidth = 0, HalfSourceHeight = 0;
+    int SourceWidth = 0, SourceHeight = 0;
 
-    bool Covered(const SourceOffset& p) const { return std::fabs(p.Xs) <= halfSrcW && std::fabs(p.Ys) <= halfSrcH; }
-    float Column(const SourceOffset& p) const { return halfSrcW - 1.0f + p.Xs; }
-    float Row(const SourceOffset& p) const { return halfSrcH - 1.0f + p.Ys; }
+    bool Covered(const SourceOffset& p) const {
+        return std::fabs(p.Xs) <= HalfSourceWidth && std::fabs(p.Ys) <= HalfSourceHeight;
+    }
+    float Column(const SourceOffset& p) const { return HalfSourceWidth - 1.0f + p.Xs; }
+    float Row(const SourceOffset& p) const { return HalfSourceHeight - 1.0f + p.Ys; }
 };
 
 // Maps through the per-column and per-row tables when they apply, else pixel by pixel.
 struct PixelMapper {
-    const MappingSetup& setup;
-    const SeparableMapping* separable;
+    const MappingSetup& Setup;
+    const SeparableMapping* Separable;
 
     [[gnu::always_inline]] SourceOffset operator()(int x, int y) const {
-        return separable ? separable->Map(setup, x, y) : MapPixel(setup, x, y);
+        return Separable ? Separable->Map(Setup, x, y) : MapPixel(Setup, x, y);
     }
 
     // The point after the projection step, before perspectives and the lens curve.
     [[gnu::always_inline]] void Projected(int x, int y, float& X, float& Y) const {
-        if (separable) {
-            separable->Projected(x, y, X, Y);
+        if (Separable) {
+            Separable->Projected(x, y, X, Y);
             return;
         }
-        MapFinalCorrections(setup, x, y, X, Y);
-        if (IsCylindrical(setup.projection)) {
-            const ProjectionFactors f = CylindricalFactors(setup, X, Y);
-            X = f.xCol * f.xRow;
-            Y = f.yRow * f.yCol;
+        MapFinalCorrections(Setup, x, y, X, Y);
+        if (IsCylindrical(Setup.Projection)) {
+            const ProjectionFactors f = CylindricalFactors(Setup, X, Y);
+            X = f.XCol * f.XRow;
+            Y = f.YRow * f.YCol;
         }
     }
 };

@@ -12,10 +12,10 @@ RenderSize FullSizeRenderSize(int photoWidth, int photoHeight) {
 PassMapping::PassMapping(const PreparedLens& lens, const Corrections& values, const RenderSize& size, bool quickPass)
     : Constants(BuildMapping(lens, values, size, quickPass, FitTable)), UsesTables(SeparableMapping::Applies(Constants)) {
     if (UsesTables) Tables.Build(Constants);
-    Geometry.srcW = size.srcW;
-    Geometry.srcH = size.srcH;
-    Geometry.halfSrcW = static_cast<float>(size.srcW) / 2.0f;
-    Geometry.halfSrcH = static_cast<float>(size.srcH) / 2.0f;
+    Geometry.SourceWidth = size.SourceWidth;
+    Geometry.SourceHeight = size.SourceHeight;
+    Geometry.HalfSourceWidth = static_cast<float>(size.SourceWidth) / 2.0f;
+    Geometry.HalfSourceHeight = static_cast<float>(size.SourceHeight) / 2.0f;
 }
 
 }  // namespace kelvaro

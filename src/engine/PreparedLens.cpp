@@ -30,11 +30,11 @@ const LensModel& BuiltInLensTables() {
     return *tables;
 }
 
-PreparedLens::PreparedLens(const LensKey& key) : key_(key), model_(std::make_unique<LensModel>()) {
+PreparedLens::PreparedLens(const LensKey& key) : Identity(key), Lens(std::make_unique<LensModel>()) {
     const LensModel& tables = BuiltInLensTables();
     const int lens = std::clamp(key.Lens, 1, kBuiltInLensCount);
     const int camera = std::clamp(key.Camera, 0, static_cast<int>(tables.CameraTable.size()) - 1);
-    LensModel& m = *model_;
+    LensModel& m = *Lens;
     m.LensTable = tables.LensTable;
     m.ZoomCircleTable = tables.ZoomCircleTable;
     m.ZoomAngleTable = tables.ZoomAngleTable;
@@ -51,26 +51,26 @@ PreparedLens::PreparedLens(const LensKey& key) : key_(key), model_(std::make_uni
     values.CenterEdgesV = key.CenterEdgesV;
     SelectLens(m, lens, values);
 
-    fieldScale_ = kelvaro::FieldScale(m, key.PhotoWidth, key.PhotoHeight, key.Warp);
+    ScaleToPhoto = kelvaro::FieldScale(m, key.PhotoWidth, key.PhotoHeight, key.Warp);
     if (m.LensType == kLensTypeZoomFisheye)
-        fieldScale_ = static_cast<float>(static_cast<double>(fieldScale_) *
-                                         m.ZoomCircleTable[ZoomTableFocal(key.FocalLength)] / 2464.0);
+        ScaleToPhoto = static_cast<float>(static_cast<double>(ScaleToPhoto) *
+                                          m.ZoomCircleTable[ZoomTableFocal(key.FocalLength)] / 2464.0);
 }
 
 std::shared_ptr<const PreparedLens> PreparedLensCache::For(const LensKey& key) {
     {
-        std::lock_guard<std::mutex> held(lock_);
-        for (auto it = recent_.begin(); it != recent_.end(); ++it)
+        std::lock_guard<std::mutex> held(Lock);
+        for (auto it = Recent.begin(); it != Recent.end(); ++it)
             if ((*it)->Key() == key) {
-                recent_.splice(recent_.begin(), recent_, it);
-                return recent_.front();
+                Recent.splice(Recent.begin(), Recent, it);
+                return Recent.front();
             }
     }
     // Prepared outside the lock: a render on another thread need not wait for it.
     auto made = std::make_shared<const PreparedLens>(key);
-    std::lock_guard<std::mutex> held(lock_);
-    recent_.push_front(made);
-    if (recent_.size() > kKept) recent_.pop_back();
+    std::lock_guard<std::mutex> held(Lock);
+    Recent.push_front(made);
+    if (Recent.size() > kKept) Recent.pop_back();
     return made;
 }
 

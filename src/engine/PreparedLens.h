@@ -38,17 +38,17 @@ public:
     PreparedLens(const PreparedLens&) = delete;
     PreparedLens& operator=(const PreparedLens&) = delete;
 
-    const LensKey& Key() const { return key_; }
+    const LensKey& Key() const { return Identity; }
     // The curve and the scalars of the chosen lens (with the tables it came from).
-    const LensModel& Model() const { return *model_; }
+    const LensModel& Model() const { return *Lens; }
     // Ties the curve's normalised radius to the photo: warp, the camera's sensor
     // and a zoom fisheye's image circle included.
-    float FieldScale() const { return fieldScale_; }
+    float FieldScale() const { return ScaleToPhoto; }
 
 private:
-    LensKey key_;
-    std::unique_ptr<LensModel> model_;
-    float fieldScale_ = 1.0f;
+    LensKey Identity;
+    std::unique_ptr<LensModel> Lens;
+    float ScaleToPhoto = 1.0f;
 };
 
 // Shares prepared lenses between the renders that ask for the same key, so a slider
@@ -62,8 +62,8 @@ public:
 
 private:
     static constexpr std::size_t kKept = 4;  // the last few: undo and redo go back and forth
-    std::mutex lock_;
-    std::list<std::shared_ptr<const PreparedLens>> recent_;  // most recent first
+    std::mutex Lock;
+    std::list<std::shared_ptr<const PreparedLens>> Recent;  // most recent first
 };
 
 }  // namespace kelvaro

@@ -32,21 +32,21 @@ public:
     template <KernelLevel Level>
     void RenderAt(const ImageBuffer& source, const ImageBuffer& target, bool nearest, int y);
 
-    std::uint8_t Edges(int x, int y) const { return edges_[static_cast<std::size_t>(y) * width_ + x]; }
+    std::uint8_t Edges(int x, int y) const { return EdgeFlags[static_cast<std::size_t>(y) * Width + x]; }
 
     // The rows between which column x has pixels past the photo; none when first > last.
-    int FirstRowPast(int x) const { return firstPast_[x]; }
-    int LastRowPast(int x) const { return lastPast_[x]; }
+    int FirstRowPast(int x) const { return FirstPast[x]; }
+    int LastRowPast(int x) const { return LastPast[x]; }
 
 private:
-    const PixelMapper& map_;
-    PassGeometry g_;
-    int width_;
-    bool exact_;
-    const CubicWeights* weights_;
-    RadialCurveTable curve_;
-    std::unique_ptr<std::uint8_t[]> edges_;  // every byte is written before it is read
-    std::unique_ptr<int[]> firstPast_, lastPast_;
+    const PixelMapper& Map;
+    PassGeometry Geometry;
+    int Width;
+    bool Exact;
+    const CubicWeights* Weights;
+    RadialCurveTable Curve;
+    std::unique_ptr<std::uint8_t[]> EdgeFlags;  // every byte is written before it is read
+    std::unique_ptr<int[]> FirstPast, LastPast;
 };
 
 template <>

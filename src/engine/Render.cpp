@@ -22,16 +22,16 @@ int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
 // as the previous ones left them.
 void UpdateCoveredArea(CoveredArea& a, std::uint8_t edges, int x, int y) {
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    if ((edges & PreviewRows::kPastRight) && fx < a.right && a.top + 10 < fy && fy < a.bottom - 10) a.right = fx;
-    if ((edges & PreviewRows::kPastLeft) && fx > a.left && a.top + 10 < fy && fy < a.bottom - 10) a.left = fx;
-    if ((edges & PreviewRows::kPastBottom) && fy < a.bottom && a.left + 10 < fx && fx < a.right - 10) a.bottom = fy;
-    if ((edges & PreviewRows::kPastTop) && fy > a.top && a.left + 10 < fx && fx < a.right - 10) a.top = fy;
+    if ((edges & PreviewRows::kPastRight) && fx < a.Right && a.Top + 10 < fy && fy < a.Bottom - 10) a.Right = fx;
+    if ((edges & PreviewRows::kPastLeft) && fx > a.Left && a.Top + 10 < fy && fy < a.Bottom - 10) a.Left = fx;
+    if ((edges & PreviewRows::kPastBottom) && fy < a.Bottom && a.Left + 10 < fx && fx < a.Right - 10) a.Bottom = fy;
+    if ((edges & PreviewRows::kPastTop) && fy > a.Top && a.Left + 10 < fx && fx < a.Right - 10) a.Top = fy;
 }
 
 // A sink of bands gets only its rectangle; an image of the output's size gets everything.
 // False when a stop was asked for, or a band was refused.
 bool RenderFullSize(const RenderControl& control, const RenderRequest& request, const PixelMapper& map, const PassGeometry& g) {
-    const CropRect whole{0, 0, map.setup.W, map.setup.H};
+    const CropRect whole{0, 0, map.Setup.W, map.Setup.H};
     const CropRect area = request.Bands ? request.BandArea : whole;
     if (area.Right <= area.Left || area.Bottom <= area.Top) return false;
     FullSizePixels pixels;
@@ -43,7 +43,7 @@ bool RenderFullSize(const RenderControl& control, const RenderRequest& request, 
     RadialCurveTable curve;
     if (pixels.Quick) {
         // Over the whole output, so that a cropped result is exactly that part of the whole one.
-        curve.Build(map.setup, LargestSquaredRadius(map, whole));
+        curve.Build(map.Setup, LargestSquaredRadius(map, whole));
         pixels.Curve = &curve;
         pixels.Weights = CatmullRomWeights().data();
     }
@@ -68,21 +68,21 @@ void PreviewDimensions(int photoWidth, int photoHeight, int size, int& width, in
 
 CoveredArea FinishCoveredArea(CoveredArea a, int W, int H, bool keepProportions, float sourceAspect) {
     const float w = static_cast<float>(W), h = static_cast<float>(H);
-    a.left = std::min(a.left, 0.4f * w) + 1.0f;
-    a.right = std::max(a.right, 0.6f * w) - 0.5f;
-    a.top = std::min(a.top, 0.4f * h) + 1.0f;
-    a.bottom = std::max(a.bottom, 0.6f * h) - 0.5f;
+    a.Left = std::min(a.Left, 0.4f * w) + 1.0f;
+    a.Right = std::max(a.Right, 0.6f * w) - 0.5f;
+    a.Top = std::min(a.Top, 0.4f * h) + 1.0f;
+    a.Bottom = std::max(a.Bottom, 0.6f * h) - 0.5f;
     if (keepProportions) {
-        const float bw = a.right - a.left;
-        const float bh = a.bottom - a.top;
+        const float bw = a.Right - a.Left;
+        const float bh = a.Bottom - a.Top;
         if (bw > bh * sourceAspect) {
             const float inset = (bw - bh * sourceAspect) / 2.0f;
-            a.left += inset;
-            a.right -= inset;
+            a.Left += inset;
+            a.Right -= inset;
         } else {
             const float inset = (bh - bw / sourceAspect) / 2.0f;
-            a.top += inset;
-            a.bottom -= inset;
+            a.Top += inset;
+            a.Bottom -= inset;
         }
     }
     return a;
@@ -100,8 +100,8 @@ RenderResult Render(const PreparedLens& lens, const Corrections& values, const R
     const ImageBuffer& output = request.Bands ? request.Source : request.Target;
     size.W = output.Width;
     size.H = output.Height;
-    size.srcW = request.Source.Width;
-    size.srcH = request.Source.Height;
+    size.SourceWidth = request.Source.Width;
+    size.SourceHeight = request.Source.Height;
     if (mode == RenderMode::FullSize)
         size.R0 = static_cast<float>(std::max(size.W, size.H)) / 2.0f;
     else if (mode == RenderMode::QuickPass)
@@ -134,7 +134,7 @@ RenderResult Render(const PreparedLens& lens, const Corrections& values, const R
         for (int y = rows.LastRowPast(x); y >= rows.FirstRowPast(x); --y)
             if (rows.Edges(x, y) != PreviewRows::kCovered) UpdateCoveredArea(area, rows.Edges(x, y), x, y);
 
-    const float sourceAspect = static_cast<float>(size.srcW) / static_cast<float>(size.srcH);
+    const float sourceAspect = static_cast<float>(size.SourceWidth) / static_cast<float>(size.SourceHeight);
     result.Covered = FinishCoveredArea(area, size.W, size.H, values.AutoCrop && values.KeepProportions, sourceAspect);
     result.FrameFollowsCover = values.AutoCrop;
     result.Completed = true;

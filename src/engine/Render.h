@@ -38,7 +38,7 @@ struct RenderRequest {
 
 // The covered part of a preview's output, in output pixels.
 struct CoveredArea {
-    float left = 0, top = 0, right = 0, bottom = 0;
+    float Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
 struct RenderResult {

@@ -66,24 +66,24 @@ typedef int LaneIndex __attribute__((vector_size(16)));
 // With AVX the first eight lanes travel together.
 typedef float WideLanes __attribute__((vector_size(32)));
 struct NeighbourhoodRow {
-    WideLanes ab;
-    Lanes c;
+    WideLanes Ab;
+    Lanes C;
 };
 inline NeighbourhoodRow RowFromLanes(const float lanes[12]) {
     NeighbourhoodRow row;
-    std::memcpy(&row.ab, lanes, 32);
-    std::memcpy(&row.c, lanes + 8, 16);
+    std::memcpy(&row.Ab, lanes, 32);
+    std::memcpy(&row.C, lanes + 8, 16);
     return row;
 }
 #else
 struct NeighbourhoodRow {
-    Lanes a, b, c;
+    Lanes A, B, C;
 };
 inline NeighbourhoodRow RowFromLanes(const float lanes[12]) {
     NeighbourhoodRow row;
-    std::memcpy(&row.a, lanes, 16);
-    std::memcpy(&row.b, lanes + 4, 16);
-    std::memcpy(&row.c, lanes + 8, 16);
+    std::memcpy(&row.A, lanes, 16);
+    std::memcpy(&row.B, lanes + 4, 16);
+    std::memcpy(&row.C, lanes + 8, 16);
     return row;
 }
 #endif
@@ -105,29 +105,29 @@ inline NeighbourhoodRow ReadPackedRow(const std::uint8_t* p) {
     if constexpr (Source16) {
         const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
-        row.ab = reinterpret_cast<WideLanes>(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(first)));
-        row.c = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu16_epi32(last)));
+        row.Ab = reinterpret_cast<WideLanes>(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(first)));
+        row.C = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu16_epi32(last)));
     } else {
         std::int32_t tail;
         std::memcpy(&tail, p + 8, 4);
         const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-        row.ab = reinterpret_cast<WideLanes>(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(first)));
-        row.c = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(tail))));
+        row.Ab = reinterpret_cast<WideLanes>(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(first)));
+        row.C = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(tail))));
     }
 #elif defined(__SSE4_1__)
     if constexpr (Source16) {
         const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
-        row.a = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu16_epi32(first)));
-        row.b = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu16_epi32(_mm_srli_si128(first, 8))));
-        row.c = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu16_epi32(last)));
+        row.A = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu16_epi32(first)));
+        row.B = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu16_epi32(_mm_srli_si128(first, 8))));
+        row.C = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu16_epi32(last)));
     } else {
         std::int32_t tail;
         std::memcpy(&tail, p + 8, 4);
         const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-        row.a = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(first)));
-        row.b = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_srli_si128(first, 4))));
-        row.c = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(tail))));
+        row.A = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(first)));
+        row.B = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_srli_si128(first, 4))));
+        row.C = reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(tail))));
     }
 #else
     float lanes[12];
@@ -188,14 +188,14 @@ template <bool Source16>
     // Down the four columns of every channel at once, then across the columns
     // for the three channels at once: BicubicInterpolate's operations and order.
 #if defined(__AVX2__)
-    const WideLanes ab = CubicLanes(n[0].ab, n[1].ab, n[2].ab, n[3].ab, ty);
+    const WideLanes ab = CubicLanes(n[0].Ab, n[1].Ab, n[2].Ab, n[3].Ab, ty);
     const Lanes a = reinterpret_cast<Lanes>(_mm256_castps256_ps128(reinterpret_cast<__m256>(ab)));
     const Lanes b = reinterpret_cast<Lanes>(_mm256_extractf128_ps(reinterpret_cast<__m256>(ab), 1));
 #else
-    const Lanes a = CubicLanes(n[0].a, n[1].a, n[2].a, n[3].a, ty);
-    const Lanes b = CubicLanes(n[0].b, n[1].b, n[2].b, n[3].b, ty);
+    const Lanes a = CubicLanes(n[0].A, n[1].A, n[2].A, n[3].A, ty);
+    const Lanes b = CubicLanes(n[0].B, n[1].B, n[2].B, n[3].B, ty);
 #endif
-    const Lanes c = CubicLanes(n[0].c, n[1].c, n[2].c, n[3].c, ty);
+    const Lanes c = CubicLanes(n[0].C, n[1].C, n[2].C, n[3].C, ty);
     const Lanes column0 = __builtin_shuffle(a, LaneIndex{0, 1, 2, 3});
     const Lanes column1 = __builtin_shuffle(a, b, LaneIndex{3, 4, 5, 6});
     const Lanes column2 = __builtin_shuffle(b, c, LaneIndex{2, 3, 4, 5});

@@ -15,9 +15,9 @@ namespace kelvaro {
 // The plain case the wide path covers: per-column and per-row tables, no
 // perspective, a projection with a lens curve and no initial rotation.
 inline bool WideCurveMappingApplies(const PixelMapper& map) {
-    const MappingSetup& s = map.setup;
-    return map.separable != nullptr && !s.perspectiveV.active && !s.perspectiveH.active &&
-           s.projection != ProjectionKind::NoChange && s.rotationInitial == 0;
+    const MappingSetup& s = map.Setup;
+    return map.Separable != nullptr && !s.PerspectiveV.Active && !s.PerspectiveH.Active &&
+           s.Projection != ProjectionKind::NoChange && s.RotationInitial == 0;
 }
 
 #if defined(__AVX2__)
@@ -25,8 +25,8 @@ inline bool WideCurveMappingApplies(const PixelMapper& map) {
 // Columns x .. x + 7 of row y into out[0 .. 7].
 [[gnu::always_inline]] inline void MapEightWithCurveTable(const PixelMapper& map, const RadialCurveTable& curve,
                                                           const PassGeometry& g, int x, int y, SourceOffset* out) {
-    const SeparableMapping& tables = *map.separable;
-    const MappingSetup& s = map.setup;
+    const SeparableMapping& tables = *map.Separable;
+    const MappingSetup& s = map.Setup;
     const __m256 X = _mm256_mul_ps(_mm256_loadu_ps(tables.ColumnX() + x), _mm256_set1_ps(tables.RowX()[y]));
     const __m256 Y = _mm256_mul_ps(_mm256_set1_ps(tables.RowY()[y]), _mm256_loadu_ps(tables.ColumnY() + x));
     const __m256 t = _mm256_mul_ps(_mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(X, X), _mm256_mul_ps(Y, Y))),
@@ -49,14 +49,15 @@ inline bool WideCurveMappingApplies(const PixelMapper& map) {
         for (int k = 0; k < 8; ++k) out[k] = MapWithCurveTable(map, curve, g, x + k, y);
         return;
     }
-    const __m256 xs = _mm256_mul_ps(_mm256_mul_ps(X, factor), _mm256_set1_ps(s.sx));
-    const __m256 ys = _mm256_mul_ps(_mm256_mul_ps(Y, factor), _mm256_set1_ps(s.sy));
+    const __m256 xs = _mm256_mul_ps(_mm256_mul_ps(X, factor), _mm256_set1_ps(s.Sx));
+    const __m256 ys = _mm256_mul_ps(_mm256_mul_ps(Y, factor), _mm256_set1_ps(s.Sy));
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
     auto nearEdge = [&](__m256 v, float half) {
         const __m256 away = _mm256_sub_ps(_mm256_and_ps(v, magnitude), _mm256_set1_ps(half));
         return _mm256_cmp_ps(_mm256_and_ps(away, magnitude), _mm256_set1_ps(curve.EdgeMargin()), _CMP_LT_OQ);
     };
-    const int edge = _mm256_movemask_ps(_mm256_or_ps(nearEdge(xs, g.halfSrcW), nearEdge(ys, g.halfSrcH)));
+    const int edge =
+        _mm256_movemask_ps(_mm256_or_ps(nearEdge(xs, g.HalfSourceWidth), nearEdge(ys, g.HalfSourceHeight)));
     alignas(32) float xOut[8], yOut[8];
     _mm256_store_ps(xOut, xs);
     _mm256_store_ps(yOut, ys);

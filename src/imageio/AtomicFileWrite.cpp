@@ -83,36 +83,35 @@ int RemoveStaleTemporaries(const std::string& folder) {
     return removed;
 }
 
-AtomicFileWrite::AtomicFileWrite(std::string targetPath) : targetPath_(std::move(targetPath)) {}
+AtomicFileWrite::AtomicFileWrite(std::string targetPath) : Target(std::move(targetPath)) {}
 
 AtomicFileWrite::~AtomicFileWrite() { Discard(); }
 
 Status AtomicFileWrite::Fail(const std::string& what, int error) {
     Discard();
-    return Status::Failure("Cannot write " + targetPath_ + ": " + what +
-                           (error ? std::string(std::strerror(error)) : ""));
+    return Status::Failure("Cannot write " + Target + ": " + what + (error ? std::string(std::strerror(error)) : ""));
 }
 
-int AtomicFileWrite::Descriptor() const { return stream_ ? fileno(stream_) : -1; }
+int AtomicFileWrite::Descriptor() const { return OpenStream ? fileno(OpenStream) : -1; }
 
 Status AtomicFileWrite::Begin() {
     struct stat existing {};
-    if (stat(targetPath_.c_str(), &existing) == 0) {
+    if (stat(Target.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) return Fail("a folder of that name exists", 0);
         // As cp would: a file the user may not write is not replaced behind its back. The
         // owner's own write bit counts even for root, for whom cp would ignore it: a photo
         // made read-only by its owner stays as it is.
         const bool owner = geteuid() == existing.st_uid;
-        const bool writable = owner ? (existing.st_mode & S_IWUSR) != 0 : access(targetPath_.c_str(), W_OK) == 0;
+        const bool writable = owner ? (existing.st_mode & S_IWUSR) != 0 : access(Target.c_str(), W_OK) == 0;
         if (!writable) {
             return Fail(std::string("the existing file may not be written (") + std::strerror(EACCES) +
                             "); it is left as it is",
                         0);
         }
-        replacing_ = S_ISREG(existing.st_mode);
-        replacedMode_ = existing.st_mode & 07777;
+        Replacing = S_ISREG(existing.st_mode);
+        ReplacedMode = existing.st_mode & 07777;
     }
-    const std::string folder = FolderOf(targetPath_);
+    const std::string folder = FolderOf(Target);
     if (namedOnly) return BeginNamed(folder);
     // 0666 lets the user's umask decide, as for any file the user creates.
     const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
@@ -120,8 +119,8 @@ Status AtomicFileWrite::Begin() {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return BeginNamed(folder);
         return Fail("", errno);
     }
-    stream_ = fdopen(fd, "w+b");
-    if (stream_ == nullptr) {
+    OpenStream = fdopen(fd, "w+b");
+    if (OpenStream == nullptr) {
         const int error = errno;
         close(fd);
         return Fail("", error);
@@ -140,10 +139,10 @@ Status AtomicFileWrite::BeginNamed(const std::string& folder) {
             if (error == EEXIST) continue;
             return Fail("", error);
         }
-        temporaryPath_ = candidate;
-        interruptTicket_ = ticket;
-        stream_ = fdopen(fd, "w+b");
-        if (stream_ == nullptr) {
+        TemporaryFile = candidate;
+        InterruptTicket = ticket;
+        OpenStream = fdopen(fd, "w+b");
+        if (OpenStream == nullptr) {
             const int error = errno;
             close(fd);
             return Fail("", error);
@@ -154,58 +153,58 @@ Status AtomicFileWrite::BeginNamed(const std::string& folder) {
 }
 
 void AtomicFileWrite::NoteWriteError(int error) {
-    if (writeError_ == 0) writeError_ = error ? error : EIO;
+    if (WriteError == 0) WriteError = error ? error : EIO;
 }
 
 Status AtomicFileWrite::Finish() {
-    if (stream_ == nullptr) return Fail("the file was never opened", 0);
-    if (finished_) return Status::Success();
-    if (writeError_ != 0) return Fail("", writeError_);
-    if (std::fflush(stream_) != 0 || std::ferror(stream_)) return Fail("", errno ? errno : EIO);
-    if (replacing_ && fchmod(fileno(stream_), replacedMode_) != 0) return Fail("", errno);
-    if (syncOnCommit_ && fsync(fileno(stream_)) != 0) return Fail("", errno);
-    finished_ = true;
+    if (OpenStream == nullptr) return Fail("the file was never opened", 0);
+    if (Finished) return Status::Success();
+    if (WriteError != 0) return Fail("", WriteError);
+    if (std::fflush(OpenStream) != 0 || std::ferror(OpenStream)) return Fail("", errno ? errno : EIO);
+    if (Replacing && fchmod(fileno(OpenStream), ReplacedMode) != 0) return Fail("", errno);
+    if (SyncWhenCommitted && fsync(fileno(OpenStream)) != 0) return Fail("", errno);
+    Finished = true;
     return Status::Success();
 }
 
 Status AtomicFileWrite::Commit() {
     Status finished = Finish();
-    if (!finished.ok()) return finished;
-    if (temporaryPath_.empty()) {
-        const std::string source = "/proc/self/fd/" + std::to_string(fileno(stream_));
+    if (!finished.Ok()) return finished;
+    if (TemporaryFile.empty()) {
+        const std::string source = "/proc/self/fd/" + std::to_string(fileno(OpenStream));
         // A new file gets its name in one step: a kill at any moment leaves it
         // whole or absent, never under a temporary name.
-        if (!replacing_ && linkat(AT_FDCWD, source.c_str(), AT_FDCWD, targetPath_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (!Replacing && linkat(AT_FDCWD, source.c_str(), AT_FDCWD, Target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             // Every byte was flushed by Finish: the close has nothing left to lose.
-            std::fclose(stream_);
-            stream_ = nullptr;
-            committed_ = true;
+            std::fclose(OpenStream);
+            OpenStream = nullptr;
+            Committed = true;
             return Status::Success();
         }
         // Replacing (or a target that appeared meanwhile): the file gets a name
         // only for the moment before the rename.
-        const std::string folder = FolderOf(targetPath_);
-        for (unsigned attempt = 0; attempt < 100 && temporaryPath_.empty(); ++attempt) {
+        const std::string folder = FolderOf(Target);
+        for (unsigned attempt = 0; attempt < 100 && TemporaryFile.empty(); ++attempt) {
             const std::string candidate = TemporaryNameIn(folder, attempt);
             const int ticket = RemoveOnInterrupt(candidate);
             if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                temporaryPath_ = candidate;
-                interruptTicket_ = ticket;
+                TemporaryFile = candidate;
+                InterruptTicket = ticket;
                 break;
             }
             const int error = errno;
             ForgetOnInterrupt(ticket);
             if (error != EEXIST) return Fail("", error);
         }
-        if (temporaryPath_.empty()) return Fail("no free temporary name in its folder", 0);
+        if (TemporaryFile.empty()) return Fail("no free temporary name in its folder", 0);
     }
-    const int closed = std::fclose(stream_);
-    stream_ = nullptr;
+    const int closed = std::fclose(OpenStream);
+    OpenStream = nullptr;
     if (closed != 0) return Fail("", errno);
-    if (std::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) return Fail("", errno);
-    ForgetOnInterrupt(interruptTicket_);
-    interruptTicket_ = -1;
-    committed_ = true;
+    if (std::rename(TemporaryFile.c_str(), Target.c_str()) != 0) return Fail("", errno);
+    ForgetOnInterrupt(InterruptTicket);
+    InterruptTicket = -1;
+    Committed = true;
     return Status::Success();
 }
 
@@ -220,12 +219,12 @@ Status SyncFileSystem(const std::string& path) {
 }
 
 void AtomicFileWrite::Discard() {
-    if (stream_ != nullptr) std::fclose(stream_);
-    stream_ = nullptr;
-    if (!committed_ && !temporaryPath_.empty()) unlink(temporaryPath_.c_str());
-    ForgetOnInterrupt(interruptTicket_);
-    interruptTicket_ = -1;
-    temporaryPath_.clear();
+    if (OpenStream != nullptr) std::fclose(OpenStream);
+    OpenStream = nullptr;
+    if (!Committed && !TemporaryFile.empty()) unlink(TemporaryFile.c_str());
+    ForgetOnInterrupt(InterruptTicket);
+    InterruptTicket = -1;
+    TemporaryFile.clear();
 }
 
 }  // namespace kelvaro

@@ -27,18 +27,18 @@ public:
     // Checks that the target may be written or replaced and creates the temporary file;
     // the stream is open for reading and writing.
     Status Begin();
-    std::FILE* Stream() const { return stream_; }
+    std::FILE* Stream() const { return OpenStream; }
     int Descriptor() const;
     // Empty while the temporary file has no name.
-    const std::string& TemporaryPath() const { return temporaryPath_; }
-    const std::string& TargetPath() const { return targetPath_; }
+    const std::string& TemporaryPath() const { return TemporaryFile; }
+    const std::string& TargetPath() const { return Target; }
     // Remembers the first write error the stream's user saw (errno value).
     void NoteWriteError(int error);
-    bool HasWriteError() const { return writeError_ != 0; }
+    bool HasWriteError() const { return WriteError != 0; }
     // False: Finish and Commit do not wait for the disk; for the files of a batch,
     // which SyncFileSystem makes durable together once the batch has ended.
-    void SetSyncOnCommit(bool sync) { syncOnCommit_ = sync; }
-    bool SyncOnCommit() const { return syncOnCommit_; }
+    void SetSyncOnCommit(bool sync) { SyncWhenCommitted = sync; }
+    bool SyncOnCommit() const { return SyncWhenCommitted; }
     // Flushes and syncs (see above); the file stays open and unpublished, e.g. for a program to read.
     Status Finish();
     // Finishes and then replaces the target.
@@ -53,16 +53,16 @@ private:
     Status Fail(const std::string& what, int error);
     Status BeginNamed(const std::string& folder);
 
-    std::string targetPath_;
-    std::string temporaryPath_;
-    int interruptTicket_ = -1;
-    std::FILE* stream_ = nullptr;
-    int writeError_ = 0;
-    bool finished_ = false;
-    bool committed_ = false;
-    bool syncOnCommit_ = true;
-    bool replacing_ = false;
-    unsigned replacedMode_ = 0;
+    std::string Target;
+    std::string TemporaryFile;
+    int InterruptTicket = -1;
+    std::FILE* OpenStream = nullptr;
+    int WriteError = 0;
+    bool Finished = false;
+    bool Committed = false;
+    bool SyncWhenCommitted = true;
+    bool Replacing = false;
+    unsigned ReplacedMode = 0;
 };
 
 // Everything written to the file system holding `path` reaches the disk (syncfs).

@@ -6,35 +6,35 @@
 
 namespace kelvaro {
 
-Bitmap::Bitmap(FIBITMAP* header, MappedMemory pixels) : dib_(header), pixels_(std::move(pixels)) {}
+Bitmap::Bitmap(FIBITMAP* header, MappedMemory pixels) : Dib(header), Memory(std::move(pixels)) {}
 
 Bitmap::~Bitmap() { Reset(); }
 
-Bitmap::Bitmap(Bitmap&& other) noexcept : dib_(std::exchange(other.dib_, nullptr)), pixels_(std::move(other.pixels_)) {}
+Bitmap::Bitmap(Bitmap&& other) noexcept : Dib(std::exchange(other.Dib, nullptr)), Memory(std::move(other.Memory)) {}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     if (this != &other) {
         Reset();
-        dib_ = std::exchange(other.dib_, nullptr);
-        pixels_ = std::move(other.pixels_);
+        Dib = std::exchange(other.Dib, nullptr);
+        Memory = std::move(other.Memory);
     }
     return *this;
 }
 
 void Bitmap::Reset() {
-    if (dib_ != nullptr) FreeImage_Unload(dib_);
-    dib_ = nullptr;
-    pixels_.Reset();
+    if (Dib != nullptr) FreeImage_Unload(Dib);
+    Dib = nullptr;
+    Memory.Reset();
 }
 
-int Bitmap::Width() const { return dib_ ? static_cast<int>(FreeImage_GetWidth(dib_)) : 0; }
-int Bitmap::Height() const { return dib_ ? static_cast<int>(FreeImage_GetHeight(dib_)) : 0; }
-int Bitmap::BitsPerPixel() const { return dib_ ? static_cast<int>(FreeImage_GetBPP(dib_)) : 0; }
+int Bitmap::Width() const { return Dib ? static_cast<int>(FreeImage_GetWidth(Dib)) : 0; }
+int Bitmap::Height() const { return Dib ? static_cast<int>(FreeImage_GetHeight(Dib)) : 0; }
+int Bitmap::BitsPerPixel() const { return Dib ? static_cast<int>(FreeImage_GetBPP(Dib)) : 0; }
 
 ImageBuffer Bitmap::Pixels() const {
-    if (dib_ == nullptr) return {};
-    return ImageBuffer{FreeImage_GetBits(dib_), Width(), Height(), BitsPerPixel() / 8,
-                       static_cast<int>(FreeImage_GetPitch(dib_))};
+    if (Dib == nullptr) return {};
+    return ImageBuffer{FreeImage_GetBits(Dib), Width(), Height(), BitsPerPixel() / 8,
+                       static_cast<int>(FreeImage_GetPitch(Dib))};
 }
 
 }  // namespace kelvaro

@@ -15,7 +15,7 @@ namespace kelvaro {
 class Bitmap {
 public:
     Bitmap() = default;
-    explicit Bitmap(FIBITMAP* adopted) : dib_(adopted) {}
+    explicit Bitmap(FIBITMAP* adopted) : Dib(adopted) {}
     // A header made over pixels that `pixels` keeps alive.
     Bitmap(FIBITMAP* header, MappedMemory pixels);
     ~Bitmap();
@@ -25,8 +25,8 @@ public:
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
 
-    explicit operator bool() const { return dib_ != nullptr; }
-    FIBITMAP* Handle() const { return dib_; }
+    explicit operator bool() const { return Dib != nullptr; }
+    FIBITMAP* Handle() const { return Dib; }
 
     int Width() const;
     int Height() const;
@@ -38,8 +38,8 @@ public:
     void Reset();
 
 private:
-    FIBITMAP* dib_ = nullptr;
-    MappedMemory pixels_;  // released after the header that points into it
+    FIBITMAP* Dib = nullptr;
+    MappedMemory Memory;  // released after the header that points into it
 };
 
 }  // namespace kelvaro

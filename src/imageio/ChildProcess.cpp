@@ -30,9 +30,9 @@ ExitStatus FromWaitStatus(int status) {
 
 // Closes the descriptors it holds when the spawn is over, whatever happened.
 struct DescriptorCopies {
-    std::vector<int> fds;
+    std::vector<int> Fds;
     ~DescriptorCopies() {
-        for (int fd : fds) close(fd);
+        for (int fd : Fds) close(fd);
     }
 };
 
@@ -58,7 +58,7 @@ pid_t StartProcess(const std::string& program, const std::vector<std::string>& a
         error = std::string("cannot open /dev/null: ") + std::strerror(errno);
         return -1;
     }
-    copies.fds.push_back(nullFd);
+    copies.Fds.push_back(nullFd);
     const int lowest = static_cast<int>(sources.size()) + 3;
     std::vector<int> raised;
     for (int source : sources) {
@@ -67,7 +67,7 @@ pid_t StartProcess(const std::string& program, const std::vector<std::string>& a
             error = std::string("cannot pass a descriptor to the child: ") + std::strerror(errno);
             return -1;
         }
-        copies.fds.push_back(copy);
+        copies.Fds.push_back(copy);
         raised.push_back(copy);
     }
 

@@ -15,50 +15,50 @@ namespace kelvaro {
 namespace {
 
 struct JpegCounter {
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr errors{};
-    std::jmp_buf failed;
-    std::FILE* file = nullptr;
-    JpegRowsDelivered delivered;
+    jpeg_decompress_struct Info{};
+    jpeg_error_mgr Errors{};
+    std::jmp_buf Failed;
+    std::FILE* File = nullptr;
+    JpegRowsDelivered Delivered;
 
     static void EmitMessage(j_common_ptr info, int level) {
         if (level >= 0) return;
         auto* self = static_cast<JpegCounter*>(info->client_data);
-        self->delivered.Heard(reinterpret_cast<j_decompress_ptr>(info));
-        if (self->delivered.RanOut()) std::longjmp(self->failed, 1);  // the count is known
+        self->Delivered.Heard(reinterpret_cast<j_decompress_ptr>(info));
+        if (self->Delivered.RanOut()) std::longjmp(self->Failed, 1);  // the count is known
     }
-    static void ErrorExit(j_common_ptr info) { std::longjmp(static_cast<JpegCounter*>(info->client_data)->failed, 1); }
+    static void ErrorExit(j_common_ptr info) { std::longjmp(static_cast<JpegCounter*>(info->client_data)->Failed, 1); }
     ~JpegCounter() {
-        jpeg_destroy_decompress(&info);
-        if (file) std::fclose(file);
+        jpeg_destroy_decompress(&Info);
+        if (File) std::fclose(File);
     }
 };
 
 // Counts through libjpeg; false when it gave up before the picture's size was known.
 bool CountJpegRows(JpegCounter& c, std::uint32_t& rows) {
     std::vector<JSAMPLE> buffer;
-    if (setjmp(c.failed)) {
-        if (c.info.image_height == 0) return false;
+    if (setjmp(c.Failed)) {
+        if (c.Info.image_height == 0) return false;
         // The data ran out where the count says; a fatal error ends the rows where it came.
-        rows = c.delivered.RanOut() ? c.delivered.Rows(c.info.image_height)
-                                    : std::min(c.delivered.Rows(c.info.image_height), c.info.output_scanline);
+        rows = c.Delivered.RanOut() ? c.Delivered.Rows(c.Info.image_height)
+                                    : std::min(c.Delivered.Rows(c.Info.image_height), c.Info.output_scanline);
         return true;
     }
-    jpeg_create_decompress(&c.info);
-    jpeg_stdio_src(&c.info, c.file);
-    if (jpeg_read_header(&c.info, TRUE) != JPEG_HEADER_OK) return false;
-    c.delivered.Begin(&c.info);
-    c.info.dct_method = JDCT_IFAST;  // only where the data ends matters, not the pixels
-    c.info.do_fancy_upsampling = FALSE;
-    jpeg_start_decompress(&c.info);
-    const std::size_t rowBytes = std::size_t{c.info.output_width} * static_cast<std::size_t>(c.info.output_components);
-    buffer.resize(rowBytes * static_cast<std::size_t>(c.info.rec_outbuf_height));
-    std::vector<JSAMPROW> pointers(static_cast<std::size_t>(c.info.rec_outbuf_height));
+    jpeg_create_decompress(&c.Info);
+    jpeg_stdio_src(&c.Info, c.File);
+    if (jpeg_read_header(&c.Info, TRUE) != JPEG_HEADER_OK) return false;
+    c.Delivered.Begin(&c.Info);
+    c.Info.dct_method = JDCT_IFAST;  // only where the data ends matters, not the pixels
+    c.Info.do_fancy_upsampling = FALSE;
+    jpeg_start_decompress(&c.Info);
+    const std::size_t rowBytes = std::size_t{c.Info.output_width} * static_cast<std::size_t>(c.Info.output_components);
+    buffer.resize(rowBytes * static_cast<std::size_t>(c.Info.rec_outbuf_height));
+    std::vector<JSAMPROW> pointers(static_cast<std::size_t>(c.Info.rec_outbuf_height));
     for (std::size_t r = 0; r < pointers.size(); ++r) pointers[r] = buffer.data() + r * rowBytes;
-    while (c.info.output_scanline < c.info.output_height)
-        jpeg_read_scanlines(&c.info, pointers.data(), static_cast<JDIMENSION>(pointers.size()));
-    rows = c.delivered.Rows(c.info.output_height);
-    jpeg_abort_decompress(&c.info);
+    while (c.Info.output_scanline < c.Info.output_height)
+        jpeg_read_scanlines(&c.Info, pointers.data(), static_cast<JDIMENSION>(pointers.size()));
+    rows = c.Delivered.Rows(c.Info.output_height);
+    jpeg_abort_decompress(&c.Info);
     return true;
 }
 
@@ -66,12 +66,12 @@ bool CountJpegRows(JpegCounter& c, std::uint32_t& rows) {
 
 std::optional<std::uint32_t> JpegRowsDeliveredIn(const std::string& path) {
     JpegCounter c;
-    c.info.err = jpeg_std_error(&c.errors);
-    c.errors.error_exit = JpegCounter::ErrorExit;
-    c.errors.emit_message = JpegCounter::EmitMessage;
-    c.info.client_data = &c;
-    c.file = std::fopen(path.c_str(), "rb");
-    if (c.file == nullptr) return std::nullopt;
+    c.Info.err = jpeg_std_error(&c.Errors);
+    c.Errors.error_exit = JpegCounter::ErrorExit;
+    c.Errors.emit_message = JpegCounter::EmitMessage;
+    c.Info.client_data = &c;
+    c.File = std::fopen(path.c_str(), "rb");
+    if (c.File == nullptr) return std::nullopt;
     std::uint32_t rows = 0;
     if (!CountJpegRows(c, rows)) return std::nullopt;
     return rows;

@@ -15,12 +15,12 @@ void KeepMessage(FREE_IMAGE_FORMAT, const char* message) {
 
 }  // namespace
 
-FreeImageMessages::FreeImageMessages() : previous_(currentSink) {
+FreeImageMessages::FreeImageMessages() : Previous(currentSink) {
     static std::once_flag installed;
     std::call_once(installed, [] { FreeImage_SetOutputMessage(KeepMessage); });
-    currentSink = &messages_;
+    currentSink = &Messages;
 }
 
-FreeImageMessages::~FreeImageMessages() { currentSink = previous_; }
+FreeImageMessages::~FreeImageMessages() { currentSink = Previous; }
 
 }  // namespace kelvaro

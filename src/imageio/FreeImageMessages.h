@@ -19,15 +19,15 @@ public:
     FreeImageMessages(const FreeImageMessages&) = delete;
     FreeImageMessages& operator=(const FreeImageMessages&) = delete;
 
-    const std::vector<std::string>& Collected() const { return messages_; }
+    const std::vector<std::string>& Collected() const { return Messages; }
     // Each distinct message once, in order, joined by "; " (decoders often repeat themselves).
-    std::string Summary() const { return TiffMessages::DistinctMessages(messages_); }
+    std::string Summary() const { return TiffMessages::DistinctMessages(Messages); }
 
 private:
-    std::vector<std::string> messages_;
-    std::vector<std::string>* previous_;
+    std::vector<std::string> Messages;
+    std::vector<std::string>* Previous;
     // libtiff's errors, and its warnings about the pixels (the picture survives the rest).
-    TiffMessages tiff_{TiffWarnings::AboutPixels, &messages_};
+    TiffMessages Tiff{TiffWarnings::AboutPixels, &Messages};
 };
 
 }  // namespace kelvaro

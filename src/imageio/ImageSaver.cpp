@@ -38,13 +38,13 @@ long DLL_CALLCONV TellPosition(fi_handle handle) { return std::ftell(static_cast
 // Turns the image for FreeImage and back again however the save ends.
 class TurnedForEncoding {
 public:
-    explicit TurnedForEncoding(Bitmap& image) : image_(image) { FlipVertical(image_); }
-    ~TurnedForEncoding() { FlipVertical(image_); }
+    explicit TurnedForEncoding(Bitmap& image) : Image(image) { FlipVertical(Image); }
+    ~TurnedForEncoding() { FlipVertical(Image); }
     TurnedForEncoding(const TurnedForEncoding&) = delete;
     TurnedForEncoding& operator=(const TurnedForEncoding&) = delete;
 
 private:
-    Bitmap& image_;
+    Bitmap& Image;
 };
 
 // Empty when FreeImage can write this image in this format.
@@ -77,7 +77,7 @@ Status Encode(Bitmap& image, const std::string& path, int flags, AtomicFileWrite
     if (!refusal.empty()) return Status::Failure("Cannot write " + path + ": " + refusal);
 
     Status opened = file.Begin();
-    if (!opened.ok()) return opened;
+    if (!opened.Ok()) return opened;
 
     FreeImageIO io{ReadBytes, WriteBytes, SeekTo, TellPosition};
     FreeImageMessages messages;
@@ -100,7 +100,7 @@ Status Encode(Bitmap& image, const std::string& path, int flags, AtomicFileWrite
 Status SaveImage(Bitmap& image, const std::string& path, int flags) {
     AtomicFileWrite file(path);
     Status encoded = Encode(image, path, flags, file);
-    if (!encoded.ok()) return encoded;
+    if (!encoded.Ok()) return encoded;
     return file.Commit();
 }
 
@@ -109,7 +109,7 @@ Status SaveImageWithMetadata(Bitmap& image, const std::string& path, int flags, 
     metadataProblem.clear();
     AtomicFileWrite file(path);
     Status encoded = Encode(image, path, flags, file);
-    if (!encoded.ok()) return encoded;
+    if (!encoded.Ok()) return encoded;
     return PublishWithMetadata(file, path, metadata, metadataProblem);
 }
 
@@ -119,13 +119,13 @@ Status PublishWithMetadata(AtomicFileWrite& file, const std::string& path, const
     AtomicFileWrite withMetadata(path);
     withMetadata.SetSyncOnCommit(file.SyncOnCommit());
     Status copied = withMetadata.Begin();
-    if (copied.ok()) copied = CopyMetadataBeforePublishing(metadata.ExifTool, metadata.PhotoPath, file, withMetadata);
-    if (copied.ok()) copied = withMetadata.Finish();
-    if (copied.ok()) return withMetadata.Commit();
+    if (copied.Ok()) copied = CopyMetadataBeforePublishing(metadata.ExifTool, metadata.PhotoPath, file, withMetadata);
+    if (copied.Ok()) copied = withMetadata.Finish();
+    if (copied.Ok()) return withMetadata.Commit();
     withMetadata.Discard();
-    metadataProblem = copied.error.rfind("Metadata not copied", 0) == 0
-                          ? copied.error
-                          : "Metadata not copied to " + path + ": " + copied.error;
+    metadataProblem = copied.Error.rfind("Metadata not copied", 0) == 0
+                          ? copied.Error
+                          : "Metadata not copied to " + path + ": " + copied.Error;
     return file.Commit();
 }
 

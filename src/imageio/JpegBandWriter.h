@@ -34,13 +34,13 @@ public:
     struct Encoder;
 
 private:
-    AtomicFileWrite& file_;
-    std::string path_;
-    int quality_;
-    std::unique_ptr<Encoder> encoder_;
-    std::vector<std::uint8_t> bands_;
-    int width_ = 0;
-    int bandRows_ = 0;
+    AtomicFileWrite& File;
+    std::string Path;
+    int Quality;
+    std::unique_ptr<Encoder> Compressor;
+    std::vector<std::uint8_t> Bands;
+    int Width = 0;
+    int BandRows = 0;
 };
 
 }  // namespace kelvaro

@@ -23,16 +23,16 @@ bool HasLength(int marker) {
 
 class MarkerReader {
 public:
-    explicit MarkerReader(const std::string& path) : in_(path, std::ios::binary) {}
-    int Byte() { return in_.get(); }
-    std::uint64_t Offset() { return static_cast<std::uint64_t>(in_.tellg()); }
-    bool Good() const { return in_.good(); }
-    void Skip(int bytes) { in_.seekg(bytes, std::ios::cur); }
+    explicit MarkerReader(const std::string& path) : In(path, std::ios::binary) {}
+    int Byte() { return In.get(); }
+    std::uint64_t Offset() { return static_cast<std::uint64_t>(In.tellg()); }
+    bool Good() const { return In.good(); }
+    void Skip(int bytes) { In.seekg(bytes, std::ios::cur); }
     std::uint64_t Size() {
-        const auto here = in_.tellg();
-        in_.seekg(0, std::ios::end);
-        const auto size = in_.tellg();
-        in_.seekg(here);
+        const auto here = In.tellg();
+        In.seekg(0, std::ios::end);
+        const auto size = In.tellg();
+        In.seekg(here);
         return size < 0 ? 0 : static_cast<std::uint64_t>(size);
     }
 
@@ -54,7 +54,7 @@ public:
     }
 
 private:
-    std::ifstream in_;
+    std::ifstream In;
 };
 
 bool ReadFrameHeader(MarkerReader& in, int marker, JpegFrame& frame) {

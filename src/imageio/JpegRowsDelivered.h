@@ -22,18 +22,18 @@ namespace kelvaro {
 class JpegRowsDelivered {
 public:
     // Told after jpeg_read_header, before the decoding starts.
-    void Begin(j_decompress_ptr info) { multipleScans_ = jpeg_has_multiple_scans(info) != FALSE; }
+    void Begin(j_decompress_ptr info) { HasMultipleScans = jpeg_has_multiple_scans(info) != FALSE; }
     // Told every warning libjpeg gives while the picture is decoded.
     void Heard(j_decompress_ptr info);
-    bool RanOut() const { return ranOut_; }
-    bool MultipleScans() const { return multipleScans_; }
+    bool RanOut() const { return DataRanOut; }
+    bool MultipleScans() const { return HasMultipleScans; }
     // Of a picture `height` rows high: all of them unless the data ran out.
-    std::uint32_t Rows(std::uint32_t height) const { return ranOut_ ? rows_ : height; }
+    std::uint32_t Rows(std::uint32_t height) const { return DataRanOut ? RowsDelivered : height; }
 
 private:
-    bool multipleScans_ = false;
-    bool ranOut_ = false;
-    std::uint32_t rows_ = 0;
+    bool HasMultipleScans = false;
+    bool DataRanOut = false;
+    std::uint32_t RowsDelivered = 0;
 };
 
 }  // namespace kelvaro

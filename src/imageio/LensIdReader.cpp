@@ -137,65 +137,65 @@ std::string JsonStringField(const std::string& json, const std::string& field) {
 }
 
 LensIdReader::LensIdReader(std::string exiftoolPath, std::chrono::milliseconds answerTime)
-    : exiftool_(std::move(exiftoolPath)), answerTime_(answerTime) {}
+    : Exiftool(std::move(exiftoolPath)), AnswerTime(answerTime) {}
 
 LensIdReader::~LensIdReader() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(Mutex);
     StopLocked();
 }
 
 bool LensIdReader::Started() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return child_ > 0;
+    std::lock_guard<std::mutex> lock(Mutex);
+    return Child > 0;
 }
 
 bool LensIdReader::StartLocked() {
-    if (child_ > 0) {
-        if (!WaitForExitUntil(child_, Clock::now())) return true;
+    if (Child > 0) {
+        if (!WaitForExitUntil(Child, Clock::now())) return true;
         // Gone (its starting thread ended, or someone stopped it): a new one takes its place.
-        child_ = -1;
+        Child = -1;
         StopLocked();
     }
-    if (broken_ || exiftool_.empty()) return false;
+    if (Broken || Exiftool.empty()) return false;
     int input[2];
     int output[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) return broken_ = true, false;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) return Broken = true, false;
     if (pipe2(output, O_CLOEXEC) != 0) {
         close(input[0]);
         close(input[1]);
-        return broken_ = true, false;
+        return Broken = true, false;
     }
     ChildDescriptors descriptors;
     descriptors.Input = input[1];
     descriptors.Output = output[1];
     std::string error;
-    child_ = StartProcess(exiftool_, {"-stay_open", "True", "-@", "-"}, descriptors, error);
+    Child = StartProcess(Exiftool, {"-stay_open", "True", "-@", "-"}, descriptors, error);
     close(input[1]);
     close(output[1]);
-    toTool_ = input[0];
-    fromTool_ = output[0];
-    if (child_ < 0) {
+    ToTool = input[0];
+    FromTool = output[0];
+    if (Child < 0) {
         StopLocked();
-        broken_ = true;
+        Broken = true;
         return false;
     }
     return true;
 }
 
 void LensIdReader::StopLocked() {
-    if (toTool_ >= 0) {
+    if (ToTool >= 0) {
         // Told to stop, and its input ends too, which stops any tool reading it.
-        if (child_ > 0) SendAll(toTool_, "-stay_open\nFalse\n");
-        close(toTool_);
+        if (Child > 0) SendAll(ToTool, "-stay_open\nFalse\n");
+        close(ToTool);
     }
-    if (child_ > 0 && !WaitForExitUntil(child_, Clock::now() + std::chrono::seconds(2))) KillAndCollect(child_);
-    if (fromTool_ >= 0) close(fromTool_);
-    child_ = -1;
-    toTool_ = fromTool_ = -1;
+    if (Child > 0 && !WaitForExitUntil(Child, Clock::now() + std::chrono::seconds(2))) KillAndCollect(Child);
+    if (FromTool >= 0) close(FromTool);
+    Child = -1;
+    ToTool = FromTool = -1;
 }
 
 std::string LensIdReader::LensId(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(Mutex);
     if (path.empty() || !StartLocked()) return {};
 
     std::error_code failure;
@@ -203,14 +203,14 @@ std::string LensIdReader::LensId(const std::string& path) {
     if (failure) return {};
     // A number of its own marks the end of this answer, so a late answer to an earlier
     // question can never be taken for this one.
-    const std::string number = std::to_string(++questions_);
+    const std::string number = std::to_string(++Questions);
     const std::string question =
         "-j\n-fast\n-LensID\n" + ArgumentLine(absolute.lexically_normal().string()) + "-execute" + number + "\n";
     const std::string ready = "{ready" + number + "}";
 
     std::string answer;
-    bool answered = SendAll(toTool_, question);
-    const Clock::time_point deadline = Clock::now() + answerTime_;
+    bool answered = SendAll(ToTool, question);
+    const Clock::time_point deadline = Clock::now() + AnswerTime;
     while (answered) {
         const auto end = answer.find(ready);
         if (end != std::string::npos) {
@@ -218,11 +218,11 @@ std::string LensIdReader::LensId(const std::string& path) {
             break;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd waiting{fromTool_, POLLIN, 0};
+        pollfd waiting{FromTool, POLLIN, 0};
         const int readable = left > 0 ? poll(&waiting, 1, static_cast<int>(left)) : 0;
         if (readable < 0 && errno == EINTR) continue;
         char buffer[4096];
-        const ssize_t got = readable > 0 ? read(fromTool_, buffer, sizeof buffer) : -1;
+        const ssize_t got = readable > 0 ? read(FromTool, buffer, sizeof buffer) : -1;
         if (got < 0 && readable > 0 && errno == EINTR) continue;
         if (got <= 0)
             answered = false;
@@ -232,7 +232,7 @@ std::string LensIdReader::LensId(const std::string& path) {
     if (!answered) {
         // Gone, stuck or talking nonsense: the run goes on without it.
         StopLocked();
-        broken_ = true;
+        Broken = true;
         return {};
     }
     return JsonStringField(answer, "LensID");

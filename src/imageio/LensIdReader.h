@@ -32,14 +32,14 @@ private:
     bool StartLocked();
     void StopLocked();
 
-    std::string exiftool_;
-    std::chrono::milliseconds answerTime_;
-    mutable std::mutex mutex_;
-    pid_t child_ = -1;
-    int toTool_ = -1;
-    int fromTool_ = -1;
-    bool broken_ = false;
-    unsigned questions_ = 0;
+    std::string Exiftool;
+    std::chrono::milliseconds AnswerTime;
+    mutable std::mutex Mutex;
+    pid_t Child = -1;
+    int ToTool = -1;
+    int FromTool = -1;
+    bool Broken = false;
+    unsigned Questions = 0;
 };
 
 // The text of a string field of the first object of ExifTool's JSON answer

@@ -18,40 +18,40 @@ constexpr int LastWidth = 12;
 // Codes go out most significant bit first, four bytes at a time.
 class BitWriter {
 public:
-    explicit BitWriter(std::uint8_t* out) : out_(out) {}
+    explicit BitWriter(std::uint8_t* out) : Out(out) {}
 
     void Put(std::uint32_t code, int width) {
-        pending_ = (pending_ << width) | code;
-        count_ += width;
-        if (count_ >= 32) {
-            count_ -= 32;
-            const std::uint32_t word = __builtin_bswap32(static_cast<std::uint32_t>(pending_ >> count_));
-            std::memcpy(out_, &word, 4);
-            out_ += 4;
+        Pending = (Pending << width) | code;
+        Count += width;
+        if (Count >= 32) {
+            Count -= 32;
+            const std::uint32_t word = __builtin_bswap32(static_cast<std::uint32_t>(Pending >> Count));
+            std::memcpy(Out, &word, 4);
+            Out += 4;
         }
     }
 
     std::uint8_t* Finish() {
-        while (count_ >= 8) {
-            count_ -= 8;
-            *out_++ = static_cast<std::uint8_t>(pending_ >> count_);
+        while (Count >= 8) {
+            Count -= 8;
+            *Out++ = static_cast<std::uint8_t>(Pending >> Count);
         }
-        if (count_ > 0) *out_++ = static_cast<std::uint8_t>(pending_ << (8 - count_));
-        count_ = 0;
-        return out_;
+        if (Count > 0) *Out++ = static_cast<std::uint8_t>(Pending << (8 - Count));
+        Count = 0;
+        return Out;
     }
 
 private:
-    std::uint8_t* out_;
-    std::uint64_t pending_ = 0;
-    int count_ = 0;
+    std::uint8_t* Out;
+    std::uint64_t Pending = 0;
+    int Count = 0;
 };
 
 inline std::uint32_t SlotOf(std::uint32_t key, int bits) { return (key * 2654435761u) >> (32 - bits); }
 
 }  // namespace
 
-LzwStripEncoder::LzwStripEncoder() : slots_(std::size_t{1} << SlotBits, 0) {}
+LzwStripEncoder::LzwStripEncoder() : Slots(std::size_t{1} << SlotBits, 0) {}
 
 std::size_t LzwStripEncoder::WorstCase(std::size_t size) {
     // Every byte its own code, a clear code per table, the first clear, the last
@@ -62,20 +62,20 @@ std::size_t LzwStripEncoder::WorstCase(std::size_t size) {
 
 void LzwStripEncoder::Encode(const std::uint8_t* data, std::size_t size) {
     const std::size_t worst = WorstCase(size);
-    if (out_.size() < worst) out_.resize(worst);
-    BitWriter writer(out_.data());
+    if (Out.size() < worst) Out.resize(worst);
+    BitWriter writer(Out.data());
     if (size == 0) {
         writer.Put(EndCode, FirstWidth);
-        size_ = static_cast<std::size_t>(writer.Finish() - out_.data());
+        OutputSize = static_cast<std::size_t>(writer.Finish() - Out.data());
         return;
     }
     writer.Put(ClearCode, FirstWidth);
 
     // A slot is (prefix << 8 | byte) << 12 | code, or 0 when free: one load tells
     // a hit, a miss and a free slot apart.
-    std::uint32_t* const slots = slots_.data();
+    std::uint32_t* const slots = Slots.data();
     constexpr std::uint32_t mask = (1u << SlotBits) - 1;
-    std::memset(slots, 0, slots_.size() * sizeof slots[0]);
+    std::memset(slots, 0, Slots.size() * sizeof slots[0]);
 
     std::uint32_t prefix = data[0];
     std::uint32_t next = FirstCode;
@@ -103,7 +103,7 @@ void LzwStripEncoder::Encode(const std::uint8_t* data, std::size_t size) {
             writer.Put(ClearCode, width);
             next = FirstCode;
             width = FirstWidth;
-            std::memset(slots, 0, slots_.size() * sizeof slots[0]);  // 128 KB per ~5 KB of noise: ~2 %
+            std::memset(slots, 0, Slots.size() * sizeof slots[0]);  // 128 KB per ~5 KB of noise: ~2 %
         } else if (next >= (1u << width)) {
             ++width;
         }
@@ -118,7 +118,7 @@ void LzwStripEncoder::Encode(const std::uint8_t* data, std::size_t size) {
         ++width;
     }
     writer.Put(EndCode, width);
-    size_ = static_cast<std::size_t>(writer.Finish() - out_.data());
+    OutputSize = static_cast<std::size_t>(writer.Finish() - Out.data());
 }
 
 void DifferenceRows(std::uint8_t* rows, int width, int count, std::size_t pitch, bool sixteenBit) {

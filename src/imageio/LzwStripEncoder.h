@@ -21,17 +21,17 @@ public:
 
     // Encodes `size` bytes; the strip is `Bytes()` up to `Size()` afterwards.
     void Encode(const std::uint8_t* data, std::size_t size);
-    const std::uint8_t* Bytes() const { return out_.data(); }
-    std::size_t Size() const { return size_; }
+    const std::uint8_t* Bytes() const { return Out.data(); }
+    std::size_t Size() const { return OutputSize; }
 
     // The most a strip of `size` bytes can become.
     static std::size_t WorstCase(std::size_t size);
 
 private:
     static constexpr int SlotBits = 15;
-    std::vector<std::uint32_t> slots_;  // hash of (prefix, byte) -> (prefix, byte), code
-    std::vector<std::uint8_t> out_;
-    std::size_t size_ = 0;
+    std::vector<std::uint32_t> Slots;  // hash of (prefix, byte) -> (prefix, byte), code
+    std::vector<std::uint8_t> Out;
+    std::size_t OutputSize = 0;
 };
 
 // TIFF's predictor 2 on packed RGB rows, in place: each sample becomes its

@@ -9,21 +9,21 @@ namespace kelvaro {
 MappedMemory::~MappedMemory() { Reset(); }
 
 MappedMemory::MappedMemory(MappedMemory&& other) noexcept
-    : address_(std::exchange(other.address_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    : Start(std::exchange(other.Start, nullptr)), Length(std::exchange(other.Length, 0)) {}
 
 MappedMemory& MappedMemory::operator=(MappedMemory&& other) noexcept {
     if (this != &other) {
         Reset();
-        address_ = std::exchange(other.address_, nullptr);
-        size_ = std::exchange(other.size_, 0);
+        Start = std::exchange(other.Start, nullptr);
+        Length = std::exchange(other.Length, 0);
     }
     return *this;
 }
 
 void MappedMemory::Reset() {
-    if (address_ != nullptr) munmap(address_, size_);
-    address_ = nullptr;
-    size_ = 0;
+    if (Start != nullptr) munmap(Start, Length);
+    Start = nullptr;
+    Length = 0;
 }
 
 }  // namespace kelvaro

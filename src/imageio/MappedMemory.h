@@ -8,7 +8,7 @@ namespace kelvaro {
 class MappedMemory {
 public:
     MappedMemory() = default;
-    MappedMemory(void* address, std::size_t size) : address_(address), size_(size) {}
+    MappedMemory(void* address, std::size_t size) : Start(address), Length(size) {}
     ~MappedMemory();
 
     MappedMemory(MappedMemory&& other) noexcept;
@@ -16,13 +16,13 @@ public:
     MappedMemory(const MappedMemory&) = delete;
     MappedMemory& operator=(const MappedMemory&) = delete;
 
-    void* Address() const { return address_; }
-    std::size_t Size() const { return size_; }
+    void* Address() const { return Start; }
+    std::size_t Size() const { return Length; }
     void Reset();
 
 private:
-    void* address_ = nullptr;
-    std::size_t size_ = 0;
+    void* Start = nullptr;
+    std::size_t Length = 0;
 };
 
 }  // namespace kelvaro

@@ -33,39 +33,39 @@ std::string Absolute(const std::string& path) {
 // over as a link with a plain name in a private folder.
 class PlainSourceName {
 public:
-    explicit PlainSourceName(const std::string& absoluteSource) : path_(absoluteSource) {
+    explicit PlainSourceName(const std::string& absoluteSource) : FilePath(absoluteSource) {
         if (absoluteSource.find('%') == std::string::npos) return;
         std::string pattern = (std::filesystem::temp_directory_path() / "kelvaro-exif-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) return;
-        folder_ = pattern;
-        folderTicket_ = RemoveOnInterrupt(folder_);
+        Folder = pattern;
+        FolderTicket = RemoveOnInterrupt(Folder);
         std::string extension = std::filesystem::path(absoluteSource).extension().string();
         if (extension.find('%') != std::string::npos) extension.clear();
-        const std::string link = folder_ + "/source" + extension;
-        linkTicket_ = RemoveOnInterrupt(link);
-        if (symlink(absoluteSource.c_str(), link.c_str()) == 0) path_ = link;
+        const std::string link = Folder + "/source" + extension;
+        LinkTicket = RemoveOnInterrupt(link);
+        if (symlink(absoluteSource.c_str(), link.c_str()) == 0) FilePath = link;
     }
     PlainSourceName(PlainSourceName&& other) noexcept
-        : path_(std::move(other.path_)),
-          folder_(std::exchange(other.folder_, {})),
-          folderTicket_(std::exchange(other.folderTicket_, -1)),
-          linkTicket_(std::exchange(other.linkTicket_, -1)) {}
+        : FilePath(std::move(other.FilePath)),
+          Folder(std::exchange(other.Folder, {})),
+          FolderTicket(std::exchange(other.FolderTicket, -1)),
+          LinkTicket(std::exchange(other.LinkTicket, -1)) {}
     PlainSourceName& operator=(PlainSourceName&&) = delete;
     ~PlainSourceName() {
-        if (folder_.empty()) return;
+        if (Folder.empty()) return;
         std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-        ForgetOnInterrupt(linkTicket_);
-        ForgetOnInterrupt(folderTicket_);
+        std::filesystem::remove_all(Folder, ignored);
+        ForgetOnInterrupt(LinkTicket);
+        ForgetOnInterrupt(FolderTicket);
     }
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return FilePath; }
 
 private:
-    std::string path_;
-    std::string folder_;
+    std::string FilePath;
+    std::string Folder;
     // A Ctrl-C or SIGTERM while ExifTool reads the photo removes the link and its folder.
-    int folderTicket_ = -1;
-    int linkTicket_ = -1;
+    int FolderTicket = -1;
+    int LinkTicket = -1;
 };
 
 std::string ReadAll(int fd, std::size_t keep) {

@@ -50,12 +50,12 @@ DecodedPhoto DecodePhotoFile(const std::string& path, std::uint64_t memoryLimitB
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
-        result.error = "the file is not in an image format that can be read (JPG or TIFF expected)";
+        result.Error = "the file is not in an image format that can be read (JPG or TIFF expected)";
         return result;
     }
 
-    result.error = GuardDeclaredSize(path, memoryLimitBytes);
-    if (!result.error.empty()) return result;
+    result.Error = GuardDeclaredSize(path, memoryLimitBytes);
+    if (!result.Error.empty()) return result;
 
     Bitmap decoded(FreeImage_Load(format, path.c_str(), LoadFlags(format)));
     if (!decoded || !FreeImage_HasPixels(decoded.Handle())) {
@@ -64,19 +64,19 @@ DecodedPhoto DecodePhotoFile(const std::string& path, std::uint64_t memoryLimitB
         // failed" here means that it has no bitmap type for the file's pixel layout.
         if (format == FIF_TIFF && why.find("Memory allocation failed") != std::string::npos) {
             if (const std::optional<TiffHeader> header = ReadTiffHeader(path)) {
-                result.error = "the TIFF decoder cannot read its pixel layout (" +
+                result.Error = "the TIFF decoder cannot read its pixel layout (" +
                                std::to_string(header->SamplesPerPixel) + " samples of " +
                                std::to_string(header->BitsPerSample) + " bits each, photometric " +
                                std::to_string(header->Photometric) + ")";
                 return result;
             }
         }
-        result.error = std::string("the ") + FreeImage_GetFormatFromFIF(format) + " decoder could not read it" +
+        result.Error = std::string("the ") + FreeImage_GetFormatFromFIF(format) + " decoder could not read it" +
                        (why.empty() ? std::string() : " (" + why + ")");
         return result;
     }
     if (decoded.Width() <= 0 || decoded.Height() <= 0) {
-        result.error = "the image has no pixels";
+        result.Error = "the image has no pixels";
         return result;
     }
 
@@ -84,25 +84,25 @@ DecodedPhoto DecodePhotoFile(const std::string& path, std::uint64_t memoryLimitB
         FreeImage_GetImageType(decoded.Handle()) == FIT_BITMAP && IsTiledTiff(path)) {
         UnswapTiledInks(decoded);
     }
-    result.camera = ReadCameraExif(decoded.Handle());
+    result.Camera = ReadCameraExif(decoded.Handle());
     RenderableDepth renderable = MakeRenderable(std::move(decoded));
-    result.decodedDepth = std::move(renderable.decodedDepth);
-    result.converted = renderable.converted;
-    if (!renderable.image) {
-        result.error = std::move(renderable.refusal);
+    result.DecodedDepth = std::move(renderable.DecodedDepth);
+    result.Converted = renderable.Converted;
+    if (!renderable.Image) {
+        result.Error = std::move(renderable.Refusal);
         return result;
     }
-    result.image = std::move(renderable.image);
-    result.warning = PixelDamage(messages.Collected());
-    if (!result.warning.empty()) {
+    result.Image = std::move(renderable.Image);
+    result.Warning = PixelDamage(messages.Collected());
+    if (!result.Warning.empty()) {
         // Where the decoder's data ended, counted as the direct decoders count it; the rows
         // of filler at the bottom only for a format without such a count.
         const std::optional<std::uint32_t> delivered = format == FIF_JPEG   ? JpegRowsDeliveredIn(path)
                                                        : format == FIF_TIFF ? TiffRowsDeliveredIn(path)
                                                                             : std::nullopt;
-        const auto height = static_cast<std::uint32_t>(result.image.Height());
-        result.missingRows = delivered ? static_cast<int>(height - std::min(height, *delivered))
-                                       : RowsOfFillAtBottom(result.image, DecoderFillByte(format));
+        const auto height = static_cast<std::uint32_t>(result.Image.Height());
+        result.MissingRows = delivered ? static_cast<int>(height - std::min(height, *delivered))
+                                       : RowsOfFillAtBottom(result.Image, DecoderFillByte(format));
     }
     return result;
 }

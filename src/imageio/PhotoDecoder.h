@@ -12,13 +12,13 @@
 namespace kelvaro {
 
 struct DecodedPhoto {
-    Bitmap image;  // 24-bit or 48-bit, in FreeImage's own row order (bottom row first)
-    std::string decodedDepth;
-    bool converted = false;
-    std::string warning;  // the decoder's complaints about the pixels of a file it still decoded
-    int missingRows = 0;  // rows at the bottom the decoder never reached (DecodeDamage.h)
-    std::string error;    // why there is no image; empty on success
-    CameraExif camera;    // read before the conversion, which keeps no metadata
+    Bitmap Image;  // 24-bit or 48-bit, in FreeImage's own row order (bottom row first)
+    std::string DecodedDepth;
+    bool Converted = false;
+    std::string Warning;  // the decoder's complaints about the pixels of a file it still decoded
+    int MissingRows = 0;  // rows at the bottom the decoder never reached (DecodeDamage.h)
+    std::string Error;    // why there is no image; empty on success
+    CameraExif Camera;    // read before the conversion, which keeps no metadata
 };
 
 // Bytes a photo's pixels take while it is decoded and converted, from its declared size.

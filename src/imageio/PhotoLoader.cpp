@@ -29,18 +29,18 @@ using Clock = std::chrono::steady_clock;
 
 class Descriptor {
 public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    explicit Descriptor(int fd = -1) : Fd(fd) {}
     ~Descriptor() { Close(); }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
+    int Get() const { return Fd; }
     void Close() {
-        if (fd_ >= 0) close(fd_);
-        fd_ = -1;
+        if (Fd >= 0) close(Fd);
+        Fd = -1;
     }
 
 private:
-    int fd_;
+    int Fd;
 };
 
 std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
@@ -184,133 +184,133 @@ LoadedPhoto LoadPhoto(const std::string& path, const LoadOptions& options) {
 }
 
 PhotoStream::PhotoStream(const std::string& path, const LoadOptions& options, bool rowsAsDecoded)
-    : path_(path), timeLimit_(options.timeLimit) {
-    CountAt(&whole_);
+    : Path(path), TimeLimit(options.TimeLimit) {
+    CountAt(&Whole);
     if (path.empty()) {
-        photo_ = Failure(path, "no file name given");
+        Loaded = Failure(path, "no file name given");
         return;
     }
     const std::string unreadable = CheckReadableFile(path);
     if (!unreadable.empty()) {
-        photo_ = Failure(path, unreadable);
+        Loaded = Failure(path, unreadable);
         return;
     }
-    const std::string helper = options.helperPath.empty() ? FindDecodeHelper() : options.helperPath;
+    const std::string helper = options.HelperPath.empty() ? FindDecodeHelper() : options.HelperPath;
     if (helper.empty()) {
-        photo_ = Failure(
+        Loaded = Failure(
             path, "the decoding helper kelvaro-decode is missing from " + HelperFolder() + "; reinstall Kelvaro");
         return;
     }
 
     std::string memoryError;
-    shared_ = CreatePhotoMemory(memoryError);
-    if (shared_ < 0) {
-        photo_ = Failure(path, memoryError);
+    Shared = CreatePhotoMemory(memoryError);
+    if (Shared < 0) {
+        Loaded = Failure(path, memoryError);
         return;
     }
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
-        photo_ = Failure(path, SystemError("cannot talk to the decoding helper"));
+        Loaded = Failure(path, SystemError("cannot talk to the decoding helper"));
         return;
     }
-    replyEnd_ = ends[0];
+    ReplyEnd = ends[0];
     Descriptor helperEnd(ends[1]);
 
     ChildDescriptors descriptors;
     descriptors.Output = helperEnd.Get();
-    descriptors.Extra = {shared_};
-    std::vector<std::string> arguments = {std::to_string(options.memoryLimitBytes), path};
+    descriptors.Extra = {Shared};
+    std::vector<std::string> arguments = {std::to_string(options.MemoryLimitBytes), path};
     if (rowsAsDecoded) arguments.emplace_back("--rows-as-decoded");
     std::string startError;
-    child_ = StartProcess(helper, arguments, descriptors, startError);
+    Child = StartProcess(helper, arguments, descriptors, startError);
     helperEnd.Close();  // so the reply pipe reads end-of-file once the helper is gone
-    if (child_ < 0) {
-        photo_ = Failure(path, startError);
+    if (Child < 0) {
+        Loaded = Failure(path, startError);
         return;
     }
 
-    deadline_ = Clock::now() + options.timeLimit;
+    Deadline = Clock::now() + options.TimeLimit;
     DecodeReply reply;
     DecodeExifRecord exif;
     std::size_t received = 0;
-    const ReplyState first = ReadExactly(replyEnd_, &reply, sizeof reply, received, deadline_);
+    const ReplyState first = ReadExactly(ReplyEnd, &reply, sizeof reply, received, Deadline);
     const bool arriving = first == ReplyState::Complete && reply.Magic == kDecodeReplyMagic && reply.Succeeded != 0 &&
                           reply.Arriving != 0;
     if (!arriving) {
         // The only reply: the photo is whole, or loading failed.
         const ReplyState state =
-            first == ReplyState::Complete ? ReadReply(replyEnd_, reply, exif, deadline_, received) : first;
+            first == ReplyState::Complete ? ReadReply(ReplyEnd, reply, exif, Deadline, received) : first;
         Conclude(static_cast<int>(state), reply, exif);
         return;
     }
     std::size_t exifReceived = 0;
-    if (ReadExactly(replyEnd_, &exif, sizeof exif, exifReceived, deadline_) != ReplyState::Complete)
+    if (ReadExactly(ReplyEnd, &exif, sizeof exif, exifReceived, Deadline) != ReplyState::Complete)
         exif = DecodeExifRecord{};
 
     struct stat sharedInfo {};
     const std::uint64_t countAt = ArrivedRowsOffset(std::uint64_t{reply.Pitch} * reply.Height);
-    if (fstat(shared_, &sharedInfo) != 0 || !ReplyFitsMemory(reply, static_cast<std::uint64_t>(sharedInfo.st_size)) ||
+    if (fstat(Shared, &sharedInfo) != 0 || !ReplyFitsMemory(reply, static_cast<std::uint64_t>(sharedInfo.st_size)) ||
         static_cast<std::uint64_t>(sharedInfo.st_size) < countAt + kArrivedRowsBytes) {
         Finish();
-        if (photo_.Error.empty()) photo_ = Failure(path, "the decoding helper answered with an impossible image size");
+        if (Loaded.Error.empty()) Loaded = Failure(path, "the decoding helper answered with an impossible image size");
         return;
     }
     std::string mapError;
-    photo_.Image = WrapSharedPixels(reply, shared_, static_cast<std::size_t>(countAt + kArrivedRowsBytes), mapError);
-    if (!photo_.Image) {
-        photo_ = Failure(path, mapError);
+    Loaded.Image = WrapSharedPixels(reply, Shared, static_cast<std::size_t>(countAt + kArrivedRowsBytes), mapError);
+    if (!Loaded.Image) {
+        Loaded = Failure(path, mapError);
         return;
     }
-    CountAt(reinterpret_cast<std::uint32_t*>(photo_.Image.Pixels().Bits + countAt));
-    width_ = reply.Width;
-    height_ = reply.Height;
-    pitch_ = reply.Pitch;
-    bitsPerPixel_ = reply.BitsPerPixel;
-    photo_.DecodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
-    photo_.Camera = CameraExifOf(exif);
+    CountAt(reinterpret_cast<std::uint32_t*>(Loaded.Image.Pixels().Bits + countAt));
+    Width = reply.Width;
+    Height = reply.Height;
+    Pitch = reply.Pitch;
+    BitsPerPixel = reply.BitsPerPixel;
+    Loaded.DecodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
+    Loaded.Camera = CameraExifOf(exif);
 }
 
 PhotoStream::~PhotoStream() {
-    if (child_ >= 0) KillAndCollect(child_);
-    if (replyEnd_ >= 0) close(replyEnd_);
-    if (shared_ >= 0) close(shared_);
+    if (Child >= 0) KillAndCollect(Child);
+    if (ReplyEnd >= 0) close(ReplyEnd);
+    if (Shared >= 0) close(Shared);
 }
 
 bool PhotoStream::WaitFor(std::uint32_t rows) {
     for (;;) {
         if (Ready() >= rows) return true;
-        if (child_ < 0 || Clock::now() >= deadline_) return false;
+        if (Child < 0 || Clock::now() >= Deadline) return false;
         // The pipe stirs only when the helper has finished, one way or the other; until
         // then the rows are looked at again every millisecond.
-        pollfd waiting{replyEnd_, POLLIN, 0};
+        pollfd waiting{ReplyEnd, POLLIN, 0};
         const int stirred = poll(&waiting, 1, 1);
         if (stirred > 0) return Ready() >= rows;
     }
 }
 
 LoadedPhoto& PhotoStream::Finish() {
-    if (child_ < 0) return photo_;
+    if (Child < 0) return Loaded;
     DecodeReply reply;
     DecodeExifRecord exif;
-    const ReplyState state = ReadReply(replyEnd_, reply, exif, deadline_);
+    const ReplyState state = ReadReply(ReplyEnd, reply, exif, Deadline);
     Conclude(static_cast<int>(state), reply, exif);
-    return photo_;
+    return Loaded;
 }
 
 // The helper's last word: the photo, or why there is none. A photo that arrived
 // row by row keeps its image and its camera fields from the first reply.
 void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const DecodeExifRecord& exif) {
     const auto state = static_cast<ReplyState>(replyState);
-    const pid_t child = std::exchange(child_, -1);
-    close(std::exchange(replyEnd_, -1));
-    Bitmap arrived = std::move(photo_.Image);
+    const pid_t child = std::exchange(Child, -1);
+    close(std::exchange(ReplyEnd, -1));
+    Bitmap arrived = std::move(Loaded.Image);
     auto fail = [&](const std::string& reason) {
-        photo_ = Failure(path_, reason);
-        photo_.Image = std::move(arrived);
+        Loaded = Failure(Path, reason);
+        Loaded.Image = std::move(arrived);
     };
     if (state == ReplyState::TimedOut) {
         KillAndCollect(child);
-        fail("decoding took longer than " + std::to_string(timeLimit_.count() / 1000) +
+        fail("decoding took longer than " + std::to_string(TimeLimit.count() / 1000) +
              " s and was stopped; the file may be damaged");
         return;
     }
@@ -340,33 +340,33 @@ void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const Decod
         return;
     }
     if (arrived) {
-        if (reply.Width != width_ || reply.Height != height_ || reply.Pitch != pitch_ ||
-            reply.BitsPerPixel != bitsPerPixel_ || Ready() != height_) {
+        if (reply.Width != Width || reply.Height != Height || reply.Pitch != Pitch ||
+            reply.BitsPerPixel != BitsPerPixel || Ready() != Height) {
             fail("the decoding helper answered with an impossible image size");
             return;
         }
-        photo_.Image = std::move(arrived);
+        Loaded.Image = std::move(arrived);
     } else {
         struct stat sharedInfo {};
-        if (fstat(shared_, &sharedInfo) != 0 ||
+        if (fstat(Shared, &sharedInfo) != 0 ||
             !ReplyFitsMemory(reply, static_cast<std::uint64_t>(sharedInfo.st_size))) {
             fail("the decoding helper answered with an impossible image size");
             return;
         }
         std::string mapError;
-        photo_.Image = WrapSharedPixels(reply, shared_, std::size_t{reply.Pitch} * reply.Height, mapError);
-        if (!photo_.Image) {
+        Loaded.Image = WrapSharedPixels(reply, Shared, std::size_t{reply.Pitch} * reply.Height, mapError);
+        if (!Loaded.Image) {
             fail(mapError);
             return;
         }
-        whole_ = reply.Height;
-        photo_.Camera = CameraExifOf(exif);
+        Whole = reply.Height;
+        Loaded.Camera = CameraExifOf(exif);
     }
-    photo_.Error.clear();
-    photo_.Warning = Terminated(reply.Message, sizeof reply.Message);
-    photo_.MissingRows = static_cast<int>(std::min<std::uint32_t>(reply.MissingRows, reply.Height));
-    photo_.DecodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
-    photo_.Converted = reply.Converted != 0;
+    Loaded.Error.clear();
+    Loaded.Warning = Terminated(reply.Message, sizeof reply.Message);
+    Loaded.MissingRows = static_cast<int>(std::min<std::uint32_t>(reply.MissingRows, reply.Height));
+    Loaded.DecodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
+    Loaded.Converted = reply.Converted != 0;
 }
 
 }  // namespace kelvaro

@@ -18,10 +18,10 @@ namespace kelvaro {
 std::uint64_t DefaultDecodeMemoryLimit();
 
 struct LoadOptions {
-    std::uint64_t memoryLimitBytes = DefaultDecodeMemoryLimit();
-    std::chrono::milliseconds timeLimit{60000};
+    std::uint64_t MemoryLimitBytes = DefaultDecodeMemoryLimit();
+    std::chrono::milliseconds TimeLimit{60000};
     // Empty: kelvaro-decode beside the running program, else the one built with it.
-    std::string helperPath;
+    std::string HelperPath;
 };
 
 struct LoadedPhoto {

@@ -27,8 +27,8 @@ public:
 
     // While Arriving(), only the first Ready() rows of the image are final, and the
     // warning and missing rows are known only after Finish().
-    LoadedPhoto& Photo() { return photo_; }
-    bool Arriving() const { return child_ >= 0; }
+    LoadedPhoto& Photo() { return Loaded; }
+    bool Arriving() const { return Child >= 0; }
     bool WaitFor(std::uint32_t rows) override;
     // Waits for the helper's end: the photo then has its warning and missing rows,
     // or its error (the image stays, with what arrived).
@@ -37,15 +37,15 @@ public:
 private:
     void Conclude(int state, const DecodeReply& reply, const DecodeExifRecord& exif);
 
-    std::string path_;
-    std::chrono::steady_clock::time_point deadline_;
-    std::chrono::milliseconds timeLimit_{0};
-    int shared_ = -1;
-    int replyEnd_ = -1;
-    pid_t child_ = -1;
-    std::uint32_t whole_ = 0;  // the count of rows of a photo that arrived whole
-    std::uint32_t width_ = 0, height_ = 0, pitch_ = 0, bitsPerPixel_ = 0;
-    LoadedPhoto photo_;
+    std::string Path;
+    std::chrono::steady_clock::time_point Deadline;
+    std::chrono::milliseconds TimeLimit{0};
+    int Shared = -1;
+    int ReplyEnd = -1;
+    pid_t Child = -1;
+    std::uint32_t Whole = 0;  // the count of rows of a photo that arrived whole
+    std::uint32_t Width = 0, Height = 0, Pitch = 0, BitsPerPixel = 0;
+    LoadedPhoto Loaded;
 };
 
 }  // namespace kelvaro

@@ -100,9 +100,9 @@ int RenderableBitsPerPixel(int imageType, int bitsPerPixel) {
 
 RenderableDepth MakeRenderable(Bitmap decoded) {
     RenderableDepth result;
-    result.decodedDepth = DescribeDepth(decoded);
+    result.DecodedDepth = DescribeDepth(decoded);
     if (!decoded) {
-        result.refusal = "there is no image to convert";
+        result.Refusal = "there is no image to convert";
         return result;
     }
     const FREE_IMAGE_TYPE type = FreeImage_GetImageType(decoded.Handle());
@@ -110,25 +110,25 @@ RenderableDepth MakeRenderable(Bitmap decoded) {
     const bool cmyk = IsCmyk(decoded);
 
     if (RenderableBitsPerPixel(type, bpp) == 0) {
-        result.refusal = "its pixels are " + result.decodedDepth +
+        result.Refusal = "its pixels are " + result.DecodedDepth +
                          ", which has no fixed black and white to map onto 8 or 16 bits per channel without "
                          "guessing; save it with 8 or 16 bits per channel";
         return result;
     }
     if ((type == FIT_BITMAP && bpp == 24 && !cmyk) || type == FIT_RGB16) {
-        result.image = std::move(decoded);
+        result.Image = std::move(decoded);
         return result;
     }
 
     if (type == FIT_BITMAP) {
-        result.image = cmyk && bpp == 32 ? Cmyk32To24(decoded) : ConvertTo24Bits(decoded);
+        result.Image = cmyk && bpp == 32 ? Cmyk32To24(decoded) : ConvertTo24Bits(decoded);
     } else if (type == FIT_RGBA16 && cmyk) {
-        result.image = Cmyk64To48(decoded);
+        result.Image = Cmyk64To48(decoded);
     } else {
-        result.image = ConvertTo48Bits(decoded);
+        result.Image = ConvertTo48Bits(decoded);
     }
-    result.converted = true;
-    if (!result.image) result.refusal = "converting its " + result.decodedDepth + " pixels failed (out of memory?)";
+    result.Converted = true;
+    if (!result.Image) result.Refusal = "converting its " + result.DecodedDepth + " pixels failed (out of memory?)";
     return result;
 }
 

@@ -17,10 +17,10 @@
 namespace kelvaro {
 
 struct RenderableDepth {
-    Bitmap image;              // 24-bit or 48-bit; empty when refused
-    std::string decodedDepth;  // the depth the file decoded to, e.g. "16-bit grey"
-    bool converted = false;
-    std::string refusal;  // why no conversion was made
+    Bitmap Image;              // 24-bit or 48-bit; empty when refused
+    std::string DecodedDepth;  // the depth the file decoded to, e.g. "16-bit grey"
+    bool Converted = false;
+    std::string Refusal;  // why no conversion was made
 };
 
 // Names a decoded depth the way a photographer would read it, e.g. "4-bit palette".

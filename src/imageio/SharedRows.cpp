@@ -10,7 +10,7 @@
 namespace kelvaro {
 
 SharedRows::~SharedRows() {
-    if (bits_ != nullptr) munmap(bits_, size_);
+    if (Bytes != nullptr) munmap(Bytes, Size);
 }
 
 bool SharedRows::Open(int sharedMemory, const DirectDecode& sized, const RowsAhead* ahead, bool& told) {
@@ -26,15 +26,15 @@ bool SharedRows::Open(int sharedMemory, const DirectDecode& sized, const RowsAhe
     void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, sharedMemory, 0);
     if (address == MAP_FAILED) return false;
     madvise(address, size, MADV_HUGEPAGE);  // where the system offers them for shared memory
-    bits_ = static_cast<std::uint8_t*>(address);
-    size_ = size;
-    arrived_ = ahead ? reinterpret_cast<std::uint32_t*>(bits_ + countAt) : nullptr;
+    Bytes = static_cast<std::uint8_t*>(address);
+    Size = size;
+    RowsArrived = ahead ? reinterpret_cast<std::uint32_t*>(Bytes + countAt) : nullptr;
     return true;
 }
 
 void SharedRows::Arrived(std::uint32_t rows) const {
     // The rows' bytes are in memory before the count that hands them over.
-    if (arrived_) std::atomic_ref<std::uint32_t>(*arrived_).store(rows, std::memory_order_release);
+    if (RowsArrived) std::atomic_ref<std::uint32_t>(*RowsArrived).store(rows, std::memory_order_release);
 }
 
 }  // namespace kelvaro

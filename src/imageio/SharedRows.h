@@ -23,15 +23,15 @@ public:
     // the memory has it, and `told` set. False when the memory cannot be sized or mapped.
     bool Open(int sharedMemory, const DirectDecode& sized, const RowsAhead* ahead, bool& told);
 
-    std::uint8_t* Bits() const { return bits_; }
+    std::uint8_t* Bits() const { return Bytes; }
     // The first `rows` rows hold their final bytes: handed over to a program
     // reading them as they come (nothing without one).
     void Arrived(std::uint32_t rows) const;
 
 private:
-    std::uint8_t* bits_ = nullptr;
-    std::size_t size_ = 0;
-    std::uint32_t* arrived_ = nullptr;
+    std::uint8_t* Bytes = nullptr;
+    std::size_t Size = 0;
+    std::uint32_t* RowsArrived = nullptr;
 };
 
 }  // namespace kelvaro

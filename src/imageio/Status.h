@@ -7,9 +7,9 @@
 namespace kelvaro {
 
 struct [[nodiscard]] Status {
-    std::string error;  // a whole sentence naming the file and the reason; empty on success
+    std::string Error;  // a whole sentence naming the file and the reason; empty on success
 
-    bool ok() const { return error.empty(); }
+    bool Ok() const { return Error.empty(); }
 
     static Status Success() { return {}; }
     static Status Failure(std::string why) { return {why.empty() ? std::string("unknown error") : std::move(why)}; }

@@ -38,17 +38,17 @@ public:
     struct Output;
 
 private:
-    AtomicFileWrite& file_;
-    std::string path_;
-    bool sixteenBit_;
-    bool lzw_;
-    std::unique_ptr<Output> output_;
-    std::vector<std::uint8_t> bands_;
-    std::vector<LzwStripEncoder> encoders_;  // per slot: its band's strip until written
-    int width_ = 0;
-    int height_ = 0;
-    int bandRows_ = 0;
-    std::string failure_;
+    AtomicFileWrite& File;
+    std::string Path;
+    bool SixteenBit;
+    bool Lzw;
+    std::unique_ptr<Output> Destination;
+    std::vector<std::uint8_t> Bands;
+    std::vector<LzwStripEncoder> Encoders;  // per slot: its band's strip until written
+    int Width = 0;
+    int Height = 0;
+    int BandRows = 0;
+    std::string Failure;
 };
 
 }  // namespace kelvaro

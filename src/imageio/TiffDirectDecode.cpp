@@ -15,9 +15,9 @@ namespace kelvaro {
 namespace {
 
 struct OpenTiff {
-    TIFF* tiff = nullptr;
+    TIFF* Tiff = nullptr;
     ~OpenTiff() {
-        if (tiff) TIFFClose(tiff);
+        if (Tiff) TIFFClose(Tiff);
     }
 };
 
@@ -93,10 +93,10 @@ DirectDecode DecodeTiffRowsAhead(const std::string& path, int sharedMemory, std:
     const TiffMessages heard(TiffWarnings::All);
     {
         OpenTiff open;
-        open.tiff = TIFFOpen(path.c_str(), "rm");  // read, not mapped: the file stays out of this process's memory
-        if (open.tiff != nullptr && !heard.HeardAnything())
+        open.Tiff = TIFFOpen(path.c_str(), "rm");  // read, not mapped: the file stays out of this process's memory
+        if (open.Tiff != nullptr && !heard.HeardAnything())
             result.Decoded =
-                Decode(open.tiff, heard, sharedMemory, memoryLimitBytes, ahead ? &ahead : nullptr, told, result);
+                Decode(open.Tiff, heard, sharedMemory, memoryLimitBytes, ahead ? &ahead : nullptr, told, result);
     }
     result.Told = told;
     return result;

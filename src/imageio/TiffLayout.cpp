@@ -57,43 +57,43 @@ bool IsSigned(std::uint16_t type) {
 
 class TiffReader {
 public:
-    explicit TiffReader(const std::string& path) : in_(path, std::ios::binary) {}
+    explicit TiffReader(const std::string& path) : In(path, std::ios::binary) {}
 
     bool ReadHeader(std::uint64_t& firstDirectory) {
         std::array<char, 2> order{};
-        in_.read(order.data(), 2);
-        if (!in_.good()) return false;
+        In.read(order.data(), 2);
+        if (!In.good()) return false;
         if (order[0] == 'I' && order[1] == 'I') {
-            bigEndian_ = false;
+            BigEndian = false;
         } else if (order[0] == 'M' && order[1] == 'M') {
-            bigEndian_ = true;
+            BigEndian = true;
         } else {
             return false;
         }
         const std::uint64_t version = Number(2);
-        bigTiff_ = version == 43;
-        if (!bigTiff_ && version != 42) return false;
-        if (bigTiff_) Number(4);  // offset size and padding
+        IsBigTiff = version == 43;
+        if (!IsBigTiff && version != 42) return false;
+        if (IsBigTiff) Number(4);  // offset size and padding
         firstDirectory = Number(OffsetSize());
-        return in_.good();
+        return In.good();
     }
 
-    bool BigTiff() const { return bigTiff_; }
-    int OffsetSize() const { return bigTiff_ ? 8 : 4; }
-    bool Good() const { return in_.good(); }
+    bool BigTiff() const { return IsBigTiff; }
+    int OffsetSize() const { return IsBigTiff ? 8 : 4; }
+    bool Good() const { return In.good(); }
 
     bool Seek(std::uint64_t offset) {
-        in_.seekg(static_cast<std::streamoff>(offset));
-        return in_.good();
+        In.seekg(static_cast<std::streamoff>(offset));
+        return In.good();
     }
 
     std::uint64_t Number(int bytes) {
         std::array<unsigned char, 8> raw{};
-        in_.read(reinterpret_cast<char*>(raw.data()), bytes);
-        if (!in_.good()) return 0;
+        In.read(reinterpret_cast<char*>(raw.data()), bytes);
+        if (!In.good()) return 0;
         std::uint64_t value = 0;
         for (int i = 0; i < bytes; ++i) {
-            const int index = bigEndian_ ? i : bytes - 1 - i;
+            const int index = BigEndian ? i : bytes - 1 - i;
             value = (value << 8) | raw[static_cast<std::size_t>(index)];
         }
         return value;
@@ -109,15 +109,15 @@ public:
             if (!Seek(Number(OffsetSize()))) return std::nullopt;
         }
         const std::uint64_t value = Number(size);
-        if (!in_.good()) return std::nullopt;
+        if (!In.good()) return std::nullopt;
         if (IsSigned(type) && (value >> (size * 8 - 1)) != 0) return std::nullopt;
         return value;
     }
 
 private:
-    std::ifstream in_;
-    bool bigEndian_ = false;
-    bool bigTiff_ = false;
+    std::ifstream In;
+    bool BigEndian = false;
+    bool IsBigTiff = false;
 };
 
 }  // namespace

@@ -35,7 +35,7 @@ bool IsAboutPixels(const std::string& module, const std::string& text) {
 }  // namespace
 
 TiffMessages::TiffMessages(TiffWarnings warnings, std::vector<std::string>* into)
-    : warningsKept_(warnings), list_(into != nullptr ? into : &own_), previous_(listening) {
+    : WarningsKept(warnings), List(into != nullptr ? into : &Own), Previous(listening) {
     // Before this thread's first libtiff call: every call is made with one of these alive.
     static std::once_flag installed;
     std::call_once(installed, [] {
@@ -45,27 +45,27 @@ TiffMessages::TiffMessages(TiffWarnings warnings, std::vector<std::string>* into
     listening = this;
 }
 
-TiffMessages::~TiffMessages() { listening = previous_; }
+TiffMessages::~TiffMessages() { listening = Previous; }
 
 void TiffMessages::HearError(const char* module, const char* format, va_list arguments) {
     // FreeImage asks libtiff about every tag it knows, and libtiff calls each one it has no
     // entry for an internal error: that says nothing about the file.
     if (listening == nullptr || (module != nullptr && std::string(module) == "TIFFFieldWithTag")) return;
-    ++listening->errors_;
+    ++listening->Errors;
     listening->Keep(module, Format(format, arguments));
 }
 
 void TiffMessages::HearWarning(const char* module, const char* format, va_list arguments) {
-    if (listening == nullptr || listening->warningsKept_ == TiffWarnings::Ignored) return;
+    if (listening == nullptr || listening->WarningsKept == TiffWarnings::Ignored) return;
     const std::string text = Format(format, arguments);
-    if (listening->warningsKept_ == TiffWarnings::AboutPixels && !IsAboutPixels(module ? module : "", text)) return;
-    ++listening->warnings_;
+    if (listening->WarningsKept == TiffWarnings::AboutPixels && !IsAboutPixels(module ? module : "", text)) return;
+    ++listening->Warnings;
     listening->Keep(module, text);
 }
 
 void TiffMessages::Keep(const char* module, const std::string& text) {
-    if (list_->size() >= kMostKept) return;
-    list_->push_back(module != nullptr && *module != '\0' ? std::string(module) + ": " + text : text);
+    if (List->size() >= kMostKept) return;
+    List->push_back(module != nullptr && *module != '\0' ? std::string(module) + ": " + text : text);
 }
 
 std::string TiffMessages::DistinctMessages(const std::vector<std::string>& messages) {

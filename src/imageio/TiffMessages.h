@@ -30,12 +30,12 @@ public:
     TiffMessages(const TiffMessages&) = delete;
     TiffMessages& operator=(const TiffMessages&) = delete;
 
-    bool HeardError() const { return errors_ > 0; }
+    bool HeardError() const { return Errors > 0; }
     // An error, or a warning of the kind kept.
-    bool HeardAnything() const { return errors_ + warnings_ > 0; }
+    bool HeardAnything() const { return Errors + Warnings > 0; }
     // "module: text", in order; at most 64.
-    const std::vector<std::string>& Collected() const { return *list_; }
-    std::string Summary() const { return DistinctMessages(*list_); }
+    const std::vector<std::string>& Collected() const { return *List; }
+    std::string Summary() const { return DistinctMessages(*List); }
 
     // Each distinct message once, in order, joined by "; " (libraries often repeat themselves).
     static std::string DistinctMessages(const std::vector<std::string>& messages);
@@ -45,12 +45,12 @@ private:
     static void HearWarning(const char* module, const char* format, va_list arguments);
     void Keep(const char* module, const std::string& text);
 
-    TiffWarnings warningsKept_;
-    std::vector<std::string> own_;
-    std::vector<std::string>* list_;
-    TiffMessages* previous_;
-    unsigned errors_ = 0;
-    unsigned warnings_ = 0;
+    TiffWarnings WarningsKept;
+    std::vector<std::string> Own;
+    std::vector<std::string>* List;
+    TiffMessages* Previous;
+    unsigned Errors = 0;
+    unsigned Warnings = 0;
 };
 
 }  // namespace kelvaro

@@ -12,17 +12,17 @@ class ArrivingRows {
 public:
     virtual ~ArrivingRows() = default;
 
-    std::uint32_t Ready() const { return std::atomic_ref<std::uint32_t>(*count_).load(std::memory_order_acquire); }
+    std::uint32_t Ready() const { return std::atomic_ref<std::uint32_t>(*Count).load(std::memory_order_acquire); }
     // Blocks until `rows` rows are ready; false when they never will be (the decoder
     // failed, or took too long). Any thread may wait.
     virtual bool WaitFor(std::uint32_t rows) = 0;
 
 protected:
     // `count` is written by the decoder (with release order) as rows are finished.
-    void CountAt(std::uint32_t* count) { count_ = count; }
+    void CountAt(std::uint32_t* count) { Count = count; }
 
 private:
-    std::uint32_t* count_ = nullptr;
+    std::uint32_t* Count = nullptr;
 };
 
 }  // namespace kelvaro

@@ -169,7 +169,7 @@ PresetRead ParsePreset(const std::string& text, const std::string& origin) {
                     std::to_string(kPresetFormat) + ")");
 
     if (!take("name", p.Name)) return fail("the key 'name' is missing");
-    if (const Status named = CheckPresetName(p.Name); !named.ok()) return fail("the key 'name': " + named.error);
+    if (const Status named = CheckPresetName(p.Name); !named.Ok()) return fail("the key 'name': " + named.Error);
 
     auto missing = [&](std::string_view key) { return fail("the key '" + std::string(key) + "' is missing"); };
     for (const CorrectionField& f : kCorrectionFields) {

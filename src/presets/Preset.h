@@ -34,7 +34,7 @@ constexpr int kPresetFormat = 1;
 struct PresetRead {
     Preset Value;
     std::string Error;  // names the file (when given) and the key; empty when fine
-    bool ok() const { return Error.empty(); }
+    bool Ok() const { return Error.empty(); }
 };
 
 // `origin` prefixes the messages (usually the file's path).

@@ -33,7 +33,7 @@ std::string PresetFolder() {
 }
 
 std::string PresetPath(const std::string& folder, const std::string& name) {
-    if (!CheckPresetName(name).ok()) return {};
+    if (!CheckPresetName(name).Ok()) return {};
     return (fs::path(folder) / (name + kPresetExtension)).string();
 }
 
@@ -44,7 +44,7 @@ std::vector<std::string> ListPresets(const std::string& folder) {
         std::error_code typeError;
         const fs::path& path = it->path();
         if (path.extension() == kPresetExtension && it->is_regular_file(typeError) &&
-            CheckPresetName(path.stem().string()).ok())
+            CheckPresetName(path.stem().string()).Ok())
             names.push_back(path.stem().string());
     }
     std::sort(names.begin(), names.end());
@@ -74,42 +74,42 @@ PresetRead ReadPresetFile(const std::string& path) {
 }
 
 PresetRead ReadNamedPreset(const std::string& folder, const std::string& name) {
-    if (const Status named = CheckPresetName(name); !named.ok()) return {Preset{}, named.error};
+    if (const Status named = CheckPresetName(name); !named.Ok()) return {Preset{}, named.Error};
     return ReadPresetFile(PresetPath(folder, name));
 }
 
 Status WritePresetFile(const std::string& path, const Preset& preset) {
-    if (const Status named = CheckPresetName(preset.Name); !named.ok()) return named;
+    if (const Status named = CheckPresetName(preset.Name); !named.Ok()) return named;
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
     AtomicFileWrite file(path);
-    if (Status begun = file.Begin(); !begun.ok()) return begun;
+    if (Status begun = file.Begin(); !begun.Ok()) return begun;
     const std::string text = PresetText(preset);
     if (std::fwrite(text.data(), 1, text.size(), file.Stream()) != text.size()) file.NoteWriteError(errno);
     return file.Commit();
 }
 
 Status SaveNamedPreset(const std::string& folder, const Preset& preset) {
-    if (const Status named = CheckPresetName(preset.Name); !named.ok()) return named;
+    if (const Status named = CheckPresetName(preset.Name); !named.Ok()) return named;
     return WritePresetFile(PresetPath(folder, preset.Name), preset);
 }
 
 Status RenamePreset(const std::string& folder, const std::string& oldName, const std::string& newName) {
-    if (const Status named = CheckPresetName(newName); !named.ok()) return named;
+    if (const Status named = CheckPresetName(newName); !named.Ok()) return named;
     PresetRead read = ReadNamedPreset(folder, oldName);
-    if (!read.ok()) return Status::Failure(read.Error);
+    if (!read.Ok()) return Status::Failure(read.Error);
     std::error_code ec;
     if (oldName != newName && fs::exists(PresetPath(folder, newName), ec))
         return Status::Failure("a preset named '" + newName + "' exists already");
     read.Value.Name = newName;
-    if (Status saved = SaveNamedPreset(folder, read.Value); !saved.ok()) return saved;
+    if (Status saved = SaveNamedPreset(folder, read.Value); !saved.Ok()) return saved;
     if (oldName != newName) return DeletePreset(folder, oldName);
     return Status::Success();
 }
 
 Status DeletePreset(const std::string& folder, const std::string& name) {
-    if (const Status named = CheckPresetName(name); !named.ok()) return named;
+    if (const Status named = CheckPresetName(name); !named.Ok()) return named;
     std::error_code ec;
     if (!fs::remove(PresetPath(folder, name), ec))
         return Status::Failure("cannot delete the preset '" + name + "'" + (ec ? " (" + ec.message() + ")" : ""));

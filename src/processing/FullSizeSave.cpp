@@ -56,13 +56,13 @@ SaveOutcome RenderIntoFile(const PreparedLens& lens, const RenderControl& contro
     const Bitmap& photo = *job.Photo;
     const CropRect c = job.Crop.value_or(CropRect{0, 0, photo.Width(), photo.Height()});
     if (c.Right <= c.Left || c.Bottom <= c.Top) {
-        outcome.status = Status::Failure(EmptyCropMessage(job));
+        outcome.Result = Status::Failure(EmptyCropMessage(job));
         return outcome;
     }
     AtomicFileWrite file(job.OutputPath);
     file.SetSyncOnCommit(job.SyncToDisk);
-    outcome.status = file.Begin();
-    if (!outcome.status.ok()) return outcome;
+    outcome.Result = file.Begin();
+    if (!outcome.Result.Ok()) return outcome;
 
     RenderRequest request = FullSizeRequest(job);
     request.BandArea = c;
@@ -81,22 +81,22 @@ SaveOutcome RenderIntoFile(const PreparedLens& lens, const RenderControl& contro
     }
     // The photo's own failure comes first: a render that ran out of rows says nothing more.
     if (job.BeforePublish) {
-        outcome.status = job.BeforePublish();
-        if (!outcome.status.ok()) return outcome;
+        outcome.Result = job.BeforePublish();
+        if (!outcome.Result.Ok()) return outcome;
     }
     // A write error is the reason whatever the encoder made of it; else the encoder's own,
     // else the stop asked for.
-    if (!file.HasWriteError() && !finished.ok()) {
-        outcome.status = finished;
+    if (!file.HasWriteError() && !finished.Ok()) {
+        outcome.Result = finished;
         return outcome;
     }
     if (!file.HasWriteError() && !completed) {
-        outcome.status = Status::Failure(StoppedMessage(job));
+        outcome.Result = Status::Failure(StoppedMessage(job));
         return outcome;
     }
-    outcome.status = file.Finish();  // reports a write error the encoder ran into
-    if (!outcome.status.ok()) return outcome;
-    outcome.status = job.CopyMetadata ? PublishWithMetadata(file, job.OutputPath, {job.PhotoPath, job.ExifTool},
+    outcome.Result = file.Finish();  // reports a write error the encoder ran into
+    if (!outcome.Result.Ok()) return outcome;
+    outcome.Result = job.CopyMetadata ? PublishWithMetadata(file, job.OutputPath, {job.PhotoPath, job.ExifTool},
                                                             outcome.MetadataProblem)
                                       : file.Commit();
     outcome.Width = c.Right - c.Left;
@@ -112,7 +112,7 @@ SaveOutcome RenderWholeImage(const PreparedLens& lens, const RenderControl& cont
     Bitmap output = AllocateBitmap24(photo.Width(), photo.Height());
     if (output && job.Format.SixteenBit) output = ConvertTo48Bits(output);
     if (!output) {
-        outcome.status = Status::Failure(job.OutputPath + ": not enough memory for a " + std::to_string(photo.Width()) +
+        outcome.Result = Status::Failure(job.OutputPath + ": not enough memory for a " + std::to_string(photo.Width()) +
                                          " x " + std::to_string(photo.Height()) + " result");
         return outcome;
     }
@@ -121,11 +121,11 @@ SaveOutcome RenderWholeImage(const PreparedLens& lens, const RenderControl& cont
     request.Target = output.Pixels();
     const bool completed = Render(lens, job.Values, request, control).Completed;
     if (job.BeforePublish) {
-        outcome.status = job.BeforePublish();
-        if (!outcome.status.ok()) return outcome;
+        outcome.Result = job.BeforePublish();
+        if (!outcome.Result.Ok()) return outcome;
     }
     if (!completed) {
-        outcome.status = Status::Failure(StoppedMessage(job));
+        outcome.Result = Status::Failure(StoppedMessage(job));
         return outcome;
     }
 
@@ -133,7 +133,7 @@ SaveOutcome RenderWholeImage(const PreparedLens& lens, const RenderControl& cont
     if (!IsWhole(c, output.Width(), output.Height())) {
         Bitmap cropped = CropBitmap(output, c);
         if (!cropped) {
-            outcome.status = Status::Failure(EmptyCropMessage(job));
+            outcome.Result = Status::Failure(EmptyCropMessage(job));
             return outcome;
         }
         output = std::move(cropped);
@@ -141,17 +141,17 @@ SaveOutcome RenderWholeImage(const PreparedLens& lens, const RenderControl& cont
     if (job.RescaleToPhotoSize && (output.Width() != photo.Width() || output.Height() != photo.Height())) {
         Bitmap rescaled = RescaleBicubic(output, photo.Width(), photo.Height());
         if (!rescaled) {
-            outcome.status = Status::Failure(job.OutputPath + ": the result could not be rescaled to the photo's size");
+            outcome.Result = Status::Failure(job.OutputPath + ": the result could not be rescaled to the photo's size");
             return outcome;
         }
         output = std::move(rescaled);
     }
     const int flags = job.Format.Tiff ? TiffSaveFlags(job.Format.Lzw) : JpegSaveFlags(job.Format.Quality);
     if (job.CopyMetadata) {
-        outcome.status = SaveImageWithMetadata(output, job.OutputPath, flags, {job.PhotoPath, job.ExifTool},
+        outcome.Result = SaveImageWithMetadata(output, job.OutputPath, flags, {job.PhotoPath, job.ExifTool},
                                                outcome.MetadataProblem);
     } else {
-        outcome.status = SaveImage(output, job.OutputPath, flags);
+        outcome.Result = SaveImage(output, job.OutputPath, flags);
     }
     outcome.Width = output.Width();
     outcome.Height = output.Height();
@@ -177,7 +177,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 SaveOutcome RenderAndSave(const FullSizeJob& job, const RenderControl& control) {
     if (SameFile(job.OutputPath, job.PhotoPath)) {
         SaveOutcome outcome;
-        outcome.status = Status::Failure(job.OutputPath + ": the result would replace the photo itself");
+        outcome.Result = Status::Failure(job.OutputPath + ": the result would replace the photo itself");
         return outcome;
     }
     const std::shared_ptr<const PreparedLens> lens =

@@ -29,7 +29,7 @@ struct OutputFormat {
 OutputFormat OutputFormatFor(const std::string& outputPath, bool sixteenBit, bool lzw, int quality);
 
 struct SaveOutcome {
-    Status status;
+    Status Result;
     // Set when the result was written but the photo's metadata could not be copied into
     // it ("Metadata not copied to <path>: <reason>"); empty otherwise.
     std::string MetadataProblem;

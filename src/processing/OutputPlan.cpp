@@ -39,21 +39,21 @@ class InputSet {
 public:
     void Add(const std::string& path) {
         const FileKey key = KeyOf(path);
-        names_.emplace(key.Name, path);
-        if (key.Exists) files_.emplace(std::make_pair(key.Device, key.Inode), path);
+        Names.emplace(key.Name, path);
+        if (key.Exists) Files.emplace(std::make_pair(key.Device, key.Inode), path);
     }
     // The input the key names, or nullptr.
     const std::string* Find(const FileKey& key) const {
         if (key.Exists) {
-            if (const auto it = files_.find({key.Device, key.Inode}); it != files_.end()) return &it->second;
+            if (const auto it = Files.find({key.Device, key.Inode}); it != Files.end()) return &it->second;
         }
-        if (const auto it = names_.find(key.Name); it != names_.end()) return &it->second;
+        if (const auto it = Names.find(key.Name); it != Names.end()) return &it->second;
         return nullptr;
     }
 
 private:
-    std::map<std::string, std::string> names_;
-    std::map<std::pair<dev_t, ino_t>, std::string> files_;
+    std::map<std::string, std::string> Names;
+    std::map<std::pair<dev_t, ino_t>, std::string> Files;
 };
 
 }  // namespace

@@ -58,32 +58,35 @@ std::optional<CropRect> CropFor(const PhotoJob& job, const PreparedLens& lens, c
 }  // namespace
 
 JobPhoto::JobPhoto(const Bitmap& image, const CameraExif& camera, DecodeComplaints said)
-    : image_(&image), camera_(camera), said_(std::move(said)) {}
+    : Picture(&image), CameraTags(camera), Complaints(std::move(said)) {}
 
 JobPhoto::JobPhoto(const LoadedPhoto& whole)
-    : image_(&whole.Image), camera_(whole.Camera), said_{whole.Warning, whole.MissingRows}, error_(whole.Error) {}
+    : Picture(&whole.Image),
+      CameraTags(whole.Camera),
+      Complaints{whole.Warning, whole.MissingRows},
+      Failure(whole.Error) {}
 
 JobPhoto::JobPhoto(PhotoStream& stream) : JobPhoto(stream.Photo()) {
-    if (stream.Arriving()) arriving_ = &stream;
+    if (stream.Arriving()) Arriving = &stream;
 }
 
 void JobPhoto::Finish() {
-    if (!arriving_) return;
-    const LoadedPhoto& finished = arriving_->Finish();
-    said_ = {finished.Warning, finished.MissingRows};
-    error_ = finished.Error;
-    arriving_ = nullptr;
+    if (!Arriving) return;
+    const LoadedPhoto& finished = Arriving->Finish();
+    Complaints = {finished.Warning, finished.MissingRows};
+    Failure = finished.Error;
+    Arriving = nullptr;
 }
 
 Corrections JobLenses::Resolve(const Corrections& base, const LensChoice& choice) {
     // The corrections' own lens, camera and focal length are used as they are.
     const LensChoice own{base.LensPosition + 1, base.CameraPosition, base.FocalLength};
     if (choice == own) return base;
-    if (!resolvedFor_ || !(resolvedFor_->first == base) || !(resolvedFor_->second == choice)) {
-        resolved_ = PrepareLensChoice(tables_, base, choice);
-        resolvedFor_.emplace(base, choice);
+    if (!ResolvedFor || !(ResolvedFor->first == base) || !(ResolvedFor->second == choice)) {
+        Resolved = PrepareLensChoice(Tables, base, choice);
+        ResolvedFor.emplace(base, choice);
     }
-    return resolved_;
+    return Resolved;
 }
 
 PhotoJobOutcome RunPhotoJob(const PhotoJob& job, JobPhoto& photo, JobLenses& lenses, const RenderControl& control,
@@ -91,7 +94,7 @@ PhotoJobOutcome RunPhotoJob(const PhotoJob& job, JobPhoto& photo, JobLenses& len
     PhotoJobOutcome outcome;
     outcome.Used = job.Values;
     if (!photo.Loaded()) {
-        outcome.status = Status::Failure(photo.Error().empty() ? job.PhotoPath + ": not loaded" : photo.Error());
+        outcome.Result = Status::Failure(photo.Error().empty() ? job.PhotoPath + ": not loaded" : photo.Error());
         return outcome;
     }
     const int width = photo.Image().Width(), height = photo.Image().Height();
@@ -106,15 +109,15 @@ PhotoJobOutcome RunPhotoJob(const PhotoJob& job, JobPhoto& photo, JobLenses& len
     };
     const bool judgedFirst = !photo.Stream();
     if (judgedFirst) {
-        outcome.status = judgeDamage();
-        if (!outcome.status.ok()) return outcome;
+        outcome.Result = judgeDamage();
+        if (!outcome.Result.Ok()) return outcome;
     }
 
     const LensChoice choice = ChooseLens(job, photo, lensIds, outcome);
     if (!judgedFirst && !photo.Stream()) {
         // The lens choice may have waited for the last rows: judged now, before any work.
-        outcome.status = judgeDamage();
-        if (!outcome.status.ok()) return outcome;
+        outcome.Result = judgeDamage();
+        if (!outcome.Result.Ok()) return outcome;
     }
     outcome.Used = lenses.Resolve(job.Values, choice);
     const std::shared_ptr<const PreparedLens> lens = lenses.For(outcome.Used, width, height);
@@ -141,11 +144,11 @@ PhotoJobOutcome RunPhotoJob(const PhotoJob& job, JobPhoto& photo, JobLenses& len
         save.BeforePublish = judgeDamage;
     }
     const SaveOutcome saved = RenderAndSave(save, control);
-    outcome.status = saved.status;
+    outcome.Result = saved.Result;
     outcome.MetadataProblem = saved.MetadataProblem;
     outcome.Width = saved.Width;
     outcome.Height = saved.Height;
-    if (!outcome.status.ok()) outcome.Damage.clear();
+    if (!outcome.Result.Ok()) outcome.Damage.clear();
     return outcome;
 }
 

@@ -73,30 +73,30 @@ public:
     explicit JobPhoto(const LoadedPhoto& whole);
     explicit JobPhoto(PhotoStream& stream);
 
-    bool Loaded() const { return image_ != nullptr && static_cast<bool>(*image_); }
-    const std::string& Error() const { return error_; }
-    const Bitmap& Image() const { return *image_; }
-    const CameraExif& Camera() const { return camera_; }
-    PhotoStream* Stream() const { return arriving_; }
+    bool Loaded() const { return Picture != nullptr && static_cast<bool>(*Picture); }
+    const std::string& Error() const { return Failure; }
+    const Bitmap& Image() const { return *Picture; }
+    const CameraExif& Camera() const { return CameraTags; }
+    PhotoStream* Stream() const { return Arriving; }
     // Waits for the rows still being decoded; the complaints are final afterwards.
     // An error here (the decoder failed late) leaves the image as far as it came.
     void Finish();
-    const DecodeComplaints& Said() const { return said_; }
+    const DecodeComplaints& Said() const { return Complaints; }
 
 private:
-    const Bitmap* image_ = nullptr;
-    CameraExif camera_;
-    DecodeComplaints said_;
-    std::string error_;
-    PhotoStream* arriving_ = nullptr;
+    const Bitmap* Picture = nullptr;
+    CameraExif CameraTags;
+    DecodeComplaints Complaints;
+    std::string Failure;
+    PhotoStream* Arriving = nullptr;
 };
 
 // What a run keeps from photo to photo: the lens choices resolved last and the prepared
 // lenses (shared with the window's renders when it passes its cache).
 class JobLenses {
 public:
-    JobLenses() : cache_(&own_) {}
-    explicit JobLenses(PreparedLensCache& shared) : cache_(&shared) {}
+    JobLenses() : Cache(&Own) {}
+    explicit JobLenses(PreparedLensCache& shared) : Cache(&shared) {}
     JobLenses(const JobLenses&) = delete;
     JobLenses& operator=(const JobLenses&) = delete;
 
@@ -104,19 +104,19 @@ public:
     // window gives them (the lens's default camera, a zoom lens's focal range).
     Corrections Resolve(const Corrections& base, const LensChoice& choice);
     std::shared_ptr<const PreparedLens> For(const Corrections& used, int width, int height) {
-        return cache_->For(used, width, height);
+        return Cache->For(used, width, height);
     }
 
 private:
-    PreparedLensCache own_;
-    PreparedLensCache* cache_;
-    LensModel tables_;
-    std::optional<std::pair<Corrections, LensChoice>> resolvedFor_;
-    Corrections resolved_;
+    PreparedLensCache Own;
+    PreparedLensCache* Cache;
+    LensModel Tables;
+    std::optional<std::pair<Corrections, LensChoice>> ResolvedFor;
+    Corrections Resolved;
 };
 
 struct PhotoJobOutcome {
-    Status status;                // not written: why, naming the file
+    Status Result;                // not written: why, naming the file
     std::string Damage;           // written from a damaged photo: DamagePolicy's sentence
     std::string MetadataProblem;  // written without the photo's metadata: why
     int Width = 0;                // of the written result

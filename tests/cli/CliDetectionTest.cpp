@@ -31,20 +31,20 @@ TEST(CliDetectionOptions, AutoIsTheDefaultAndANumberOverridesIt) {
         std::vector<std::string> arguments = c.arguments;
         arguments.insert(arguments.end(), {"a.jpg", "-o", "b.jpg"});
         const cli::ParseResult r = Parse(arguments);
-        ASSERT_EQ(r.error, "");
-        EXPECT_EQ(r.options.lensAuto, c.lensAuto);
-        EXPECT_EQ(!r.options.camera.has_value(), c.cameraAuto);
-        EXPECT_EQ(r.options.focalAuto, c.focalAuto);
-        EXPECT_EQ(r.options.values.LensPosition + 1, c.lens);
-        EXPECT_EQ(r.options.values.FocalLength, c.focal);
+        ASSERT_EQ(r.Error, "");
+        EXPECT_EQ(r.Options.LensAuto, c.lensAuto);
+        EXPECT_EQ(!r.Options.Camera.has_value(), c.cameraAuto);
+        EXPECT_EQ(r.Options.FocalAuto, c.focalAuto);
+        EXPECT_EQ(r.Options.Values.LensPosition + 1, c.lens);
+        EXPECT_EQ(r.Options.Values.FocalLength, c.focal);
     }
-    EXPECT_TRUE(Parse({"--verbose", "a.jpg", "-o", "b.jpg"}).options.verbose);
-    EXPECT_NE(Parse({"--lens", "automatic", "a.jpg", "-o", "b.jpg"}).error, "");
+    EXPECT_TRUE(Parse({"--verbose", "a.jpg", "-o", "b.jpg"}).Options.Verbose);
+    EXPECT_NE(Parse({"--lens", "automatic", "a.jpg", "-o", "b.jpg"}).Error, "");
     // A camera with an automatic lens waits for the photo's lens; with lens 1 it cannot be.
-    EXPECT_TRUE(cli::PhotoCorrector::CheckAgainstLens(Parse({"--camera", "66", "a.jpg", "-o", "b.jpg"}).options).ok());
+    EXPECT_TRUE(cli::PhotoCorrector::CheckAgainstLens(Parse({"--camera", "66", "a.jpg", "-o", "b.jpg"}).Options).Ok());
     EXPECT_FALSE(
-        cli::PhotoCorrector::CheckAgainstLens(Parse({"--lens", "1", "--camera", "66", "a.jpg", "-o", "b.jpg"}).options)
-            .ok());
+        cli::PhotoCorrector::CheckAgainstLens(Parse({"--lens", "1", "--camera", "66", "a.jpg", "-o", "b.jpg"}).Options)
+            .Ok());
 }
 
 struct CliDetection : ::testing::Test {

@@ -14,21 +14,21 @@ ParseResult Parse(std::vector<std::string> args) { return ParseCommandLine(args)
 
 TEST(CliOptions, DefaultsAreTheMainWindowsStartValues) {
     const ParseResult r = Parse({"in.jpg", "-o", "out.jpg"});
-    ASSERT_EQ(r.error, "");
-    const Corrections& v = r.options.values;
+    ASSERT_EQ(r.Error, "");
+    const Corrections& v = r.Options.Values;
     EXPECT_EQ(v.Projection, ProjectionKind::CylindricalV);
     EXPECT_TRUE(v.Linear);
     EXPECT_TRUE(v.FitCorners);
     EXPECT_EQ(v.LensPosition, 0);
     EXPECT_EQ(v.FocalLength, 18);
-    EXPECT_FALSE(r.options.camera.has_value());
-    EXPECT_EQ(r.options.quality, 90);
-    EXPECT_EQ(r.options.bits, OutputBits::Original);
-    EXPECT_TRUE(r.options.lzw);
-    EXPECT_EQ(r.options.crop, CropChoice::Entire);
-    EXPECT_TRUE(r.options.metadata);
-    EXPECT_EQ(r.options.jobs, 1);
-    EXPECT_FALSE(r.options.exact);
+    EXPECT_FALSE(r.Options.Camera.has_value());
+    EXPECT_EQ(r.Options.Quality, 90);
+    EXPECT_EQ(r.Options.Bits, OutputBits::Original);
+    EXPECT_TRUE(r.Options.Lzw);
+    EXPECT_EQ(r.Options.Crop, CropChoice::Entire);
+    EXPECT_TRUE(r.Options.Metadata);
+    EXPECT_EQ(r.Options.Jobs, 1);
+    EXPECT_FALSE(r.Options.Exact);
 }
 
 TEST(CliOptions, ValuesReachTheirCorrections) {
@@ -46,8 +46,8 @@ TEST(CliOptions, ValuesReachTheirCorrections) {
                                  "-o",          "x.tif",
                                  "--",          "-odd.jpg",
                                  "-o"});
-    ASSERT_EQ(r.error, "");
-    const Corrections& v = r.options.values;
+    ASSERT_EQ(r.Error, "");
+    const Corrections& v = r.Options.Values;
     EXPECT_EQ(v.LensPosition, 2);
     EXPECT_EQ(v.FocalLength, 200);
     EXPECT_DOUBLE_EQ(v.Rotation, -12.35);  // the box holds two decimals
@@ -56,13 +56,13 @@ TEST(CliOptions, ValuesReachTheirCorrections) {
     EXPECT_FALSE(v.Linear);
     EXPECT_EQ(v.ShiftX, -60);
     EXPECT_EQ(v.HV, 50);
-    EXPECT_EQ(r.options.bits, OutputBits::Sixteen);
-    EXPECT_FALSE(r.options.lzw);
-    EXPECT_EQ(r.options.crop, CropChoice::Auto);
-    EXPECT_TRUE(r.options.exact);
+    EXPECT_EQ(r.Options.Bits, OutputBits::Sixteen);
+    EXPECT_FALSE(r.Options.Lzw);
+    EXPECT_EQ(r.Options.Crop, CropChoice::Auto);
+    EXPECT_TRUE(r.Options.Exact);
     // After "--" everything is a file, even "-o".
-    EXPECT_EQ(r.options.inputs, (std::vector<std::string>{"-odd.jpg", "-o"}));
-    EXPECT_EQ(r.options.output, "x.tif");
+    EXPECT_EQ(r.Options.Inputs, (std::vector<std::string>{"-odd.jpg", "-o"}));
+    EXPECT_EQ(r.Options.Output, "x.tif");
 }
 
 TEST(CliOptions, ErrorsNameTheOption) {
@@ -85,7 +85,7 @@ TEST(CliOptions, ErrorsNameTheOption) {
     };
     for (const auto& [args, named] : cases) {
         const ParseResult r = Parse(args);
-        EXPECT_NE(r.error.find(named), std::string::npos) << args.front() << ": " << r.error;
+        EXPECT_NE(r.Error.find(named), std::string::npos) << args.front() << ": " << r.Error;
     }
 }
 
@@ -119,21 +119,21 @@ TEST(CliOptions, EveryCorrectionOptionKeepsItsFieldsRange) {
             value << x;
             const ParseResult r = Parse({option, value.str(), "a.jpg", "-o", "b.jpg"});
             if (x < f.Low || x > f.High) {
-                EXPECT_NE(r.error.find(option), std::string::npos) << option << ' ' << x;
+                EXPECT_NE(r.Error.find(option), std::string::npos) << option << ' ' << x;
                 continue;
             }
-            ASSERT_EQ(r.error, "") << option << ' ' << x;
-            EXPECT_EQ(f.Key == "camera" ? r.options.camera.value_or(-1) : FieldValue(f, r.options.values), x) << option;
+            ASSERT_EQ(r.Error, "") << option << ' ' << x;
+            EXPECT_EQ(f.Key == "camera" ? r.Options.Camera.value_or(-1) : FieldValue(f, r.Options.Values), x) << option;
         }
     }
 }
 
 TEST(CliOptions, CameraAndFocalFollowTheLens) {
     ParseResult r = Parse({"--lens", "1", "--camera", "5", "a.jpg", "-o", "b.jpg"});
-    ASSERT_EQ(r.error, "");
-    EXPECT_NE(PhotoCorrector::CheckAgainstLens(r.options).error.find("--camera"), std::string::npos);
+    ASSERT_EQ(r.Error, "");
+    EXPECT_NE(PhotoCorrector::CheckAgainstLens(r.Options).Error.find("--camera"), std::string::npos);
     r = Parse({"--lens", "5", "--camera", "56", "a.jpg", "-o", "b.jpg"});
-    EXPECT_TRUE(PhotoCorrector::CheckAgainstLens(r.options).ok());
+    EXPECT_TRUE(PhotoCorrector::CheckAgainstLens(r.Options).Ok());
 }
 
 // A zoom fisheye keeps the focal length within its own range, as its box does, and

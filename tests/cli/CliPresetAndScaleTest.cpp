@@ -98,24 +98,24 @@ TEST_F(CliScale, APresetSetsCameraAndCropUntilLaterOptionsChangeThem) {
     hall.Values.Scale = 9;
     hall.Crop = PresetCrop::Frame;
     hall.Frame = {0.25, 0.25, 0.75, 0.5};
-    ASSERT_TRUE(SaveNamedPreset(presets, hall).ok());
+    ASSERT_TRUE(SaveNamedPreset(presets, hall).Ok());
     auto parse = [](std::vector<std::string> args) {
         args.insert(args.end(), {"in.jpg", "-o", "out.jpg"});
         const cli::ParseResult r = cli::ParseCommandLine(args);
-        EXPECT_EQ(r.error, "");
-        return r.options;
+        EXPECT_EQ(r.Error, "");
+        return r.Options;
     };
     const cli::CliOptions plain = parse({"--preset", "hall"});
-    EXPECT_EQ(plain.camera, 7);
-    EXPECT_EQ(plain.values.Scale, 9);
-    EXPECT_EQ(plain.crop, cli::CropChoice::Frame);
-    EXPECT_EQ(plain.frame.Bottom, 0.5);
-    EXPECT_EQ(parse({"--camera", "3", "--preset", "hall"}).camera, 7);
-    EXPECT_EQ(parse({"--preset", "hall", "--camera", "3"}).camera, 3);
-    EXPECT_FALSE(parse({"--preset", "hall", "--lens", "4"}).camera.has_value());  // the new lens's default
-    EXPECT_EQ(parse({"--preset", "hall", "--crop", "auto"}).crop, cli::CropChoice::Auto);
-    EXPECT_EQ(parse({"--preset", "hall", "--scale", "-3"}).values.Scale, -3);
-    EXPECT_EQ(parse({"--scale", "-3", "--preset", "hall"}).values.Scale, 9);
+    EXPECT_EQ(plain.Camera, 7);
+    EXPECT_EQ(plain.Values.Scale, 9);
+    EXPECT_EQ(plain.Crop, cli::CropChoice::Frame);
+    EXPECT_EQ(plain.Frame.Bottom, 0.5);
+    EXPECT_EQ(parse({"--camera", "3", "--preset", "hall"}).Camera, 7);
+    EXPECT_EQ(parse({"--preset", "hall", "--camera", "3"}).Camera, 3);
+    EXPECT_FALSE(parse({"--preset", "hall", "--lens", "4"}).Camera.has_value());  // the new lens's default
+    EXPECT_EQ(parse({"--preset", "hall", "--crop", "auto"}).Crop, cli::CropChoice::Auto);
+    EXPECT_EQ(parse({"--preset", "hall", "--scale", "-3"}).Values.Scale, -3);
+    EXPECT_EQ(parse({"--scale", "-3", "--preset", "hall"}).Values.Scale, 9);
 
     const std::string photo = Photo("photo.jpg", 400, 200);
     Run({"--preset", "hall", "--metadata", "off", photo, "-o", folder.File("framed.jpg")});

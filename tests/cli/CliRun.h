@@ -25,7 +25,7 @@ struct CliRun : ::testing::Test {
         Bitmap image = sixteen ? test::MakePattern48(width, height) : test::MakePattern24(width, height);
         const std::string path = folder.File(name);
         const bool tiff = name.find(".tif") != std::string::npos;
-        EXPECT_TRUE(SaveImage(image, path, tiff ? TiffSaveFlags(true) : JpegSaveFlags(95)).ok());
+        EXPECT_TRUE(SaveImage(image, path, tiff ? TiffSaveFlags(true) : JpegSaveFlags(95)).Ok());
         return path;
     }
 

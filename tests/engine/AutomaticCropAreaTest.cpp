@@ -123,12 +123,12 @@ CropRect WalkEveryPixel(const FullSizeMapping& m, bool keepProportions) {
             const SourceOffset p = map(x, y);
             if (g.Covered(p)) continue;
             const bool rowInside = top + margin < y && y < bottom - margin;
-            if (p.Xs + g.halfSrcW >= static_cast<float>(g.srcW) && x < right && rowInside) right = x;
-            if (p.Xs + g.halfSrcW <= 0.0f && x > left && rowInside) left = x;
-            if (p.Ys + g.halfSrcH >= static_cast<float>(g.srcH) && y < bottom && left + margin < x &&
+            if (p.Xs + g.HalfSourceWidth >= static_cast<float>(g.SourceWidth) && x < right && rowInside) right = x;
+            if (p.Xs + g.HalfSourceWidth <= 0.0f && x > left && rowInside) left = x;
+            if (p.Ys + g.HalfSourceHeight >= static_cast<float>(g.SourceHeight) && y < bottom && left + margin < x &&
                 x < right - margin)
                 bottom = y;
-            if (p.Ys + g.halfSrcH <= 0.0f && y > top && left + margin < x && x < right - margin) top = y;
+            if (p.Ys + g.HalfSourceHeight <= 0.0f && y > top && left + margin < x && x < right - margin) top = y;
         }
     return FinishAutomaticCrop(left, top, right, bottom, W, H, keepProportions);
 }
@@ -155,10 +155,10 @@ UncoveredInside CountInside(const FullSizeMapping& m, const CropRect& c) {
             if (g.Covered(p)) continue;
             const bool rowInside = c.Top - 1 + margin < y && y < c.Bottom - margin;
             const bool columnInside = c.Left - 1 + margin < x && x < c.Right - margin;
-            if (rowInside && p.Xs + g.halfSrcW <= 0.0f) ++n.Left;
-            if (rowInside && p.Xs + g.halfSrcW >= static_cast<float>(g.srcW)) ++n.Right;
-            if (columnInside && p.Ys + g.halfSrcH <= 0.0f) ++n.Top;
-            if (columnInside && p.Ys + g.halfSrcH >= static_cast<float>(g.srcH)) ++n.Bottom;
+            if (rowInside && p.Xs + g.HalfSourceWidth <= 0.0f) ++n.Left;
+            if (rowInside && p.Xs + g.HalfSourceWidth >= static_cast<float>(g.SourceWidth)) ++n.Right;
+            if (columnInside && p.Ys + g.HalfSourceHeight <= 0.0f) ++n.Top;
+            if (columnInside && p.Ys + g.HalfSourceHeight >= static_cast<float>(g.SourceHeight)) ++n.Bottom;
         }
     return n;
 }

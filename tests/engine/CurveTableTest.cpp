@@ -21,11 +21,11 @@ struct CurveTable : EngineFixture {};
 
 TEST_F(CurveTable, PointsOutsideItsRangeTakeTheExactCurve) {
     RenderSize size;
-    size.W = size.srcW = 300;
-    size.H = size.srcH = 200;
+    size.W = size.SourceWidth = 300;
+    size.H = size.SourceHeight = 200;
     size.R0 = 150.0f;
     std::vector<float> fitTable;
-    const PreparedLens lens(LensKeyFor(values, size.srcW, size.srcH));
+    const PreparedLens lens(LensKeyFor(values, size.SourceWidth, size.SourceHeight));
     const MappingSetup setup = BuildMapping(lens, values, size, false, fitTable);
     RadialCurveTable table;
     table.Build(setup, 1000.0f);

@@ -59,7 +59,7 @@ TEST(RotatePoint, PointsNearAnAxisMoveToItsPositiveSide) {
 TEST(AxisMappings, PaniniAgreesAtTheReferenceAndSaturates) {
     MappingSetup s;
     s.F = 1.25f;
-    s.paniniH = 0.0f;
+    s.PaniniH = 0.0f;
     const float R = 500.0f, alpha = 1.0f;
     EXPECT_NEAR(PaniniAxisH(s, R / s.F, R, alpha), R / s.F, 1e-3);
     EXPECT_NEAR(PaniniAxisH(s, -R / s.F, R, alpha), -R / s.F, 1e-3);
@@ -67,9 +67,9 @@ TEST(AxisMappings, PaniniAgreesAtTheReferenceAndSaturates) {
     const float atLimit = PaniniAxisH(s, 1.56f * R / s.F, R, alpha);
     EXPECT_EQ(PaniniAxisH(s, 3.0f * R / s.F, R, alpha), atLimit);
     // The vertical mapping never flips a coordinate across the centre.
-    s.paniniV = -0.4f;
+    s.PaniniV = -0.4f;
     const float c = 0.5f / 1.4f * R / s.F;
-    EXPECT_LT(PaniniAxis(c, R, s.F, 1.4f, s.paniniV, PaniniProfile(s.paniniV, 1.4f)), 0.0f);
+    EXPECT_LT(PaniniAxis(c, R, s.F, 1.4f, s.PaniniV, PaniniProfile(s.PaniniV, 1.4f)), 0.0f);
     EXPECT_EQ(PaniniAxisV(s, c, R, 1.4f), c);
 }
 
@@ -175,8 +175,8 @@ TEST(AspectPresets, TableOfCases) {
         const std::string at = std::to_string(c.W) + "x" + std::to_string(c.H);
         EXPECT_FLOAT_EQ(p.PaniniH, c.expected.PaniniH) << at;
         EXPECT_FLOAT_EQ(p.PaniniV, c.expected.PaniniV) << at;
-        EXPECT_EQ(p.hvOffset, c.expected.hvOffset) << at;
-        EXPECT_EQ(p.scaleOffset, c.expected.scaleOffset) << at;
+        EXPECT_EQ(p.HvOffset, c.expected.HvOffset) << at;
+        EXPECT_EQ(p.ScaleOffset, c.expected.ScaleOffset) << at;
     }
 }
 

@@ -197,8 +197,8 @@ TEST_F(QuickPathSweep, EveryControlOverItsRangeStaysWithinALevelOfTheExactPass) 
                 check(name, Compare(exactPreview, quickPreview), mode == RenderMode::QuickPass);
                 const CoveredArea& ce = e.Covered;
                 const CoveredArea& cq = q.Covered;
-                if (std::fabs(ce.left - cq.left) > 1 || std::fabs(ce.right - cq.right) > 1 ||
-                    std::fabs(ce.top - cq.top) > 1 || std::fabs(ce.bottom - cq.bottom) > 1)
+                if (std::fabs(ce.Left - cq.Left) > 1 || std::fabs(ce.Right - cq.Right) > 1 ||
+                    std::fabs(ce.Top - cq.Top) > 1 || std::fabs(ce.Bottom - cq.Bottom) > 1)
                     failures.push_back(std::string(name) + " covered area: " + where);
             }
             failedSettings += failures.size() > failuresBefore;

@@ -83,7 +83,7 @@ TEST_F(RenderFixture, PreviewFindsTheCoveredArea) {
         EXPECT_TRUE(p.Result.Completed);
         EXPECT_TRUE(p.Result.FrameFollowsCover);
         const CoveredArea& c = p.Result.Covered;
-        return std::vector<float>{c.left, c.top, c.right, c.bottom};
+        return std::vector<float>{c.Left, c.Top, c.Right, c.Bottom};
     };
     // Everything covered: 1, 1, W - 1.5, H - 1.5.
     EXPECT_EQ(coveredBy(Preview(photo.buffer, 200)), (std::vector<float>{1, 1, 198.5f, 148.5f}));
@@ -95,18 +95,18 @@ TEST_F(RenderFixture, PreviewFindsTheCoveredArea) {
 
 TEST(CoveredArea, FullCoverageAndTheMiddleFifth) {
     CoveredArea full = FinishCoveredArea({0, 0, 199, 133}, 200, 134, false, 1.5f);
-    EXPECT_FLOAT_EQ(full.left, 1.0f);
-    EXPECT_FLOAT_EQ(full.top, 1.0f);
-    EXPECT_FLOAT_EQ(full.right, 198.5f);  // W - 1.5
-    EXPECT_FLOAT_EQ(full.bottom, 132.5f);
+    EXPECT_FLOAT_EQ(full.Left, 1.0f);
+    EXPECT_FLOAT_EQ(full.Top, 1.0f);
+    EXPECT_FLOAT_EQ(full.Right, 198.5f);  // W - 1.5
+    EXPECT_FLOAT_EQ(full.Bottom, 132.5f);
     CoveredArea tiny = FinishCoveredArea({150, 120, 10, 5}, 200, 134, false, 1.5f);
-    EXPECT_FLOAT_EQ(tiny.left, 0.4f * 200 + 1);
-    EXPECT_FLOAT_EQ(tiny.right, 0.6f * 200 - 0.5f);
-    EXPECT_FLOAT_EQ(tiny.top, 0.4f * 134 + 1);
-    EXPECT_FLOAT_EQ(tiny.bottom, 0.6f * 134 - 0.5f);
+    EXPECT_FLOAT_EQ(tiny.Left, 0.4f * 200 + 1);
+    EXPECT_FLOAT_EQ(tiny.Right, 0.6f * 200 - 0.5f);
+    EXPECT_FLOAT_EQ(tiny.Top, 0.4f * 134 + 1);
+    EXPECT_FLOAT_EQ(tiny.Bottom, 0.6f * 134 - 0.5f);
     CoveredArea kept = FinishCoveredArea({0, 0, 199, 133}, 200, 134, true, 1.0f);
-    EXPECT_NEAR(kept.right - kept.left, kept.bottom - kept.top, 1e-4);
-    EXPECT_NEAR((kept.left + kept.right) / 2, (1.0f + 198.5f) / 2, 1e-4);
+    EXPECT_NEAR(kept.Right - kept.Left, kept.Bottom - kept.Top, 1e-4);
+    EXPECT_NEAR((kept.Left + kept.Right) / 2, (1.0f + 198.5f) / 2, 1e-4);
 }
 
 TEST_F(RenderFixture, PreviewCompletesAtItsSize) {

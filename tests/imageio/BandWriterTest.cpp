@@ -46,13 +46,13 @@ TEST(BandWriter, JpegIsFreeImagesFileByteForByte) {
         const std::string whole = folder.File("whole.jpg");
         {
             AtomicFileWrite file(streamed);
-            ASSERT_TRUE(file.Begin().ok());
+            ASSERT_TRUE(file.Begin().Ok());
             JpegBandWriter writer(file, streamed, quality);
             FeedBands(writer, image);
-            ASSERT_TRUE(writer.Finish().ok());
-            ASSERT_TRUE(file.Commit().ok());
+            ASSERT_TRUE(writer.Finish().Ok());
+            ASSERT_TRUE(file.Commit().Ok());
         }
-        ASSERT_TRUE(SaveImage(image, whole, JpegSaveFlags(quality)).ok());
+        ASSERT_TRUE(SaveImage(image, whole, JpegSaveFlags(quality)).Ok());
         EXPECT_EQ(test::ReadBytes(streamed), test::ReadBytes(whole));
     }
 }
@@ -67,11 +67,11 @@ TEST(BandWriter, TiffKeepsEveryPixelAtBothDepthsWithAndWithoutLzw) {
                 folder.File(std::string("out") + (sixteen ? "16" : "8") + (lzw ? "lzw" : "") + ".tif");
             {
                 AtomicFileWrite file(path);
-                ASSERT_TRUE(file.Begin().ok());
+                ASSERT_TRUE(file.Begin().Ok());
                 TiffBandWriter writer(file, path, sixteen, lzw);
                 FeedBands(writer, image, 2);
-                ASSERT_TRUE(writer.Finish().ok());
-                ASSERT_TRUE(file.Commit().ok());
+                ASSERT_TRUE(writer.Finish().Ok());
+                ASSERT_TRUE(file.Commit().Ok());
             }
             const LoadedPhoto loaded = LoadPhoto(path);
             ASSERT_TRUE(loaded.Ok()) << loaded.Error;
@@ -92,14 +92,14 @@ TEST(BandWriter, AnUnfinishedJpegIsNeverCommitted) {
     const std::string path = folder.File("cut.jpg");
     {
         AtomicFileWrite file(path);
-        ASSERT_TRUE(file.Begin().ok());
+        ASSERT_TRUE(file.Begin().Ok());
         JpegBandWriter writer(file, path, 90);
         ASSERT_TRUE(writer.Begin(64, 64, kBandRows, 2));
         ASSERT_TRUE(writer.WriteBand(0, 0, kBandRows));
         // The second band never comes: the encoder says so and the file is dropped.
         const Status finished = writer.Finish();
-        EXPECT_FALSE(finished.ok());
-        EXPECT_NE(finished.error.find(path), std::string::npos);
+        EXPECT_FALSE(finished.Ok());
+        EXPECT_NE(finished.Error.find(path), std::string::npos);
     }
     EXPECT_TRUE(folder.Listing().empty());
 }

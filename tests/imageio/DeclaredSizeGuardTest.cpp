@@ -21,7 +21,7 @@ constexpr std::uint64_t kLimit = std::uint64_t{1} << 30;
 // A small real JPG whose frame header is moved behind `before` and claims 60000 x 60000.
 std::vector<char> HugeJpegAfter(const std::vector<char>& before, const test::ScratchFolder& folder) {
     Bitmap image = test::MakePattern24(64, 48);
-    EXPECT_TRUE(SaveImage(image, folder.File("small.jpg"), JpegSaveFlags(90)).ok());
+    EXPECT_TRUE(SaveImage(image, folder.File("small.jpg"), JpegSaveFlags(90)).Ok());
     std::vector<char> jpeg = test::ReadBytes(folder.File("small.jpg"));
     for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
         if (static_cast<unsigned char>(jpeg[i]) == 0xFF && static_cast<unsigned char>(jpeg[i + 1]) == 0xC0) {

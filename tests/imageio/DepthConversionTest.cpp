@@ -121,18 +121,18 @@ TEST(MakeRenderable, ConvertsEveryDepthWithItsColoursOrRefuses) {
     };
     for (const auto& c : cases) {
         const RenderableDepth result = MakeRenderable(c.make());
-        EXPECT_EQ(result.decodedDepth, c.depth);
+        EXPECT_EQ(result.DecodedDepth, c.depth);
         if (c.bits == 0) {
-            EXPECT_FALSE(result.image) << c.depth;
-            EXPECT_NE(result.refusal.find(c.depth), std::string::npos) << result.refusal;
+            EXPECT_FALSE(result.Image) << c.depth;
+            EXPECT_NE(result.Refusal.find(c.depth), std::string::npos) << result.Refusal;
             continue;
         }
-        ASSERT_TRUE(result.image) << c.depth << ": " << result.refusal;
-        EXPECT_EQ(result.image.BitsPerPixel(), c.bits) << c.depth;
+        ASSERT_TRUE(result.Image) << c.depth << ": " << result.Refusal;
+        EXPECT_EQ(result.Image.BitsPerPixel(), c.bits) << c.depth;
         const bool unchanged = std::string(c.depth) == "24-bit RGB" || std::string(c.depth) == "48-bit RGB";
-        EXPECT_EQ(result.converted, !unchanged) << c.depth;
+        EXPECT_EQ(result.Converted, !unchanged) << c.depth;
         if (unchanged) continue;
-        const Rgb16 got = SecondPixel(result.image);
+        const Rgb16 got = SecondPixel(result.Image);
         EXPECT_EQ(got.red, c.second.red) << c.depth;
         EXPECT_EQ(got.green, c.second.green) << c.depth;
         EXPECT_EQ(got.blue, c.second.blue) << c.depth;
@@ -176,7 +176,7 @@ TEST(LoadPhoto, ConvertsOddDepthFilesMadeHere) {
         EXPECT_EQ(photo.DecodedDepth, c.depth) << c.name;
         EXPECT_TRUE(photo.Converted) << c.name;
         const RenderableDepth direct = MakeRenderable(std::move(image));
-        const Rgb16 want = SecondPixel(direct.image);
+        const Rgb16 want = SecondPixel(direct.Image);
         const Rgb16 got = test::ReadPixel(photo.Image, 1, 1);  // the bottom row, counted from the top
         const int shift = c.bits == 48 ? 0 : 8;
         const int tolerance = std::string(c.name).ends_with(".jpg") ? 3 : 0;

@@ -48,7 +48,7 @@ std::vector<char> EncodeJpeg(const Bitmap& image, bool arithmetic, const test::S
 }
 
 std::vector<char> SavedBytes(Bitmap& image, const std::string& name, int flags, const test::ScratchFolder& folder) {
-    EXPECT_TRUE(SaveImage(image, folder.File(name), flags).ok());
+    EXPECT_TRUE(SaveImage(image, folder.File(name), flags).Ok());
     return test::ReadBytes(folder.File(name));
 }
 

@@ -13,10 +13,10 @@ TEST(ReadJpegFrame, FindsTheDeclaredSizeBehindOtherSegments) {
     test::ScratchFolder folder;
     Bitmap colour = test::MakePattern24(37, 23);
     Bitmap grey(FreeImage_ConvertToGreyscale(colour.Handle()));
-    ASSERT_TRUE(SaveImage(colour, folder.File("baseline.jpg"), JpegSaveFlags(90)).ok());
-    ASSERT_TRUE(SaveImage(colour, folder.File("progressive.jpg"), JpegSaveFlags(90) | JPEG_PROGRESSIVE).ok());
-    ASSERT_TRUE(SaveImage(grey, folder.File("grey.jpg"), JpegSaveFlags(90)).ok());
-    ASSERT_TRUE(SaveImage(colour, folder.File("photo.tif"), TiffSaveFlags(true)).ok());
+    ASSERT_TRUE(SaveImage(colour, folder.File("baseline.jpg"), JpegSaveFlags(90)).Ok());
+    ASSERT_TRUE(SaveImage(colour, folder.File("progressive.jpg"), JpegSaveFlags(90) | JPEG_PROGRESSIVE).Ok());
+    ASSERT_TRUE(SaveImage(grey, folder.File("grey.jpg"), JpegSaveFlags(90)).Ok());
+    ASSERT_TRUE(SaveImage(colour, folder.File("photo.tif"), TiffSaveFlags(true)).Ok());
     const std::vector<char> whole = test::ReadBytes(folder.File("baseline.jpg"));
     test::WriteBytes(folder.File("cut.jpg"), std::vector<char>(whole.begin(), whole.begin() + 4));
 

@@ -66,8 +66,8 @@ protected:
     void MakeSource(const std::string& name) {
         Bitmap photo = test::MakePattern24(64, 48);
         Bitmap thumbnail = test::MakePattern24(16, 12);
-        ASSERT_TRUE(SaveImage(photo, folder_.File(name), JpegSaveFlags(90)).ok());
-        ASSERT_TRUE(SaveImage(thumbnail, folder_.File("thumb.jpg"), JpegSaveFlags(90)).ok());
+        ASSERT_TRUE(SaveImage(photo, folder_.File(name), JpegSaveFlags(90)).Ok());
+        ASSERT_TRUE(SaveImage(thumbnail, folder_.File("thumb.jpg"), JpegSaveFlags(90)).Ok());
         test::WriteBytes(folder_.File("profile.icc"), MakeIccProfile("Kelvaro Test RGB"));
         int exitCode = -1;
         test::RunAndRead(FindExifTool(),
@@ -88,7 +88,7 @@ protected:
         const int flags = name.ends_with(".tif") ? TiffSaveFlags(true) : JpegSaveFlags(90);
         std::string problem;
         const Status saved = SaveImageWithMetadata(result, name, flags, {source, exiftool}, problem);
-        EXPECT_TRUE(saved.ok()) << saved.error;
+        EXPECT_TRUE(saved.Ok()) << saved.Error;
         return problem;
     }
 

@@ -28,7 +28,7 @@ using test::ScratchFolder;
 std::vector<char> JpegBytes(int width, int height, const ScratchFolder& folder, int extraFlags = 0) {
     Bitmap image = test::MakePattern24(width, height);
     const std::string path = folder.File("source-for-bytes.jpg");
-    EXPECT_TRUE(SaveImage(image, path, JpegSaveFlags(90) | extraFlags).ok());
+    EXPECT_TRUE(SaveImage(image, path, JpegSaveFlags(90) | extraFlags).Ok());
     std::vector<char> bytes = test::ReadBytes(path);
     std::filesystem::remove(path);
     return bytes;
@@ -130,7 +130,7 @@ TEST(LoadPhoto, BadFilesComeBackAsErrorsNamingTheFile) {
     ScratchFolder folder;
     const std::vector<char> jpeg = JpegBytes(64, 48, folder);
     Bitmap tiffImage = test::MakePattern24(64, 48);
-    ASSERT_TRUE(SaveImage(tiffImage, folder.File("whole.tif"), TiffSaveFlags(false)).ok());
+    ASSERT_TRUE(SaveImage(tiffImage, folder.File("whole.tif"), TiffSaveFlags(false)).Ok());
     const std::vector<char> tiff = test::ReadBytes(folder.File("whole.tif"));
     std::filesystem::create_directory(folder.File("folder.jpg"));
 
@@ -179,12 +179,12 @@ TEST(LoadPhoto, MemoryLimitIsCheckedBeforeDecoding) {
     test::WriteBytes(path, JpegBytes(100, 80, folder));
 
     LoadOptions tight;
-    tight.memoryLimitBytes = 100 * 80 * 3;  // the decoded pixels alone, nothing for the copy
+    tight.MemoryLimitBytes = 100 * 80 * 3;  // the decoded pixels alone, nothing for the copy
     const LoadedPhoto refused = LoadPhoto(path, tight);
     EXPECT_NE(refused.Error.find("more than the limit"), std::string::npos) << refused.Error;
 
     LoadOptions enough;
-    enough.memoryLimitBytes = DecodingMemoryNeed(100, 80, 24, 24);
+    enough.MemoryLimitBytes = DecodingMemoryNeed(100, 80, 24, 24);
     EXPECT_TRUE(LoadPhoto(path, enough).Ok());
 }
 
@@ -192,7 +192,7 @@ TEST(LoadPhoto, MemoryLimitIsCheckedBeforeDecoding) {
 TEST(LoadPhoto, TileAndStripBuffersCountAgainstTheMemoryLimit) {
     ScratchFolder folder;
     LoadOptions options;
-    options.memoryLimitBytes = 50'000'000;
+    options.MemoryLimitBytes = 50'000'000;
     const struct {
         const char* name;
         DeclaredTiff layout;
@@ -224,8 +224,8 @@ TEST(LoadPhoto, AFileCutShortStillLoadsWithTheDecodersWarning) {
 TEST(LoadPhoto, HelperThatHangsCrashesOrSaysNothingBecomesTheError) {
     ScratchFolder folder;
     LoadOptions options;
-    options.helperPath = KELVARO_MISBEHAVING_HELPER;
-    options.timeLimit = std::chrono::milliseconds(300);
+    options.HelperPath = KELVARO_MISBEHAVING_HELPER;
+    options.TimeLimit = std::chrono::milliseconds(300);
     const struct {
         const char* name;
         const char* because;
@@ -243,7 +243,7 @@ TEST(LoadPhoto, HelperThatHangsCrashesOrSaysNothingBecomesTheError) {
     }
     EXPECT_TRUE(NoChildProcessLeft());
 
-    options.helperPath = folder.File("no-such-helper");
+    options.HelperPath = folder.File("no-such-helper");
     EXPECT_NE(LoadPhoto(folder.File("crash.jpg"), options).Error.find("cannot start"), std::string::npos);
 }
 
@@ -251,7 +251,7 @@ TEST(LoadPhoto, PixelsLiveInSharedMemoryOwnedByTheBitmap) {
     ScratchFolder folder;
     const std::string path = folder.File("photo.tif");
     Bitmap saved = test::MakePattern24(31, 17);
-    ASSERT_TRUE(SaveImage(saved, path, TiffSaveFlags(true)).ok());
+    ASSERT_TRUE(SaveImage(saved, path, TiffSaveFlags(true)).Ok());
 
     const int descriptorsBefore = OpenDescriptors();
     const int mappingsBefore = SharedPhotoMappings();

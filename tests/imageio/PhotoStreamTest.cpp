@@ -40,9 +40,9 @@ TEST(PhotoStream, RowsThatArriveEndAsTheWholeLoadsPixels) {
     Bitmap jpgPattern = test::MakePattern24(301, 203);
     Bitmap tifPattern = ConvertTo48Bits(test::MakePattern24(31, 17));
     Bitmap greyPattern(FreeImage_ConvertToGreyscale(jpgPattern.Handle()));
-    ASSERT_TRUE(SaveImage(jpgPattern, jpg, JpegSaveFlags(90)).ok());
-    ASSERT_TRUE(SaveImage(tifPattern, tif, TiffSaveFlags(true)).ok());
-    ASSERT_TRUE(SaveImage(greyPattern, grey, TiffSaveFlags(false)).ok());
+    ASSERT_TRUE(SaveImage(jpgPattern, jpg, JpegSaveFlags(90)).Ok());
+    ASSERT_TRUE(SaveImage(tifPattern, tif, TiffSaveFlags(true)).Ok());
+    ASSERT_TRUE(SaveImage(greyPattern, grey, TiffSaveFlags(false)).Ok());
     // Its size is told before the strip cut short, and then FreeImage decodes it again
     // into the same memory.
     const std::string cut = folder.File("cut.tif");
@@ -76,9 +76,9 @@ TEST(PhotoStream, ARenderSlowerThanTheTimeLimitStillGetsThePhoto) {
     ScratchFolder folder;
     const std::string path = folder.File("photo.jpg");
     Bitmap pattern = test::MakePattern24(64, 48);
-    ASSERT_TRUE(SaveImage(pattern, path, JpegSaveFlags(90)).ok());
+    ASSERT_TRUE(SaveImage(pattern, path, JpegSaveFlags(90)).Ok());
     LoadOptions options;
-    options.timeLimit = std::chrono::milliseconds(2000);
+    options.TimeLimit = std::chrono::milliseconds(2000);
     PhotoStream stream(path, options);
     ASSERT_TRUE(stream.Photo().Ok()) << stream.Photo().Error;
     EXPECT_TRUE(stream.WaitFor(48));
@@ -92,8 +92,8 @@ TEST(PhotoStream, ARenderSlowerThanTheTimeLimitStillGetsThePhoto) {
 TEST(PhotoStream, AHelperDyingHalfwayEndsTheWaitWithTheCrash) {
     ScratchFolder folder;
     LoadOptions options;
-    options.helperPath = KELVARO_MISBEHAVING_HELPER;
-    options.timeLimit = std::chrono::milliseconds(5000);
+    options.HelperPath = KELVARO_MISBEHAVING_HELPER;
+    options.TimeLimit = std::chrono::milliseconds(5000);
     const std::string path = folder.File("halfway.jpg");
     test::WriteBytes(path, {'x'});
     {
@@ -116,8 +116,8 @@ TEST(PhotoStream, AHelperDyingHalfwayEndsTheWaitWithTheCrash) {
 TEST(PhotoStream, AHelperCannotShrinkTheMemoryUnderTheRows) {
     ScratchFolder folder;
     LoadOptions options;
-    options.helperPath = KELVARO_MISBEHAVING_HELPER;
-    options.timeLimit = std::chrono::milliseconds(30000);
+    options.HelperPath = KELVARO_MISBEHAVING_HELPER;
+    options.TimeLimit = std::chrono::milliseconds(30000);
     const std::string path = folder.File("shrink.jpg");
     test::WriteBytes(path, {'x'});
     PhotoStream stream(path, options);

@@ -28,7 +28,7 @@ TEST(SafeSave, FailedWriteKeepsTheOlderFileAndLeavesNothingBehind) {
         const std::string path = folder.File(name);
         const int flags = std::string(name).ends_with(".jpg") ? JpegSaveFlags(100) : TiffSaveFlags(false);
         Bitmap older = MakePattern24(20, 20);
-        ASSERT_TRUE(SaveImage(older, path, flags).ok());
+        ASSERT_TRUE(SaveImage(older, path, flags).Ok());
         const std::vector<char> before = test::ReadBytes(path);
 
         Bitmap bigger = MakePattern24(400, 300);  // far more than the limit below
@@ -37,9 +37,9 @@ TEST(SafeSave, FailedWriteKeepsTheOlderFileAndLeavesNothingBehind) {
             FileSizeLimit limit(before.size() + 100);
             status = SaveImage(bigger, path, flags);
         }
-        ASSERT_FALSE(status.ok()) << name;
-        EXPECT_NE(status.error.find(path), std::string::npos) << status.error;
-        EXPECT_NE(status.error.find("too large"), std::string::npos) << status.error;
+        ASSERT_FALSE(status.Ok()) << name;
+        EXPECT_NE(status.Error.find(path), std::string::npos) << status.Error;
+        EXPECT_NE(status.Error.find("too large"), std::string::npos) << status.Error;
         EXPECT_EQ(test::ReadBytes(path), before) << name;
         EXPECT_EQ(folder.Listing(), std::vector<std::string>{name}) << "no temporary file may stay";
     }
@@ -50,8 +50,8 @@ TEST(SafeSave, SuccessfulWriteReplacesTheOlderFileWhole) {
     const std::string path = folder.File("result.tif");
     Bitmap small = MakePattern24(10, 10);
     Bitmap large = MakePattern24(60, 50);
-    ASSERT_TRUE(SaveImage(small, path, TiffSaveFlags(true)).ok());
-    ASSERT_TRUE(SaveImage(large, path, TiffSaveFlags(true)).ok());
+    ASSERT_TRUE(SaveImage(small, path, TiffSaveFlags(true)).Ok());
+    ASSERT_TRUE(SaveImage(large, path, TiffSaveFlags(true)).Ok());
     EXPECT_EQ(folder.Listing(), std::vector<std::string>{"result.tif"});
     Bitmap reread(FreeImage_Load(FIF_TIFF, path.c_str()));
     EXPECT_EQ(reread.Width(), 60);
@@ -70,8 +70,8 @@ TEST(SafeSave, ReportsAMissingFolderOrAFolderInTheWay) {
     };
     for (const auto& c : cases) {
         const Status status = SaveImage(image, c.path, JpegSaveFlags(90));
-        EXPECT_NE(status.error.find(c.path), std::string::npos) << status.error;
-        EXPECT_NE(status.error.find(c.because), std::string::npos) << status.error;
+        EXPECT_NE(status.Error.find(c.path), std::string::npos) << status.Error;
+        EXPECT_NE(status.Error.find(c.because), std::string::npos) << status.Error;
     }
     EXPECT_EQ(folder.Listing(), std::vector<std::string>{"taken.jpg"});
 }

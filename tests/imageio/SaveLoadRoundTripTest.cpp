@@ -57,7 +57,7 @@ TEST(SaveLoadRoundTrip, KeepsSizeDepthRowOrderAndChannels) {
         Bitmap saved = c.bits == 48 ? MakePattern48(width, height)
                                     : (c.lossless ? MakePattern24(width, height) : MakeBlocks24(width, height));
         const test::Rgb16 topLeft = ReadPixel(saved, 0, 0);
-        ASSERT_TRUE(SaveImage(saved, path, c.flags).ok());
+        ASSERT_TRUE(SaveImage(saved, path, c.flags).Ok());
         EXPECT_EQ(ReadPixel(saved, 0, 0).green, topLeft.green) << "the caller's image must come back unturned";
 
         // FreeImage keeps the bottom row first, so the picture's top row is its last scanline.
@@ -106,13 +106,13 @@ TEST(SaveFlags, FollowTheOutputName) {
 TEST(SaveFlags, QualityAndCompressionReachTheFile) {
     ScratchFolder folder;
     Bitmap image = MakePattern24(120, 80);
-    ASSERT_TRUE(SaveImage(image, folder.File("q50.jpg"), JpegSaveFlags(50)).ok());
-    ASSERT_TRUE(SaveImage(image, folder.File("q100.jpg"), JpegSaveFlags(100)).ok());
+    ASSERT_TRUE(SaveImage(image, folder.File("q50.jpg"), JpegSaveFlags(50)).Ok());
+    ASSERT_TRUE(SaveImage(image, folder.File("q100.jpg"), JpegSaveFlags(100)).Ok());
     EXPECT_LT(FileSize(folder.File("q50.jpg")) * 2, FileSize(folder.File("q100.jpg")));
 
     Bitmap flat = AllocateBitmap24(120, 80);  // compresses to almost nothing with LZW
-    ASSERT_TRUE(SaveImage(flat, folder.File("lzw.tif"), TiffSaveFlags(true)).ok());
-    ASSERT_TRUE(SaveImage(flat, folder.File("none.tif"), TiffSaveFlags(false)).ok());
+    ASSERT_TRUE(SaveImage(flat, folder.File("lzw.tif"), TiffSaveFlags(true)).Ok());
+    ASSERT_TRUE(SaveImage(flat, folder.File("none.tif"), TiffSaveFlags(false)).Ok());
     EXPECT_LT(FileSize(folder.File("lzw.tif")), 120 * 80);
     EXPECT_GE(FileSize(folder.File("none.tif")), 120 * 80 * 3);
 }
@@ -134,8 +134,8 @@ TEST(SaveImage, RefusesWhatTheFormatCannotHold) {
     };
     for (const auto& c : cases) {
         const Status status = SaveImage(*c.image, folder.File(c.name), JpegSaveFlags(90));
-        EXPECT_NE(status.error.find(c.because), std::string::npos) << status.error;
-        EXPECT_NE(status.error.find(folder.File(c.name)), std::string::npos) << status.error;
+        EXPECT_NE(status.Error.find(c.because), std::string::npos) << status.Error;
+        EXPECT_NE(status.Error.find(folder.File(c.name)), std::string::npos) << status.Error;
     }
     EXPECT_TRUE(folder.Listing().empty());
 }

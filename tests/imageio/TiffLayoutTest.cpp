@@ -14,9 +14,9 @@ TEST(ReadTiffHeader, ReadsTheDeclaredSizeAndDepth) {
     Bitmap colour = test::MakePattern24(37, 23);
     Bitmap deep = test::MakePattern48(5, 70);
     Bitmap grey(FreeImage_ConvertToGreyscale(colour.Handle()));
-    ASSERT_TRUE(SaveImage(colour, folder.File("colour.tif"), TiffSaveFlags(true)).ok());
-    ASSERT_TRUE(SaveImage(deep, folder.File("deep.tif"), TiffSaveFlags(false)).ok());
-    ASSERT_TRUE(SaveImage(grey, folder.File("grey.tif"), TiffSaveFlags(true)).ok());
+    ASSERT_TRUE(SaveImage(colour, folder.File("colour.tif"), TiffSaveFlags(true)).Ok());
+    ASSERT_TRUE(SaveImage(deep, folder.File("deep.tif"), TiffSaveFlags(false)).Ok());
+    ASSERT_TRUE(SaveImage(grey, folder.File("grey.tif"), TiffSaveFlags(true)).Ok());
     const struct {
         const char* name;
         TiffHeader header;
@@ -39,7 +39,7 @@ TEST(ReadTiffHeader, ReadsTheDeclaredSizeAndDepth) {
 TEST(ReadTiffHeader, NonTiffsAndDamagedFilesGiveNothing) {
     test::ScratchFolder folder;
     Bitmap image = test::MakePattern24(8, 8);
-    ASSERT_TRUE(SaveImage(image, folder.File("photo.jpg"), JpegSaveFlags(90)).ok());
+    ASSERT_TRUE(SaveImage(image, folder.File("photo.jpg"), JpegSaveFlags(90)).Ok());
     test::WriteBytes(folder.File("empty.tif"), {});
     // A header pointing its directory far past the end of the file.
     test::WriteBytes(folder.File("damaged.tif"), {'I', 'I', 42, 0, '\xFF', '\xFF', '\xFF', '\x7F'});

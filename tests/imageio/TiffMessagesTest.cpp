@@ -31,7 +31,7 @@ constexpr int kBandRows = 32;
 Status WriteTiffInBands(const Bitmap& image, const std::string& path) {
     AtomicFileWrite file(path);
     const Status begun = file.Begin();
-    if (!begun.ok()) return begun;
+    if (!begun.Ok()) return begun;
     TiffBandWriter writer(file, path, false, false);
     const ImageBuffer pixels = image.Pixels();
     bool written = writer.Begin(pixels.Width, pixels.Height, kBandRows, 1);
@@ -44,7 +44,7 @@ Status WriteTiffInBands(const Bitmap& image, const std::string& path) {
         written = writer.FinishBand(band, 0, rows) && writer.WriteBand(band, 0, rows);
     }
     const Status finished = writer.Finish();
-    return finished.ok() ? file.Commit() : finished;
+    return finished.Ok() ? file.Commit() : finished;
 }
 
 struct Fixture {
@@ -68,20 +68,20 @@ constexpr const char* kDamageReason = "TIFFFillStrip: Read error";
 std::string FailedWriteError(const Fixture& fixture, const std::string& name) {
     const test::FileSizeLimit fullDisk(4096);
     const Status written = WriteTiffInBands(fixture.image, fixture.folder.File(name));
-    return written.ok() ? std::string("(written)") : written.error;
+    return written.Ok() ? std::string("(written)") : written.Error;
 }
 
 TEST(TiffMessages, AFailedStripAndADamagedTiffSayLibtiffsReasonAfterEveryOtherUser) {
     Fixture fixture;
     // Each user of libtiff has its turn first, soundly.
-    ASSERT_TRUE(WriteTiffInBands(fixture.image, fixture.sound).ok());
-    ASSERT_TRUE(DecodePhotoFile(fixture.sound, kMemoryLimit).image);
+    ASSERT_TRUE(WriteTiffInBands(fixture.image, fixture.sound).Ok());
+    ASSERT_TRUE(DecodePhotoFile(fixture.sound, kMemoryLimit).Image);
     ASSERT_TRUE(TiffRowsDeliveredIn(fixture.sound).has_value());
     const int shared = memfd_create("tiff-messages-test", MFD_CLOEXEC);
     ASSERT_GE(shared, 0);
     EXPECT_TRUE(DecodeTiffInto(fixture.sound, shared, kMemoryLimit).Decoded);
     close(shared);
-    ASSERT_TRUE(SaveImage(fixture.image, fixture.folder.File("saved.tif"), TiffSaveFlags(true)).ok());
+    ASSERT_TRUE(SaveImage(fixture.image, fixture.folder.File("saved.tif"), TiffSaveFlags(true)).Ok());
 
     // Twice, so that each kind of job follows the other once.
     for (int round = 0; round < 2; ++round) {
@@ -89,7 +89,7 @@ TEST(TiffMessages, AFailedStripAndADamagedTiffSayLibtiffsReasonAfterEveryOtherUs
         const std::string writeError = FailedWriteError(fixture, "full-disk.tif");
         EXPECT_NE(writeError.find(kWriteReason), std::string::npos) << writeError;
         const DecodedPhoto decoded = DecodePhotoFile(fixture.damaged, kMemoryLimit);
-        EXPECT_NE(decoded.warning.find(kDamageReason), std::string::npos) << decoded.warning << " / " << decoded.error;
+        EXPECT_NE(decoded.Warning.find(kDamageReason), std::string::npos) << decoded.Warning << " / " << decoded.Error;
     }
 }
 
@@ -106,8 +106,8 @@ TEST(TiffMessages, JobsOnTwoThreadsHearOnlyTheirOwn) {
     });
     for (int round = 0; round < kRounds; ++round) {
         const DecodedPhoto decoded = DecodePhotoFile(fixture.damaged, kMemoryLimit);
-        EXPECT_NE(decoded.warning.find(kDamageReason), std::string::npos) << decoded.warning << " / " << decoded.error;
-        EXPECT_EQ(decoded.warning.find(kWriteReason), std::string::npos) << decoded.warning;
+        EXPECT_NE(decoded.Warning.find(kDamageReason), std::string::npos) << decoded.Warning << " / " << decoded.Error;
+        EXPECT_EQ(decoded.Warning.find(kWriteReason), std::string::npos) << decoded.Warning;
         EXPECT_TRUE(TiffRowsDeliveredIn(fixture.damaged).has_value());
     }
     writing.join();

@@ -40,8 +40,8 @@ TEST(IsTiffFile, DecidesByTheFilesFirstBytes) {
     const std::string tiffNamedJpg = folder.File("really-a-tiff.jpg");
     const std::string jpgNamedTiff = folder.File("really-a-jpg.tif");
     Bitmap image = test::MakePattern24(16, 16);
-    ASSERT_TRUE(SaveImage(image, folder.File("a.tif"), TiffSaveFlags(true)).ok());
-    ASSERT_TRUE(SaveImage(image, folder.File("a.jpg"), JpegSaveFlags(90)).ok());
+    ASSERT_TRUE(SaveImage(image, folder.File("a.tif"), TiffSaveFlags(true)).Ok());
+    ASSERT_TRUE(SaveImage(image, folder.File("a.jpg"), JpegSaveFlags(90)).Ok());
     ASSERT_EQ(std::rename(folder.File("a.tif").c_str(), tiffNamedJpg.c_str()), 0);
     ASSERT_EQ(std::rename(folder.File("a.jpg").c_str(), jpgNamedTiff.c_str()), 0);
     EXPECT_TRUE(IsTiffFile(tiffNamedJpg));

@@ -52,7 +52,7 @@ void ExpectSame(const Preset& a, const Preset& b) {
 TEST(PresetFormat, RoundTripsEveryValue) {
     for (const Preset& original : {Named("Start values"), Unusual()}) {
         const PresetRead read = ParsePreset(PresetText(original));
-        ASSERT_TRUE(read.ok()) << read.Error;
+        ASSERT_TRUE(read.Ok()) << read.Error;
         ExpectSame(original, read.Value);
     }
 }
@@ -64,7 +64,7 @@ TEST(PresetFormat, EveryFieldIsWrittenAndRead) {
     auto roundTrip = [&](const Preset& p, std::string_view what) {
         EXPECT_NE(PresetText(p), start) << what;
         const PresetRead read = ParsePreset(PresetText(p));
-        EXPECT_TRUE(read.ok()) << read.Error;
+        EXPECT_TRUE(read.Ok()) << read.Error;
         EXPECT_EQ(PresetText(read.Value), PresetText(p)) << what;
         return read.Value;
     };
@@ -178,7 +178,7 @@ TEST(PresetFormat, StoredTextStaysTheSame) {
 
     for (const auto& [stored, written] : {std::pair{unusual, Unusual()}, std::pair{start, Named("p")}}) {
         const PresetRead read = ParsePreset(stored);
-        ASSERT_TRUE(read.ok()) << read.Error;
+        ASSERT_TRUE(read.Ok()) << read.Error;
         ExpectSame(read.Value, written);
         EXPECT_EQ(read.Value.Values.NearestPreview, written.Values.NearestPreview);
         EXPECT_EQ(read.Value.Values.Warp, written.Values.Warp);
@@ -190,7 +190,7 @@ TEST(PresetFormat, IgnoresUnknownKeysCommentsAndSpacing) {
     std::string text = "# written by a later version\n  x-future-key = 42  \n\n" + PresetText(Unusual());
     text += "another-key=with=equals\n";
     const PresetRead read = ParsePreset(text);
-    ASSERT_TRUE(read.ok()) << read.Error;
+    ASSERT_TRUE(read.Ok()) << read.Error;
     ExpectSame(Unusual(), read.Value);
 }
 
@@ -237,7 +237,7 @@ TEST(PresetFormat, RefusesBadFilesNamingTheProblem) {
     };
     for (const Case& c : cases) {
         const PresetRead read = ParsePreset(c.text, "x.preset");
-        EXPECT_FALSE(read.ok()) << c.what;
+        EXPECT_FALSE(read.Ok()) << c.what;
         EXPECT_NE(read.Error.find(c.message), std::string::npos) << c.what << ": " << read.Error;
         EXPECT_EQ(read.Error.rfind("x.preset: ", 0), 0u) << c.what << ": " << read.Error;
     }
@@ -245,9 +245,9 @@ TEST(PresetFormat, RefusesBadFilesNamingTheProblem) {
 
 TEST(PresetNames, RefusesNamesThatCouldLeaveTheFolder) {
     for (const char* name : {"", "a/b", "/abs", "..", "../x", "x/..", "a\\b", ".hidden", "tab\there"})
-        EXPECT_FALSE(CheckPresetName(name).ok()) << name;
+        EXPECT_FALSE(CheckPresetName(name).Ok()) << name;
     for (const char* name : {"Drone", "hall 2 (wide)", "Objektiv ä 8mm", "a.b"})
-        EXPECT_TRUE(CheckPresetName(name).ok()) << name;
+        EXPECT_TRUE(CheckPresetName(name).Ok()) << name;
     EXPECT_TRUE(PresetPath("/tmp/presets", "../x").empty());
 }
 
@@ -260,36 +260,36 @@ TEST_F(PresetFolderTest, SavesListsRenamesAndDeletesInsideTheFolder) {
     EXPECT_TRUE(ListPresets(folder).empty());  // absent folder
     Preset p = Unusual();
     p.Name = "b";
-    ASSERT_TRUE(SaveNamedPreset(folder, p).ok());
+    ASSERT_TRUE(SaveNamedPreset(folder, p).Ok());
     p.Name = "a";
-    ASSERT_TRUE(SaveNamedPreset(folder, p).ok());
+    ASSERT_TRUE(SaveNamedPreset(folder, p).Ok());
     EXPECT_EQ(ListPresets(folder), (std::vector<std::string>{"a", "b"}));
 
     const PresetRead read = ReadNamedPreset(folder, "b");
-    ASSERT_TRUE(read.ok()) << read.Error;
+    ASSERT_TRUE(read.Ok()) << read.Error;
     EXPECT_EQ(read.Value.Values.Warp, -240);
 
-    EXPECT_FALSE(RenamePreset(folder, "a", "b").ok());  // would replace another preset
-    ASSERT_TRUE(RenamePreset(folder, "a", "c").ok());
+    EXPECT_FALSE(RenamePreset(folder, "a", "b").Ok());  // would replace another preset
+    ASSERT_TRUE(RenamePreset(folder, "a", "c").Ok());
     EXPECT_EQ(ListPresets(folder), (std::vector<std::string>{"b", "c"}));
     EXPECT_EQ(ReadNamedPreset(folder, "c").Value.Name, "c");
-    ASSERT_TRUE(DeletePreset(folder, "b").ok());
+    ASSERT_TRUE(DeletePreset(folder, "b").Ok());
     EXPECT_EQ(ListPresets(folder), (std::vector<std::string>{"c"}));
 
     p.Name = "../escape";
-    EXPECT_FALSE(SaveNamedPreset(folder, p).ok());
-    EXPECT_FALSE(RenamePreset(folder, "c", "../escape").ok());
-    EXPECT_FALSE(DeletePreset(folder, "../presets/c").ok());
-    EXPECT_FALSE(ReadNamedPreset(folder, "../presets/c").ok());
+    EXPECT_FALSE(SaveNamedPreset(folder, p).Ok());
+    EXPECT_FALSE(RenamePreset(folder, "c", "../escape").Ok());
+    EXPECT_FALSE(DeletePreset(folder, "../presets/c").Ok());
+    EXPECT_FALSE(ReadNamedPreset(folder, "../presets/c").Ok());
     EXPECT_EQ(scratch.Listing(), (std::vector<std::string>{"presets"}));
     EXPECT_EQ(ListPresets(folder), (std::vector<std::string>{"c"}));
 }
 
 TEST_F(PresetFolderTest, ReplacesWholeAndRefusesOversizedFiles) {
     Preset p = Named("x");
-    ASSERT_TRUE(SaveNamedPreset(folder, p).ok());
+    ASSERT_TRUE(SaveNamedPreset(folder, p).Ok());
     p.Values.Scale = 12;
-    ASSERT_TRUE(SaveNamedPreset(folder, p).ok());
+    ASSERT_TRUE(SaveNamedPreset(folder, p).Ok());
     EXPECT_EQ(ReadNamedPreset(folder, "x").Value.Values.Scale, 12);
     EXPECT_EQ(fs::directory_iterator(folder) == fs::directory_iterator(), false);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no temporary left

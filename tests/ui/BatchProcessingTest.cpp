@@ -446,7 +446,7 @@ private slots:
         QFETCH(int, bitsPerPixel);
         for (const char* name : {"t1.tif", "t2.TIFF"}) {
             Bitmap eight = TwoColourPicture(400, 300);
-            QVERIFY(SaveImage(eight, PathOf(name).toStdString(), TiffSaveFlags(true)).ok());
+            QVERIFY(SaveImage(eight, PathOf(name).toStdString(), TiffSaveFlags(true)).Ok());
         }
         QVERIFY(WriteJpg(PathOf("other.jpg"), 400, 300));
         OpenAfter("t1.tif");

@@ -55,7 +55,7 @@ private slots:
         QVERIFY(WriteJpg(PathOf("square.jpeg"), 500, 500));
         QVERIFY(WriteTiff48(PathOf("portrait16.tiff"), 400, 600));
         Bitmap eightBit = TwoColourPicture(300, 200);
-        QVERIFY(SaveImage(eightBit, PathOf("eight.tif").toStdString(), TiffSaveFlags(false)).ok());
+        QVERIFY(SaveImage(eightBit, PathOf("eight.tif").toStdString(), TiffSaveFlags(false)).Ok());
         QFile broken(PathOf("broken.jpg"));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write(QByteArray("\xFF\xD8\xFF\xE0 this is not really a photo", 34).repeated(20));

@@ -100,7 +100,7 @@ private slots:
         QVERIFY(WriteJpg(PathOf("photo.jpg"), 1200, 800));
         QVERIFY(WriteTiff48(PathOf("photo16.tif"), 600, 400));
         Bitmap eightBit = TwoColourPicture(600, 400);
-        QVERIFY(SaveImage(eightBit, PathOf("photo8.tiff").toStdString(), TiffSaveFlags(true)).ok());
+        QVERIFY(SaveImage(eightBit, PathOf("photo8.tiff").toStdString(), TiffSaveFlags(true)).Ok());
     }
 
     void init() {

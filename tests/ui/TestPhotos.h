@@ -34,13 +34,13 @@ inline Bitmap TwoColourPicture(int width, int height) {
 
 inline bool WriteJpg(const QString& path, int width, int height) {
     Bitmap picture = TwoColourPicture(width, height);
-    return SaveImage(picture, path.toStdString(), JpegSaveFlags(95)).ok();
+    return SaveImage(picture, path.toStdString(), JpegSaveFlags(95)).Ok();
 }
 
 // 16 bits per channel.
 inline bool WriteTiff48(const QString& path, int width, int height) {
     Bitmap picture = ConvertTo48Bits(TwoColourPicture(width, height));
-    return SaveImage(picture, path.toStdString(), TiffSaveFlags(true)).ok();
+    return SaveImage(picture, path.toStdString(), TiffSaveFlags(true)).Ok();
 }
 
 // Near enough for a JPG's colours after scaling.

@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
         }
     }
     const Status saved = SaveImage(photo, argv[1], JpegSaveFlags(kJpegQuality));
-    if (!saved.ok()) {
-        std::fprintf(stderr, "%s\n", saved.error.c_str());
+    if (!saved.Ok()) {
+        std::fprintf(stderr, "%s\n", saved.Error.c_str());
         return 1;
     }
     return 0;

@@ -30,10 +30,10 @@ enum class Sampler { Table8, Exact8, Exact16 };
     int lowest = 0;
     for (int k = 0; k < count; ++k) {
         const SourceOffset& s = batch[k];
-        const int row = std::fabs(s.Ys) <= g.halfSrcH ? static_cast<int>(g.Row(s)) + 4 : 0;
+        const int row = std::fabs(s.Ys) <= g.HalfSourceHeight ? static_cast<int>(g.Row(s)) + 4 : 0;
         lowest = std::max(lowest, row);
     }
-    const auto needed = static_cast<std::uint32_t>(std::min(lowest, g.srcH));
+    const auto needed = static_cast<std::uint32_t>(std::min(lowest, g.SourceHeight));
     if (needed <= ready) return true;
     ready = p.Arriving->Ready();
     if (needed <= ready) return true;
@@ -58,7 +58,8 @@ template <bool TabledCurve, Sampler Kind, bool Arriving>
         else
             for (int k = 0; k < count; ++k) batch[k] = (*p.Map)(xs + k, y);
         if constexpr (Arriving) {
-            if (ready < static_cast<std::uint32_t>(g.srcH) && !WaitForBatchRows(p, batch, count, ready)) return false;
+            if (ready < static_cast<std::uint32_t>(g.SourceHeight) && !WaitForBatchRows(p, batch, count, ready))
+                return false;
         }
         for (int k = 0; k < count; ++k, dest += destBytes) {
             const SourceOffset& s = batch[k];

@@ -149,11 +149,11 @@ int main(int argc, char** argv) {
     }
 
     kelvaro::DecodedPhoto photo = kelvaro::DecodePhotoFile(argv[2], memoryLimit);
-    CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, photo.decodedDepth);
-    reply.Converted = photo.converted ? 1 : 0;
-    if (!photo.image) return Refuse(reply, photo.error);
+    CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, photo.DecodedDepth);
+    reply.Converted = photo.Converted ? 1 : 0;
+    if (!photo.Image) return Refuse(reply, photo.Error);
 
-    const kelvaro::ImageBuffer pixels = photo.image.Pixels();
+    const kelvaro::ImageBuffer pixels = photo.Image.Pixels();
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.Pitch);
     const std::size_t byteCount = rowBytes * static_cast<std::size_t>(pixels.Height);
     // Grown when it must be, never cut: a program already reading rows of the size it was
@@ -184,11 +184,11 @@ int main(int argc, char** argv) {
     reply.Succeeded = 1;
     reply.Width = static_cast<std::uint32_t>(pixels.Width);
     reply.Height = static_cast<std::uint32_t>(pixels.Height);
-    reply.BitsPerPixel = static_cast<std::uint32_t>(photo.image.BitsPerPixel());
+    reply.BitsPerPixel = static_cast<std::uint32_t>(photo.Image.BitsPerPixel());
     reply.Pitch = static_cast<std::uint32_t>(pixels.Pitch);
-    reply.MissingRows = static_cast<std::uint32_t>(photo.missingRows);
-    CopyText(reply.Message, sizeof reply.Message, photo.warning);
+    reply.MissingRows = static_cast<std::uint32_t>(photo.MissingRows);
+    CopyText(reply.Message, sizeof reply.Message, photo.Warning);
     // Freeing the decoded bitmap would only delay the program, which is waiting for this
     // process to end; the kernel takes everything back at once.
-    std::_Exit(SendReplyWithExif(reply, photo.camera));
+    std::_Exit(SendReplyWithExif(reply, photo.Camera));
 }

@@ -144,11 +144,11 @@ void BatchDialog::FinishRun() {
     if (!DamageWarnings.isEmpty())
         message += QStringLiteral("\n\nWarning: ") + DamageWarnings.join(QStringLiteral("\nWarning: "));
     if (!MetadataProblem.isEmpty()) message += QStringLiteral("\n\n") + MetadataProblem;
-    if (!synced.ok()) message += QStringLiteral("\n\n") + QString::fromStdString(synced.error);
+    if (!synced.Ok()) message += QStringLiteral("\n\n") + QString::fromStdString(synced.Error);
     Host.EndBatch(finished);
     Host.BatchQuestions().ShowMessage(
         this, message,
-        failed > 0 || !MetadataProblem.isEmpty() || !DamageWarnings.isEmpty() || !synced.ok()
+        failed > 0 || !MetadataProblem.isEmpty() || !DamageWarnings.isEmpty() || !synced.Ok()
             ? MessageKind::Warning
             : MessageKind::Information);
     Answer(DialogAnswer::Confirmed);

@@ -76,7 +76,7 @@ void PresetsPanel::Warn(const QString& text) { Questions.ShowMessage(window(), t
 std::optional<Preset> PresetsPanel::ChosenPreset() {
     if (PresetCombo->currentIndex() <= 0) return std::nullopt;
     const PresetRead read = ReadNamedPreset(PresetFolder(), PresetCombo->currentText().toStdString());
-    if (!read.ok()) {
+    if (!read.Ok()) {
         Warn(QString::fromStdString(read.Error));
         return std::nullopt;
     }
@@ -89,7 +89,7 @@ void PresetsPanel::UpdateActions() {
     bool forThisLens = false;
     if (chosen) {
         const PresetRead read = ReadNamedPreset(PresetFolder(), PresetCombo->currentText().toStdString());
-        forThisLens = read.ok() && read.Value.UseForLens == LensNumber();
+        forThisLens = read.Ok() && read.Value.UseForLens == LensNumber();
     }
     UseForLensAction->setChecked(forThisLens);
 }
@@ -101,12 +101,12 @@ void PresetsPanel::SaveCurrent() {
     if (name.isEmpty()) return;
     Preset preset = Current(name);
     // Saving over a preset keeps the lens it is used for.
-    if (const PresetRead old = ReadNamedPreset(PresetFolder(), preset.Name); old.ok())
+    if (const PresetRead old = ReadNamedPreset(PresetFolder(), preset.Name); old.Ok())
         preset.UseForLens = old.Value.UseForLens;
     Status saved = CheckPresetName(preset.Name);
-    if (saved.ok()) saved = SaveNamedPreset(PresetFolder(), preset);
-    if (!saved.ok()) {
-        Warn(QStringLiteral("The preset was not saved.\n\n") + QString::fromStdString(saved.error));
+    if (saved.Ok()) saved = SaveNamedPreset(PresetFolder(), preset);
+    if (!saved.Ok()) {
+        Warn(QStringLiteral("The preset was not saved.\n\n") + QString::fromStdString(saved.Error));
         return;
     }
     FillList(name);
@@ -119,8 +119,8 @@ void PresetsPanel::RenameChosen() {
     const QString name = Questions.AskText(window(), QStringLiteral("New name of the preset:"), old);
     if (name.isEmpty() || name == old) return;
     const Status renamed = RenamePreset(PresetFolder(), old.toStdString(), name.toStdString());
-    if (!renamed.ok()) {
-        Warn(QStringLiteral("The preset was not renamed.\n\n") + QString::fromStdString(renamed.error));
+    if (!renamed.Ok()) {
+        Warn(QStringLiteral("The preset was not renamed.\n\n") + QString::fromStdString(renamed.Error));
         return;
     }
     FillList(name);
@@ -129,7 +129,7 @@ void PresetsPanel::RenameChosen() {
 void PresetsPanel::DeleteChosen() {
     if (PresetCombo->currentIndex() <= 0) return;
     const Status deleted = DeletePreset(PresetFolder(), PresetCombo->currentText().toStdString());
-    if (!deleted.ok()) Warn(QStringLiteral("The preset was not deleted.\n\n") + QString::fromStdString(deleted.error));
+    if (!deleted.Ok()) Warn(QStringLiteral("The preset was not deleted.\n\n") + QString::fromStdString(deleted.Error));
     FillList(QString());
 }
 
@@ -143,21 +143,21 @@ void PresetsPanel::ToggleUseForLens() {
     if (tie) {
         for (const std::string& name : ListPresets(PresetFolder())) {
             PresetRead other = ReadNamedPreset(PresetFolder(), name);
-            if (!other.ok() || name == preset->Name || other.Value.UseForLens != lens) continue;
+            if (!other.Ok() || name == preset->Name || other.Value.UseForLens != lens) continue;
             other.Value.UseForLens = 0;
-            if (const Status untied = SaveNamedPreset(PresetFolder(), other.Value); saved.ok()) saved = untied;
+            if (const Status untied = SaveNamedPreset(PresetFolder(), other.Value); saved.Ok()) saved = untied;
         }
     }
     preset->UseForLens = tie ? lens : 0;
-    if (const Status own = SaveNamedPreset(PresetFolder(), *preset); saved.ok()) saved = own;
+    if (const Status own = SaveNamedPreset(PresetFolder(), *preset); saved.Ok()) saved = own;
     // The first file that could not be written is said; the others were.
-    if (!saved.ok()) Warn(QString::fromStdString(saved.error));
+    if (!saved.Ok()) Warn(QString::fromStdString(saved.Error));
     UpdateActions();
 }
 
 void PresetsPanel::ChooseNamed(const QString& name) {
     const PresetRead read = ReadNamedPreset(PresetFolder(), name.toStdString());
-    if (!read.ok()) {
+    if (!read.Ok()) {
         Warn(QString::fromStdString(read.Error));
         FillList(QString());
         return;
@@ -168,7 +168,7 @@ void PresetsPanel::ChooseNamed(const QString& name) {
 std::optional<Preset> PresetsPanel::PresetForLens(int lensNumber) const {
     for (const std::string& name : ListPresets(PresetFolder())) {
         const PresetRead read = ReadNamedPreset(PresetFolder(), name);
-        if (read.ok() && read.Value.UseForLens == lensNumber) return read.Value;
+        if (read.Ok() && read.Value.UseForLens == lensNumber) return read.Value;
     }
     return std::nullopt;
 }

@@ -30,7 +30,7 @@ QString SettingsFileToRead(const QString& programFolder, const QString& settings
     if (bytes.size() != static_cast<qsizetype>(SettingsRecord::Size)) return settingsPath;
     SettingsRecord record;
     std::memcpy(record.Bytes.data(), bytes.constData(), SettingsRecord::Size);
-    return WriteSettingsFile(settingsPath, record).ok() ? settingsPath : beside;
+    return WriteSettingsFile(settingsPath, record).Ok() ? settingsPath : beside;
 }
 
 bool ReadSettingsFile(const QString& path, SettingsRecord& record) {
@@ -48,7 +48,7 @@ Status WriteSettingsFile(const QString& path, const SettingsRecord& record) {
     if (!QDir().mkpath(folder))
         return Status::Failure("Cannot write " + path.toStdString() + ": cannot create its folder");
     AtomicFileWrite file(LocalFileName(path));
-    if (Status begun = file.Begin(); !begun.ok()) return begun;
+    if (Status begun = file.Begin(); !begun.Ok()) return begun;
     if (std::fwrite(record.Bytes.data(), 1, record.Bytes.size(), file.Stream()) != record.Bytes.size())
         file.NoteWriteError(errno);
     return file.Commit();

@@ -50,9 +50,9 @@ bool MainWindow::ConfirmClose() {
     if (OptionsWindow) {
         OptionsWindow->Record.StoreLensChoices(CurrentLensChoices());
         const Status written = OptionsWindow->SaveSettings(SettingsPath);
-        if (!written.ok())
+        if (!written.Ok())
             Questions.ShowMessage(
-                this, QStringLiteral("The settings were not saved.\n\n") + QString::fromStdString(written.error),
+                this, QStringLiteral("The settings were not saved.\n\n") + QString::fromStdString(written.Error),
                 MessageKind::Warning);
     }
     return true;

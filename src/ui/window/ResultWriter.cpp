@@ -73,7 +73,7 @@ WindowSaveOutcome ResultWriter::RunJobReporting(const PhotoJob& job, JobPhoto& p
                                                 const QString& subject) {
     try {
         const PhotoJobOutcome outcome = RunPhotoJob(job, photo, lenses, control, lensIds);
-        if (!outcome.status.ok()) return {QString::fromStdString(outcome.status.error), QString(), QString()};
+        if (!outcome.Result.Ok()) return {QString::fromStdString(outcome.Result.Error), QString(), QString()};
         return {QString(), QString::fromStdString(outcome.MetadataProblem), QString::fromStdString(outcome.Damage)};
     } catch (const std::bad_alloc&) {
         return {subject + QStringLiteral(": not enough memory for the full-size result"), QString(), QString()};

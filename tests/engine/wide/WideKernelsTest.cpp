@@ -38,11 +38,11 @@ TEST_F(QuickPass, EightPixelMappingMatchesOnePixelMapping) {
         values = Corrections{};
         values.Projection = p;
         RenderSize size;
-        size.W = size.srcW = W;
-        size.H = size.srcH = H;
+        size.W = size.SourceWidth = W;
+        size.H = size.SourceHeight = H;
         size.R0 = W / 2.0f;
         std::vector<float> fitTable;
-        const PreparedLens lens(LensKeyFor(values, size.srcW, size.srcH));
+        const PreparedLens lens(LensKeyFor(values, size.SourceWidth, size.SourceHeight));
         const MappingSetup setup = BuildMapping(lens, values, size, false, fitTable);
         SeparableMapping separable;
         ASSERT_TRUE(SeparableMapping::Applies(setup));
@@ -50,10 +50,10 @@ TEST_F(QuickPass, EightPixelMappingMatchesOnePixelMapping) {
         const PixelMapper map{setup, &separable};
         ASSERT_TRUE(WideCurveMappingApplies(map));
         PassGeometry g;
-        g.srcW = W;
-        g.srcH = H;
-        g.halfSrcW = W / 2.0f;
-        g.halfSrcH = H / 2.0f;
+        g.SourceWidth = W;
+        g.SourceHeight = H;
+        g.HalfSourceWidth = W / 2.0f;
+        g.HalfSourceHeight = H / 2.0f;
         // A table that covers only the middle, so that the corners go past it.
         for (float reach : {LargestSquaredRadius(map, CropRect{0, 0, W, H}), 0.2f * W * W}) {
             RadialCurveTable curve;

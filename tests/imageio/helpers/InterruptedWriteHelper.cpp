@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     kelvaro::AtomicFileWrite::UseNamedTemporaryFiles(std::string(argv[2]) == "named");
     kelvaro::EndCleanlyOnInterrupt();
     kelvaro::AtomicFileWrite file(argv[1]);
-    if (!file.Begin().ok()) return 3;
+    if (!file.Begin().Ok()) return 3;
     const std::vector<char> bytes(1 << 20, 'k');
     std::fwrite(bytes.data(), 1, bytes.size(), file.Stream());
     std::fflush(file.Stream());

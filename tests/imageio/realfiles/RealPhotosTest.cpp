@@ -217,7 +217,7 @@ TEST_F(RealPhotos, MetadataAndIccProfileArriveInJpgAndTiffResults) {
             ASSERT_TRUE(SaveImageWithMetadata(image, output,
                                               extension[1] == 'j' ? JpegSaveFlags(90) : TiffSaveFlags(true),
                                               {File(c.source), exiftool}, problem)
-                            .ok());
+                            .Ok());
             EXPECT_EQ(problem, "") << output;
         }
     }
