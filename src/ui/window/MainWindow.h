@@ -1,16 +1,15 @@
 #pragma once
-// The main window. Its controls are the correction settings: nothing copies
-// them into a structure of their own except CurrentCorrections(), which takes
-// a snapshot for whoever needs one (the signatures, the lens model, a render).
+// The main window: it owns the loaded photo's document, the render threads and the
+// result writer, and wires the parts that own the controls (lens, presets, corrections,
+// preview, status). The values live in those controls: CurrentCorrections() takes the
+// one snapshot whoever needs them reads (the signatures, undo, a render, a save).
 
 #include <QImage>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/CorrectionFields.h"
@@ -34,23 +33,15 @@
 #include "presets/SettingsRecord.h"
 
 class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGridLayout;
 class QGroupBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QSlider;
-class QSpinBox;
-class QAction;
 class QTimer;
 class QToolButton;
 
 namespace kelvaro {
 
-class CorrectionRow;
 class CorrectionsPanel;
 class LensPanel;
 class PresetsPanel;
