@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "WindowTest.h"
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
 #include "WindowControls.h"
@@ -27,11 +28,8 @@ using namespace kelvaro::testing;
 
 Q_DECLARE_METATYPE(double kelvaro::Corrections::*)
 
-class AdjustmentControlsTest : public QObject {
+class AdjustmentControlsTest : public WindowTest {
     Q_OBJECT
-
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }

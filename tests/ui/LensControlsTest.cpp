@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 
+#include "WindowTest.h"
 #include "ScriptedQuestions.h"
 #include "UiTestSupport.h"
 #include "WindowControls.h"
@@ -22,11 +23,8 @@
 using namespace kelvaro;
 using namespace kelvaro::testing;
 
-class LensControlsTest : public QObject {
+class LensControlsTest : public WindowTest {
     Q_OBJECT
-
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
 
     void PickLens(const QString& name) {
         const int position = LensCombo(*Window)->findText(name);
