@@ -18,6 +18,13 @@ class QWidget;
 
 namespace kelvaro {
 
+// The widget with its object name, by which tests and the screenshot tool find it.
+template <typename T>
+T* Named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
 // A box whose value is not zero is painted this light green.
 inline const QColor kNonZeroBoxColour{208, 255, 208};
 

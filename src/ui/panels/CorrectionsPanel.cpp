@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ui/panels/ControlHelpers.h"
 #include "ui/panels/CorrectionRow.h"
 
 namespace kelvaro {
@@ -41,12 +42,6 @@ QGridLayout* RowStack(QGroupBox* group) {
     return stack;
 }
 
-QRadioButton* MakeChoice(const QString& caption, const char* objectName, QWidget* parent) {
-    auto* radio = new QRadioButton(caption, parent);
-    radio->setObjectName(QString::fromLatin1(objectName));
-    return radio;
-}
-
 }  // namespace
 
 CorrectionsPanel::CorrectionsPanel(QWidget* parent) : QWidget(parent) {
@@ -66,8 +61,8 @@ CorrectionsPanel::CorrectionsPanel(QWidget* parent) : QWidget(parent) {
             EnableCylindricalFlags();
             emit ProjectionChanged();
         });
-    for (QWidget* flag : {LinearCheck, FitCornersCheck})
-        connect(static_cast<QCheckBox*>(flag), &QCheckBox::toggled, this, &CorrectionsPanel::ProjectionChanged);
+    for (QCheckBox* flag : {LinearCheck, FitCornersCheck})
+        connect(flag, &QCheckBox::toggled, this, &CorrectionsPanel::ProjectionChanged);
 }
 
 QGroupBox* CorrectionsPanel::BuildRowGroup(const QString& title, int firstRow, int rowCount) {
@@ -91,10 +86,10 @@ void CorrectionsPanel::AddRows(QGroupBox* group, QGridLayout* stack, int firstRo
 
 QGroupBox* CorrectionsPanel::BuildProjection() {
     auto* group = new QGroupBox(QStringLiteral("Projection"), this);
-    NoChangeRadio = MakeChoice(QStringLiteral("No change"), "NoChangeRadio", group);
-    RectilinearRadio = MakeChoice(QStringLiteral("Rectilinear"), "RectilinearRadio", group);
-    CylindricalVRadio = MakeChoice(QStringLiteral("Cylindrical V"), "CylindricalVRadio", group);
-    CylindricalHRadio = MakeChoice(QStringLiteral("Cylindrical H"), "CylindricalHRadio", group);
+    NoChangeRadio = Named(new QRadioButton(QStringLiteral("No change"), group), "NoChangeRadio");
+    RectilinearRadio = Named(new QRadioButton(QStringLiteral("Rectilinear"), group), "RectilinearRadio");
+    CylindricalVRadio = Named(new QRadioButton(QStringLiteral("Cylindrical V"), group), "CylindricalVRadio");
+    CylindricalHRadio = Named(new QRadioButton(QStringLiteral("Cylindrical H"), group), "CylindricalHRadio");
     CylindricalVRadio->setChecked(true);
     LinearCheck = Flags.Add(group, "LinearCheck", CorrectionFieldNamed("linear"));
     FitCornersCheck = Flags.Add(group, "FitCornersCheck", CorrectionFieldNamed("fit-corners"));

@@ -9,6 +9,7 @@
 #include "engine/Corrections.h"
 #include "ui/panels/FieldCheckSet.h"
 
+class QCheckBox;
 class QGridLayout;
 class QGroupBox;
 class QRadioButton;
@@ -53,8 +54,8 @@ private:
     QRadioButton* RectilinearRadio = nullptr;
     QRadioButton* CylindricalVRadio = nullptr;
     QRadioButton* CylindricalHRadio = nullptr;
-    QWidget* LinearCheck = nullptr;
-    QWidget* FitCornersCheck = nullptr;
+    QCheckBox* LinearCheck = nullptr;
+    QCheckBox* FitCornersCheck = nullptr;
 };
 
 }  // namespace kelvaro

@@ -7,8 +7,7 @@
 namespace kelvaro {
 
 QCheckBox* FieldCheckSet::Add(QWidget* parent, const char* objectName, const CorrectionField& field) {
-    auto* check = new QCheckBox(FieldCaption(field), parent);
-    check->setObjectName(QString::fromLatin1(objectName));
+    auto* check = Named(new QCheckBox(FieldCaption(field), parent), objectName);
     check->setChecked(FieldValue(field, Corrections{}) != 0);
     Checks.push_back({&field, check});
     return check;

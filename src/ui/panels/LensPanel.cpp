@@ -20,12 +20,6 @@ namespace {
 
 constexpr int kBoxWidth = 56;
 
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QSpinBox* MakeIntegerBox(QWidget* parent, const char* name, const CorrectionField& field) {
     auto* box = Named(new QSpinBox(parent), name);
     box->setRange(static_cast<int>(field.Low), static_cast<int>(field.High));

@@ -31,12 +31,6 @@ namespace kelvaro {
 
 namespace {
 
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QToolButton* MakeToolButton(QWidget* parent, const char* name, const QIcon& icon, const QString& hint) {
     auto* button = Named(new QToolButton(parent), name);
     button->setIcon(icon);
