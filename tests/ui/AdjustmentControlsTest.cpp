@@ -21,7 +21,6 @@
 #include "support/FieldValues.h"
 #include "ui/panels/ControlHelpers.h"
 #include "ui/panels/CorrectionRow.h"
-#include "ui/window/MainWindow.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;

@@ -18,7 +18,6 @@
 #include "WindowControls.h"
 #include "WindowScript.h"
 #include "ui/panels/ControlHelpers.h"
-#include "ui/window/MainWindow.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;

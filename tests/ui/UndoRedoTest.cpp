@@ -39,7 +39,7 @@ class UndoRedoTest : public WindowTest {
 
 
     UndoControl& Undo() const { return *Named<UndoControl>(*Window, QStringLiteral("UndoControl")); }
-    EditState Now() const { return Undo().CurrentState(); }
+    EditState Now() const { return Window->CurrentEdit(); }
     std::size_t Steps() const { return Undo().History().Steps(); }
 
     void Keys(int key, Qt::KeyboardModifiers modifiers) {

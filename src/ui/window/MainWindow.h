@@ -27,6 +27,7 @@
 #include "ui/common/BusyCursor.h"
 #include "ui/common/ModalQuestions.h"
 #include "ui/dialogs/OptionsDialog.h"
+#include "ui/window/EditedPhoto.h"
 #include "ui/window/WindowActivity.h"
 #include "ui/window/WindowParts.h"
 #include "ui/window/PhotoDocument.h"
@@ -57,7 +58,7 @@ class OptionsDialog;
 class UnsavedWorkDialog;
 class SaveChoicesDialog;
 
-class MainWindow : public QWidget, public BatchHost {
+class MainWindow : public QWidget, public BatchHost, public EditedPhoto {
     Q_OBJECT
 
 public:
@@ -70,6 +71,8 @@ public:
     // undo and the unsaved-work mark keep, whatever the window's size. Empty
     // without a photo.
     CropRect CurrentFramePart() const;
+    // Both of the above: what an undo step keeps.
+    EditState CurrentEdit() const override { return {CurrentCorrections(), CurrentFramePart()}; }
     std::string CurrentParameterSignature() const;
     std::string CurrentSavedState() const;
     LensChoices CurrentLensChoices() const;
@@ -95,7 +98,7 @@ public:
     void OpenPhoto(const QString& path);
     // Loads without asking: "Load image" after its dialog, and a photo named at start.
     bool LoadPhotoFile(const QString& path);
-    bool PhotoLoaded() const { return !BeforePreview.isNull(); }
+    bool PhotoLoaded() const override { return !BeforePreview.isNull(); }
     // The full-size part of a width x height result inside the crop frame.
     CropRect FrameCropFor(int width, int height) const;
     // "2072 x 740": the size of the saved crop; empty without a photo.
@@ -151,9 +154,9 @@ public:
     // What the window's parts, the tool programs and the tests read of it.
     PhotoDocument& Document() const { return *CurrentPhoto; }
     const LensModel& Lens() const;
-    WindowActivity Activity() const { return CurrentActivity; }
+    WindowActivity Activity() const override { return CurrentActivity; }
     // Program code is setting the controls: their handlers hold back the refresh.
-    bool SettingControls() const { return UpdatingControls; }
+    bool SettingControls() const override { return UpdatingControls; }
     const QImage& BeforePicture() const { return BeforePreview; }
     const QImage& AfterPicture() const { return AfterPreview; }
     // No render runs or waits: every picture asked for is on the screen.
@@ -192,6 +195,7 @@ public:
     // settings does, then shows them with one refresh. The frame goes over
     // `framePart` of the result (photo pixels), or around the whole preview when none.
     void ApplyCorrections(const Corrections& values, const std::optional<CropRect>& framePart);
+    void ShowEdit(const EditState& state) override { ApplyCorrections(state.Values, state.FramePart); }
 
 signals:
     // A refresh was not held back by a save or batch; the preview may be redrawn.

@@ -6,8 +6,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
-
-#include "ui/window/MainWindow.h"
+#include <QWidget>
 
 namespace kelvaro {
 
@@ -32,15 +31,14 @@ DroppedPhoto PhotoFromDrop(const QMimeData& data) {
     return {path, QString()};
 }
 
-PhotoDropTarget::PhotoDropTarget(MainWindow& window) : QObject(&window), Window(window) {
+PhotoDropTarget::PhotoDropTarget(QWidget& window, std::function<bool()> busy)
+    : QObject(&window), Busy(std::move(busy)) {
     setObjectName(QStringLiteral("PhotoDropTarget"));
-    Window.setAcceptDrops(true);
-    Window.installEventFilter(this);
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
 }
 
-// Every drag is let in so that its drop can say why it is refused; the
-// photo loads after the drop has ended, so the program it came from is not
-// held up by the unsaved-work question or the load.
+// Every drag is let in so that its drop can say why it is refused.
 bool PhotoDropTarget::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -48,14 +46,14 @@ bool PhotoDropTarget::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const DroppedPhoto photo = PhotoFromDrop(*drop->mimeData());
-        const bool busy = Window.Activity() == WindowActivity::Saving || Window.Activity() == WindowActivity::Batch;
+        const bool busy = Busy();
         if (photo.Path.isEmpty() || busy) {
-            Window.ShowStatus(busy ? QStringLiteral("Busy saving: drop refused") : photo.Refusal);
+            emit Refused(busy ? QStringLiteral("Busy saving: drop refused") : photo.Refusal);
             drop->ignore();
             return true;
         }
         drop->acceptProposedAction();
-        QTimer::singleShot(0, &Window, [window = &Window, path = photo.Path] { window->OpenPhoto(path); });
+        QTimer::singleShot(0, this, [this, path = photo.Path] { emit PhotoDropped(path); });
         return true;
     }
     default: break;

@@ -4,12 +4,12 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QMimeData;
+class QWidget;
 
 namespace kelvaro {
-
-class MainWindow;
 
 // The local JPG or TIFF file the data names, or an empty path and the reason
 // it is refused.
@@ -23,13 +23,20 @@ class PhotoDropTarget : public QObject {
     Q_OBJECT
 
 public:
-    explicit PhotoDropTarget(MainWindow& window);
+    // Drops on `window` are refused while `busy` says it writes.
+    PhotoDropTarget(QWidget& window, std::function<bool()> busy);
+
+signals:
+    // After the drop has ended, so the program it came from is not held up by
+    // the unsaved-work question or the load.
+    void PhotoDropped(const QString& path);
+    void Refused(const QString& reason);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MainWindow& Window;
+    std::function<bool()> Busy;
 };
 
 }  // namespace kelvaro

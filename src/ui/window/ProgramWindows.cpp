@@ -20,14 +20,27 @@ std::unique_ptr<MainWindow> CreateProgramWindows(ModalQuestions& questions) {
     auto* options = new OptionsDialog(window.get());
     window->AttachDialogs(new AboutDialog(window.get()), options, new SaveChoicesDialog(window.get()),
                           new UnsavedWorkDialog(window.get()), new BatchDialog(window.get(), *window));
-    MainWindow* lensSource = window.get();
-    options->ReadLensChoices = [lensSource] { return lensSource->CurrentLensChoices(); };
+    options->ReadLensChoices = [w = window.get()] { return w->CurrentLensChoices(); };
     // Attached to the finished window: they are handed its controls and follow its signals.
     const WindowParts parts = window->Parts();
-    new UndoControl(*window, parts);
-    new PhotoDropTarget(*window);
-    AddWindowShortcuts(*window, parts);
-    new RecentPhotosMenu(*window, *parts.Load);
+    MainWindow* w = window.get();
+    auto* undo = new UndoControl(*w, *w, w->Document(), parts);
+    QObject::connect(w, &MainWindow::RefreshRan, undo, &UndoControl::Record);
+    QObject::connect(w, &MainWindow::FrameChangedByUser, undo, &UndoControl::Record);
+    QObject::connect(w, &MainWindow::LensDetected, undo, &UndoControl::StartFromHere);
+    QObject::connect(w, &MainWindow::FrameFollowedRender, undo, &UndoControl::FrameFollowed);
+
+    auto* drops = new PhotoDropTarget(*w, [w] {
+        return w->Activity() == WindowActivity::Saving || w->Activity() == WindowActivity::Batch;
+    });
+    QObject::connect(drops, &PhotoDropTarget::PhotoDropped, w, &MainWindow::OpenPhoto);
+    QObject::connect(drops, &PhotoDropTarget::Refused, w, &MainWindow::ShowStatus);
+
+    AddWindowShortcuts(*w, parts);
+
+    auto* recent = new RecentPhotosMenu(*w, *parts.Load, w->Document(), [w] { return w->SettingsFile(); });
+    QObject::connect(recent, &RecentPhotosMenu::PhotoChosen, w, &MainWindow::OpenPhoto);
+    QObject::connect(recent, &RecentPhotosMenu::Said, w, &MainWindow::ShowStatus);
     return window;
 }
 

@@ -5,14 +5,15 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "ui/window/MainWindow.h"
+#include "ui/window/PhotoDocument.h"
 #include "ui/settings/RecentPhotos.h"
 #include "ui/settings/WindowSettings.h"
 
 namespace kelvaro {
 
-RecentPhotosMenu::RecentPhotosMenu(MainWindow& window, QPushButton& loadButton)
-    : QObject(&window), Window(window), Photos(new QMenu(&window)) {
+RecentPhotosMenu::RecentPhotosMenu(QWidget& window, QPushButton& loadButton, const PhotoDocument& document,
+                                   std::function<QString()> settingsFile)
+    : QObject(&window), SettingsFile(std::move(settingsFile)), Photos(new QMenu(&window)) {
     setObjectName(QStringLiteral("RecentPhotosMenu"));
     Photos->setObjectName(QStringLiteral("RecentPhotos"));
     QPushButton* load = &loadButton;
@@ -26,13 +27,12 @@ RecentPhotosMenu::RecentPhotosMenu(MainWindow& window, QPushButton& loadButton)
     });
     // The window's path is read at each load: the settings file's place is
     // settled only at the first show.
-    connect(&Window.Document(), &PhotoDocument::PhotoChanged, this, [this] {
-        if (Window.Document().Loaded())
-            RecentPhotos(SettingsPath()).Add(QFileInfo(Window.Document().Path).absoluteFilePath());
+    connect(&document, &PhotoDocument::PhotoChanged, this, [this, &document] {
+        if (document.Loaded()) RecentPhotos(SettingsPath()).Add(QFileInfo(document.Path).absoluteFilePath());
     });
 }
 
-QString RecentPhotosMenu::SettingsPath() const { return WindowSettingsPath(Window.SettingsFile()); }
+QString RecentPhotosMenu::SettingsPath() const { return WindowSettingsPath(SettingsFile()); }
 
 void RecentPhotosMenu::Fill() {
     Photos->clear();
@@ -52,10 +52,10 @@ void RecentPhotosMenu::Fill() {
 void RecentPhotosMenu::Choose(const QString& photo) {
     if (!QFileInfo(photo).isFile()) {
         RecentPhotos(SettingsPath()).Remove(photo);
-        Window.ShowStatus(QStringLiteral("Not found, removed from the list: ") + QFileInfo(photo).fileName());
+        emit Said(QStringLiteral("Not found, removed from the list: ") + QFileInfo(photo).fileName());
         return;
     }
-    Window.OpenPhoto(photo);
+    emit PhotoChosen(photo);
 }
 
 }  // namespace kelvaro

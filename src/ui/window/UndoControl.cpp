@@ -7,7 +7,7 @@
 #include <QShortcut>
 #include <QSlider>
 
-#include "ui/window/MainWindow.h"
+#include "ui/window/PhotoDocument.h"
 
 namespace kelvaro {
 
@@ -27,26 +27,15 @@ bool IsUndoOrRedoKey(const QKeyEvent& key) {
 
 }  // namespace
 
-UndoControl::UndoControl(MainWindow& window, const WindowParts& parts) : QObject(&window), Window(window) {
+UndoControl::UndoControl(QWidget& window, EditedPhoto& photo, const PhotoDocument& document,
+                         const WindowParts& parts)
+    : QObject(&window), Photo(photo) {
     setObjectName(QStringLiteral("UndoControl"));
     // The history belongs to one photo: a new one starts it at the state the
     // load leaves, which the load marks as saved.
-    connect(&Window.Document(), &PhotoDocument::PhotoChanged, this, [this] { Steps = UndoHistory(); });
-    connect(&Window.Document(), &PhotoDocument::Saved, this, [this] {
-        if (!Steps.Started() && Window.PhotoLoaded()) Steps.Start(CurrentState());
-    });
-    // Every change that alters the picture passes the refresh; the frame's
-    // own changes do not, so they report here by themselves.
-    connect(&Window, &MainWindow::RefreshRan, this, [this] { Record(); });
-    // Detected values are the photo's starting point, not a step to undo.
-    connect(&Window, &MainWindow::LensDetected, this, [this] {
-        Steps = UndoHistory();
-        Steps.Start(CurrentState());
-    });
-    connect(&Window, &MainWindow::FrameChangedByUser, this, [this] { Record(); });
-    // The render places the frame over the picture it covers: part of the step that caused it.
-    connect(&Window, &MainWindow::FrameFollowedRender, this, [this] {
-        if (Steps.Started()) Steps.Amend(CurrentState());
+    connect(&document, &PhotoDocument::PhotoChanged, this, [this] { Steps = UndoHistory(); });
+    connect(&document, &PhotoDocument::Saved, this, [this] {
+        if (!Steps.Started() && Photo.PhotoLoaded()) Steps.Start(Photo.CurrentEdit());
     });
 
     for (QSlider* slider : parts.Sliders) {
@@ -58,12 +47,19 @@ UndoControl::UndoControl(MainWindow& window, const WindowParts& parts) : QObject
     for (QAbstractSpinBox* box : parts.Boxes) box->installEventFilter(this);
 
     for (const QKeySequence& keys : kUndoKeys)
-        connect(new QShortcut(keys, &Window), &QShortcut::activated, this, [this] { Undo(); });
+        connect(new QShortcut(keys, &window), &QShortcut::activated, this, [this] { Undo(); });
     for (const QKeySequence& keys : kRedoKeys)
-        connect(new QShortcut(keys, &Window), &QShortcut::activated, this, [this] { Redo(); });
+        connect(new QShortcut(keys, &window), &QShortcut::activated, this, [this] { Redo(); });
 }
 
-EditState UndoControl::CurrentState() const { return {Window.CurrentCorrections(), Window.CurrentFramePart()}; }
+void UndoControl::StartFromHere() {
+    Steps = UndoHistory();
+    Steps.Start(Photo.CurrentEdit());
+}
+
+void UndoControl::FrameFollowed() {
+    if (Steps.Started()) Steps.Amend(Photo.CurrentEdit());
+}
 
 bool UndoControl::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -92,8 +88,8 @@ bool UndoControl::eventFilter(QObject* watched, QEvent* event) {
 
 // Program code setting controls ("Default", a restore) records once, when it is done.
 void UndoControl::Record() {
-    if (Window.SettingControls() || !Steps.Started() || !Window.PhotoLoaded()) return;
-    const EditState now = CurrentState();
+    if (Photo.SettingControls() || !Steps.Started() || !Photo.PhotoLoaded()) return;
+    const EditState now = Photo.CurrentEdit();
     if (GestureOpen && GestureStepAdded) {
         Steps.Amend(now);
         return;
@@ -134,8 +130,8 @@ void UndoControl::EndTyping() {
 
 // A save or a batch renders with the settings as they stand; they stay so until it ends.
 bool UndoControl::HeldBack() const {
-    return Window.Activity() == WindowActivity::Saving || Window.Activity() == WindowActivity::Batch ||
-           !Window.PhotoLoaded();
+    return Photo.Activity() == WindowActivity::Saving || Photo.Activity() == WindowActivity::Batch ||
+           !Photo.PhotoLoaded();
 }
 
 void UndoControl::Undo() {
@@ -150,6 +146,6 @@ void UndoControl::Redo() {
     if (const auto state = Steps.Redo()) Show(*state);
 }
 
-void UndoControl::Show(const EditState& state) { Window.ApplyCorrections(state.Values, state.FramePart); }
+void UndoControl::Show(const EditState& state) { Photo.ShowEdit(state); }
 
 }  // namespace kelvaro

@@ -10,29 +10,38 @@
 class QKeyEvent;
 
 #include "session/UndoHistory.h"
+#include "ui/window/EditedPhoto.h"
 #include "ui/window/WindowParts.h"
+
+class QWidget;
 
 namespace kelvaro {
 
-class MainWindow;
+class PhotoDocument;
 
 class UndoControl : public QObject {
     Q_OBJECT
 
 public:
-    // A child of the window, attached once its controls exist.
-    UndoControl(MainWindow& window, const WindowParts& parts);
+    // A child of the window, attached once its controls exist; its keys work in `window`.
+    UndoControl(QWidget& window, EditedPhoto& photo, const PhotoDocument& document, const WindowParts& parts);
 
-    EditState CurrentState() const;
     void Undo();
     void Redo();
     const UndoHistory& History() const { return Steps; }
+
+    // What the window reports. A change that alters the picture (it passes the
+    // refresh) or the user's own move of the frame: a step.
+    void Record();
+    // The photo's detected values: its starting point, not a step to undo.
+    void StartFromHere();
+    // The render placed the frame over the picture it covers: part of the step that caused it.
+    void FrameFollowed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Record();
     void BeginGesture();
     void EndGesture();
     bool HeldBack() const;
@@ -42,7 +51,7 @@ private:
     void Typed(QObject* box, const QKeyEvent& key);
     void EndTyping();
 
-    MainWindow& Window;
+    EditedPhoto& Photo;
     UndoHistory Steps;
     bool GestureOpen = false;
     bool GestureStepAdded = false;

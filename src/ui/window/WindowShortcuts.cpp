@@ -5,9 +5,8 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QToolButton>
+#include <QWidget>
 #include <functional>
-
-#include "ui/window/MainWindow.h"
 
 namespace kelvaro {
 
@@ -24,21 +23,21 @@ void ShowKeyIn(QWidget* control, const QString& what, const QKeySequence& keys) 
     control->setToolTip((tip.isEmpty() ? what : tip) + hint);
 }
 
-void AddKey(MainWindow& window, const QKeySequence& keys, std::function<void()> action) {
+void AddKey(QWidget& window, const QKeySequence& keys, std::function<void()> action) {
     auto* shortcut = new QShortcut(keys, &window);
     shortcut->setObjectName(QStringLiteral("Shortcut ") + keys.toString(QKeySequence::PortableText));
     QObject::connect(shortcut, &QShortcut::activated, &window, std::move(action));
 }
 
 // A button's own click: nothing happens while it is disabled.
-void AddButtonKey(MainWindow& window, QAbstractButton* button, const QString& what, const QKeySequence& keys) {
+void AddButtonKey(QWidget& window, QAbstractButton* button, const QString& what, const QKeySequence& keys) {
     AddKey(window, keys, [button] { button->click(); });
     ShowKeyIn(button, what, keys);
 }
 
 }  // namespace
 
-void AddWindowShortcuts(MainWindow& window, const WindowParts& parts) {
+void AddWindowShortcuts(QWidget& window, const WindowParts& parts) {
     AddButtonKey(window, parts.Load, QStringLiteral("Load image"), QKeySequence(Qt::CTRL | Qt::Key_O));
     AddButtonKey(window, parts.ProcessSave, QStringLiteral("Process and save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     AddButtonKey(window, parts.Batch, QStringLiteral("Batch processing"), QKeySequence(Qt::CTRL | Qt::Key_B));

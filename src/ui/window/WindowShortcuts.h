@@ -7,8 +7,7 @@
 
 namespace kelvaro {
 
-class MainWindow;
-
-void AddWindowShortcuts(MainWindow& window, const WindowParts& parts);
+// Ctrl+Q closes `window`, which asks about unsaved work itself.
+void AddWindowShortcuts(QWidget& window, const WindowParts& parts);
 
 }  // namespace kelvaro
