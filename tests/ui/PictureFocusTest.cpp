@@ -16,6 +16,7 @@
 #include "TestPhotos.h"
 #include "WindowControls.h"
 #include "WindowScript.h"
+#include "ui/window/ZoomAndSplit.h"
 #include "ui/window/ProgramWindows.h"
 
 using namespace kelvaro;
@@ -63,7 +64,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), PreviewArea(*Window));
 
         Press(Qt::Key_1);
-        QCOMPARE(Window->ZoomLevel(), 100);
+        QCOMPARE(Window->Zoom().ZoomLevel(), 100);
         QCOMPARE(box->value(), 12);
         QCOMPARE(box->text(), QString("12"));
         QCOMPARE(Window->CurrentCorrections().Scale, 12);
@@ -102,12 +103,12 @@ private slots:
         }
 
         Press(Qt::Key_1);
-        QCOMPARE(Window->ZoomLevel(), 100);
+        QCOMPARE(Window->Zoom().ZoomLevel(), 100);
         TypeValue(ScaleBox(), "30");
         QWidget* view = PreviewArea(*Window);
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->rect().center());
         Press(Qt::Key_0);
-        QCOMPARE(Window->ZoomLevel(), 0);
+        QCOMPARE(Window->Zoom().ZoomLevel(), 0);
         QCOMPARE(ScaleBox()->value(), 30);
     }
 
@@ -122,7 +123,7 @@ private slots:
         Press(Qt::Key_G);
         QCOMPARE(GridButton(*Window)->isChecked(), !grid);
         Press(Qt::Key_S);
-        QVERIFY(Window->SplitViewShown());
+        QVERIFY(Window->Zoom().SplitViewShown());
         QCOMPARE(box->text(), QString("7"));
         QCOMPARE(QApplication::focusWidget(), box);
         Press(Qt::Key_5);

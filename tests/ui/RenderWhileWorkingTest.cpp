@@ -15,6 +15,7 @@
 #include "WindowScript.h"
 #include "engine/RegionRender.h"
 #include "imageio/PhotoLoader.h"
+#include "ui/window/ZoomAndSplit.h"
 #include "ui/panels/CorrectionRow.h"
 #include "ui/window/ProgramWindows.h"
 
@@ -27,7 +28,7 @@ class RenderWhileWorkingTest : public WindowTest {
 
     // The 1:1 view's picture against the save's pass over the same region, for the values on screen.
     bool ZoomShowsCurrentValues() {
-        const CropRect region = Window->ZoomPictureRegion();
+        const CropRect region = Window->Zoom().ZoomPictureRegion();
         const ImageBuffer photo = Window->Document().Pixels();
         const Corrections values = Window->CurrentCorrections();
         QImage expected(region.Right - region.Left, region.Bottom - region.Top, QImage::Format_BGR888);
@@ -35,7 +36,7 @@ class RenderWhileWorkingTest : public WindowTest {
                                  static_cast<int>(expected.bytesPerLine())};
         if (!RenderRegion(PreparedLens(LensKeyFor(values, photo.Width, photo.Height)), values, photo, region, target))
             return false;
-        return Window->ZoomPicture().convertToFormat(QImage::Format_BGR888) == expected;
+        return Window->Zoom().ZoomPicture().convertToFormat(QImage::Format_BGR888) == expected;
     }
 
 private slots:
@@ -63,7 +64,7 @@ private slots:
     // values on screen (under ThreadSanitizer this is also the race check).
     void changesDuringAOneToOneRenderEndOnTheNewValues() {
         QTest::mouseClick(ZoomButton(*Window), Qt::LeftButton);
-        QVERIFY(Window->ZoomLevel() == 100);
+        QVERIFY(Window->Zoom().ZoomLevel() == 100);
         LensCombo(*Window)->setCurrentIndex(4);
         WarpBox(*Window)->setValue(60);
         ScaleRow(*Window)->SetValue(12);

@@ -15,6 +15,7 @@
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "imageio/PhotoLoader.h"
+#include "ui/window/ZoomAndSplit.h"
 #include "ui/panels/CorrectionRow.h"
 #include "ui/window/ProgramWindows.h"
 
@@ -53,12 +54,12 @@ private slots:
     // What the 1:1 view shows is what the save writes at those pixels.
     void oneToOneIsTheSavedResult() {
         QTest::mouseClick(ZoomButton(*Window), Qt::LeftButton);
-        QCOMPARE(Window->ZoomLevel(), 100);
+        QCOMPARE(Window->Zoom().ZoomLevel(), 100);
         QVERIFY(SettleRenders(*Window));
         QVERIFY(View()->Zoomed());
         QVERIFY(!CropBar(*Window, "Left").Shown);
-        const CropRect region = Window->ZoomPictureRegion();
-        const QImage shown = Window->ZoomPicture().convertToFormat(QImage::Format_RGB888);
+        const CropRect region = Window->Zoom().ZoomPictureRegion();
+        const QImage shown = Window->Zoom().ZoomPicture().convertToFormat(QImage::Format_RGB888);
         QCOMPARE(shown.size(), QSize(region.Right - region.Left, region.Bottom - region.Top));
 
         const QString saved = Folder.filePath("saved.tif");
@@ -83,26 +84,26 @@ private slots:
 
     void beforeShowsThePhotoAndTheWheelAndDragMoveTheView() {
         Wheel(PreviewArea(*Window), 1);
-        QCOMPARE(Window->ZoomLevel(), 50);
+        QCOMPARE(Window->Zoom().ZoomLevel(), 50);
         Wheel(View(), 2);
-        QCOMPARE(Window->ZoomLevel(), 200);
+        QCOMPARE(Window->Zoom().ZoomLevel(), 200);
         Wheel(View(), -1);
-        QCOMPARE(Window->ZoomLevel(), 100);
+        QCOMPARE(Window->Zoom().ZoomLevel(), 100);
         QVERIFY(SettleRenders(*Window));
 
-        const CropRect before = Window->ZoomPictureRegion();
+        const CropRect before = Window->Zoom().ZoomPictureRegion();
         Drag(View(), QPoint(200, 200), QPoint(60, 30));
         QVERIFY(SettleRenders(*Window));
-        QCOMPARE(Window->ZoomPictureRegion().Left, before.Left - 60);
-        QCOMPARE(Window->ZoomPictureRegion().Top, before.Top - 30);
+        QCOMPARE(Window->Zoom().ZoomPictureRegion().Left, before.Left - 60);
+        QCOMPARE(Window->Zoom().ZoomPictureRegion().Top, before.Top - 30);
 
         QTest::mouseClick(BeforeRadio(*Window), Qt::LeftButton);
-        QTRY_VERIFY(CloseColour(Window->ZoomPicture().pixelColor(5, 5),
-                                Window->ZoomPictureRegion().Top < 800 ? kPhotoTop : kPhotoBottom));
+        QTRY_VERIFY(CloseColour(Window->Zoom().ZoomPicture().pixelColor(5, 5),
+                                Window->Zoom().ZoomPictureRegion().Top < 800 ? kPhotoTop : kPhotoBottom));
 
         const int leftBar = CropBar(*Window, "Left").Geometry.width();
         QTest::keyClick(Window.get(), Qt::Key_0);
-        QCOMPARE(Window->ZoomLevel(), 0);
+        QCOMPARE(Window->Zoom().ZoomLevel(), 0);
         QVERIFY(!View()->Zoomed());
         QVERIFY(CropBar(*Window, "Left").Shown);
         QCOMPARE(CropBar(*Window, "Left").Geometry.width(), leftBar);
@@ -116,7 +117,7 @@ private slots:
         QVERIFY(SettleRenders(*Window));
         QTest::mouseClick(ResetFrameButton(*Window), Qt::LeftButton);
         QTest::keyClick(Window.get(), Qt::Key_S);
-        QVERIFY(Window->SplitViewShown());
+        QVERIFY(Window->Zoom().SplitViewShown());
         const auto line = [this] { return View()->SplitLine(); };
         QVERIFY(line());
         const PixelRect shown = Window->Document().DisplayRect;

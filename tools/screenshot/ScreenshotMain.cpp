@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTextStream>
 
+#include "ui/window/ZoomAndSplit.h"
 #include "ui/common/ModalQuestions.h"
 #include "ui/window/ProgramWindows.h"
 
@@ -62,8 +63,8 @@ int main(int argc, char* argv[]) {
     window->findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
     SettleRenders(*window);
     const QString view = arguments.size() == 4 ? arguments[3] : QString();
-    if (view == QStringLiteral("1:1")) window->SetZoom(100);
-    if (view == QStringLiteral("split")) window->SetSplitView(true);
+    if (view == QStringLiteral("1:1")) window->Zoom().SetZoom(100);
+    if (view == QStringLiteral("split")) window->Zoom().SetSplitView(true);
     SettleRenders(*window);
 
     QPixmap shot = window->screen()->grabWindow(window->winId());

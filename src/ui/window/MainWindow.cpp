@@ -71,8 +71,7 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     ConnectSaving();
     ConnectBatch();
     ConnectPresets();
-    ConnectZoom();
-    ConnectSplit();
+    ConnectZoomAndSplit();
     ConnectLensDetection();
     const WindowParts parts = Parts();
     new PictureFocus(*this, parts);

@@ -49,6 +49,7 @@ class PresetsPanel;
 class StatusStrip;
 class CropFrameOverlay;
 class PreviewView;
+class ZoomAndSplit;
 class AboutDialog;
 class ResultWriter;
 class PhotoLensDetection;
@@ -180,17 +181,8 @@ public:
 
     void ShowStatus(const QString& text);
     void ShowProgress(int percent);
-    // 0 returns to the fitted preview; 50, 100 or 200 shows that zoom around the
-    // point `at` of the preview area (its centre when none).
-    void SetZoom(int percent, std::optional<QPoint> at = std::nullopt);
-    void SetSplitView(bool shown);
-    bool SplitViewShown() const { return SplitView; }
-    int ZoomLevel() const { return ZoomPercent; }
-    // The part of the photo-sized result the zoomed view shows, and its picture.
-    CropRect ZoomRegion() const;
-    const QImage& ZoomPicture() const;
-    // The region ZoomPicture was rendered from.
-    CropRect ZoomPictureRegion() const { return ShownZoomRegion; }
+    // The zoomed view and the Before | After line.
+    ZoomAndSplit& Zoom() const { return *ZoomPart; }
     // Sets every correction control and the frame at once, as a load of the
     // settings does, then shows them with one refresh. The frame goes over
     // `framePart` of the result (photo pixels), or around the whole preview when none.
@@ -230,7 +222,6 @@ private:
     // Renders read prepared lenses, made from the lens panel's model.
     PreparedLensCache Lenses;  // shared by the renders of the window, on any thread
     BackgroundRender* PreviewRender = nullptr;
-    BackgroundRender* ZoomRender = nullptr;
     ResultWriter* Writer = nullptr;  // the save, and the batch's files one by one
     std::optional<BusyCursor> JobCursor;
     std::string RequestedSignature;  // of the preview render asked for last
@@ -251,15 +242,6 @@ private:
     QTimer* ResizeSettle = nullptr;
     QSize SettledSize;  // the size the previews were last made for
 
-    // The zoomed view: 0 is the fitted preview, else 50, 100 or 200 %, around
-    // ZoomCentre (a point of the photo-sized result).
-    int ZoomPercent = 0;
-    QPointF ZoomCentre;
-    CropRect ShownZoomRegion;
-
-    // "Before | After": the photo left of a line across the picture, the correction right of it.
-    bool SplitView = false;
-    double SplitFraction = 0.5;  // of the shown picture's width
     bool FirstShow = true;
     bool UpdatingControls = false;  // set through SetUpdatingControls, which the lens panel hears too
     void SetUpdatingControls(bool updating);
@@ -282,6 +264,7 @@ private:
     // Preview and crop frame.
     PreviewView* Preview;
     CropFrameOverlay* CropFrame;
+    ZoomAndSplit* ZoomPart = nullptr;
 
     // Right column.
     QWidget* RightColumn;
@@ -322,16 +305,11 @@ private:
     void ConnectBatch();
     void ConnectPresets();
     void ConnectLensDetection();
-    void ConnectZoom();
-    void StepZoom(int notches, QPoint at);
-    void ConnectSplit();
-    // "After" with the photo itself left of the split line.
-    QImage WithBeforeOnTheLeft(const QImage& after, const QImage& before) const;
-    // Where the shown picture lies in the window, for the split line.
-    QRect ShownPictureArea() const;
-    void PlaceSplitLine();
-    void RedrawSplit();
-    void RenderZoomView();
+    void ConnectZoomAndSplit();
+    // A render's end and failure told on the window.
+    void ListenTo(BackgroundRender& render);
+    // Where the fitted "After" lies in the preview area; none while it is not shown.
+    std::optional<QRect> FittedAfterArea() const;
 
     // The correction on screen as a preset: the frame as the save would cut the photo.
     Preset CurrentAsPreset(const QString& name) const;
@@ -350,7 +328,6 @@ private:
                              const std::optional<std::string>& signature);
     // Before the photo goes or the engine is needed whole: renders stopped and let go of it.
     void StopRenders();
-    void ShowZoomPicture(QImage picture, const CropRect& region);
     // "Process && save" and the batch need "After" and a photo.
     void UpdateProcessButtons();
     void ForgetPhoto();

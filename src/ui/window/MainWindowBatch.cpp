@@ -17,6 +17,7 @@
 #include "ui/common/ModalQuestions.h"
 #include "ui/panels/StatusStrip.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/ZoomAndSplit.h"
 #include "ui/window/PhotoLensDetection.h"
 #include "ui/batch/BatchDialog.h"
 #include "ui/common/LocalFileName.h"
@@ -35,12 +36,12 @@ void MainWindow::OpenBatch() {
     Detection->Finish();
     // The batch has the cores to itself.
     PreviewRender->Stop();
-    ZoomRender->Stop();
+    ZoomPart->Render().Stop();
     BatchWindow->PrepareForFolder(ScanBatchFolder(CurrentPhoto->Path), SetsLensFromPhotos());
     Questions.Ask(*BatchWindow);
     BatchWindow->ForgetFolder();
     RefreshPreview();
-    RenderZoomView();
+    ZoomPart->RenderZoomView();
 }
 
 ModalQuestions& MainWindow::BatchQuestions() { return Questions; }

@@ -8,6 +8,7 @@
 #include "ui/preview/PreviewDisplay.h"
 #include "ui/preview/PreviewView.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/ZoomAndSplit.h"
 #include "ui/dialogs/OptionsDialog.h"
 
 namespace kelvaro {
@@ -16,13 +17,20 @@ QColor MainWindow::PreviewBackground() const { return palette().color(QPalette::
 
 void MainWindow::DisplayPreview(const QImage& picture) {
     const PixelRect r = DisplayRectangle(picture.size(), Preview->size(), PreviewSideLength);
-    const bool split = SplitView && &picture == &AfterPreview && AfterPreview.size() == BeforePreview.size();
-    Preview->ShowPicture(split ? WithBeforeOnTheLeft(picture, BeforePreview) : picture,
+    const bool split =
+        ZoomPart->SplitViewShown() && &picture == &AfterPreview && AfterPreview.size() == BeforePreview.size();
+    Preview->ShowPicture(split ? ZoomPart->WithBeforeOnTheLeft(picture, BeforePreview) : picture,
                          QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
-    PlaceSplitLine();
+    ZoomPart->PlaceSplitLine();
     if (!PhotoLoaded()) return;
     CurrentPhoto->DisplayRect = r;
     CropFrame->FollowPicture(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+}
+
+std::optional<QRect> MainWindow::FittedAfterArea() const {
+    if (!AfterRadio->isChecked() || AfterPreview.isNull()) return std::nullopt;
+    const PixelRect r = DisplayRectangle(AfterPreview.size(), Preview->size(), PreviewSideLength);
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
 // The grid lies over the view whatever it shows, spaced for its present size.

@@ -17,6 +17,7 @@
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/PhotoLensDetection.h"
+#include "ui/window/ZoomAndSplit.h"
 #include "ui/preview/PreviewView.h"
 
 namespace kelvaro {
@@ -56,23 +57,39 @@ void MainWindow::ConnectPreviewControls() {
     connect(GridButton, &QToolButton::clicked, this, [this] { ShowGridIfChosen(); });
     connect(LoadButton, &QPushButton::clicked, this, [this] { ChooseAndLoadPhoto(); });
     PreviewRender = new BackgroundRender(this);
-    ZoomRender = new BackgroundRender(this);
     Writer = new ResultWriter(this, *Strip, Lenses);
-    for (BackgroundRender* render : {PreviewRender, ZoomRender}) {
-        connect(render, &BackgroundRender::Settled, this, [this] {
-            if (RendersSettled()) emit RendersDone();
-        });
-        connect(render, &BackgroundRender::Failed, this, [this](const QString& reason) {
-            ShowStatus(QStringLiteral("The preview could not be rendered: ") + reason);
-        });
-    }
+    ListenTo(*PreviewRender);
 }
 
-bool MainWindow::RendersSettled() const { return !PreviewRender->Busy() && !ZoomRender->Busy(); }
+void MainWindow::ListenTo(BackgroundRender& render) {
+    connect(&render, &BackgroundRender::Settled, this, [this] {
+        if (RendersSettled()) emit RendersDone();
+    });
+    connect(&render, &BackgroundRender::Failed, this, [this](const QString& reason) {
+        ShowStatus(QStringLiteral("The preview could not be rendered: ") + reason);
+    });
+}
+
+void MainWindow::ConnectZoomAndSplit() {
+    ZoomPart = new ZoomAndSplit(*this, *Preview, *CurrentPhoto, Lenses,
+                                   {ZoomButton, SplitButton, BeforeRadio, AfterRadio},
+                                   [this] { return CurrentCorrections(); }, [this] { return FittedAfterArea(); });
+    ListenTo(ZoomPart->Render());
+    // Any refresh may change the picture: the zoomed view follows it.
+    connect(this, &MainWindow::RefreshRan, ZoomPart, &ZoomAndSplit::FollowRefresh);
+    connect(ZoomPart, &ZoomAndSplit::FittedSplitMoved, this, [this] {
+        if (!AfterRadio->isChecked() || AfterPreview.isNull()) return;
+        // The grid, when chosen, goes over the new drawing.
+        DisplayPreview(AfterPreview);
+        if (GridButton->isChecked()) ShowGridIfChosen();
+    });
+}
+
+bool MainWindow::RendersSettled() const { return !PreviewRender->Busy() && !ZoomPart->Render().Busy(); }
 
 void MainWindow::StopRenders() {
     PreviewRender->StopAndWait();
-    ZoomRender->StopAndWait();
+    ZoomPart->Render().StopAndWait();
 }
 
 void MainWindow::RefreshPreview() {

@@ -25,6 +25,7 @@
 #include "ui/dialogs/SaveNaming.h"
 #include "ui/panels/StatusStrip.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/ZoomAndSplit.h"
 #include "ui/window/PhotoLensDetection.h"
 #include "ui/dialogs/OptionsDialog.h"
 #include "ui/dialogs/SaveChoicesDialog.h"
@@ -77,7 +78,7 @@ bool MainWindow::WriteFullSizeResult(std::function<void()> written) {
 
     // The save has the cores to itself; the previews ask again once it is written.
     PreviewRender->Stop();
-    ZoomRender->Stop();
+    ZoomPart->Render().Stop();
     // The work as it stands now is what the file holds, whatever is touched meanwhile.
     const std::string savedState = CurrentSavedState();
     CurrentActivity = WindowActivity::Saving;
@@ -97,7 +98,7 @@ void MainWindow::SaveEnded(const WindowSaveOutcome& saved, const std::string& sa
     JobCursor.reset();
     Strip->EndWork();
     RefreshPreview();
-    RenderZoomView();
+    ZoomPart->RenderZoomView();
     if (!saved.Failure.isEmpty()) {
         ShowStatus(QStringLiteral("Image not saved"));
         Questions.ShowMessage(this, QStringLiteral("The image was not saved.\n\n") + saved.Failure, MessageKind::Error);
