@@ -26,6 +26,7 @@
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/panels/CorrectionRow.h"
 #include "ui/panels/CorrectionsPanel.h"
+#include "ui/panels/CropAndMovePanel.h"
 #include "ui/panels/LensPanel.h"
 #include "ui/panels/StatusStrip.h"
 #include "ui/window/ResultWriter.h"
@@ -133,7 +134,7 @@ void MainWindow::ResetWindowState() {
     FirstShow = true;
     SetUpdatingControls(false);
     CurrentActivity = WindowActivity::Idle;
-    CropRatioLabel->clear();
+    CropControls->ClearRatio();
 }
 
 // Qt also reports a window coming back from the task bar as a show; only the
@@ -183,7 +184,7 @@ void MainWindow::SizeToScreen(const QRect& screen) {
 Corrections MainWindow::CurrentCorrections() const {
     Corrections v;
     CorrectionControls->WriteInto(v);
-    CropChecks.WriteInto(v);
+    CropControls->WriteInto(v);
     LensControls->WriteInto(v);
     if (CurrentPhoto) {
         v.ShiftX = CurrentPhoto->ShiftX;

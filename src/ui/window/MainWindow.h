@@ -22,7 +22,6 @@
 #include "imageio/LensIdReader.h"
 #include "imageio/MetadataCopy.h"
 #include "presets/Preset.h"
-#include "ui/panels/FieldCheckSet.h"
 #include "ui/batch/BatchHost.h"
 #include "ui/common/BusyCursor.h"
 #include "ui/common/ModalQuestions.h"
@@ -44,6 +43,7 @@ class QToolButton;
 namespace kelvaro {
 
 class CorrectionsPanel;
+class CropAndMovePanel;
 class LensPanel;
 class PresetsPanel;
 class StatusStrip;
@@ -117,7 +117,6 @@ public:
     // "Auto": the frame over the photo's automatic crop, the rectangle kelvaro-cli and the
     // batch cut, worked out at full size and kept exactly for the save.
     void PlaceAutomaticFrame(const CropRect& crop);
-    void AutoCropToggled();
 
     // "Move": the corrected picture inside the output, 1/80 of its size a step.
     void Move(int dx, int dy);
@@ -278,17 +277,7 @@ private:
 
     CorrectionsPanel* CorrectionControls;
 
-    QLabel* CropRatioLabel;
-    QCheckBox* AutoCropCheck;
-    QCheckBox* KeepProportionsCheck;
-    FieldCheckSet CropChecks;  // the two above, flags of the correction
-    QToolButton* ResetFrameButton;
-
-    QToolButton* MoveLeftButton;
-    QToolButton* MoveRightButton;
-    QToolButton* MoveUpButton;
-    QToolButton* MoveDownButton;
-    QToolButton* MoveCenterButton;
+    CropAndMovePanel* CropControls;
 
     StatusStrip* Strip;
 
@@ -296,7 +285,6 @@ private:
     void BuildPreviewArea();
     void BuildRightColumn();
     QGroupBox* BuildPreviewGroup();
-    QWidget* BuildCropAndMove();
     void ConnectAdjustments();
 
     void ConnectPreviewControls();

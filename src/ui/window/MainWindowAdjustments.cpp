@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "ui/panels/CorrectionsPanel.h"
+#include "ui/panels/CropAndMovePanel.h"
 #include "ui/panels/LensPanel.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/window/MainWindow.h"
@@ -49,8 +50,7 @@ void MainWindow::ApplyCorrections(const Corrections& v, const std::optional<Crop
         ActivityScope previewing(CurrentActivity, WindowActivity::Previewing);
         SetUpdatingControls(true);
         CorrectionControls->SetFrom(v);
-        CropChecks.SetFrom(v);
-        KeepProportionsCheck->setEnabled(v.AutoCrop);
+        CropControls->SetFrom(v);
 
         LensControls->SetFrom(v, before);
         CurrentPhoto->ShiftX = v.ShiftX;

@@ -16,6 +16,7 @@
 #include "ui/batch/BatchFolderScan.h"
 #include "ui/common/ModalQuestions.h"
 #include "ui/panels/StatusStrip.h"
+#include "ui/panels/CropAndMovePanel.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/ZoomAndSplit.h"
 #include "ui/window/PhotoLensDetection.h"
@@ -75,7 +76,7 @@ void MainWindow::StartBatchFile(PhotoJob job, bool cropToFrame, std::function<vo
     if (cropToFrame) {
         // Each photo's own automatic crop with "Auto" on: its lens, size and picture may
         // differ from the window's photo, so the window's frame would be the wrong one.
-        if (AutoCropCheck->isChecked()) {
+        if (CropControls->AutoCrop()) {
             job.Crop = CropRule::Automatic;
         } else {
             job.Crop = CropRule::Fixed;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/AutomaticCropArea.h"
+#include "ui/panels/CropAndMovePanel.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/window/MainWindow.h"
 #include "ui/dialogs/OptionsDialog.h"
@@ -23,7 +24,7 @@ void MainWindow::ConnectCropFrame() {
     // The options are read each time, so a ratio switched on there shows at
     // the frame's next change; the options window is created after this one.
     CropFrame->ChooseRatiosWith([this] { return Options().Ratios; });
-    connect(ResetFrameButton, &QToolButton::clicked, this, [this] {
+    connect(CropControls, &CropAndMovePanel::ResetFrameClicked, this, [this] {
         ResetFrame();
         emit FrameChangedByUser();
     });
@@ -33,13 +34,9 @@ void MainWindow::ConnectCropFrame() {
     connect(this, &MainWindow::FrameChangedByUser, this, [this] {
         if (PhotoLoaded()) ShowStatus(QStringLiteral("Result ") + FrameResultSize());
     });
-    connect(AutoCropCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });
-    connect(KeepProportionsCheck, &QCheckBox::toggled, this, [this] { AutoCropToggled(); });
-    connect(MoveLeftButton, &QToolButton::clicked, this, [this] { Move(-1, 0); });
-    connect(MoveRightButton, &QToolButton::clicked, this, [this] { Move(1, 0); });
-    connect(MoveUpButton, &QToolButton::clicked, this, [this] { Move(0, -1); });
-    connect(MoveDownButton, &QToolButton::clicked, this, [this] { Move(0, 1); });
-    connect(MoveCenterButton, &QToolButton::clicked, this, [this] { MoveToCenter(); });
+    connect(CropControls, &CropAndMovePanel::AutoCropChanged, this, [this] { RefreshPreview(); });
+    connect(CropControls, &CropAndMovePanel::MoveClicked, this, [this](int dx, int dy) { Move(dx, dy); });
+    connect(CropControls, &CropAndMovePanel::CentreClicked, this, [this] { MoveToCenter(); });
 }
 
 void MainWindow::ResetFrame() { CropFrame->Reset(); }
@@ -48,11 +45,6 @@ void MainWindow::PlaceAutomaticFrame(const CropRect& crop) {
     // Fractions of the photo give back this very rectangle at its size.
     CropFrame->SetPart(FrameOf(crop, CurrentPhoto->Width(), CurrentPhoto->Height()));
     if (!UpdatingControls) emit FrameFollowedRender();
-}
-
-void MainWindow::AutoCropToggled() {
-    KeepProportionsCheck->setEnabled(AutoCropCheck->isChecked());
-    RefreshPreview();
 }
 
 // Within the field's range; the centre button puts both back.

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "ui/panels/ControlHelpers.h"
+#include "ui/panels/CropAndMovePanel.h"
 #include "ui/panels/CorrectionsPanel.h"
 #include "ui/panels/LensPanel.h"
 #include "ui/panels/PresetsPanel.h"
@@ -37,13 +38,6 @@ QToolButton* MakeToolButton(QWidget* parent, const char* name, const QIcon& icon
     button->setToolTip(hint);
     button->setAutoRaise(true);
     button->setFixedSize(26, 26);
-    return button;
-}
-
-QToolButton* MakeMoveButton(QWidget* parent, const char* name, Qt::ArrowType arrow) {
-    auto* button = Named(new QToolButton(parent), name);
-    button->setArrowType(arrow);
-    button->setFixedSize(22, 22);
     return button;
 }
 
@@ -100,7 +94,10 @@ void MainWindow::BuildRightColumn() {
     column->addWidget(BuildPreviewGroup());
     CorrectionControls = new CorrectionsPanel(RightColumn);
     column->addWidget(CorrectionControls);
-    column->addWidget(BuildCropAndMove());
+    CropControls = new CropAndMovePanel(RightColumn);
+    CropFrame->ShowRatioIn(CropControls->RatioLabel());
+    CropFrame->ShowSizeIn(CropControls->SizeLabel(), [this] { return FrameResultSize(); });
+    column->addWidget(CropControls);
     column->addStretch();
     Strip = new StatusStrip(RightColumn);
     column->addWidget(Strip);
@@ -131,70 +128,6 @@ QGroupBox* MainWindow::BuildPreviewGroup() {
     row->addWidget(SplitButton);
     row->addWidget(DefaultsButton);
     return group;
-}
-
-QWidget* MainWindow::BuildCropAndMove() {
-    auto* holder = new QWidget(RightColumn);
-
-    auto* crop = new QGroupBox(QStringLiteral("Crop"), holder);
-    CropRatioLabel = Named(new QLabel(crop), "CropRatioLabel");
-    QFont ratioFont = CropRatioLabel->font();
-    ratioFont.setBold(true);
-    ratioFont.setPixelSize(16);
-    CropRatioLabel->setFont(ratioFont);
-    QPalette ratioPalette = CropRatioLabel->palette();
-    ratioPalette.setColor(QPalette::WindowText, QColor(0, 0, 160));
-    CropRatioLabel->setPalette(ratioPalette);
-    CropFrame->ShowRatioIn(CropRatioLabel);
-    auto* sizeLabel = Named(new QLabel(crop), "FrameSizeLabel");
-    sizeLabel->setToolTip(QStringLiteral("The size of the frame's area in the result, in pixels"));
-    CropFrame->ShowSizeIn(sizeLabel, [this] { return FrameResultSize(); });
-    AutoCropCheck = CropChecks.Add(crop, "AutoCropCheck", CorrectionFieldNamed("auto-crop"));
-    KeepProportionsCheck = CropChecks.Add(crop, "KeepProportionsCheck", CorrectionFieldNamed("keep-proportions"));
-    AutoCropCheck->setToolTip(QStringLiteral("Place the crop frame over the corrected picture by itself"));
-    KeepProportionsCheck->setToolTip(QStringLiteral("The automatic frame keeps the photo's width to height ratio"));
-    CropRatioLabel->setToolTip(QStringLiteral("The frame's width to height ratio; its colour marks a standard ratio"));
-    ResetFrameButton = Named(new QToolButton(crop), "ResetFrameButton");
-    ResetFrameButton->setToolTip(QStringLiteral("Reset the crop frame"));
-    ResetFrameButton->setIcon(FrameResetIcon());
-    ResetFrameButton->setFixedSize(24, 24);
-    auto* cropGrid = new QGridLayout(crop);
-    cropGrid->setContentsMargins(4, 2, 4, 2);
-    cropGrid->setVerticalSpacing(0);
-    cropGrid->addWidget(AutoCropCheck, 0, 0, Qt::AlignLeft);
-    cropGrid->addWidget(ResetFrameButton, 0, 1, Qt::AlignRight);
-    cropGrid->addWidget(KeepProportionsCheck, 1, 0, 1, 2, Qt::AlignLeft);
-    cropGrid->addWidget(CropRatioLabel, 2, 0);
-    cropGrid->addWidget(sizeLabel, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
-
-    auto* move = new QGroupBox(QStringLiteral("Move"), holder);
-    MoveUpButton = MakeMoveButton(move, "MoveUpButton", Qt::UpArrow);
-    MoveLeftButton = MakeMoveButton(move, "MoveLeftButton", Qt::LeftArrow);
-    MoveRightButton = MakeMoveButton(move, "MoveRightButton", Qt::RightArrow);
-    MoveDownButton = MakeMoveButton(move, "MoveDownButton", Qt::DownArrow);
-    MoveCenterButton = Named(new QToolButton(move), "MoveCenterButton");
-    MoveCenterButton->setIcon(CentreIcon());
-    MoveCenterButton->setFixedSize(22, 22);
-    MoveUpButton->setToolTip(QStringLiteral("Move the picture up in the result"));
-    MoveDownButton->setToolTip(QStringLiteral("Move the picture down in the result"));
-    MoveLeftButton->setToolTip(QStringLiteral("Move the picture left in the result"));
-    MoveRightButton->setToolTip(QStringLiteral("Move the picture right in the result"));
-    MoveCenterButton->setToolTip(QStringLiteral("Centre the picture again"));
-    auto* moveGrid = new QGridLayout(move);
-    moveGrid->setContentsMargins(4, 2, 4, 2);
-    moveGrid->setSpacing(0);
-    moveGrid->addWidget(MoveUpButton, 0, 1);
-    moveGrid->addWidget(MoveLeftButton, 1, 0);
-    moveGrid->addWidget(MoveCenterButton, 1, 1);
-    moveGrid->addWidget(MoveRightButton, 1, 2);
-    moveGrid->addWidget(MoveDownButton, 2, 1);
-
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(3);
-    row->addWidget(crop, 1);
-    row->addWidget(move);
-    return holder;
 }
 
 }  // namespace kelvaro

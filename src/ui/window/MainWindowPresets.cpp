@@ -6,6 +6,7 @@
 
 #include "ui/panels/LensPanel.h"
 #include "ui/panels/PresetsPanel.h"
+#include "ui/panels/CropAndMovePanel.h"
 #include "ui/window/MainWindow.h"
 
 namespace kelvaro {
@@ -19,7 +20,7 @@ Preset MainWindow::CurrentAsPreset(const QString& name) const {
     Preset preset;
     preset.Name = name.toStdString();
     preset.Values = CurrentCorrections();
-    if (AutoCropCheck->isChecked()) {
+    if (CropControls->AutoCrop()) {
         preset.Crop = PresetCrop::Auto;
     } else if (PhotoLoaded()) {
         // The frame as the save would cut the photo, in fractions of the picture.

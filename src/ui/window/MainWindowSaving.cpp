@@ -24,6 +24,7 @@
 #include "ui/common/ModalQuestions.h"
 #include "ui/dialogs/SaveNaming.h"
 #include "ui/panels/StatusStrip.h"
+#include "ui/panels/CropAndMovePanel.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/ZoomAndSplit.h"
 #include "ui/window/PhotoLensDetection.h"
@@ -70,7 +71,7 @@ bool MainWindow::WriteFullSizeResult(std::function<void()> written) {
     if (choices.CropToFrame) {
         // With "Auto" the job works out the photo's automatic crop itself, the rectangle the
         // frame shows once its render is in; a save asked for before that cuts it all the same.
-        job.Crop = AutoCropCheck->isChecked() ? CropRule::Automatic : CropRule::Fixed;
+        job.Crop = CropControls->AutoCrop() ? CropRule::Automatic : CropRule::Fixed;
         job.Frame = FrameOf(CurrentFramePart(), CurrentPhoto->Width(), CurrentPhoto->Height());
     }
     job.ShowProgress = true;

@@ -1,0 +1,49 @@
+#pragma once
+// "Crop" and "Move" below the corrections: the automatic frame's two flags, the
+// frame's ratio and size as the frame tells them, the button that puts the frame
+// around the whole picture, and the arrows that move the picture in the result.
+
+#include <QWidget>
+
+#include "engine/Corrections.h"
+#include "ui/panels/FieldCheckSet.h"
+
+class QCheckBox;
+class QLabel;
+
+namespace kelvaro {
+
+class CropAndMovePanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CropAndMovePanel(QWidget* parent);
+
+    // The panel's part of a snapshot: "Auto" and "Keep proportions".
+    void WriteInto(Corrections& values) const { Checks.WriteInto(values); }
+    void SetFrom(const Corrections& values);
+    bool AutoCrop() const;
+
+    // Where the crop frame shows its ratio and its size in the result.
+    QLabel* RatioLabel() const { return Ratio; }
+    QLabel* SizeLabel() const { return Size; }
+    // The window starts again: no frame, no ratio.
+    void ClearRatio();
+
+signals:
+    // "Auto" or "Keep proportions" changed.
+    void AutoCropChanged();
+    void ResetFrameClicked();
+    // 1/80 of the output a step.
+    void MoveClicked(int dx, int dy);
+    void CentreClicked();
+
+private:
+    FieldCheckSet Checks;
+    QCheckBox* AutoCropCheck;
+    QCheckBox* KeepProportionsCheck;
+    QLabel* Ratio;
+    QLabel* Size;
+};
+
+}  // namespace kelvaro
