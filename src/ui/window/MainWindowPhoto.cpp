@@ -1,14 +1,15 @@
-// "Load image": the photo decoded at full size for the final render, a
-// preview-size copy for the screen, the engine pointed at the pixels, and the
-// per-photo state started afresh.
+// The photo in the window: loading it (decoded at full size for the save, a
+// preview-size copy for the screen), letting it go, and the question about its
+// unsaved work before another photo replaces it or the window closes.
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <exception>
 
@@ -17,17 +18,22 @@
 #include "imageio/TiffName.h"
 #include "processing/DamagePolicy.h"
 #include "ui/common/BusyCursor.h"
-#include "ui/preview/CropFrameOverlay.h"
 #include "ui/common/LocalFileName.h"
 #include "ui/common/ModalQuestions.h"
+#include "ui/dialogs/OptionsDialog.h"
+#include "ui/dialogs/UnsavedWorkDialog.h"
+#include "ui/panels/StatusStrip.h"
+#include "ui/preview/CropFrameOverlay.h"
 #include "ui/preview/PreviewCopy.h"
 #include "ui/preview/PreviewView.h"
-#include "ui/panels/StatusStrip.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/PhotoLensDetection.h"
 
 namespace kelvaro {
 
+// "Load image": the photo decoded at full size for the final render, a
+// preview-size copy for the screen, the engine pointed at the pixels, and the
+// per-photo state started afresh.
 namespace {
 
 constexpr int kQuickPassLongSide = 300;
@@ -183,6 +189,55 @@ void MainWindow::ShowLoadingError(int width, int height, const QString& reason) 
     QString message = QStringLiteral("File loading error: -%1-%2").arg(width).arg(height);
     if (!reason.isEmpty()) message += QStringLiteral("\n\n") + reason;
     Questions.ShowMessage(this, message, MessageKind::Warning);
+}
+
+// Unsaved work: a photo whose corrections or crop frame changed since it was
+// loaded or last saved. Loading another photo and closing the window ask
+// first; closing also writes the settings file.
+bool MainWindow::UnsavedWork() const { return PhotoLoaded() && CurrentSavedState() != CurrentPhoto->SavedSignature; }
+
+DialogAnswer MainWindow::AskAboutUnsavedWork() {
+    return UnsavedWorkQuestion ? Questions.Ask(*UnsavedWorkQuestion) : DialogAnswer::Discarded;
+}
+
+void MainWindow::SaveAfterQuestion(std::function<void()> written) {
+    if (BeforeRadio->isChecked()) {
+        AfterRadio->setChecked(true);
+        RefreshPreview();
+    }
+    WriteFullSizeResult(std::move(written));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (ConfirmClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// "Save" closes the window only once the file is written: a cancelled save
+// dialog or a failed write keeps the window, and the work, open.
+bool MainWindow::ConfirmClose() {
+    if (CurrentActivity == WindowActivity::Saving || CurrentActivity == WindowActivity::Batch) return false;
+    if (UnsavedWork()) {
+        const DialogAnswer answer = AskAboutUnsavedWork();
+        if (answer == DialogAnswer::Confirmed) {
+            SaveAfterQuestion([this] { close(); });
+            return false;
+        } else if (answer != DialogAnswer::Discarded) {
+            return false;
+        }
+    }
+    SaveWindowGeometry();
+    if (OptionsWindow) {
+        OptionsWindow->Record.StoreLensChoices(CurrentLensChoices());
+        const Status written = OptionsWindow->SaveSettings(SettingsPath);
+        if (!written.Ok())
+            Questions.ShowMessage(
+                this, QStringLiteral("The settings were not saved.\n\n") + QString::fromStdString(written.Error),
+                MessageKind::Warning);
+    }
+    return true;
 }
 
 }  // namespace kelvaro

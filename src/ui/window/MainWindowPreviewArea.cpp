@@ -1,27 +1,70 @@
+// What the preview area shows: the photo ("Before") or its correction
+// ("After") fitted into the view with the grid over it, rendered again when
+// anything changed, and made again for the area once a resize has settled.
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <utility>
+
+#include "engine/AutomaticCropArea.h"
+#include "ui/dialogs/OptionsDialog.h"
+#include "ui/preview/CropFrameOverlay.h"
+#include "ui/preview/PreviewDisplay.h"
+#include "ui/preview/PreviewView.h"
+#include "ui/settings/WindowSettings.h"
+#include "ui/window/BackgroundRender.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/PhotoLensDetection.h"
+#include "ui/window/ResultWriter.h"
+#include "ui/window/ZoomAndSplit.h"
+
+namespace kelvaro {
+
+// The preview area: a picture fitted into the view, and the grid over it.
+QColor MainWindow::PreviewBackground() const { return palette().color(QPalette::Dark); }
+
+void MainWindow::DisplayPreview(const QImage& picture) {
+    const PixelRect r = DisplayRectangle(picture.size(), Preview->size(), PreviewSideLength);
+    const bool split =
+        ZoomPart->SplitViewShown() && &picture == &AfterPreview && AfterPreview.size() == BeforePreview.size();
+    Preview->ShowPicture(split ? ZoomPart->WithBeforeOnTheLeft(picture, BeforePreview) : picture,
+                         QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+    ZoomPart->PlaceSplitLine();
+    if (!PhotoLoaded()) return;
+    CurrentPhoto->DisplayRect = r;
+    CropFrame->FollowPicture(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+}
+
+std::optional<QRect> MainWindow::FittedAfterArea() const {
+    if (!AfterRadio->isChecked() || AfterPreview.isNull()) return std::nullopt;
+    const PixelRect r = DisplayRectangle(AfterPreview.size(), Preview->size(), PreviewSideLength);
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+
+// The grid lies over the view whatever it shows, spaced for its present size.
+void MainWindow::ShowGridIfChosen() {
+    if (!GridButton->isChecked()) {
+        Preview->ShowGrid({}, {});
+        return;
+    }
+    const int lines = Options().GridLines;
+    const int width = Preview->width();
+    Preview->ShowGrid(GridLinePositions(width, width, lines), GridLinePositions(Preview->height(), width, lines));
+}
+
 // The refresh cycle: "Before" shows the photo as loaded, "After" asks for the
 // corrected preview when anything changed since the last one shown. The render
 // runs off the window's thread on a snapshot of the values (BackgroundRender):
 // the window keeps hearing input, a newer change stops the running render and
 // starts its own, and only the newest picture is ever shown. While values change
 // under a running render, a coarse pass shows them at once before the full preview.
-
-#include <QCheckBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QToolButton>
-#include <utility>
-
-#include "engine/AutomaticCropArea.h"
-#include "ui/window/ResultWriter.h"
-#include "ui/window/BackgroundRender.h"
-#include "ui/preview/CropFrameOverlay.h"
-#include "ui/window/MainWindow.h"
-#include "ui/window/PhotoLensDetection.h"
-#include "ui/window/ZoomAndSplit.h"
-#include "ui/preview/PreviewView.h"
-
-namespace kelvaro {
-
 namespace {
 
 constexpr int kPreviewBytesPerPixel = 4;  // Format_RGB32: blue, green, red, unused
@@ -188,6 +231,81 @@ void MainWindow::UpdateProcessButtons() {
                                  ? QStringLiteral("Batch processing")
                                  : QStringLiteral("Batch processing: needs a photo loaded and \"After\" chosen")) +
                             BatchButton->property("keyHint").toString());
+}
+
+// Any window size: the preview area takes what the controls leave, and once a
+// resize has settled the previews are made again for it (never larger than the
+// photo), the refresh renders "After" as usual, and the crop frame stays on
+// the same part of the photo. Size and place are kept in kelvaro.ini.
+namespace {
+
+constexpr int kResizeSettleMilliseconds = 250;
+// Room kept around the picture in the preview area, as the designed sizes keep.
+constexpr int kPreviewRoomX = 16;
+constexpr int kPreviewRoomY = 24;
+const QString kGeometryKey = QStringLiteral("Window/Geometry");
+
+}  // namespace
+
+int MainWindow::PreviewSideFor(int width, int height) const {
+    const int designed = DesignedPreviewSide > 0 ? DesignedPreviewSide : PreviewSideLength;
+    const bool larger =
+        StartSize.isValid() && (this->width() > StartSize.width() || this->height() > StartSize.height());
+    if (!larger || width <= 0 || height <= 0) return designed;
+    const int roomWidth = Preview->width() - kPreviewRoomX;
+    const int roomHeight = Preview->height() - kPreviewRoomY;
+    const double aspect = static_cast<double>(width) / height;
+    const int fits = aspect >= 1.0 ? std::min(roomWidth, static_cast<int>(roomHeight * aspect))
+                                   : std::min(roomHeight, static_cast<int>(roomWidth / aspect));
+    return std::max(designed, std::min(fits, std::max(width, height)));
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The first show sizes the window itself; SettledSize is set once it has.
+    if (!SettledSize.isValid() || event->size() == SettledSize) return;
+    CropFrame->LayAroundPreview();
+    if (!ResizeSettle) {
+        ResizeSettle = new QTimer(this);
+        ResizeSettle->setSingleShot(true);
+        ResizeSettle->setInterval(kResizeSettleMilliseconds);
+        connect(ResizeSettle, &QTimer::timeout, this, [this] { PreviewAreaResized(); });
+    }
+    ResizeSettle->start();
+}
+
+void MainWindow::PreviewAreaResized() {
+    if (CurrentActivity != WindowActivity::Idle) {
+        ResizeSettle->start();  // a render or save is using the previews: later
+        return;
+    }
+    SettledSize = size();
+    Preview->ShowNoPicture();
+    if (!PhotoLoaded()) {
+        ResetFrame();
+        return;
+    }
+    const int width = CurrentPhoto->Width();
+    const int height = CurrentPhoto->Height();
+    const int side = PreviewSideFor(width, height);
+    if (side != PreviewSideLength) {
+        PreviewSideLength = side;
+        if (!MakePreviewsOf(CurrentPhoto->Photo)) return;
+        AfterPreview = QImage();
+        CurrentPhoto->RenderedSignature.clear();
+    }
+    CurrentPhoto->RenderPending = true;
+    RefreshPreview();
+}
+
+void MainWindow::RestoreWindowGeometry() {
+    const QByteArray geometry =
+        QSettings(WindowSettingsPath(SettingsPath), QSettings::IniFormat).value(kGeometryKey).toByteArray();
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
+}
+
+void MainWindow::SaveWindowGeometry() const {
+    QSettings(WindowSettingsPath(SettingsPath), QSettings::IniFormat).setValue(kGeometryKey, saveGeometry());
 }
 
 }  // namespace kelvaro
