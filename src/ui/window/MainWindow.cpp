@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QSlider>
 #include <QSpinBox>
@@ -34,8 +35,16 @@
 #include "ui/dialogs/OptionsDialog.h"
 #include "ui/window/PictureFocus.h"
 #include "ui/settings/WindowGeometry.h"
+#include "ui/settings/WindowSettings.h"
 
 namespace kelvaro {
+
+namespace {
+
+// Size and place of the window, in kelvaro.ini beside the settings file.
+const QString kGeometryKey = QStringLiteral("Window/Geometry");
+
+}  // namespace
 
 MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(parent), Questions(questions) {
     setObjectName(QStringLiteral("MainWindow"));
@@ -179,65 +188,11 @@ void MainWindow::SizeToScreen(const QRect& screen) {
     layout()->activate();
 }
 
-// The rows and check boxes hold their fields as users count them; the other controls
-// are each a field's own kind of control.
-Corrections MainWindow::CurrentCorrections() const {
-    Corrections v;
-    CorrectionControls->WriteInto(v);
-    CropControls->WriteInto(v);
-    LensControls->WriteInto(v);
-    if (CurrentPhoto) {
-        v.ShiftX = CurrentPhoto->ShiftX;
-        v.ShiftY = CurrentPhoto->ShiftY;
-    }
-    v.NearestPreview = Options().NearestPreview;
-    return v;
-}
-
-CropRect MainWindow::CurrentFramePart() const {
-    if (!PhotoLoaded()) return {};
-    return FrameCropFor(CurrentPhoto->Width(), CurrentPhoto->Height());
-}
-
-std::string MainWindow::CurrentParameterSignature() const { return ParameterSignature(CurrentCorrections()); }
-
-std::string MainWindow::CurrentSavedState() const { return SavedState(CurrentCorrections(), CurrentFramePart()); }
-
 LensChoices MainWindow::CurrentLensChoices() const { return LensControls->Choices(); }
 
 const LensModel& MainWindow::Lens() const { return LensControls->Model(); }
 
-void MainWindow::SetUpdatingControls(bool updating) {
-    UpdatingControls = updating;
-    LensControls->HoldBackWarp(updating);
-}
-
-// What the photo itself asked for is where its work starts, not a change to save; a
-// choice the user made meanwhile stays unsaved work.
-void MainWindow::ConnectLensDetection() {
-    Detection = new PhotoLensDetection(this, *LensControls, *Strip);
-    connect(Detection, &PhotoLensDetection::Applied, this, [this](bool lensNamed) {
-        if (lensNamed) ApplyPresetForLens();
-        CurrentPhoto->MarkSaved(CurrentSavedState());
-        emit LensDetected();
-    });
-}
-
-bool MainWindow::DetectionPending() const { return Detection->Pending(); }
-
-bool MainWindow::SetsLensFromPhotos() const { return Options().SetLensFromPhotos; }
-
-LensIdReader* MainWindow::LensIdQuestions() {
-    if (ExifTool.empty()) return nullptr;
-    if (!LensIds) LensIds = std::make_unique<LensIdReader>(ExifTool);
-    return LensIds.get();
-}
-
 WindowOptions MainWindow::Options() const { return OptionsWindow ? OptionsWindow->Chosen() : WindowOptions{}; }
-
-void MainWindow::RequestRefresh() {
-    if (!UpdatingControls) RefreshPreview();
-}
 
 void MainWindow::OpenOptions() {
     if (OptionsWindow) Questions.Ask(*OptionsWindow);
@@ -245,6 +200,16 @@ void MainWindow::OpenOptions() {
 
 void MainWindow::OpenAbout() {
     if (AboutWindow) Questions.Ask(*AboutWindow);
+}
+
+void MainWindow::RestoreWindowGeometry() {
+    const QByteArray geometry =
+        QSettings(WindowSettingsPath(SettingsPath), QSettings::IniFormat).value(kGeometryKey).toByteArray();
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
+}
+
+void MainWindow::SaveWindowGeometry() const {
+    QSettings(WindowSettingsPath(SettingsPath), QSettings::IniFormat).setValue(kGeometryKey, saveGeometry());
 }
 
 }  // namespace kelvaro

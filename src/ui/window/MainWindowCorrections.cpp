@@ -179,4 +179,37 @@ bool MainWindow::ApplyPresetForLens() {
     return false;
 }
 
+// The rows and check boxes hold their fields as users count them; the other controls
+// are each a field's own kind of control.
+Corrections MainWindow::CurrentCorrections() const {
+    Corrections v;
+    CorrectionControls->WriteInto(v);
+    CropControls->WriteInto(v);
+    LensControls->WriteInto(v);
+    if (CurrentPhoto) {
+        v.ShiftX = CurrentPhoto->ShiftX;
+        v.ShiftY = CurrentPhoto->ShiftY;
+    }
+    v.NearestPreview = Options().NearestPreview;
+    return v;
+}
+
+CropRect MainWindow::CurrentFramePart() const {
+    if (!PhotoLoaded()) return {};
+    return FrameCropFor(CurrentPhoto->Width(), CurrentPhoto->Height());
+}
+
+std::string MainWindow::CurrentParameterSignature() const { return ParameterSignature(CurrentCorrections()); }
+
+std::string MainWindow::CurrentSavedState() const { return SavedState(CurrentCorrections(), CurrentFramePart()); }
+
+void MainWindow::SetUpdatingControls(bool updating) {
+    UpdatingControls = updating;
+    LensControls->HoldBackWarp(updating);
+}
+
+void MainWindow::RequestRefresh() {
+    if (!UpdatingControls) RefreshPreview();
+}
+
 }  // namespace kelvaro

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <exception>
 
+#include "engine/Render.h"
 #include "imageio/BitmapOperations.h"
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
@@ -238,6 +239,27 @@ bool MainWindow::ConfirmClose() {
                 MessageKind::Warning);
     }
     return true;
+}
+
+// What the photo itself asked for is where its work starts, not a change to save; a
+// choice the user made meanwhile stays unsaved work.
+void MainWindow::ConnectLensDetection() {
+    Detection = new PhotoLensDetection(this, *LensControls, *Strip);
+    connect(Detection, &PhotoLensDetection::Applied, this, [this](bool lensNamed) {
+        if (lensNamed) ApplyPresetForLens();
+        CurrentPhoto->MarkSaved(CurrentSavedState());
+        emit LensDetected();
+    });
+}
+
+bool MainWindow::DetectionPending() const { return Detection->Pending(); }
+
+bool MainWindow::SetsLensFromPhotos() const { return Options().SetLensFromPhotos; }
+
+LensIdReader* MainWindow::LensIdQuestions() {
+    if (ExifTool.empty()) return nullptr;
+    if (!LensIds) LensIds = std::make_unique<LensIdReader>(ExifTool);
+    return LensIds.get();
 }
 
 }  // namespace kelvaro

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -14,11 +13,11 @@
 #include <utility>
 
 #include "engine/AutomaticCropArea.h"
+#include "engine/Render.h"
 #include "ui/dialogs/OptionsDialog.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/preview/PreviewDisplay.h"
 #include "ui/preview/PreviewView.h"
-#include "ui/settings/WindowSettings.h"
 #include "ui/window/BackgroundRender.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/PhotoLensDetection.h"
@@ -243,7 +242,6 @@ constexpr int kResizeSettleMilliseconds = 250;
 // Room kept around the picture in the preview area, as the designed sizes keep.
 constexpr int kPreviewRoomX = 16;
 constexpr int kPreviewRoomY = 24;
-const QString kGeometryKey = QStringLiteral("Window/Geometry");
 
 }  // namespace
 
@@ -296,16 +294,6 @@ void MainWindow::PreviewAreaResized() {
     }
     CurrentPhoto->RenderPending = true;
     RefreshPreview();
-}
-
-void MainWindow::RestoreWindowGeometry() {
-    const QByteArray geometry =
-        QSettings(WindowSettingsPath(SettingsPath), QSettings::IniFormat).value(kGeometryKey).toByteArray();
-    if (!geometry.isEmpty()) restoreGeometry(geometry);
-}
-
-void MainWindow::SaveWindowGeometry() const {
-    QSettings(WindowSettingsPath(SettingsPath), QSettings::IniFormat).setValue(kGeometryKey, saveGeometry());
 }
 
 }  // namespace kelvaro
