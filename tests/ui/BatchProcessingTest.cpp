@@ -23,9 +23,9 @@
 #include <functional>
 #include <memory>
 
-#include "ScriptedQuestions.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
+#include "WindowTest.h"
 #include "WrittenFiles.h"
 #include "engine/Render.h"
 #include "pixels/FrameFractions.h"
@@ -94,15 +94,10 @@ struct EngineView {
 
 }  // namespace
 
-class BatchProcessingTest : public QObject {
+class BatchProcessingTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    std::unique_ptr<QTemporaryDir> Folder;
-
-    QString PathOf(const QString& name) const { return Folder->filePath(name); }
-    QString ResultOf(const QString& name) const { return Folder->filePath("Kelvaro/" + name); }
+    QString ResultOf(const QString& name) const { return PathOf("Kelvaro/" + name); }
 
     void OpenAfter(const QString& name) {
         QVERIFY(Window->LoadPhotoFile(PathOf(name)));
@@ -171,8 +166,7 @@ private slots:
 
     void init() {
         Questions.Asked.clear();
-        Folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(Folder->isValid());
+        QVERIFY(RenewFolder());  // each test's scan sees only its own photos
         Window = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
         QVERIFY(Window);
     }
@@ -181,7 +175,6 @@ private slots:
         Window.reset();
         QVERIFY(Questions.DialogAnswers.empty());
         QVERIFY(!QApplication::overrideCursor());
-        Folder.reset();
     }
 
     // Only the eight exact extension forms choose a family; within it the
@@ -203,13 +196,13 @@ private slots:
         for (const char* name : {"IMG.JPG", "mixed.Jpg", "photo.JPG", "photo.jpg", "x.jpeg", "Y.JPEG", "a.tif",
                                  "b.TIFF", "c.TIF", "d.tiff", "scan", "notes.txt", "z.jpg.bak", "e.tifx"})
             QVERIFY(WriteBytes(PathOf(name), "x"));
-        QVERIFY(QDir(Folder->path()).mkdir("Kelvaro"));
+        QVERIFY(QDir(Folder.path()).mkdir("Kelvaro"));
         QVERIFY(WriteBytes(PathOf("Kelvaro/old.jpg"), "x"));
 
         const BatchFolder found = ScanBatchFolder(PathOf(photo));
         QCOMPARE(found.FileList, listed);
-        QCOMPARE(found.InputFolder, Folder->path() + "/");
-        QCOMPARE(found.OutputFolder, Folder->path() + "/Kelvaro/");
+        QCOMPARE(found.InputFolder, Folder.path() + "/");
+        QCOMPARE(found.OutputFolder, Folder.path() + "/Kelvaro/");
     }
 
     // The dialog as the scan fills it, OK only with "Process all files", and
@@ -234,8 +227,8 @@ private slots:
             return false;
         });
         QCOMPARE(files, QString("2 image files found in folder"));
-        QCOMPARE(folder, Folder->path() + "/");
-        QCOMPARE(output, Folder->path() + "/Kelvaro/");
+        QCOMPARE(folder, Folder.path() + "/");
+        QCOMPARE(output, Folder.path() + "/Kelvaro/");
         QVERIFY(!okAtStart && okChecked && !okUnchecked);
         QVERIFY(BatchWindow(*Window)->isHidden());
         QCOMPARE(BatchWindow(*Window)->Answered(), DialogAnswer::Cancelled);
@@ -302,7 +295,7 @@ private slots:
         QVERIFY(WriteJpg(PathOf("a.jpg"), 600, 400));
         QVERIFY(WriteBytes(PathOf("b.jpg"), QByteArray("\xFF\xD8\xFF\xE0 not a photo", 17).repeated(30)));
         QVERIFY(WriteJpg(PathOf("c.jpg"), 300, 450));
-        QVERIFY(QDir(Folder->path()).mkdir("Kelvaro"));
+        QVERIFY(QDir(Folder.path()).mkdir("Kelvaro"));
         QVERIFY(WriteBytes(ResultOf("c.jpg"), "an older result"));
         QMap<QString, QByteArray> inputs;
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) inputs[name] = FileBytes(PathOf(name));

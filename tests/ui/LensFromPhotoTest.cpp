@@ -12,13 +12,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-#include "ScriptedQuestions.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
+#include "WindowTest.h"
 #include "WrittenFiles.h"
 #include "imageio/MetadataCopy.h"
 #include "ui/window/ProgramWindows.h"
@@ -33,14 +32,8 @@ const QString kOlympusCameras = "Olympus 4/3 and m4/3 cameras";
 
 }  // namespace
 
-class LensFromPhotoTest : public QObject {
+class LensFromPhotoTest : public WindowTest {
     Q_OBJECT
-
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    std::unique_ptr<QTemporaryDir> Folder;
-
-    QString PathOf(const QString& name) const { return Folder->filePath(name); }
 
     // Gives the photo the EXIF of an Olympus body and its 8 mm fisheye.
     static bool TagAsOlympus(const QString& path) {
@@ -61,16 +54,13 @@ private slots:
 
     void init() {
         if (FindExifTool().empty()) QSKIP("exiftool is not installed");
-        Folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(RenewFolder());  // a batch finds only this test's photos, and no results before it
         Questions.Asked.clear();
         Window = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
         QVERIFY(Window);
     }
 
-    void cleanup() {
-        Window.reset();
-        Folder.reset();
-    }
+    void cleanup() { Window.reset(); }
 
     void theFirstAfterShowsThePhotosOwnLens() {
         const QString photo = OlympusPhoto("olympus.jpg");

@@ -13,6 +13,7 @@
 
 #include "ScriptedQuestions.h"
 #include "WindowControls.h"
+#include "WindowTest.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/dialogs/OptionsDialog.h"
 
@@ -38,14 +39,14 @@ DialogAnswer ChangeGridAndAnswer(ScriptedQuestions& questions, MainWindow& windo
 
 }  // namespace
 
-class OptionsDialogTest : public QObject {
+class OptionsDialogTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
     OptionsDialog* Options = nullptr;
 
 private slots:
+    // The main window is never shown, so no settings file is read: the dialog starts
+    // from its own values.
     void init() {
         Window = CreateProgramWindows(Questions);
         Options = OptionsWindow(*Window);

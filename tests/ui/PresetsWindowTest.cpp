@@ -12,14 +12,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
 
-#include "ScriptedQuestions.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
+#include "WindowTest.h"
 #include "WrittenFiles.h"
 #include "presets/PresetFolder.h"
 #include "ui/panels/CorrectionRow.h"
@@ -28,14 +27,9 @@
 using namespace kelvaro;
 using namespace kelvaro::testing;
 
-class PresetsWindowTest : public QObject {
+class PresetsWindowTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    std::unique_ptr<QTemporaryDir> Folder;
-
-    QString PathOf(const QString& name) const { return Folder->filePath(name); }
     QString Presets() const { return PathOf("presets"); }
 
     QComboBox* PresetList() const { return Named<QComboBox>(*Window, "PresetCombo"); }
@@ -73,17 +67,14 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void init() {
-        Folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(RenewFolder());  // each test starts with no presets saved
         qputenv("KELVARO_PRESETS_DIR", QFile::encodeName(Presets()));
         Questions.Asked.clear();
         Window = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
         QVERIFY(Window);
     }
 
-    void cleanup() {
-        Window.reset();
-        Folder.reset();
-    }
+    void cleanup() { Window.reset(); }
 
     void savedPresetComesBackAsOneUndoStep() {
         QVERIFY(WriteJpg(PathOf("photo.jpg"), 600, 400));

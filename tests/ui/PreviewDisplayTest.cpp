@@ -2,14 +2,14 @@
 
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
 
-#include "ScriptedQuestions.h"
 #include "WindowControls.h"
 #include "TestPhotos.h"
+#include "WindowScript.h"
+#include "WindowTest.h"
 #include "ui/preview/PreviewDisplay.h"
 #include "ui/preview/PreviewView.h"
 #include "ui/window/ProgramWindows.h"
@@ -20,15 +20,20 @@ using namespace kelvaro::testing;
 
 Q_DECLARE_METATYPE(kelvaro::PixelRect)
 
-class PreviewDisplayTest : public QObject {
+// Only the tests that paint open the program's windows; the fit and the grid's lines are
+// worked out without them.
+class PreviewDisplayTest : public WindowTest {
     Q_OBJECT
-
-    ScriptedQuestions Questions;
 
     static bool IsBlack(const QImage& painted, int x, int y) { return painted.pixel(x, y) == qRgb(0, 0, 0); }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(WriteJpg(PathOf("photo.jpg"), 600, 400));
+    }
+
+    void cleanup() { Window.reset(); }
 
     void pictureIsFittedAndCentred_data() {
         QTest::addColumn<QSize>("picture");
@@ -69,35 +74,32 @@ private slots:
     }
 
     void gridButtonDrawsAndRemovesTheGrid() {
-        QTemporaryDir folder;
-        QVERIFY(WriteJpg(folder.filePath("photo.jpg"), 600, 400));
-        auto window = CreateProgramWindows(Questions);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        OptionsWindow(*window)->GridSpacingBox->setValue(9);
-        const auto painted = [&window] { return PreviewArea(*window)->Painted(); };
+        Window = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
+        QVERIFY(Window);
+        OptionsWindow(*Window)->GridSpacingBox->setValue(9);
+        const auto painted = [this] { return PreviewArea(*Window)->Painted(); };
         QCOMPARE(painted().width(), 826);
         const int step = 83;                       // 826 / 10 = 82.6, the first vertical line
         const int y = painted().height() / 2 + 7;  // between two horizontal lines
 
         // Without a photo the grid lies over the plain background.
-        QTest::mouseClick(GridButton(*window), Qt::LeftButton);
+        QTest::mouseClick(GridButton(*Window), Qt::LeftButton);
         QVERIFY(IsBlack(painted(), step, y));
-        QTest::mouseClick(GridButton(*window), Qt::LeftButton);
-        QCOMPARE(painted().pixel(step, y), window->PreviewBackground().rgb());
+        QTest::mouseClick(GridButton(*Window), Qt::LeftButton);
+        QCOMPARE(painted().pixel(step, y), Window->PreviewBackground().rgb());
 
         // A load puts the grid back over the new picture.
-        QTest::mouseClick(GridButton(*window), Qt::LeftButton);
-        QVERIFY(window->LoadPhotoFile(folder.filePath("photo.jpg")));
+        QTest::mouseClick(GridButton(*Window), Qt::LeftButton);
+        QVERIFY(Window->LoadPhotoFile(PathOf("photo.jpg")));
         QVERIFY(IsBlack(painted(), step, y));
         QVERIFY(!IsBlack(painted(), step + 2, y));
 
         // So does a refresh after rendering "After".
-        QTest::mouseClick(AfterRadio(*window), Qt::LeftButton);
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
         QVERIFY(IsBlack(painted(), step, y));
 
         // Off again: the picture without lines.
-        QTest::mouseClick(GridButton(*window), Qt::LeftButton);
+        QTest::mouseClick(GridButton(*Window), Qt::LeftButton);
         QVERIFY(!IsBlack(painted(), step, y));
         const QRgb pictureBeside = painted().pixel(step + 2, y);
         QVERIFY(qAbs(qRed(painted().pixel(step, y)) - qRed(pictureBeside)) < 40);
@@ -106,18 +108,15 @@ private slots:
     // The grid lies over the picture and takes nothing of it: switched off, the
     // view paints what it painted before, whatever view was chosen meanwhile.
     void theGridIsAnOverlay() {
-        QTemporaryDir folder;
-        QVERIFY(WriteJpg(folder.filePath("photo.jpg"), 600, 400));
-        auto window = CreateProgramWindows(Questions);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY(window->LoadPhotoFile(folder.filePath("photo.jpg")));
-        const QImage before = PreviewArea(*window)->Painted();
-        QTest::mouseClick(GridButton(*window), Qt::LeftButton);
-        QVERIFY(PreviewArea(*window)->Painted() != before);
-        AfterRadio(*window)->setChecked(true);  // chosen without a render yet
-        QTest::mouseClick(GridButton(*window), Qt::LeftButton);
-        QCOMPARE(PreviewArea(*window)->Painted(), before);
+        Window = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
+        QVERIFY(Window);
+        QVERIFY(Window->LoadPhotoFile(PathOf("photo.jpg")));
+        const QImage before = PreviewArea(*Window)->Painted();
+        QTest::mouseClick(GridButton(*Window), Qt::LeftButton);
+        QVERIFY(PreviewArea(*Window)->Painted() != before);
+        AfterRadio(*Window)->setChecked(true);  // chosen without a render yet
+        QTest::mouseClick(GridButton(*Window), Qt::LeftButton);
+        QCOMPARE(PreviewArea(*Window)->Painted(), before);
     }
 };
 

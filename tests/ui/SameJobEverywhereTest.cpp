@@ -18,9 +18,9 @@
 #include <functional>
 #include <memory>
 
-#include "ScriptedQuestions.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
+#include "WindowTest.h"
 #include "WrittenFiles.h"
 #include "imageio/PhotoLoader.h"
 #include "ui/batch/BatchDialog.h"
@@ -86,17 +86,15 @@ void ClickCheck(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPo
 
 }  // namespace
 
-class SameJobEverywhereTest : public QObject {
+class SameJobEverywhereTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    std::unique_ptr<QTemporaryDir> Folder;   // the photos, and the batch's results in Kelvaro/
-    std::unique_ptr<QTemporaryDir> Outputs;  // every other result, out of the batch's way
+    // Folder holds the photos, and the batch's results in Kelvaro/; every other
+    // result goes here, out of the batch's way.
+    std::unique_ptr<QTemporaryDir> Outputs;
 
-    QString PathOf(const QString& name) const { return Folder->filePath(name); }
     QString OutputOf(const QString& name) const { return Outputs->filePath(name); }
-    QString ResultOf(const QString& name) const { return Folder->filePath("Kelvaro/" + name); }
+    QString ResultOf(const QString& name) const { return PathOf("Kelvaro/" + name); }
 
     QStringList Messages() const {
         QStringList messages;
@@ -150,9 +148,8 @@ private slots:
 
     void init() {
         Questions.Asked.clear();
-        Folder = std::make_unique<QTemporaryDir>();
         Outputs = std::make_unique<QTemporaryDir>();
-        QVERIFY(Folder->isValid() && Outputs->isValid());
+        QVERIFY(RenewFolder() && Outputs->isValid());
         Window = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
         QVERIFY(Window);
         // The same settings as kelvaro-cli's defaults: a first start reads an all-zero
@@ -164,7 +161,6 @@ private slots:
         Window.reset();
         QVERIFY(Questions.DialogAnswers.empty());
         Questions.FileAnswers.clear();
-        Folder.reset();
         Outputs.reset();
     }
 

@@ -10,13 +10,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-#include "ScriptedQuestions.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
+#include "WindowTest.h"
 #include "WrittenFiles.h"
 #include "ui/window/ProgramWindows.h"
 
@@ -70,13 +69,10 @@ QStringList Tags(const QString& file, const QStringList& tags) {
 
 }  // namespace
 
-class SaveMetadataTest : public QObject {
+class SaveMetadataTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    std::unique_ptr<MainWindow> Window;
-    QTemporaryDir Scratch;
-    QString Folder;  // blanks and both kinds of quote in its name
+    QString QuotedFolder;  // blanks and both kinds of quote in its name
     QString Photo;
 
     void OpenAfter(const QString& photo) {
@@ -87,20 +83,20 @@ class SaveMetadataTest : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        QVERIFY(Scratch.isValid());
-        Folder = Scratch.filePath("my 'trip' \"2024\"");
-        QVERIFY(QDir().mkpath(Folder));
-        Photo = Folder + "/fish eye.jpg";
+        QVERIFY(Folder.isValid());
+        QuotedFolder = PathOf("my 'trip' \"2024\"");
+        QVERIFY(QDir().mkpath(QuotedFolder));
+        Photo = QuotedFolder + "/fish eye.jpg";
         QVERIFY(WriteJpg(Photo, 900, 600));
         if (FindExifTool().empty()) return;
-        QVERIFY(WriteJpg(Scratch.filePath("thumb.jpg"), 160, 120));
-        QFile profile(Scratch.filePath("profile.icc"));
+        QVERIFY(WriteJpg(PathOf("thumb.jpg"), 160, 120));
+        QFile profile(PathOf("profile.icc"));
         QVERIFY(profile.open(QIODevice::WriteOnly));
         profile.write(MakeIccProfile("Kelvaro Test RGB"));
         profile.close();
         QCOMPARE(RunExifTool({"-q", "-overwrite_original", "-Make=KelvaroCam", "-Model=Fisheye One", "-FocalLength=8",
                               "-ExifImageWidth=900", "-ExifImageHeight=600", "-ICC_Profile<=" + profile.fileName(),
-                              "-ThumbnailImage<=" + Scratch.filePath("thumb.jpg"), Photo}),
+                              "-ThumbnailImage<=" + PathOf("thumb.jpg"), Photo}),
                  0);
         QCOMPARE(Tags(Photo, {"Make", "ProfileDescription"}), QStringList({"KelvaroCam", "Kelvaro Test RGB"}));
         QVERIFY(Tags(Photo, {"ThumbnailImage"}).value(0) != "-");
@@ -108,7 +104,7 @@ private slots:
 
     void init() {
         Questions.Asked.clear();
-        Window = OpenProgramWindows(Questions, Scratch.filePath("kelvaro.dat"));
+        Window = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
         QVERIFY(Window);
         QTest::mouseClick(AutoCropCheck(*Window), Qt::LeftButton);  // the frame stays where the test puts it
     }
@@ -124,7 +120,7 @@ private slots:
     void tagsAndProfileArriveOnTheCroppedResult() {
         if (FindExifTool().empty()) QSKIP("exiftool is not installed");
         QFETCH(QString, output);
-        const QString result = Folder + "/" + output;
+        const QString result = QuotedFolder + "/" + output;
         OpenAfter(Photo);
         Drag(CropBar(*Window, "Right"), QPoint(4, 100), QPoint(-250, 0));
         ProcessAndSaveAs(Questions, *Window, result);
@@ -144,7 +140,7 @@ private slots:
     void withoutExifToolTheImageIsStillSaved() {
         Window->UseExifTool("");
         OpenAfter(Photo);
-        const QString result = Scratch.filePath("no metadata.jpg");
+        const QString result = PathOf("no metadata.jpg");
         ProcessAndSaveAs(Questions, *Window, result);
         QCOMPARE(ReadBack(result).Width, 900);
         QCOMPARE(StatusLabel(*Window)->text(), QString("Image saved, metadata not copied"));
@@ -156,11 +152,11 @@ private slots:
     // The tool fails on a photo that is gone: the result is still saved, and the status says so.
     void aFailedCopyShowsOnTheStatusLine() {
         if (FindExifTool().empty()) QSKIP("exiftool is not installed");
-        const QString photo = Scratch.filePath("gone.jpg");
+        const QString photo = PathOf("gone.jpg");
         QVERIFY(QFile::copy(Photo, photo));
         OpenAfter(photo);
         QVERIFY(QFile::remove(photo));  // the decoded photo is all the save needs
-        const QString result = Scratch.filePath("gone_kv.jpg");
+        const QString result = PathOf("gone_kv.jpg");
         ProcessAndSaveAs(Questions, *Window, result);
         QCOMPARE(ReadBack(result).Width, 900);
         QCOMPARE(StatusLabel(*Window)->text(), QString("Image saved, metadata not copied"));
@@ -172,10 +168,10 @@ private slots:
         if (FindExifTool().empty()) QSKIP("exiftool is not installed");
         const QString real = QStringLiteral(KELVARO_TESTDATA_DIR "/debian-opencv-doc/examples/data/board.jpg");
         if (!QFile::exists(real)) QSKIP("the real test photos are not here");
-        const QString photo = Scratch.filePath("board.jpg");
+        const QString photo = PathOf("board.jpg");
         QVERIFY(QFile::copy(real, photo));
         OpenAfter(photo);
-        const QString result = Scratch.filePath("board_kv.tif");
+        const QString result = PathOf("board_kv.tif");
         ProcessAndSaveAs(Questions, *Window, result,
                          [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
         QCOMPARE(Tags(result, {"Make", "Model", "ProfileDescription", "ExifImageWidth"}),

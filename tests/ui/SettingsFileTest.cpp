@@ -19,8 +19,8 @@
 #include <map>
 #include <memory>
 
-#include "ScriptedQuestions.h"
 #include "WindowControls.h"
+#include "WindowTest.h"
 #include "WrittenFiles.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/settings/SettingsFile.h"
@@ -54,13 +54,12 @@ QString BitsChecked(const OptionsDialog* options) {
 
 }  // namespace
 
-class SettingsFileTest : public QObject {
+// The tests start and close the program themselves, some more than once, so each keeps
+// its windows rather than Window.
+class SettingsFileTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    QTemporaryDir Folder;
-
-    QString Dat() const { return Folder.filePath("kelvaro.dat"); }
+    QString Dat() const { return PathOf("kelvaro.dat"); }
 
     static void WriteFile(const QString& path, const QByteArray& bytes) {
         QFile file(path);
@@ -96,7 +95,7 @@ private slots:
 
     void init() {
         QFile::remove(Dat());
-        QFile::remove(Folder.filePath("kelvaro.ini"));
+        QFile::remove(PathOf("kelvaro.ini"));
         Questions.Asked.clear();
     }
 
@@ -359,15 +358,15 @@ private slots:
     // file that cannot be written is reported and the window still closes.
     void settingsThatCannotBeWrittenAreReported() {
         auto window = Start();
-        window->UseSettingsFile(Folder.filePath("new folder/deeper/kelvaro.dat"));
+        window->UseSettingsFile(PathOf("new folder/deeper/kelvaro.dat"));
         QVERIFY(window->close());
         QCOMPARE(FileBytes(window->SettingsFile()).size(), 1024);
 
-        QFile blocker(Folder.filePath("a file"));
+        QFile blocker(PathOf("a file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         window = Start();
-        window->UseSettingsFile(Folder.filePath("a file/kelvaro.dat"));
+        window->UseSettingsFile(PathOf("a file/kelvaro.dat"));
         QVERIFY(window->close());
         QCOMPARE(Questions.Asked.size(), 1);
         QVERIFY2(Questions.Asked[0].startsWith("message The settings were not saved.\n\n") &&

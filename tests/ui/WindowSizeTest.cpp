@@ -5,30 +5,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-#include "ScriptedQuestions.h"
 #include "TestPhotos.h"
 #include "WindowScript.h"
+#include "WindowTest.h"
 #include "ui/window/ProgramWindows.h"
 
 using namespace kelvaro;
 using namespace kelvaro::testing;
 
-class WindowSizeTest : public QObject {
+class WindowSizeTest : public WindowTest {
     Q_OBJECT
 
-    ScriptedQuestions Questions;
-    QTemporaryDir Folder;
-
-    std::unique_ptr<MainWindow> Open() {
-        auto window = CreateProgramWindows(Questions);
-        window->UseSettingsFile(Folder.filePath("kelvaro.dat"));
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
-        return window;
+    bool Open() {
+        Window = OpenProgramWindows(Questions, PathOf("kelvaro.dat"));
+        return Window != nullptr;
     }
 
     // Resizes and waits until the previews are made for the new size.
@@ -43,61 +36,62 @@ class WindowSizeTest : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        QVERIFY(WriteJpg(Folder.filePath("wide.jpg"), 3000, 2000));
-        QVERIFY(WriteJpg(Folder.filePath("small.jpg"), 600, 400));
+        QVERIFY(WriteJpg(PathOf("wide.jpg"), 3000, 2000));
+        QVERIFY(WriteJpg(PathOf("small.jpg"), 600, 400));
     }
 
-    void init() { QFile::remove(Folder.filePath("kelvaro.ini")); }
+    void init() {
+        QFile::remove(PathOf("kelvaro.ini"));
+        QVERIFY(Open());
+    }
+
+    void cleanup() { Window.reset(); }
 
     void thePreviewGrowsWithTheWindowButNotBeyondThePhoto() {
-        auto window = Open();
-        QVERIFY(window);
-        const QSize start = window->size();
-        const int designed = window->PreviewSide();
-        QVERIFY(window->LoadPhotoFile(Folder.filePath("wide.jpg")));
-        QTest::mouseClick(AfterRadio(*window), Qt::LeftButton);
-        QVERIFY(SettleRenders(*window));
-        QCOMPARE(window->BeforePicture().width(), designed);
+        const QSize start = Window->size();
+        const int designed = Window->PreviewSide();
+        QVERIFY(Window->LoadPhotoFile(PathOf("wide.jpg")));
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
+        QCOMPARE(Window->BeforePicture().width(), designed);
 
-        ResizeAndSettle(*window, start + QSize(500, 300));
-        QVERIFY(SettleRenders(*window));
-        const int grown = window->BeforePicture().width();
+        ResizeAndSettle(*Window, start + QSize(500, 300));
+        QVERIFY(SettleRenders(*Window));
+        const int grown = Window->BeforePicture().width();
         QVERIFY2(grown > designed, qPrintable(QString::number(grown)));
-        QVERIFY(grown <= PreviewArea(*window)->width());
-        QCOMPARE(window->AfterPicture().size(), window->BeforePicture().size());
-        QCOMPARE(window->Document().RenderedSignature, window->CurrentParameterSignature());
+        QVERIFY(grown <= PreviewArea(*Window)->width());
+        QCOMPARE(Window->AfterPicture().size(), Window->BeforePicture().size());
+        QCOMPARE(Window->Document().RenderedSignature, Window->CurrentParameterSignature());
 
         // A small photo is shown no larger than designed: the window adds no pixels.
-        QVERIFY(window->LoadPhotoFile(Folder.filePath("small.jpg")));
-        QCOMPARE(window->BeforePicture().width(), designed);
+        QVERIFY(Window->LoadPhotoFile(PathOf("small.jpg")));
+        QCOMPARE(Window->BeforePicture().width(), designed);
 
-        ResizeAndSettle(*window, start);
-        QVERIFY(window->LoadPhotoFile(Folder.filePath("wide.jpg")));
-        QCOMPARE(window->BeforePicture().width(), designed);
+        ResizeAndSettle(*Window, start);
+        QVERIFY(Window->LoadPhotoFile(PathOf("wide.jpg")));
+        QCOMPARE(Window->BeforePicture().width(), designed);
     }
 
     void aFrameCutsTheSamePartOfThePhotoAfterAResize() {
-        auto window = Open();
-        QVERIFY(window);
-        QVERIFY(window->LoadPhotoFile(Folder.filePath("wide.jpg")));
-        QTest::mouseClick(AutoCropCheck(*window), Qt::LeftButton);
-        QTest::mouseClick(AfterRadio(*window), Qt::LeftButton);
-        QVERIFY(SettleRenders(*window));
-        Drag(CropBar(*window, "Left"), QPoint(4, 100), QPoint(120, 0));
-        Drag(CropBar(*window, "Bottom"), QPoint(100, 4), QPoint(0, -70));
-        const CropRect cut = window->FrameCropFor(3000, 2000);
+        QVERIFY(Window->LoadPhotoFile(PathOf("wide.jpg")));
+        QTest::mouseClick(AutoCropCheck(*Window), Qt::LeftButton);
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
+        Drag(CropBar(*Window, "Left"), QPoint(4, 100), QPoint(120, 0));
+        Drag(CropBar(*Window, "Bottom"), QPoint(100, 4), QPoint(0, -70));
+        const CropRect cut = Window->FrameCropFor(3000, 2000);
         QVERIFY(cut.Left > 0 && cut.Bottom < 2000);
 
-        const QSize start = window->size();
+        const QSize start = Window->size();
         for (const QSize size : {start + QSize(400, 250), start + QSize(150, 40), start}) {
-            ResizeAndSettle(*window, size);
-            const CropRect now = window->FrameCropFor(3000, 2000);
+            ResizeAndSettle(*Window, size);
+            const CropRect now = Window->FrameCropFor(3000, 2000);
             QCOMPARE(QList<int>({now.Left, now.Top, now.Right, now.Bottom}),
                      QList<int>({cut.Left, cut.Top, cut.Right, cut.Bottom}));
         }
         // The frame on screen still opens on that part.
-        const PixelRect shown = window->Document().DisplayRect;
-        const int left = CropBar(*window, "Left").Geometry.width();
+        const PixelRect shown = Window->Document().DisplayRect;
+        const int left = CropBar(*Window, "Left").Geometry.width();
         QVERIFY(std::abs(left - (shown.Left + cut.Left * (shown.Right - shown.Left) / 3000)) <= 1);
     }
 
@@ -105,51 +99,42 @@ private slots:
     // closing asks nothing, and undo goes back to the part of the photo the
     // step had, not to bars of the old window's size.
     void aResizeChangesNoWorkAndUndoKeepsThePartOfThePhoto() {
-        auto window = Open();
-        QVERIFY(window);
-        QVERIFY(window->LoadPhotoFile(Folder.filePath("wide.jpg")));
-        QTest::mouseClick(AfterRadio(*window), Qt::LeftButton);
-        QVERIFY(SettleRenders(*window));
-        const QSize start = window->size();
-        ResizeAndSettle(*window, start + QSize(300, 200));
-        QCOMPARE(window->Document().SavedSignature, window->CurrentSavedState());
+        QVERIFY(Window->LoadPhotoFile(PathOf("wide.jpg")));
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
+        const QSize start = Window->size();
+        ResizeAndSettle(*Window, start + QSize(300, 200));
+        QCOMPARE(Window->Document().SavedSignature, Window->CurrentSavedState());
 
-        QTest::mouseClick(AutoCropCheck(*window), Qt::LeftButton);
-        Drag(CropBar(*window, "Left"), QPoint(4, 100), QPoint(90, 0));
-        const CropRect first = window->FrameCropFor(3000, 2000);
-        Drag(CropBar(*window, "Bottom"), QPoint(100, 4), QPoint(0, -60));
-        QVERIFY(window->FrameCropFor(3000, 2000).Bottom < first.Bottom);
-        ResizeAndSettle(*window, start);
+        QTest::mouseClick(AutoCropCheck(*Window), Qt::LeftButton);
+        Drag(CropBar(*Window, "Left"), QPoint(4, 100), QPoint(90, 0));
+        const CropRect first = Window->FrameCropFor(3000, 2000);
+        Drag(CropBar(*Window, "Bottom"), QPoint(100, 4), QPoint(0, -60));
+        QVERIFY(Window->FrameCropFor(3000, 2000).Bottom < first.Bottom);
+        ResizeAndSettle(*Window, start);
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : window.get(), Qt::Key_Z, Qt::ControlModifier);
-        const CropRect undone = window->FrameCropFor(3000, 2000);
+        QTest::keyClick(focus ? focus : Window.get(), Qt::Key_Z, Qt::ControlModifier);
+        const CropRect undone = Window->FrameCropFor(3000, 2000);
         QCOMPARE(QList<int>({undone.Left, undone.Top, undone.Right, undone.Bottom}),
                  QList<int>({first.Left, first.Top, first.Right, first.Bottom}));
     }
 
     void loadedResizedAndClosedAsksNothing() {
-        auto window = Open();
-        QVERIFY(window);
-        QVERIFY(window->LoadPhotoFile(Folder.filePath("small.jpg")));
+        QVERIFY(Window->LoadPhotoFile(PathOf("small.jpg")));
         Questions.Asked.clear();
-        ResizeAndSettle(*window, window->size() + QSize(260, 170));
-        ResizeAndSettle(*window, window->size() - QSize(100, 60));
-        QVERIFY(window->close());
+        ResizeAndSettle(*Window, Window->size() + QSize(260, 170));
+        ResizeAndSettle(*Window, Window->size() - QSize(100, 60));
+        QVERIFY(Window->close());
         QCOMPARE(Questions.Asked, QStringList());
     }
 
     void sizeAndPlaceAreRemembered() {
-        QSize chosen;
-        {
-            auto window = Open();
-            QVERIFY(window);
-            chosen = window->size() + QSize(222, 111);
-            window->resize(chosen);
-            QVERIFY(window->close());
-        }
-        auto window = Open();
-        QVERIFY(window);
-        QCOMPARE(window->size(), chosen);
+        const QSize chosen = Window->size() + QSize(222, 111);
+        Window->resize(chosen);
+        QVERIFY(Window->close());
+        Window.reset();
+        QVERIFY(Open());
+        QCOMPARE(Window->size(), chosen);
     }
 };
 
