@@ -36,6 +36,21 @@ def server_rules(objects):
                 problems.append("maxFailedIndexes needs backoffLimitPerIndex")
             if spec["maxFailedIndexes"] > spec.get("completions", 0):
                 problems.append("maxFailedIndexes exceeds completions")
+        for rule in spec.get("podFailurePolicy", {}).get("rules", []):
+            if pod.get("restartPolicy") != "Never":
+                problems.append("podFailurePolicy needs restartPolicy: Never")
+            if ("onExitCodes" in rule) == ("onPodConditions" in rule):
+                problems.append("a pod failure rule needs onExitCodes or onPodConditions, not both")
+            if rule["action"] == "FailIndex" and "backoffLimitPerIndex" not in spec:
+                problems.append("the FailIndex action needs backoffLimitPerIndex")
+            codes = rule.get("onExitCodes", {})
+            if codes.get("values", []) != sorted(codes.get("values", [])):
+                problems.append("exit codes of a pod failure rule must be in ascending order")
+            if codes.get("operator") == "In" and 0 in codes.get("values", []):
+                problems.append("exit code 0 cannot be a failure (operator In)")
+            names = [c["name"] for c in pod["containers"]]
+            if "containerName" in codes and codes["containerName"] not in names:
+                problems.append(f"pod failure rule names no container: {codes['containerName']}")
         if spec.get("completionMode") == "Indexed" and "completions" not in spec:
             problems.append("an Indexed Job needs completions")
         if pod.get("restartPolicy") not in ("Never", "OnFailure"):
@@ -94,6 +109,12 @@ def broken_copies(objects):
         "negative retries": edit(lambda o: job(o)["spec"].update(backoffLimitPerIndex=-1)),
         "more failures than indexes": edit(lambda o: job(o)["spec"].update(maxFailedIndexes=17)),
         "no image": edit(lambda o: pod(o)["containers"][0].pop("image")),
+        "success as a failure": edit(
+            lambda o: job(o)["spec"]["podFailurePolicy"]["rules"][0]["onExitCodes"].update(values=[0, 2, 4])),
+        "unknown action": edit(lambda o: job(o)["spec"]["podFailurePolicy"]["rules"][0].update(action="Retry")),
+        "rule of no container": edit(
+            lambda o: job(o)["spec"]["podFailurePolicy"]["rules"][0]["onExitCodes"].update(containerName="cli")),
+        "index failed without per-index limits": edit(lambda o: job(o)["spec"].pop("backoffLimitPerIndex")),
     }
 
 

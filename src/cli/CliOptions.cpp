@@ -89,6 +89,12 @@ bool OnOff(const std::string& text, bool& value) {
 
 }  // namespace
 
+int RunExitStatus(int failed, int refused, int withoutMetadata) {
+    if (failed > 0) return kExitPhotoNotWritten;
+    if (refused > 0) return kExitPhotosRefused;
+    return withoutMetadata > 0 ? kExitMetadataNotCopied : kExitSuccess;
+}
+
 std::string UsageText() {
     return WithFieldRanges(R"(Usage: kelvaro-cli [options] INPUT... -o OUTPUT
 
@@ -156,9 +162,12 @@ Many photos:
                            focal, detected, width, height, seconds, error
 Exit status:
   0  every result written (damaged photos written anyway are named on standard error)
-  1  at least one photo not written: unreadable, damaged beyond use, refused, or failed
+  1  at least one result not written for a reason another run may not meet (a write
+     failed, memory ran out, a folder could not be listed): worth retrying
   2  the command line is wrong
   3  every result written, but the metadata of at least one could not be copied
+  4  every other result written; at least one photo refused or unreadable (not a photo,
+     damaged beyond use, a name clash): retrying gives the same, the report names them
   130, 143  stopped by Ctrl-C or SIGTERM: finished results stay, nothing partial is left
 )");
 }

@@ -64,10 +64,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
 std::string UsageText();
 
 // kelvaro-cli's exit codes, as --help lists them.
+// A scheduler retries 1 and never 4: 1 says another run may succeed (a write failed,
+// memory ran out, a folder could not be listed), 4 that it cannot (the photos refused
+// are refused again). When both happen, 1 wins, so nothing retryable goes unretried.
 constexpr int kExitSuccess = 0;
 constexpr int kExitPhotoNotWritten = 1;
 constexpr int kExitBadCommandLine = 2;
 constexpr int kExitMetadataNotCopied = 3;
+constexpr int kExitPhotosRefused = 4;
 constexpr int kExitInterrupted = 130;  // 143 after SIGTERM
+
+// The exit status of a run that got past its command line, from what became of its photos.
+int RunExitStatus(int failed, int refused, int withoutMetadata);
 
 }  // namespace kelvaro::cli

@@ -109,6 +109,7 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
     const LoadedPhoto& loaded = stream.Photo();
     if (!loaded.Ok()) {
         report.Result = Status::Failure(loaded.Error);
+        report.PhotoRefused = loaded.FileRefused;
         return report;
     }
     PhotoJob job = JobFor(task, loaded.Image.Pixels().BytesPerPixel == kBytesPerPixel16);
@@ -121,6 +122,7 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
     report.Detected = outcome.Detected;
     if (Options.Verbose && (outcome.Result.Ok() || outcome.Found)) DescribeChoice(outcome);
     report.Result = outcome.Result;
+    report.PhotoRefused = outcome.PhotoRefused;
     report.Damage = outcome.Damage;
     report.MetadataProblem = outcome.MetadataProblem;
     report.Width = outcome.Width;

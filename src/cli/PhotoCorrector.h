@@ -20,6 +20,7 @@ struct FileTask {
 
 struct CorrectionReport {
     Status Result;                // the result was not written: why, naming the file
+    bool PhotoRefused = false;    // ... because of the photo itself (PhotoJobOutcome::PhotoRefused)
     std::string Damage;           // the photo is damaged but its result was written anyway
     std::string MetadataProblem;  // the result was written without the photo's metadata
     int Width = 0;                // of the written result

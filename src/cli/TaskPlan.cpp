@@ -73,6 +73,7 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
     if (singleFile) {
         if (!IsPhotoName(output)) {
             plan.Error = output + ": the output must end in .jpg, .jpeg, .tif or .tiff";
+            plan.ErrorKind = PlanFailure::BadOutput;
             return plan;
         }
         const OutputPlan checked = PlanOutputs({{inputs[0], output}});
@@ -92,11 +93,13 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
     if (!fs::is_directory(output, ec)) {
         if (fs::exists(output, ec)) {
             plan.Error = output + ": several results need an output folder, and this is a file";
+            plan.ErrorKind = PlanFailure::BadOutput;
             return plan;
         }
         // Another run (a shard) may create it at the same moment; what counts is that it is there.
         if (!folders.Make(output, ec)) {
             plan.Error = output + ": cannot create the output folder (" + ec.message() + ")";
+            plan.ErrorKind = PlanFailure::OutputFolder;
             return plan;
         }
     }
@@ -106,7 +109,7 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
         if (fs::is_directory(input, ec)) {
             std::string folderError;
             const std::vector<FoundPhoto> found = PhotosInFolder(input, recursive, folderError);
-            if (!folderError.empty()) plan.Refused.push_back(folderError);
+            if (!folderError.empty()) plan.Unlisted.push_back(folderError);
             photos.insert(photos.end(), found.begin(), found.end());
         } else {
             photos.push_back({input, fs::path(input).filename()});
@@ -130,7 +133,7 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
     OutputPlan checked = PlanOutputs(wanted);
     for (std::string& refusal : checked.Refusals) plan.Refused.push_back(std::move(refusal));
     for (const PlannedWrite& write : checked.Writes) plan.Tasks.push_back({write.Input, write.Output});
-    if (plan.Tasks.empty() && plan.Refused.empty()) plan.Error = "no JPG or TIFF photo found in the input";
+    if (plan.Tasks.empty() && plan.Refused.empty() && plan.Unlisted.empty()) plan.Error = "no JPG or TIFF photo found in the input";
     return plan;
 }
 

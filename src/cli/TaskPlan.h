@@ -10,11 +10,20 @@
 
 namespace kelvaro::cli {
 
+// Why nothing at all can be done, for the exit status: the output named is of the
+// wrong kind, the inputs give no photo to write, or the output folder cannot be made.
+enum class PlanFailure { BadOutput, NoPhotos, OutputFolder };
+
 struct TaskPlan {
     std::vector<FileTask> Tasks;
-    std::vector<std::string> Refused;  // one line per input that cannot be written, naming it
-    std::string Error;                 // nothing can be done at all
-    std::vector<std::string> Photos;   // every photo the run reads, refused ones included
+    // One line per input that cannot be written, naming it: refused by a rule of the
+    // run, so another run refuses it too.
+    std::vector<std::string> Refused;
+    // One line per folder that could not be listed: another try may see its photos.
+    std::vector<std::string> Unlisted;
+    std::string Error;  // nothing can be done at all
+    PlanFailure ErrorKind = PlanFailure::NoPhotos;
+    std::vector<std::string> Photos;  // every photo the run reads, refused ones included
 };
 
 // Creates the output folder when several results go into one, or when `toFolder` says the

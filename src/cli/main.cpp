@@ -142,7 +142,12 @@ int main(int argc, char* argv[]) {
         return code;
     };
     TaskPlan plan = PlanTasks(options.Inputs, options.Output, createdFolders, options.Recursive, !options.From.empty());
-    if (!plan.Error.empty()) return failBeforeWork(plan.Error, kExitPhotoNotWritten);
+    if (!plan.Error.empty()) {
+        const int code = plan.ErrorKind == PlanFailure::BadOutput      ? kExitBadCommandLine
+                         : plan.ErrorKind == PlanFailure::OutputFolder ? kExitPhotoNotWritten
+                                                                       : kExitPhotosRefused;
+        return failBeforeWork(plan.Error, code);
+    }
     // The report is one more file the run writes: never onto a photo or a result of the run.
     if (!options.Report.empty()) {
         std::vector<std::string> results;
@@ -165,6 +170,7 @@ int main(int argc, char* argv[]) {
 
     ProgressLine progress(static_cast<int>(plan.Tasks.size()));
     for (const std::string& refused : plan.Refused) progress.Line("kelvaro-cli: " + refused);
+    for (const std::string& unlisted : plan.Unlisted) progress.Line("kelvaro-cli: " + unlisted);
 
     const std::string exiftool = options.Metadata ? FindExifTool() : std::string();
     if (options.Metadata && exiftool.empty())
@@ -187,7 +193,8 @@ int main(int argc, char* argv[]) {
     const int renderThreads = std::max(1, DefaultRenderThreads() / jobs);
     std::atomic<size_t> next{0};
     std::atomic<int> done{0};
-    std::atomic<int> failed{static_cast<int>(plan.Refused.size())};
+    std::atomic<int> failed{static_cast<int>(plan.Unlisted.size())};  // another run may succeed
+    std::atomic<int> refused{static_cast<int>(plan.Refused.size())};  // another run refuses them too
     std::atomic<int> withoutMetadata{0};
     std::atomic<int> written{0};
 
@@ -234,7 +241,7 @@ int main(int argc, char* argv[]) {
             line.Error = report.Result.Error;
             runReport.Add(line);
             if (!report.Result.Ok()) {
-                ++failed;
+                ++(report.PhotoRefused ? refused : failed);
                 progress.Line("kelvaro-cli: " + report.Result.Error);
                 continue;
             }
@@ -271,7 +278,6 @@ int main(int argc, char* argv[]) {
         ++failed;
     }
     progress.Finish();
-    if (written == 0 && failed > 0) createdFolders.RemoveEmpty();
-    if (failed > 0) return kExitPhotoNotWritten;
-    return withoutMetadata > 0 ? kExitMetadataNotCopied : kExitSuccess;
+    if (written == 0 && failed + refused > 0) createdFolders.RemoveEmpty();
+    return RunExitStatus(failed, refused, withoutMetadata);
 }

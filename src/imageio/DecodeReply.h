@@ -32,6 +32,9 @@ struct DecodeReply {
     std::uint32_t Converted = 0;
     std::uint32_t MissingRows = 0;  // rows at the bottom the decoder never reached
     std::uint32_t Arriving = 0;     // 1: the first reply of rows still being decoded
+    // 1 with Succeeded 0: the decoder's verdict on the file itself, which another try repeats
+    // (not a want of memory or another fault around the decoding).
+    std::uint32_t FileJudged = 0;
     char DecodedDepth[48] = {};
     char Message[384] = {};  // the error, or the damage found in a file that still decoded
 };

@@ -46,14 +46,27 @@ private:
 std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 // Empty when the path names a non-empty regular file this program may read.
-std::string CheckReadableFile(const std::string& path) {
+// Why the file cannot be opened as a photo, and whether that lasts: a name that
+// names nothing readable does, a system short of descriptors, memory or a disk
+// that failed to answer may not.
+struct Unreadable {
+    std::string Reason;  // empty: readable
+    bool Lasting = true;
+};
+
+bool LastingOpenError(int error) {
+    return error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM || error == ELOOP ||
+           error == ENAMETOOLONG || error == EISDIR || error == ENXIO;
+}
+
+Unreadable CheckReadableFile(const std::string& path) {
     const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.Get() < 0) return std::strerror(errno);
+    if (file.Get() < 0) return {std::strerror(errno), LastingOpenError(errno)};
     struct stat info {};
-    if (fstat(file.Get(), &info) != 0) return std::strerror(errno);
-    if (S_ISDIR(info.st_mode)) return "it is a folder, not a photo";
-    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
-    if (info.st_size == 0) return "the file is empty";
+    if (fstat(file.Get(), &info) != 0) return {std::strerror(errno), false};
+    if (S_ISDIR(info.st_mode)) return {"it is a folder, not a photo"};
+    if (!S_ISREG(info.st_mode)) return {"it is not a regular file"};
+    if (info.st_size == 0) return {"the file is empty"};
     return {};
 }
 
@@ -127,9 +140,10 @@ ReplyState ReadExactly(int pipe, void* target, std::size_t size, std::size_t& re
 
 std::string Terminated(const char* text, std::size_t capacity) { return std::string(text, strnlen(text, capacity)); }
 
-LoadedPhoto Failure(const std::string& path, const std::string& reason) {
+LoadedPhoto Failure(const std::string& path, const std::string& reason, bool fileRefused = false) {
     LoadedPhoto result;
     result.Error = path + ": " + reason;
+    result.FileRefused = fileRefused;
     return result;
 }
 
@@ -187,12 +201,12 @@ PhotoStream::PhotoStream(const std::string& path, const LoadOptions& options, bo
     : Path(path), TimeLimit(options.TimeLimit) {
     CountAt(&Whole);
     if (path.empty()) {
-        Loaded = Failure(path, "no file name given");
+        Loaded = Failure(path, "no file name given", true);
         return;
     }
-    const std::string unreadable = CheckReadableFile(path);
-    if (!unreadable.empty()) {
-        Loaded = Failure(path, unreadable);
+    const Unreadable unreadable = CheckReadableFile(path);
+    if (!unreadable.Reason.empty()) {
+        Loaded = Failure(path, unreadable.Reason, unreadable.Lasting);
         return;
     }
     const std::string helper = options.HelperPath.empty() ? FindDecodeHelper() : options.HelperPath;
@@ -304,8 +318,8 @@ void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const Decod
     const pid_t child = std::exchange(Child, -1);
     close(std::exchange(ReplyEnd, -1));
     Bitmap arrived = std::move(Loaded.Image);
-    auto fail = [&](const std::string& reason) {
-        Loaded = Failure(Path, reason);
+    auto fail = [&](const std::string& reason, bool fileRefused = false) {
+        Loaded = Failure(Path, reason, fileRefused);
         Loaded.Image = std::move(arrived);
     };
     if (state == ReplyState::TimedOut) {
@@ -328,7 +342,8 @@ void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const Decod
             return;
         }
         fail("the decoder crashed on this file (" + status.Describe() +
-             "); the file is damaged or uses a variant that cannot be read");
+                 "); the file is damaged or uses a variant that cannot be read",
+             status.Signal != SIGBUS);  // SIGBUS: the shared memory ran out, not the file
         return;
     }
     if (state != ReplyState::Complete || reply.Magic != kDecodeReplyMagic) {
@@ -336,7 +351,7 @@ void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const Decod
         return;
     }
     if (reply.Succeeded == 0) {
-        fail(Terminated(reply.Message, sizeof reply.Message));
+        fail(Terminated(reply.Message, sizeof reply.Message), reply.FileJudged != 0);
         return;
     }
     if (arrived) {

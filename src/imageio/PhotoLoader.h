@@ -29,6 +29,10 @@ struct LoadedPhoto {
     // empty after a failure.
     Bitmap Image;
     std::string Error;  // "<path>: <reason>"; empty on success
+    // With Error: the file itself cannot be read as a photo (missing, unreadable, empty,
+    // refused by the decoder or making it crash), so another try gives the same answer.
+    // False where what failed was around it (memory, the helper stopped from outside, time).
+    bool FileRefused = false;
     // The decoder's complaints about the pixels of a file it still read (e.g. "Premature
     // end of JPEG file"); complaints about metadata alone are left out. Empty for a sound file.
     std::string Warning;

@@ -57,6 +57,7 @@ SaveOutcome RenderIntoFile(const PreparedLens& lens, const RenderControl& contro
     const CropRect c = job.Crop.value_or(CropRect{0, 0, photo.Width(), photo.Height()});
     if (c.Right <= c.Left || c.Bottom <= c.Top) {
         outcome.Result = Status::Failure(EmptyCropMessage(job));
+        outcome.Refused = true;
         return outcome;
     }
     AtomicFileWrite file(job.OutputPath);
@@ -134,6 +135,7 @@ SaveOutcome RenderWholeImage(const PreparedLens& lens, const RenderControl& cont
         Bitmap cropped = CropBitmap(output, c);
         if (!cropped) {
             outcome.Result = Status::Failure(EmptyCropMessage(job));
+            outcome.Refused = true;
             return outcome;
         }
         output = std::move(cropped);
@@ -178,6 +180,7 @@ SaveOutcome RenderAndSave(const FullSizeJob& job, const RenderControl& control) 
     if (SameFile(job.OutputPath, job.PhotoPath)) {
         SaveOutcome outcome;
         outcome.Result = Status::Failure(job.OutputPath + ": the result would replace the photo itself");
+        outcome.Refused = true;
         return outcome;
     }
     const std::shared_ptr<const PreparedLens> lens =

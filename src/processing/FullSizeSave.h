@@ -30,6 +30,9 @@ OutputFormat OutputFormatFor(const std::string& outputPath, bool sixteenBit, boo
 
 struct SaveOutcome {
     Status Result;
+    // The failure is the job's own (its crop leaves nothing, its result would replace the
+    // photo): another try gives the same answer.
+    bool Refused = false;
     // Set when the result was written but the photo's metadata could not be copied into
     // it ("Metadata not copied to <path>: <reason>"); empty otherwise.
     std::string MetadataProblem;

@@ -64,7 +64,8 @@ JobPhoto::JobPhoto(const LoadedPhoto& whole)
     : Picture(&whole.Image),
       CameraTags(whole.Camera),
       Complaints{whole.Warning, whole.MissingRows},
-      Failure(whole.Error) {}
+      Failure(whole.Error),
+      Refused(whole.FileRefused) {}
 
 JobPhoto::JobPhoto(PhotoStream& stream) : JobPhoto(stream.Photo()) {
     if (stream.Arriving()) Arriving = &stream;
@@ -75,6 +76,7 @@ void JobPhoto::Finish() {
     const LoadedPhoto& finished = Arriving->Finish();
     Complaints = {finished.Warning, finished.MissingRows};
     Failure = finished.Error;
+    Refused = finished.FileRefused;
     Arriving = nullptr;
 }
 
@@ -95,15 +97,22 @@ PhotoJobOutcome RunPhotoJob(const PhotoJob& job, JobPhoto& photo, JobLenses& len
     outcome.Used = job.Values;
     if (!photo.Loaded()) {
         outcome.Result = Status::Failure(photo.Error().empty() ? job.PhotoPath + ": not loaded" : photo.Error());
+        outcome.PhotoRefused = photo.FileRefused();
         return outcome;
     }
     const int width = photo.Image().Width(), height = photo.Image().Height();
     // Known once the decoder has finished: a photo refused then leaves no result behind.
     auto judgeDamage = [&] {
         photo.Finish();
-        if (!photo.Error().empty()) return Status::Failure(photo.Error());
+        if (!photo.Error().empty()) {
+            outcome.PhotoRefused = photo.FileRefused();
+            return Status::Failure(photo.Error());
+        }
         const DamageJudgement damage = JudgeDamage(job.PhotoPath, width, height, photo.Said(), job.Strict);
-        if (damage.Verdict == DamageVerdict::Refused) return Status::Failure(damage.Message);
+        if (damage.Verdict == DamageVerdict::Refused) {
+            outcome.PhotoRefused = true;
+            return Status::Failure(damage.Message);
+        }
         outcome.Damage = damage.Message;
         return Status::Success();
     };
@@ -145,6 +154,7 @@ PhotoJobOutcome RunPhotoJob(const PhotoJob& job, JobPhoto& photo, JobLenses& len
     }
     const SaveOutcome saved = RenderAndSave(save, control);
     outcome.Result = saved.Result;
+    outcome.PhotoRefused = outcome.PhotoRefused || saved.Refused;
     outcome.MetadataProblem = saved.MetadataProblem;
     outcome.Width = saved.Width;
     outcome.Height = saved.Height;

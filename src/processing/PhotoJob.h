@@ -75,6 +75,8 @@ public:
 
     bool Loaded() const { return Picture != nullptr && static_cast<bool>(*Picture); }
     const std::string& Error() const { return Failure; }
+    // The error is the file's own (LoadedPhoto::FileRefused).
+    bool FileRefused() const { return Refused; }
     const Bitmap& Image() const { return *Picture; }
     const CameraExif& Camera() const { return CameraTags; }
     PhotoStream* Stream() const { return Arriving; }
@@ -88,6 +90,7 @@ private:
     CameraExif CameraTags;
     DecodeComplaints Complaints;
     std::string Failure;
+    bool Refused = false;
     PhotoStream* Arriving = nullptr;
 };
 
@@ -117,6 +120,10 @@ private:
 
 struct PhotoJobOutcome {
     Status Result;                // not written: why, naming the file
+    // Not written because of the photo itself (unreadable, refused by the decoder, damaged
+    // beyond use): another try gives the same answer. False when writing it failed, memory
+    // ran out or the run was stopped, where another try may succeed.
+    bool PhotoRefused = false;
     std::string Damage;           // written from a damaged photo: DamagePolicy's sentence
     std::string MetadataProblem;  // written without the photo's metadata: why
     int Width = 0;                // of the written result

@@ -85,9 +85,10 @@ TEST_F(CliRun, EveryPictureShapeIsCorrectedOrRefusedWithAReason) {
             const std::string output = folder.File(name + "-" + crop + ".tif");
             Run({"--metadata", "off", "--crop", crop, photo, "-o", output});
             SCOPED_TRACE(name + " " + crop + ": " + printed);
-            ASSERT_TRUE(exitCode == 0 || exitCode == 1);
+            // A shape it cannot correct is the photo's own: refused, not worth retrying.
+            ASSERT_TRUE(exitCode == 0 || exitCode == cli::kExitPhotosRefused);
             EXPECT_EQ(fs::exists(output), exitCode == 0);
-            if (exitCode == 1) EXPECT_NE(printed.find("kelvaro-cli: /"), std::string::npos);  // names a file and why
+            if (exitCode != 0) EXPECT_NE(printed.find("kelvaro-cli: /"), std::string::npos);  // names a file and why
             EXPECT_EQ(printed.find("too thin") != std::string::npos, s.tooThin);
         }
     }
@@ -97,7 +98,7 @@ TEST_F(CliRun, EveryPictureShapeIsCorrectedOrRefusedWithAReason) {
     Photo("batch/b.jpg", 240, 160);
     Run({"--metadata", "off", "--crop", "auto", "--report", folder.File("batch.jsonl"), folder.File("batch"), "-o",
          folder.File("batch-out")});
-    EXPECT_EQ(exitCode, 1) << printed;
+    EXPECT_EQ(exitCode, cli::kExitPhotosRefused) << printed;
     EXPECT_TRUE(fs::exists(folder.File("batch-out/b.jpg")));
     const std::string report = ReadText(folder.File("batch.jsonl"));
     EXPECT_NE(report.find("b.jpg"), std::string::npos) << report;
@@ -145,7 +146,7 @@ TEST_F(CliRun, SmallPromisesOfTheCommandLine) {
 
     // Refused runs leave no folder of their own behind.
     Run({"--metadata", "off", photo, "-o", folder.File("sub/../a.jpg")});
-    EXPECT_EQ(exitCode, 1) << printed;
+    EXPECT_EQ(exitCode, cli::kExitPhotosRefused) << printed;
     EXPECT_FALSE(fs::exists(folder.File("sub")));
     Run({"--metadata", "off", "--report", photo, photo, Photo("b.jpg"), "-o", folder.File("new-folder")});
     EXPECT_EQ(exitCode, 2) << printed;

@@ -184,7 +184,7 @@ TEST_F(CliScale, RecursiveKeepsTheSubFolders) {
 
     // A result may never land on a photo of the run, sub-folders included.
     Run({"--metadata", "off", "--recursive", in, "-o", in});
-    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(exitCode, cli::kExitPhotosRefused);
     EXPECT_EQ(Tree(in).size(), 4u);
 }
 
@@ -262,7 +262,7 @@ TEST_F(CliScale, TheReportHasOneLinePerPhotoWithWhatWasUsed) {
     std::ofstream(folder.File("in/broken \"q\".jpg")) << "not a photo";
     Run({"--metadata", "off", "--lens", "4", "--focal", "15", "--report", folder.File("r.jsonl"), in, "-o",
          folder.File("out")});
-    EXPECT_EQ(exitCode, 1) << printed;
+    EXPECT_EQ(exitCode, cli::kExitPhotosRefused) << printed;
     const std::vector<std::string> lines = Lines(Bytes(folder.File("r.jsonl")));
     ASSERT_EQ(lines.size(), 3u);
     // Sorted input order: the broken photo's name sorts first.

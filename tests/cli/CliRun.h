@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestImages.h"
+#include "cli/CliOptions.h"
 #include "imageio/ImageSaver.h"
 #include "imageio/PhotoLoader.h"
 

@@ -56,6 +56,56 @@ TEST_F(CliRun, BadOptionsWriteNothingAndSaySo) {
     EXPECT_EQ(folder.Listing(), std::vector<std::string>{"photo.jpg"});
 }
 
+// What a scheduler acts on: 1 is worth another run, 4 is not (the same photos are
+// refused again), and when both happen 1 wins, so nothing retryable is left behind.
+TEST_F(CliRun, TheExitStatusSaysWhetherAnotherRunCanHelp) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder.Path() / "good");
+    fs::create_directories(folder.Path() / "broken");
+    fs::create_directories(folder.Path() / "blocked");
+    fs::create_directories(folder.Path() / "mixed");
+    fs::create_directories(folder.Path() / "empty");
+    fs::create_directories(folder.Path() / "clash/x");
+    fs::create_directories(folder.Path() / "clash/y");
+    Photo("good/a.jpg");
+    Photo("broken/a.jpg");
+    std::ofstream(folder.File("broken/b.jpg")) << "not a photo at all";
+    Photo("blocked/a.jpg");
+    Photo("mixed/a.jpg");
+    std::ofstream(folder.File("mixed/b.jpg")) << "not a photo at all";
+    Photo("clash/x/a.jpg");
+    Photo("clash/y/a.jpg");
+    std::ofstream(folder.File("empty/notes.txt")) << "no photo here";
+    std::ofstream(folder.File("a-file")) << "in the way";
+    // A folder where a result goes cannot be replaced by it: a write that fails.
+    fs::create_directories(folder.Path() / "out-blocked/a.jpg");
+    fs::create_directories(folder.Path() / "out-mixed/a.jpg");
+    struct Case {
+        const char* what;
+        std::vector<std::string> inputs;
+        std::string output;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"every result written", {"good"}, "out-good", cli::kExitSuccess},
+        {"a file that is not a photo", {"broken"}, "out-broken", cli::kExitPhotosRefused},
+        {"two photos of one name", {"clash/x/a.jpg", "clash/y/a.jpg"}, "out-clash", cli::kExitPhotosRefused},
+        {"a folder without photos", {"empty"}, "out-empty", cli::kExitPhotosRefused},
+        {"a result that cannot be published", {"blocked"}, "out-blocked", cli::kExitPhotoNotWritten},
+        {"both: the retryable one wins", {"mixed"}, "out-mixed", cli::kExitPhotoNotWritten},
+        {"an output folder that cannot be made", {"good", "broken"}, "a-file/out", cli::kExitPhotoNotWritten},
+        {"an output that is not a photo's name", {"good/a.jpg"}, "out.png", cli::kExitBadCommandLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--metadata", "off"};
+        for (const std::string& input : c.inputs) args.push_back(folder.File(input));
+        args.insert(args.end(), {"-o", folder.File(c.output)});
+        Run(args);
+        EXPECT_EQ(exitCode, c.exitCode) << printed;
+    }
+}
+
 TEST_F(CliRun, AFolderWithABrokenPhotoGoesOnWithTheOthers) {
     std::filesystem::create_directory(folder.Path() / "in");
     Photo("in/a.jpg");
@@ -63,7 +113,7 @@ TEST_F(CliRun, AFolderWithABrokenPhotoGoesOnWithTheOthers) {
     Photo("in/c.TIF", 200, 200, true);
     std::ofstream(folder.File("in/notes.txt")) << "ignored";
     Run({"--metadata", "off", folder.File("in"), "-o", folder.File("out")});
-    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(exitCode, cli::kExitPhotosRefused);
     EXPECT_NE(printed.find("b.jpg"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("a.jpg"), std::string::npos) << printed;
     std::vector<std::string> written;
@@ -78,7 +128,7 @@ TEST_F(CliRun, NeverOverwritesAPhoto) {
     const std::string jpg = Photo("photo.jpg");
     const auto before = test::ReadBytes(jpg);
     Run({folder.Path().string(), "-o", folder.Path().string()});  // results would land on the photos
-    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(exitCode, cli::kExitPhotosRefused);
     EXPECT_NE(printed.find("photo.jpg"), std::string::npos);
     EXPECT_EQ(test::ReadBytes(jpg), before);
 }

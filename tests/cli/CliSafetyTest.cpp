@@ -62,7 +62,7 @@ TEST_F(CliRun, NoPhotoOfTheRunIsEverOverwritten) {
         for (const std::string& input : c.inputs) args.push_back(folder.File(input));
         args.insert(args.end(), {"-o", folder.File(c.output)});
         Run(args);
-        EXPECT_EQ(exitCode, 1) << printed;
+        EXPECT_EQ(exitCode, cli::kExitPhotosRefused) << printed;
         EXPECT_NE(printed.find("X/a.jpg: its result would replace"), std::string::npos) << printed;
         EXPECT_EQ(test::ReadBytes(folder.File("X/a.jpg")), x);
         EXPECT_EQ(test::ReadBytes(folder.File("Y/a.jpg")), y);
@@ -96,9 +96,9 @@ TEST_F(CliRun, DamageIsSaidAndAnIncompletePictureIsRefused) {
     };
     const Case cases[] = {
         {"whole.jpg", true, 0, "", true},
-        {"cut.jpg", false, 1, "the picture is incomplete: decoding stopped", false},
+        {"cut.jpg", false, cli::kExitPhotosRefused, "the picture is incomplete: decoding stopped", false},
         {"junk.jpg", false, 0, "warning: ", true},
-        {"junk.jpg", true, 1, "the file is damaged (Corrupt JPEG data", false},
+        {"junk.jpg", true, cli::kExitPhotosRefused, "the file is damaged (Corrupt JPEG data", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.photo) + (c.strict ? " --strict" : ""));
@@ -268,7 +268,7 @@ TEST_F(CliRun, ControlCharactersInNamesReachTheTerminalAsText) {
     const std::string name = folder.File("clear\x1b[2Jscreen\x07.jpg");
     std::ofstream(name) << "not a photo";
     Run({"--metadata", "off", name, "-o", folder.File("out.jpg")});
-    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(exitCode, cli::kExitPhotosRefused);
     EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
     EXPECT_EQ(printed.find('\x07'), std::string::npos) << printed;
     EXPECT_NE(printed.find("clear\\x1B[2Jscreen\\x07.jpg"), std::string::npos) << printed;

@@ -226,13 +226,15 @@ TEST(LoadPhoto, HelperThatHangsCrashesOrSaysNothingBecomesTheError) {
     LoadOptions options;
     options.HelperPath = KELVARO_MISBEHAVING_HELPER;
     options.TimeLimit = std::chrono::milliseconds(300);
+    // A crash is the file's doing and comes again; a stall or a silent end may not.
     const struct {
         const char* name;
         const char* because;
+        bool fileRefused;
     } cases[] = {
-        {"stall.jpg", "took longer than"},
-        {"crash.jpg", "the decoder crashed on this file"},
-        {"silent.jpg", "stopped without an answer"},
+        {"stall.jpg", "took longer than", false},
+        {"crash.jpg", "the decoder crashed on this file", true},
+        {"silent.jpg", "stopped without an answer", false},
     };
     for (const auto& c : cases) {
         const std::string path = folder.File(c.name);
@@ -240,11 +242,27 @@ TEST(LoadPhoto, HelperThatHangsCrashesOrSaysNothingBecomesTheError) {
         const LoadedPhoto photo = LoadPhoto(path, options);
         EXPECT_FALSE(photo.Ok());
         EXPECT_NE(photo.Error.find(c.because), std::string::npos) << photo.Error;
+        EXPECT_EQ(photo.FileRefused, c.fileRefused) << c.name;
     }
     EXPECT_TRUE(NoChildProcessLeft());
 
     options.HelperPath = folder.File("no-such-helper");
-    EXPECT_NE(LoadPhoto(folder.File("crash.jpg"), options).Error.find("cannot start"), std::string::npos);
+    const LoadedPhoto unstarted = LoadPhoto(folder.File("crash.jpg"), options);
+    EXPECT_NE(unstarted.Error.find("cannot start"), std::string::npos);
+    EXPECT_FALSE(unstarted.FileRefused);
+}
+
+// What another try would refuse again: the name, the file, or the decoder's verdict on it.
+TEST(LoadPhoto, AFileThatCannotBeAPhotoIsRefusedForGood) {
+    ScratchFolder folder;
+    test::WriteBytes(folder.File("empty.jpg"), {});
+    test::WriteBytes(folder.File("text.jpg"), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'h', 'o', 't', 'o'});
+    std::filesystem::create_directory(folder.File("folder.jpg"));
+    for (const char* name : {"missing.jpg", "empty.jpg", "text.jpg", "folder.jpg"}) {
+        const LoadedPhoto photo = LoadPhoto(folder.File(name));
+        EXPECT_FALSE(photo.Ok()) << name;
+        EXPECT_TRUE(photo.FileRefused) << name << ": " << photo.Error;
+    }
 }
 
 TEST(LoadPhoto, PixelsLiveInSharedMemoryOwnedByTheBitmap) {

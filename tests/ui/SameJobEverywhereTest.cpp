@@ -186,7 +186,7 @@ private slots:
         QVERIFY(WriteJpg(PathOf("good.jpg"), 600, 400));
 
         const CliRun cli = RunCli({damaged, "-o", OutputOf("cli.jpg")});
-        QCOMPARE(cli.ExitCode, cut ? 1 : 0);
+        QCOMPARE(cli.ExitCode, cut ? 4 : 0);  // 4: refused for good, not worth a retry
         const qsizetype at = cli.Said.indexOf(damaged + sentence);
         QVERIFY2(at >= 0, qPrintable(cli.Said));
         const QString said = cli.Said.mid(at).trimmed();  // the sentence, from the photo's name on

@@ -71,8 +71,9 @@ int SendReplyWithExif(const DecodeReply& reply, const kelvaro::CameraExif& exif)
     return SendBytes(bytes, sizeof bytes);
 }
 
-int Refuse(DecodeReply& reply, const std::string& why) {
+int Refuse(DecodeReply& reply, const std::string& why, bool fileJudged = false) {
     reply.Succeeded = 0;
+    reply.FileJudged = fileJudged ? 1 : 0;
     CopyText(reply.Message, sizeof reply.Message, why);
     return SendReply(reply) == 0 ? 2 : 1;
 }
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
     kelvaro::DecodedPhoto photo = kelvaro::DecodePhotoFile(argv[2], memoryLimit);
     CopyText(reply.DecodedDepth, sizeof reply.DecodedDepth, photo.DecodedDepth);
     reply.Converted = photo.Converted ? 1 : 0;
-    if (!photo.Image) return Refuse(reply, photo.Error);
+    if (!photo.Image) return Refuse(reply, photo.Error, true);
 
     const kelvaro::ImageBuffer pixels = photo.Image.Pixels();
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.Pitch);
