@@ -34,6 +34,7 @@ PhotoCorrector::PhotoCorrector(const CliOptions& options, int renderThreads, std
     : Options(options),
       RenderThreads(renderThreads),
       Exiftool(std::move(exiftool)),
+      Metadata(Exiftool),
       LensIds(lensIds),
       SyncEachFile(syncEachFile) {
     // The options' own lens resolved once: photos that name nothing keep it.
@@ -114,6 +115,7 @@ CorrectionReport PhotoCorrector::Correct(const FileTask& task, const std::functi
     }
     PhotoJob job = JobFor(task, loaded.Image.Pixels().BytesPerPixel == kBytesPerPixel16);
     job.ShowProgress = static_cast<bool>(onProgress);
+    job.Metadata = &Metadata;
     JobPhoto photo(stream);
     RenderControl control;
     control.Progress = onProgress;

@@ -8,6 +8,7 @@
 
 #include "cli/CliOptions.h"
 #include "imageio/LensIdReader.h"
+#include "imageio/MetadataCopy.h"
 #include "imageio/Status.h"
 #include "processing/PhotoJob.h"
 
@@ -58,6 +59,9 @@ private:
     const CliOptions& Options;
     int RenderThreads;
     std::string Exiftool;
+    // This worker's ExifTool for the metadata of all its photos: one Perl start-up per
+    // worker instead of one per photo.
+    MetadataSession Metadata;
     LensIdReader* LensIds;
     bool SyncEachFile;
     JobLenses Lenses;

@@ -119,7 +119,9 @@ Status PublishWithMetadata(AtomicFileWrite& file, const std::string& path, const
     AtomicFileWrite withMetadata(path);
     withMetadata.SetSyncOnCommit(file.SyncOnCommit());
     Status copied = withMetadata.Begin();
-    if (copied.Ok()) copied = CopyMetadataBeforePublishing(metadata.ExifTool, metadata.PhotoPath, file, withMetadata);
+    if (copied.Ok())
+        copied = metadata.Session ? metadata.Session->Copy(metadata.PhotoPath, file, withMetadata)
+                                  : CopyMetadataBeforePublishing(metadata.ExifTool, metadata.PhotoPath, file, withMetadata);
     if (copied.Ok()) copied = withMetadata.Finish();
     if (copied.Ok()) return withMetadata.Commit();
     withMetadata.Discard();

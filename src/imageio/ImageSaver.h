@@ -26,9 +26,13 @@ int SaveFlagsFor(const std::string& path, int jpegQuality, bool tiffLzw);
 Status SaveImage(Bitmap& image, const std::string& path, int flags);
 
 // The photo whose EXIF, IPTC, XMP and ICC profile a result takes on.
+class MetadataSession;
+
 struct MetadataSource {
     std::string PhotoPath;
     std::string ExifTool;  // FindExifTool() (MetadataCopy.h); empty: the copy fails
+    // The ExifTool a worker keeps running for its photos; none: one ExifTool for this copy.
+    MetadataSession* Session = nullptr;
 };
 
 // SaveImage, with the photo's metadata copied into the file before it is published, so

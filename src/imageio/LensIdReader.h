@@ -4,13 +4,12 @@
 // every question of a run, so a question costs milliseconds instead of a Perl start-up.
 // The process starts with the first question; a photo that needs none starts nothing.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <mutex>
 #include <string>
 
 #include "imageio/MetadataCopy.h"
+#include "imageio/StayOpenExifTool.h"
 
 namespace kelvaro {
 
@@ -29,17 +28,10 @@ public:
     bool Started() const;
 
 private:
-    bool StartLocked();
-    void StopLocked();
-
-    std::string Exiftool;
+    mutable std::mutex Mutex;  // guards the tool
+    StayOpenExifTool Tool;
     std::chrono::milliseconds AnswerTime;
-    mutable std::mutex Mutex;
-    pid_t Child = -1;
-    int ToTool = -1;
-    int FromTool = -1;
     bool Broken = false;
-    unsigned Questions = 0;
 };
 
 // The text of a string field of the first object of ExifTool's JSON answer

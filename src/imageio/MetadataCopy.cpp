@@ -17,6 +17,7 @@
 #include "imageio/AtomicFileWrite.h"
 #include "imageio/ChildProcess.h"
 #include "imageio/ProgramLocation.h"
+#include "imageio/StayOpenExifTool.h"
 
 namespace kelvaro {
 
@@ -111,9 +112,88 @@ std::vector<std::string> MetadataRewriteArguments(const std::string& source) {
     return arguments;
 }
 
+namespace {
+
+constexpr auto kLongestCopy = std::chrono::seconds(120);
+const std::string kStatusMark = "{kelvaro-copy-status ";
+
+std::string NotCopiedTo(const AtomicFileWrite& encoded) { return "Metadata not copied to " + encoded.TargetPath() + ": "; }
+
+// What ExifTool said, its exit status and what it wrote, judged alike for both ways of running it.
+Status Judged(const AtomicFileWrite& encoded, const AtomicFileWrite& result, bool succeeded,
+              const std::string& failure, const std::string& said) {
+    const std::string notCopied = NotCopiedTo(encoded);
+    if (!succeeded) return Status::Failure(notCopied + (said.empty() ? failure : said));
+    struct stat written {};
+    if (fstat(result.Descriptor(), &written) != 0 || written.st_size == 0) {
+        return Status::Failure(notCopied + "exiftool wrote nothing" +
+                               (said.empty() ? std::string() : " (" + said + ")"));
+    }
+    return Status::Success();
+}
+
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+MetadataSession::MetadataSession(std::string exiftool)
+    : Exiftool(std::move(exiftool)), Complaints(memfd_create("kelvaro-exiftool-errors", MFD_CLOEXEC)) {
+    if (Complaints >= 0) Tool = std::make_unique<StayOpenExifTool>(Exiftool, Complaints);
+}
+
+MetadataSession::~MetadataSession() {
+    Tool.reset();
+    if (Complaints >= 0) close(Complaints);
+}
+
+Status MetadataSession::Copy(const std::string& source, const AtomicFileWrite& encoded, AtomicFileWrite& result) {
+    if (Exiftool.empty() || !Tool) return CopyMetadataBeforePublishing(Exiftool, source, encoded, result);
+    // The tool reads the unnamed file through this process's descriptor, as a separate
+    // one reads it through its own descriptor 3.
+    std::vector<std::string> arguments = CopiedTagsArguments(source);
+    PlainSourceName plainSource(arguments[1]);
+    arguments[1] = plainSource.Path();
+    if (!ExifToolCanTake(arguments[1])) return CopyMetadataBeforePublishing(Exiftool, source, encoded, result);
+    arguments.insert(arguments.end(), {"-o", "-",
+                                       "/proc/" + std::to_string(getpid()) + "/fd/" +
+                                           std::to_string(encoded.Descriptor()),
+                                       "-echo4", kStatusMark + "${status}}"});
+    // Its complaints of this copy alone: the descriptor's offset is shared with it.
+    ftruncate(Complaints, 0);
+    lseek(Complaints, 0, SEEK_SET);
+    const int output = result.Descriptor();
+    const bool answered = Tool->Run(arguments, std::chrono::steady_clock::now() + kLongestCopy,
+                                    [output](const char* bytes, std::size_t size) { return WriteAll(output, bytes, size); });
+    if (!answered) {
+        // Whatever came of this copy goes; a separate ExifTool does it again.
+        if (ftruncate(output, 0) != 0 || lseek(output, 0, SEEK_SET) != 0)
+            return Status::Failure(NotCopiedTo(encoded) + std::strerror(errno));
+        return CopyMetadataBeforePublishing(Exiftool, source, encoded, result);
+    }
+    lseek(Complaints, 0, SEEK_SET);
+    std::string said = ReadAll(Complaints, 4096);
+    int status = -1;
+    if (const auto mark = said.rfind(kStatusMark); mark != std::string::npos) {
+        status = std::atoi(said.c_str() + mark + kStatusMark.size());
+        said.erase(mark);
+    }
+    said = Trimmed(said);
+    if (said.size() > 2048) said.resize(2048);
+    return Judged(encoded, result, status == 0, "exiftool ended with status " + std::to_string(status), said);
+}
+
 Status CopyMetadataBeforePublishing(const std::string& exiftool, const std::string& source,
                                     const AtomicFileWrite& encoded, AtomicFileWrite& result) {
-    const std::string notCopied = "Metadata not copied to " + encoded.TargetPath() + ": ";
+    const std::string notCopied = NotCopiedTo(encoded);
     if (exiftool.empty())
         return Status::Failure(notCopied + "exiftool was found neither beside the program nor on the PATH");
     std::vector<std::string> arguments = MetadataRewriteArguments(source);
@@ -133,22 +213,13 @@ Status CopyMetadataBeforePublishing(const std::string& exiftool, const std::stri
         close(complaints);
         return Status::Failure(notCopied + startError);
     }
-    constexpr auto kLongestCopy = std::chrono::seconds(120);
     const std::optional<ExitStatus> ended = WaitForExitUntil(child, std::chrono::steady_clock::now() + kLongestCopy);
     const ExitStatus status = ended ? *ended : KillAndCollect(child);
     lseek(complaints, 0, SEEK_SET);
     const std::string said = Trimmed(ReadAll(complaints, 2048));
     close(complaints);
     if (!ended) return Status::Failure(notCopied + "exiftool took longer than 120 s and was stopped");
-    if (!status.Succeeded()) {
-        return Status::Failure(notCopied + (said.empty() ? "exiftool ended with " + status.Describe() : said));
-    }
-    struct stat written {};
-    if (fstat(result.Descriptor(), &written) != 0 || written.st_size == 0) {
-        return Status::Failure(notCopied + "exiftool wrote nothing" +
-                               (said.empty() ? std::string() : " (" + said + ")"));
-    }
-    return Status::Success();
+    return Judged(encoded, result, status.Succeeded(), "exiftool ended with " + status.Describe(), said);
 }
 
 }  // namespace kelvaro

@@ -3,6 +3,7 @@
 // the result is published. The tool is started directly with an argument list (no
 // shell) and waited for.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,27 @@ std::vector<std::string> MetadataRewriteArguments(const std::string& source);
 // failure, `encoded` without metadata. The error says why, naming `encoded`'s target.
 Status CopyMetadataBeforePublishing(const std::string& exiftool, const std::string& source,
                                     const AtomicFileWrite& encoded, AtomicFileWrite& result);
+
+class StayOpenExifTool;
+
+// The same copy through one ExifTool kept running for a run's photos (-stay_open), which
+// saves its start-up (about 0.6 s of Perl) on every photo after the first; the copied
+// file is byte for byte the one a separate ExifTool writes. One copy at a time: one
+// session per worker. A tool that went away or does not answer is replaced, and the
+// photo at hand is copied by a separate ExifTool, so a copy is never worse off.
+class MetadataSession {
+public:
+    explicit MetadataSession(std::string exiftool);
+    ~MetadataSession();
+    MetadataSession(const MetadataSession&) = delete;
+    MetadataSession& operator=(const MetadataSession&) = delete;
+
+    Status Copy(const std::string& source, const AtomicFileWrite& encoded, AtomicFileWrite& result);
+
+private:
+    std::string Exiftool;
+    int Complaints = -1;  // its standard error, read after each copy
+    std::unique_ptr<StayOpenExifTool> Tool;
+};
 
 }  // namespace kelvaro

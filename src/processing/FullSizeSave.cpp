@@ -97,7 +97,7 @@ SaveOutcome RenderIntoFile(const PreparedLens& lens, const RenderControl& contro
     }
     outcome.Result = file.Finish();  // reports a write error the encoder ran into
     if (!outcome.Result.Ok()) return outcome;
-    outcome.Result = job.CopyMetadata ? PublishWithMetadata(file, job.OutputPath, {job.PhotoPath, job.ExifTool},
+    outcome.Result = job.CopyMetadata ? PublishWithMetadata(file, job.OutputPath, {job.PhotoPath, job.ExifTool, job.Metadata},
                                                             outcome.MetadataProblem)
                                       : file.Commit();
     outcome.Width = c.Right - c.Left;
@@ -150,7 +150,7 @@ SaveOutcome RenderWholeImage(const PreparedLens& lens, const RenderControl& cont
     }
     const int flags = job.Format.Tiff ? TiffSaveFlags(job.Format.Lzw) : JpegSaveFlags(job.Format.Quality);
     if (job.CopyMetadata) {
-        outcome.Result = SaveImageWithMetadata(output, job.OutputPath, flags, {job.PhotoPath, job.ExifTool},
+        outcome.Result = SaveImageWithMetadata(output, job.OutputPath, flags, {job.PhotoPath, job.ExifTool, job.Metadata},
                                                outcome.MetadataProblem);
     } else {
         outcome.Result = SaveImage(output, job.OutputPath, flags);

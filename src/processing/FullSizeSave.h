@@ -18,6 +18,8 @@
 
 namespace kelvaro {
 
+class MetadataSession;
+
 struct OutputFormat {
     bool Tiff = false;        // else JPG
     bool SixteenBit = false;  // TIFF only: 16 bits per channel
@@ -62,6 +64,7 @@ struct FullSizeJob {
     // published, with this ExifTool (FindExifTool()); see SaveImageWithMetadata.
     bool CopyMetadata = false;
     std::string ExifTool;
+    MetadataSession* Metadata = nullptr;  // the worker's running ExifTool (ImageSaver.h)
     // The photo's rows are still being decoded (RenderRequest::Arriving).
     ArrivingRows* Arriving = nullptr;
     // Asked once the result is encoded, before it is published: a failure (the

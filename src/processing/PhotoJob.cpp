@@ -146,6 +146,7 @@ PhotoJobOutcome RunPhotoJob(const PhotoJob& job, JobPhoto& photo, JobLenses& len
     save.SyncToDisk = job.SyncToDisk;
     save.CopyMetadata = job.CopyMetadata;
     save.ExifTool = job.ExifTool;
+    save.Metadata = job.Metadata;
     save.Values = outcome.Used;
     save.Lens = lens;
     if (PhotoStream* stream = photo.Stream()) {

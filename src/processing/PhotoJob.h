@@ -56,7 +56,8 @@ struct PhotoJob {
     bool Strict = false;
     bool CopyMetadata = false;
     std::string ExifTool;
-    bool SyncToDisk = true;  // FullSizeJob::SyncToDisk
+    MetadataSession* Metadata = nullptr;  // FullSizeJob::Metadata
+    bool SyncToDisk = true;               // FullSizeJob::SyncToDisk
     int Threads = 0;         // 0: every core
     bool Exact = false;
     bool ShowProgress = false;
