@@ -177,6 +177,37 @@ TEST_F(CliRun, NoMoreExifToolsAtOnceThanJobs) {
     EXPECT_LE(most, 2);
 }
 
+// ExifTool's start-up (Perl loading its modules) costs more than correcting a small
+// photo: a worker starts one ExifTool for all its photos, not one per photo.
+TEST_F(CliRun, AWorkerStartsOneExifToolForAllItsPhotos) {
+    if (FindExifTool().empty()) GTEST_SKIP() << "exiftool is not installed";
+    fs::create_directories(folder.Path() / "in");
+    fs::create_directories(folder.Path() / "tools");
+    for (int i = 0; i < 6; ++i) Photo("in/" + std::to_string(i) + ".jpg", 64, 48);
+    const std::string log = folder.File("starts.log");
+    std::ofstream(folder.File("tools/exiftool")) << "#!/bin/sh\necho \"$1\" >> '" << log << "'\nexec '"
+                                                 << FindExifTool() << "' \"$@\"\n";
+    fs::permissions(folder.File("tools/exiftool"), fs::perms::owner_all);
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    for (const int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        fs::remove(log);
+        fs::remove_all(folder.Path() / "out");
+        setenv("PATH", (folder.File("tools") + ":" + path).c_str(), 1);
+        Run({"--jobs", std::to_string(jobs), folder.File("in"), "-o", folder.File("out")});
+        setenv("PATH", path.c_str(), 1);
+        EXPECT_EQ(exitCode, 0) << printed;
+        std::ifstream starts(log);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(starts, line);) lines.push_back(line);
+        EXPECT_EQ(lines, std::vector<std::string>(jobs, "-stay_open"));
+        for (int i = 0; i < 6; ++i) {
+            const std::string result = folder.File("out/" + std::to_string(i) + ".jpg");
+            EXPECT_EQ(test::ExifToolTags(result, {"ExifImageWidth"})[0], "64") << result;
+        }
+    }
+}
+
 TEST_F(CliRun, AFullDiskGivesOneClearErrorAndNoLibraryChatter) {
     const std::string photo = Photo("photo.jpg", 400, 300);
     // Room for the decoded pixels (3 bytes each, in shared memory, which counts too), not

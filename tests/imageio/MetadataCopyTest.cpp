@@ -83,11 +83,11 @@ protected:
 
     // A result of the given size written with `source`'s metadata; what went wrong with the copy, or empty.
     std::string SaveResult(const std::string& source, const std::string& name, int width = 64, int height = 48,
-                           const std::string& exiftool = FindExifTool()) {
+                           const std::string& exiftool = FindExifTool(), MetadataSession* session = nullptr) {
         Bitmap result = test::MakePattern24(width, height);
         const int flags = name.ends_with(".tif") ? TiffSaveFlags(true) : JpegSaveFlags(90);
         std::string problem;
-        const Status saved = SaveImageWithMetadata(result, name, flags, {source, exiftool}, problem);
+        const Status saved = SaveImageWithMetadata(result, name, flags, {source, exiftool, session}, problem);
         EXPECT_TRUE(saved.Ok()) << saved.Error;
         return problem;
     }
@@ -181,6 +181,48 @@ TEST_F(MetadataCopy, FailuresAreReportedNotHidden) {
         EXPECT_EQ(Tag("result.jpg", "Make"), "-");
     }
     EXPECT_TRUE(waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD) << "every ended exiftool is collected";
+}
+
+// A worker's running ExifTool must write what one ExifTool per copy writes, byte for
+// byte, whatever the names, and say the same when a copy fails.
+TEST_F(MetadataCopy, OneRunningExifToolWritesWhatOneExifToolPerCopyWrites) {
+    const struct {
+        std::string source;
+        std::string result;
+    } cases[] = {
+        {"photo.jpg", "photo_kv.jpg"},        {"my photo.jpg", "my photo_kv.tif"},
+        {"-dash.jpg", "-dash_kv.jpg"},        {"50% %f $HOME @x.jpg", "50% %f $x @y.jpg"},
+        {"#hash.jpg", " blank first.tif"},    {"line\nbreak.jpg", "line\nbreak.tif"},
+        {"line\nand $ @.jpg", "plain.jpg"},  // a name the running tool cannot be given
+        {"no such photo.jpg", "missing.jpg"},
+    };
+    MetadataSession session(FindExifTool());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        if (c.source != "no such photo.jpg") MakeSource(c.source);
+        const std::string one = SaveResult(c.source, "one-" + c.result);
+        const std::string running = SaveResult(c.source, c.result, 64, 48, FindExifTool(), &session);
+        std::string expected = one;
+        if (const auto at = expected.find("one-"); at != std::string::npos) expected.erase(at, 4);
+        EXPECT_EQ(running, expected);
+        EXPECT_EQ(test::ReadBytes(folder_.File(c.result)), test::ReadBytes(folder_.File("one-" + c.result)));
+    }
+}
+
+// A tool that will not stay open leaves the copy to a separate ExifTool, and the photo
+// gets its metadata all the same.
+TEST_F(MetadataCopy, ATroubledRunningExifToolLeavesTheCopyToASeparateOne) {
+    const std::string wrapper = folder_.File("exiftool-that-will-not-stay");
+    const std::string script =
+        "#!/bin/sh\n[ \"$1\" = -stay_open ] && exit 1\nexec '" + FindExifTool() + "' \"$@\"\n";
+    test::WriteBytes(wrapper, std::vector<char>(script.begin(), script.end()));
+    std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
+    MakeSource("photo.jpg");
+    MetadataSession session(wrapper);
+    for (const char* result : {"first.jpg", "second.jpg"}) {
+        EXPECT_EQ(SaveResult("photo.jpg", result, 64, 48, wrapper, &session), "") << result;
+        EXPECT_EQ(Tag(result, "Make"), "KelvaroCam") << result;
+    }
 }
 
 }  // namespace
