@@ -159,7 +159,11 @@ Many photos:
   --skip-existing          leave results that already exist (they are always complete)
   --shard K/N              only the K-th of every N photos of the sorted input list (1 <= K <= N)
   --report FILE            append one JSON line per photo: input, output, lens, camera,
-                           focal, detected, width, height, seconds, error
+                           focal, detected, width, height, seconds, skipped, error, status
+                           (written, skipped, refused, failed), schema, time, host, shard
+  --summarize REPORT...    fold reports of any runs (reruns, shards) into one final line
+                           per photo on standard output, the counts on standard error;
+                           the exit status as a run's (1 failed, 4 refused)
 Exit status:
   0  every result written (damaged photos written anyway are named on standard error)
   1  at least one result not written for a reason another run may not meet (a write
@@ -268,6 +272,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             o.SkipExisting = true;
             continue;
         }
+        if (a == "--summarize") {
+            o.Summarize = true;
+            continue;
+        }
 
         // Every other option takes a value, as "--name value" or "--name=value".
         std::string name = a, value;
@@ -358,6 +366,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     }
 
     if (o.Help || o.Version || o.ListLenses || o.ListCameras || o.ListPresets || !o.SavePreset.empty()) return result;
+    if (o.Summarize) return o.Inputs.empty() ? fail("--summarize needs the reports to read") : result;
     if (o.Inputs.empty() && o.From.empty()) return fail("no photo given (see --help)");
     if (o.Output.empty()) return fail("no output given: add -o OUTPUT");
     return result;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace kelvaro::cli {
 
@@ -69,20 +70,47 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
-}  // namespace
-
-std::string ReportJson(const ReportLine& l) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", l.Seconds);
-    return "{\"input\":" + Quoted(l.Input) + ",\"output\":" + Quoted(l.Output) + ",\"lens\":" + std::to_string(l.Lens) +
-           ",\"camera\":" + std::to_string(l.Camera) + ",\"focal\":" + std::to_string(l.Focal) +
-           ",\"detected\":" + (l.Detected ? "true" : "false") + ",\"width\":" + std::to_string(l.Width) +
-           ",\"height\":" + std::to_string(l.Height) + ",\"seconds\":" + seconds +
-           ",\"skipped\":" + (l.Skipped ? "true" : "false") +
-           ",\"error\":" + (l.Error.empty() ? std::string("null") : Quoted(l.Error)) + "}\n";
+std::string StatusName(PhotoStatus status) {
+    switch (status) {
+    case PhotoStatus::Written: return "written";
+    case PhotoStatus::Skipped: return "skipped";
+    case PhotoStatus::Refused: return "refused";
+    case PhotoStatus::Failed: return "failed";
+    }
+    return "failed";
 }
 
-RunReport::RunReport(const std::string& path) : Path(path) {
+std::string NumberOrNull(int value, bool known) { return known ? std::to_string(value) : "null"; }
+
+std::string UtcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+}  // namespace
+
+std::string ReportJson(const ReportLine& l, const ReportContext& context, const std::string& endedAt) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", l.Seconds);
+    const bool there = l.Status == PhotoStatus::Written || l.Status == PhotoStatus::Skipped;
+    // A skipped photo's result was made by an earlier run, with what that run chose.
+    const bool corrected = l.Status == PhotoStatus::Written || l.Status == PhotoStatus::Failed;
+    return "{\"input\":" + Quoted(l.Input) + ",\"output\":" + (there ? Quoted(l.Output) : "null") +
+           ",\"lens\":" + NumberOrNull(l.Lens, corrected) + ",\"camera\":" + NumberOrNull(l.Camera, corrected) +
+           ",\"focal\":" + NumberOrNull(l.Focal, corrected) + ",\"detected\":" + (l.Detected ? "true" : "false") +
+           ",\"width\":" + NumberOrNull(l.Width, l.Width > 0) + ",\"height\":" + NumberOrNull(l.Height, l.Height > 0) +
+           ",\"seconds\":" + seconds + ",\"skipped\":" + (l.Status == PhotoStatus::Skipped ? "true" : "false") +
+           ",\"error\":" + (l.Error.empty() ? std::string("null") : Quoted(l.Error)) + ",\"status\":\"" +
+           StatusName(l.Status) + "\",\"schema\":" + std::to_string(kReportSchema) + ",\"time\":\"" + endedAt +
+           "\",\"host\":" + Quoted(context.Host) +
+           ",\"shard\":" + (context.Shard.empty() ? std::string("null") : Quoted(context.Shard)) + "}\n";
+}
+
+RunReport::RunReport(const std::string& path, ReportContext context) : Path(path), Context(std::move(context)) {
     if (path.empty()) return;
     // Not blocking: a FIFO nobody reads would otherwise hold the run before its first photo.
     Descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
@@ -106,7 +134,7 @@ RunReport::~RunReport() {
 
 void RunReport::Add(const ReportLine& line) {
     if (Descriptor < 0) return;
-    const std::string text = ReportJson(line);
+    const std::string text = ReportJson(line, Context, UtcNow());
     std::lock_guard<std::mutex> lock(Mutex);
     ssize_t written;
     do written = ::write(Descriptor, text.data(), text.size());

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <unordered_map>
 
 #include "processing/FullSizeSave.h"
 #include "processing/OutputPlan.h"
@@ -62,7 +63,7 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
     for (const std::string& input : givenInputs) {
         // A path is a C string: one holding a NUL would be read and named by different parts.
         if (input.find('\0') != std::string::npos) {
-            plan.Refused.push_back("an input holds a NUL character and names no file; it is left out");
+            plan.Refused.push_back({{}, "an input holds a NUL character and names no file; it is left out"});
             continue;
         }
         if (given.insert(FileIdentity(input)).second) inputs.push_back(input);
@@ -131,7 +132,8 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
     for (const FoundPhoto& photo : photos)
         wanted.push_back({photo.Path, (fs::path(output) / photo.PlaceBelowOutput).string()});
     OutputPlan checked = PlanOutputs(wanted);
-    for (std::string& refusal : checked.Refusals) plan.Refused.push_back(std::move(refusal));
+    for (std::size_t i = 0; i < checked.Refusals.size(); ++i)
+        plan.Refused.push_back({checked.RefusedInputs[i], std::move(checked.Refusals[i])});
     for (const PlannedWrite& write : checked.Writes) plan.Tasks.push_back({write.Input, write.Output});
     if (plan.Tasks.empty() && plan.Refused.empty() && plan.Unlisted.empty()) plan.Error = "no JPG or TIFF photo found in the input";
     return plan;
@@ -143,6 +145,16 @@ void KeepShard(TaskPlan& plan, int shard, int shards) {
     for (size_t i = 0; i < plan.Tasks.size(); ++i)
         if (static_cast<int>(i % shards) == shard - 1) kept.push_back(std::move(plan.Tasks[i]));
     plan.Tasks = std::move(kept);
+    if (plan.Refused.empty()) return;
+    std::unordered_map<std::string, std::size_t> places;
+    for (std::size_t i = 0; i < plan.Photos.size(); ++i) places.emplace(plan.Photos[i], i);
+    std::vector<TaskPlan::Refusal> refused;
+    for (TaskPlan::Refusal& refusal : plan.Refused) {
+        const auto at = places.find(refusal.Photo);
+        const std::size_t place = at == places.end() ? 0 : at->second;
+        if (static_cast<int>(place % shards) == shard - 1) refused.push_back(std::move(refusal));
+    }
+    plan.Refused = std::move(refused);
 }
 
 }  // namespace kelvaro::cli

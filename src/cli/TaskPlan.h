@@ -16,9 +16,13 @@ enum class PlanFailure { BadOutput, NoPhotos, OutputFolder };
 
 struct TaskPlan {
     std::vector<FileTask> Tasks;
-    // One line per input that cannot be written, naming it: refused by a rule of the
-    // run, so another run refuses it too.
-    std::vector<std::string> Refused;
+    // An input that cannot be written, refused by a rule of the run, so another run
+    // refuses it too: the photo (empty when the input names none) and why, naming it.
+    struct Refusal {
+        std::string Photo;
+        std::string Reason;
+    };
+    std::vector<Refusal> Refused;
     // One line per folder that could not be listed: another try may see its photos.
     std::vector<std::string> Unlisted;
     std::string Error;  // nothing can be done at all
@@ -35,7 +39,9 @@ struct TaskPlan {
 TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& output, CreatedFolders& folders,
                    bool recursive = false, bool toFolder = false);
 
-// Keeps the tasks whose index modulo `shards` is `shard` - 1.
+// Keeps the tasks whose index modulo `shards` is `shard` - 1, and the refusals of the
+// photos whose place in the sorted list of every photo is; so the shards of a run report
+// each refused photo once between them (refusals naming no photo go with the first).
 void KeepShard(TaskPlan& plan, int shard, int shards);
 
 bool IsPhotoName(const std::string& path);

@@ -21,11 +21,13 @@
 #include "cli/JobLimit.h"
 #include "cli/PhotoCorrector.h"
 #include "cli/PresetOptions.h"
+#include "cli/ReportSummary.h"
 #include "cli/RunReport.h"
 #include "cli/TaskPlan.h"
 #include "cli/TerminalText.h"
 #include "engine/EngineSetup.h"
 #include "imageio/AtomicFileWrite.h"
+#include "imageio/DeclaredSizeGuard.h"
 #include "imageio/InterruptCleanup.h"
 #include "imageio/MetadataCopy.h"
 #include "engine/LensPreparation.h"
@@ -91,6 +93,20 @@ private:
     std::mutex Mutex;
 };
 
+int SummarizeCommand(const std::vector<std::string>& reports) {
+    const ReportSummary summary = SummarizeReports(reports);
+    if (!summary.Error.empty()) {
+        std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(summary.Error).c_str());
+        return kExitBadCommandLine;
+    }
+    for (const std::string& line : summary.Final) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    if (summary.NotUnderstood > 0)
+        std::fprintf(stderr, "kelvaro-cli: %d lines are no report line and were left out\n", summary.NotUnderstood);
+    std::fprintf(stderr, "kelvaro-cli: %s\n", SummaryCounts(summary).c_str());
+    return RunExitStatus(summary.Failed, summary.Refused, 0);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -114,6 +130,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (options.ListPresets) return ListPresetsCommand();
+    if (options.Summarize) return SummarizeCommand(options.Inputs);
     if (!options.SavePreset.empty()) return SavePresetCommand(options);
     if (!options.From.empty()) {
         const ListSeparator separator = options.FromNulSeparated ? ListSeparator::Nul : ListSeparator::Line;
@@ -165,11 +182,23 @@ int main(int argc, char* argv[]) {
             RemoveStaleTemporaries(folder);
         }
     }
-    RunReport runReport(options.Report);
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    RunReport runReport(options.Report,
+                        {host, options.Shards > 1 ? std::to_string(options.Shard) + "/" + std::to_string(options.Shards)
+                                                  : std::string()});
     if (!runReport.Error().empty()) return failBeforeWork(runReport.Error(), kExitBadCommandLine);
 
     ProgressLine progress(static_cast<int>(plan.Tasks.size()));
-    for (const std::string& refused : plan.Refused) progress.Line("kelvaro-cli: " + refused);
+    for (const TaskPlan::Refusal& refusal : plan.Refused) {
+        progress.Line("kelvaro-cli: " + refusal.Reason);
+        if (refusal.Photo.empty()) continue;
+        ReportLine line;
+        line.Input = refusal.Photo;
+        line.Status = PhotoStatus::Refused;
+        line.Error = refusal.Reason;
+        runReport.Add(line);
+    }
     for (const std::string& unlisted : plan.Unlisted) progress.Line("kelvaro-cli: " + unlisted);
 
     const std::string exiftool = options.Metadata ? FindExifTool() : std::string();
@@ -218,7 +247,12 @@ int main(int argc, char* argv[]) {
             // Results are published whole, so one that exists is complete.
             if (options.SkipExisting && std::filesystem::exists(task.Output, ec)) {
                 ++done;
-                line.Skipped = true;
+                line.Status = PhotoStatus::Skipped;
+                // What is there: its size, read from its header.
+                if (const std::optional<DeclaredPicture> there = ReadDeclaredPicture(task.Output)) {
+                    line.Width = static_cast<int>(there->Width);
+                    line.Height = static_cast<int>(there->Height);
+                }
                 runReport.Add(line);
                 continue;
             }
@@ -239,6 +273,7 @@ int main(int argc, char* argv[]) {
             line.Height = report.Height;
             line.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             line.Error = report.Result.Error;
+            if (!report.Result.Ok()) line.Status = report.PhotoRefused ? PhotoStatus::Refused : PhotoStatus::Failed;
             runReport.Add(line);
             if (!report.Result.Ok()) {
                 ++(report.PhotoRefused ? refused : failed);

@@ -90,10 +90,12 @@ OutputPlan PlanOutputs(const std::vector<PlannedWrite>& wanted, const std::vecto
             (target.Exists && photo.Exists && target.Device == photo.Device && target.Inode == photo.Inode) ||
             target.Name == photo.Name;
         if (ownPhoto) {
+            plan.RefusedInputs.push_back(write.Input);
             plan.Refusals.push_back(write.Input + ": its result would replace the photo itself");
             continue;
         }
         if (const std::string* input = inputs.Find(target)) {
+            plan.RefusedInputs.push_back(write.Input);
             plan.Refusals.push_back(write.Input + ": its result would replace " + *input +
                                     ", a photo of this run; nothing is written to " + write.Output);
             continue;
@@ -105,6 +107,7 @@ OutputPlan PlanOutputs(const std::vector<PlannedWrite>& wanted, const std::vecto
                 first = &it->second;
         }
         if (first != nullptr) {
+            plan.RefusedInputs.push_back(write.Input);
             plan.Refusals.push_back(write.Input + ": same name as " + *first + ", whose result goes to " +
                                     write.Output);
             continue;

@@ -22,6 +22,7 @@ struct PlannedWrite {
 struct OutputPlan {
     std::vector<PlannedWrite> Writes;   // safe to carry out, in the order asked
     std::vector<std::string> Refusals;  // one sentence per refused write, naming the photo
+    std::vector<std::string> RefusedInputs;  // the photo of each refusal, in the same order
 };
 
 // `wanted` in the order the run would carry them out; every Input of it counts as an input

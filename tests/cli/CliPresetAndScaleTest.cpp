@@ -267,14 +267,90 @@ TEST_F(CliScale, TheReportHasOneLinePerPhotoWithWhatWasUsed) {
     ASSERT_EQ(lines.size(), 3u);
     // Sorted input order: the broken photo's name sorts first.
     EXPECT_NE(lines[0].find("broken \\\"q\\\".jpg\""), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("\"width\":0"), std::string::npos) << lines[0];
+    for (const char* field : {"\"output\":null,", "\"lens\":null,", "\"width\":null,", "\"status\":\"refused\","})
+        EXPECT_NE(lines[0].find(field), std::string::npos) << field << " in " << lines[0];
     EXPECT_EQ(lines[0].find("\"error\":null"), std::string::npos) << lines[0];
     const std::string expected =
         "{\"input\":\"" + in + "/p00.jpg\",\"output\":\"" + folder.File("out") + "/p00.jpg\",\"lens\":4,\"camera\":";
     EXPECT_EQ(lines[1].rfind(expected, 0), 0u) << lines[1];
     for (const char* field : {"\"focal\":15,", "\"detected\":false,", "\"width\":300,", "\"height\":200,",
-                              "\"seconds\":", "\"skipped\":false,", "\"error\":null}"})
+                              "\"seconds\":", "\"skipped\":false,", "\"error\":null,", "\"status\":\"written\",",
+                              "\"schema\":1,", "\"time\":\"20", "\"host\":\"", "\"shard\":null}"})
         EXPECT_NE(lines[1].find(field), std::string::npos) << field << " in " << lines[1];
+}
+
+// The value of a field as it stands in a report line.
+std::string Field(const std::string& line, const std::string& key) {
+    const std::string wanted = "\"" + key + "\":";
+    const auto at = line.find(wanted);
+    if (at == std::string::npos) return "<none>";
+    const auto from = at + wanted.size();
+    const auto end = line[from] == '"' ? line.find('"', from + 1) + 1 : line.find_first_of(",}", from);
+    return line.substr(from, end - from);
+}
+
+// Shards, a rerun and their reports: every photo of the plan has one line per run (the
+// refused ones too, in one shard only), a skip says what is there, and --summarize folds
+// them all into one final record per photo.
+TEST_F(CliScale, ReportsOfShardsAndRerunsFoldIntoOneRecordPerPhoto) {
+    const std::string in = PhotoFolder("in", 4, 300, 200);
+    std::ofstream(folder.File("in/zz-broken.jpg")) << "not a photo";
+    PhotoFolder("other", 1, 300, 200);  // other/p00.jpg: the name of in/p00.jpg
+    const std::vector<std::string> inputs = {in, folder.File("other/p00.jpg")};
+    auto run = [&](std::vector<std::string> options, const std::string& report) {
+        options.insert(options.end(), {"--metadata", "off", "--skip-existing", "--report", folder.File(report)});
+        options.insert(options.end(), inputs.begin(), inputs.end());
+        options.insert(options.end(), {"-o", folder.File("out")});
+        Run(options);
+        return Lines(Bytes(folder.File(report)));
+    };
+    const std::vector<std::string> first = run({"--shard", "1/2"}, "r1.jsonl");
+    const int firstExit = exitCode;
+    const std::vector<std::string> second = run({"--shard", "2/2"}, "r2.jsonl");
+    const int secondExit = exitCode;
+    // Six photos between the two shards, each once; the refused ones' shard says so.
+    std::map<std::string, std::string> status;
+    for (const auto* report : {&first, &second})
+        for (const std::string& line : *report) {
+            EXPECT_TRUE(status.emplace(Field(line, "input"), Field(line, "status")).second) << line;
+            EXPECT_EQ(Field(line, "shard"), report == &first ? "\"1/2\"" : "\"2/2\"");
+        }
+    EXPECT_EQ(status.size(), 6u);
+    EXPECT_EQ(status["\"" + folder.File("other/p00.jpg") + "\""], "\"refused\"");
+    EXPECT_EQ(status["\"" + in + "/zz-broken.jpg\""], "\"refused\"");
+    EXPECT_EQ(std::count_if(status.begin(), status.end(), [](const auto& s) { return s.second == "\"written\""; }), 4);
+    EXPECT_TRUE((firstExit == cli::kExitPhotosRefused) || (secondExit == cli::kExitPhotosRefused));
+
+    // A result lost since: the rerun makes it again and says what it found of the rest.
+    fs::remove(folder.File("out/p01.jpg"));
+    const std::vector<std::string> rerun = run({}, "r3.jsonl");
+    EXPECT_EQ(exitCode, cli::kExitPhotosRefused) << printed;
+    ASSERT_EQ(rerun.size(), 6u);
+    for (const std::string& line : rerun) {
+        if (Field(line, "input") == "\"" + in + "/p01.jpg\"") {
+            EXPECT_EQ(Field(line, "status"), "\"written\"");
+        } else if (Field(line, "status") == "\"skipped\"") {
+            EXPECT_EQ(Field(line, "width"), "300") << line;
+            EXPECT_EQ(Field(line, "lens"), "null") << line;
+            EXPECT_NE(Field(line, "output"), "null") << line;
+        } else {
+            EXPECT_EQ(Field(line, "status"), "\"refused\"") << line;
+        }
+    }
+
+    int summarized = -1;
+    const std::string final = test::RunAndRead(
+        KELVARO_CLI, {"--summarize", folder.File("r1.jsonl"), folder.File("r2.jsonl"), folder.File("r3.jsonl")},
+        &summarized, false);
+    EXPECT_EQ(summarized, cli::kExitPhotosRefused);
+    const std::vector<std::string> records = Lines(final);
+    ASSERT_EQ(records.size(), 6u) << final;
+    int written = 0;
+    for (const std::string& record : records) written += Field(record, "status") == "\"written\"";
+    EXPECT_EQ(written, 4) << final;  // a skip keeps the line of the run that wrote the result
+    Run({"--summarize", folder.File("r1.jsonl"), folder.File("r2.jsonl"), folder.File("r3.jsonl")});
+    EXPECT_NE(printed.find("kelvaro-cli: 6 photos: 4 written, 0 skipped, 2 refused, 0 failed"), std::string::npos)
+        << printed;
 }
 
 // A photo naming its lens is reported as detected, with the lens it was corrected with; so
