@@ -137,6 +137,9 @@ Output:
   --metadata on|off        copy EXIF data and ICC profile with exiftool (on)
   --jobs N                 photos corrected at once (1: one at a time on every core); fewer
                            when that many would not fit the memory limit (said once)
+  --threads N              render threads of the whole run, shared by the jobs (the cores
+                           this process may use, or OMP_NUM_THREADS; set it where a
+                           container's CPU limit is lower than the cores it sees)
   --memory-limit MB        memory a photo may need to decode, and all jobs together
                            (half the machine's memory, at most 8192)
   --strict                 refuse every damaged photo; without it, a damaged photo whose
@@ -147,6 +150,11 @@ Output:
   -o, --output PATH        the file or folder to write
 Information:
   --verbose                says for each photo what was detected and used
+  --progress auto|bar|lines|none
+                           on standard error: a line renewed in place (bar), one line per
+                           photo for logs (lines), or nothing; auto: bar on a terminal,
+                           else nothing. With progress, a run of several photos ends with
+                           a line of counts: written, skipped, refused, failed, per minute
   --list-lenses, --list-cameras, --list-presets, --help, --version
 Presets (files in $XDG_CONFIG_HOME/Kelvaro/presets, or $KELVARO_PRESETS_DIR):
   --preset NAME|FILE       the preset's corrections, camera and crop; options after it override
@@ -218,6 +226,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     };
     numeric["--quality"] = {{50, 100}, true, [&](double x) { o.Quality = static_cast<int>(x); }};
     numeric["--jobs"] = {{1, 64}, true, [&](double x) { o.Jobs = static_cast<int>(x); }};
+    numeric["--threads"] = {{1, 1024}, true, [&](double x) { o.Threads = static_cast<int>(x); }};
     numeric["--memory-limit"] = {
         {64, 1048576}, true, [&](double x) { o.MemoryLimitMb = static_cast<std::uint64_t>(x); }};
 
@@ -286,7 +295,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         }
         static const char* const kWordOptions[] = {"-o",      "--output", "--metadata",    "--bits", "--compression",
                                                    "--crop",  "--preset", "--save-preset", "--from", "--from0",
-                                                   "--shard", "--report"};
+                                                   "--shard", "--report", "--progress"};
         const CorrectionField* field = OptionField(name);
         const bool known = numeric.count(name) != 0 || field != nullptr ||
                            std::find(std::begin(kWordOptions), std::end(kWordOptions), name) != std::end(kWordOptions);
@@ -337,6 +346,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             bool flag;
             if (!OnOff(value, flag)) return fail("option " + name + " takes on or off, not '" + value + "'");
             (field ? v.*field->FlagMember : o.Metadata) = flag;
+        } else if (name == "--progress") {
+            if (value == "auto")
+                o.ProgressStyle = CliOptions::Progress::Auto;
+            else if (value == "bar")
+                o.ProgressStyle = CliOptions::Progress::Bar;
+            else if (value == "lines")
+                o.ProgressStyle = CliOptions::Progress::Lines;
+            else if (value == "none")
+                o.ProgressStyle = CliOptions::Progress::None;
+            else
+                return fail("option --progress takes auto, bar, lines or none, not '" + value + "'");
         } else if (name == "--bits") {
             if (value == "8")
                 o.Bits = OutputBits::Eight;

@@ -31,6 +31,10 @@ struct CliOptions {
     CropChoice Crop = CropChoice::Entire;
     bool Metadata = true;
     int Jobs = 1;
+    int Threads = 0;  // render threads of the whole run; 0: OMP_NUM_THREADS, else the cores this process may use
+    // Progress on standard error: a line that renews itself on a terminal (Bar), a line
+    // per photo for logs (Lines), or nothing; Auto is Bar on a terminal, else nothing.
+    enum class Progress { Auto, Bar, Lines, None } ProgressStyle = Progress::Auto;
     bool Strict = false;              // refuse every damaged photo, not only incomplete ones
     std::uint64_t MemoryLimitMb = 0;  // 0: the loader's default (DefaultDecodeMemoryLimit)
     bool Exact = false;               // the exact pixel pass for 8-bit results as well

@@ -68,7 +68,11 @@ void ListCameras(const CliOptions& options) {
 // Every text passes TerminalSafe: file names reach the terminal only as text.
 class ProgressLine {
 public:
-    explicit ProgressLine(int total) : Total(total), Terminal(isatty(STDERR_FILENO) != 0) {}
+    ProgressLine(int total, CliOptions::Progress style)
+        : Total(total),
+          Terminal(style == CliOptions::Progress::Bar ||
+                   (style == CliOptions::Progress::Auto && isatty(STDERR_FILENO) != 0)),
+          PerPhoto(style == CliOptions::Progress::Lines) {}
 
     void Show(int done, const std::string& name, int percent) {
         if (!Terminal) return;
@@ -83,13 +87,25 @@ public:
         std::fprintf(stderr, "%s\n", TerminalSafe(text).c_str());
     }
 
+    // For a log: what became of each photo, as it ends.
+    void PhotoDone(int done, const std::string& name, const char* what, double seconds) {
+        if (!PerPhoto) return;
+        char text[64];
+        std::snprintf(text, sizeof text, " %s in %.2f s", what, seconds);
+        Line("kelvaro-cli: [" + std::to_string(done) + "/" + std::to_string(Total) + "] " + name + ":" + text);
+    }
+
     void Finish() {
         if (Terminal) std::fprintf(stderr, "\r\033[K");
     }
 
+    // Progress is shown at all: a run that shows none stays quiet, as a filter would.
+    bool Shown() const { return Terminal || PerPhoto; }
+
 private:
     int Total;
     bool Terminal;
+    bool PerPhoto;
     std::mutex Mutex;
 };
 
@@ -189,7 +205,8 @@ int main(int argc, char* argv[]) {
                                                   : std::string()});
     if (!runReport.Error().empty()) return failBeforeWork(runReport.Error(), kExitBadCommandLine);
 
-    ProgressLine progress(static_cast<int>(plan.Tasks.size()));
+    const auto runStarted = std::chrono::steady_clock::now();
+    ProgressLine progress(static_cast<int>(plan.Tasks.size()), options.ProgressStyle);
     for (const TaskPlan::Refusal& refusal : plan.Refused) {
         progress.Line("kelvaro-cli: " + refusal.Reason);
         if (refusal.Photo.empty()) continue;
@@ -219,13 +236,14 @@ int main(int argc, char* argv[]) {
             jobs = fitting;
         }
     }
-    const int renderThreads = std::max(1, DefaultRenderThreads() / jobs);
+    const int renderThreads = std::max(1, (options.Threads > 0 ? options.Threads : DefaultRenderThreads()) / jobs);
     std::atomic<size_t> next{0};
     std::atomic<int> done{0};
     std::atomic<int> failed{static_cast<int>(plan.Unlisted.size())};  // another run may succeed
     std::atomic<int> refused{static_cast<int>(plan.Refused.size())};  // another run refuses them too
     std::atomic<int> withoutMetadata{0};
     std::atomic<int> written{0};
+    std::atomic<int> skipped{0};
 
     // One ExifTool for the whole run, started by the first photo that needs it.
     LensIdReader lensIds;
@@ -246,7 +264,9 @@ int main(int argc, char* argv[]) {
             std::error_code ec;
             // Results are published whole, so one that exists is complete.
             if (options.SkipExisting && std::filesystem::exists(task.Output, ec)) {
-                ++done;
+                const int number = ++done;
+                ++skipped;
+                progress.PhotoDone(number, task.Input, "skipped, its result is there", 0.0);
                 line.Status = PhotoStatus::Skipped;
                 // What is there: its size, read from its header.
                 if (const std::optional<DeclaredPicture> there = ReadDeclaredPicture(task.Output)) {
@@ -261,7 +281,7 @@ int main(int argc, char* argv[]) {
                 createdFolders.Make(folder.string(), ec);
             const CorrectionReport report =
                 corrector.Correct(task, [&](int percent) { progress.Show(number, task.Input, percent); });
-            ++done;
+            const int finished = ++done;
             if (options.Verbose && !corrector.LastChoice().empty())
                 progress.Line(task.Input + ": " + corrector.LastChoice());
             // What this photo was corrected with, its own lens where it named one.
@@ -275,6 +295,8 @@ int main(int argc, char* argv[]) {
             line.Error = report.Result.Error;
             if (!report.Result.Ok()) line.Status = report.PhotoRefused ? PhotoStatus::Refused : PhotoStatus::Failed;
             runReport.Add(line);
+            progress.PhotoDone(finished, task.Input,
+                               report.Result.Ok() ? "written" : report.PhotoRefused ? "refused" : "failed", line.Seconds);
             if (!report.Result.Ok()) {
                 ++(report.PhotoRefused ? refused : failed);
                 progress.Line("kelvaro-cli: " + report.Result.Error);
@@ -313,6 +335,17 @@ int main(int argc, char* argv[]) {
         ++failed;
     }
     progress.Finish();
+    // A run of several photos that showed its progress ends with what became of them.
+    const int photos = static_cast<int>(plan.Tasks.size() + plan.Refused.size());
+    if (photos > 1 && progress.Shown()) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStarted).count();
+        char pace[96];
+        std::snprintf(pace, sizeof pace, " in %.1f s (%.1f per minute): ", seconds,
+                      seconds > 0 ? photos * 60.0 / seconds : 0.0);
+        progress.Line("kelvaro-cli: " + std::to_string(photos) + " photos" + pace + std::to_string(written) +
+                      " written, " + std::to_string(skipped) + " skipped, " + std::to_string(refused) + " refused, " +
+                      std::to_string(failed) + " failed");
+    }
     if (written == 0 && failed + refused > 0) createdFolders.RemoveEmpty();
     return RunExitStatus(failed, refused, withoutMetadata);
 }

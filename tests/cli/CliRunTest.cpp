@@ -106,6 +106,25 @@ TEST_F(CliRun, TheExitStatusSaysWhetherAnotherRunCanHelp) {
     }
 }
 
+// A log (standard error not a terminal) gets a line per photo when asked, and the run
+// ends with its counts; without the option it stays quiet.
+TEST_F(CliRun, ProgressLinesForALogEndWithTheCounts) {
+    std::filesystem::create_directory(folder.Path() / "in");
+    for (const char* name : {"in/a.jpg", "in/b.jpg", "in/c.jpg"}) Photo(name);
+    std::ofstream(folder.File("in/d.jpg")) << "not a photo at all";
+    Run({"--metadata", "off", "--progress", "lines", "--threads", "1", folder.File("in"), "-o", folder.File("out")});
+    EXPECT_EQ(exitCode, cli::kExitPhotosRefused) << printed;
+    const std::vector<std::string> says = {"] " + folder.File("in/a.jpg") + ": written in ", "[4/4] ",
+                                           folder.File("in/d.jpg") + ": refused in ", "kelvaro-cli: 4 photos in ",
+                                           "3 written, 0 skipped, 1 refused, 0 failed\n"};
+    for (const std::string& said : says)
+        EXPECT_NE(printed.find(said), std::string::npos) << said << " in " << printed;
+    Run({"--metadata", "off", "--skip-existing", folder.File("in"), "-o", folder.File("out")});
+    EXPECT_EQ(printed.find("photos in"), std::string::npos) << printed;
+    Run({"--progress", "sometimes", folder.File("in"), "-o", folder.File("out")});
+    EXPECT_EQ(exitCode, cli::kExitBadCommandLine) << printed;
+}
+
 TEST_F(CliRun, AFolderWithABrokenPhotoGoesOnWithTheOthers) {
     std::filesystem::create_directory(folder.Path() / "in");
     Photo("in/a.jpg");
