@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/PresetOptions.h"
+#include "cli/TaskPlan.h"
 #include "engine/CorrectionFields.h"
 #include "presets/Preset.h"
 
@@ -164,6 +165,10 @@ Many photos:
                            the output is a folder, whatever the number of photos
   --from0 FILE             the same with NUL-separated paths (find -print0)
   --recursive              folders with their sub-folders, kept under the output folder
+  --name PATTERN           results in the output folder named from the pattern, {stem}
+                           standing for the photo's name without extension (e.g. {stem}_kv)
+  --format jpg|tif|original  every result in the output folder as JPG or TIFF (original:
+                           as the photo)
   --skip-existing          leave results that already exist (they are always complete)
   --shard K/N              only the K-th of every N photos of the sorted input list (1 <= K <= N)
   --report FILE            append one JSON line per photo: input, output, lens, camera,
@@ -295,7 +300,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         }
         static const char* const kWordOptions[] = {"-o",      "--output", "--metadata",    "--bits", "--compression",
                                                    "--crop",  "--preset", "--save-preset", "--from", "--from0",
-                                                   "--shard", "--report", "--progress"};
+                                                   "--shard", "--report", "--progress", "--name",
+                                                   "--format"};
         const CorrectionField* field = OptionField(name);
         const bool known = numeric.count(name) != 0 || field != nullptr ||
                            std::find(std::begin(kWordOptions), std::end(kWordOptions), name) != std::end(kWordOptions);
@@ -346,6 +352,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             bool flag;
             if (!OnOff(value, flag)) return fail("option " + name + " takes on or off, not '" + value + "'");
             (field ? v.*field->FlagMember : o.Metadata) = flag;
+        } else if (name == "--name") {
+            o.NamePattern = value;
+        } else if (name == "--format") {
+            if (value == "jpg" || value == "tif")
+                o.FormatExtension = "." + value;
+            else if (value == "original")
+                o.FormatExtension.clear();
+            else
+                return fail("option --format takes jpg, tif or original, not '" + value + "'");
         } else if (name == "--progress") {
             if (value == "auto")
                 o.ProgressStyle = CliOptions::Progress::Auto;
@@ -387,6 +402,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
 
     if (o.Help || o.Version || o.ListLenses || o.ListCameras || o.ListPresets || !o.SavePreset.empty()) return result;
     if (o.Summarize) return o.Inputs.empty() ? fail("--summarize needs the reports to read") : result;
+    if (!o.NamePattern.empty())
+        if (const std::string problem = CheckNamePattern(o.NamePattern); !problem.empty()) return fail(problem);
     if (o.Inputs.empty() && o.From.empty()) return fail("no photo given (see --help)");
     if (o.Output.empty()) return fail("no output given: add -o OUTPUT");
     return result;

@@ -51,7 +51,9 @@ struct CliOptions {
     int Shard = 0;                  // with shards > 0: only inputs whose index % shards == shard - 1
     int Shards = 0;
     std::string Report;  // JSON lines appended, one per photo
-    bool Summarize = false;  // the inputs are reports, folded into one record per photo
+    bool Summarize = false;
+    std::string NamePattern;      // results in a folder named from "{stem}"; empty: as the photo
+    std::string FormatExtension;  // ".jpg" or ".tif" for every result; empty: the photo's format  // the inputs are reports, folded into one record per photo
 
     bool ListLenses = false;
     bool ListCameras = false;

@@ -54,8 +54,34 @@ bool IsPhotoName(const std::string& path) {
     return ext == ".jpg" || ext == ".jpeg" || ext == ".tif" || ext == ".tiff";
 }
 
+std::string CheckNamePattern(const std::string& pattern) {
+    if (pattern.find("{stem}") == std::string::npos)
+        return "option --name: the pattern must hold {stem}, or every photo's result would have one name";
+    if (pattern.find('/') != std::string::npos) return "option --name: a name holds no '/'";
+    if (pattern.find('\0') != std::string::npos) return "option --name: a name holds no NUL character";
+    return {};
+}
+
+namespace {
+
+// The result's place below the output folder, named as asked.
+fs::path ResultPlace(const fs::path& place, const ResultNaming& naming) {
+    if (naming.Pattern.empty() && naming.Extension.empty()) return place;
+    std::string name = naming.Pattern.empty() ? place.stem().string() : std::string();
+    for (std::size_t from = 0; from < naming.Pattern.size();) {
+        const std::size_t at = naming.Pattern.find("{stem}", from);
+        name += naming.Pattern.substr(from, at - from);
+        if (at == std::string::npos) break;
+        name += place.stem().string();
+        from = at + 6;
+    }
+    return place.parent_path() / (name + (naming.Extension.empty() ? place.extension().string() : naming.Extension));
+}
+
+}  // namespace
+
 TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::string& output, CreatedFolders& folders,
-                   bool recursive, bool toFolder) {
+                   bool recursive, bool toFolder, const ResultNaming& naming) {
     TaskPlan plan;
     std::error_code ec;
     std::vector<std::string> inputs;
@@ -72,6 +98,11 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
         !toFolder && inputs.size() == 1 && !fs::is_directory(inputs[0], ec) && !fs::is_directory(output, ec);
 
     if (singleFile) {
+        if (!naming.Pattern.empty() || !naming.Extension.empty()) {
+            plan.Error = output + ": --name and --format name the results in an output folder; here -o names the one result";
+            plan.ErrorKind = PlanFailure::BadOutput;
+            return plan;
+        }
         if (!IsPhotoName(output)) {
             plan.Error = output + ": the output must end in .jpg, .jpeg, .tif or .tiff";
             plan.ErrorKind = PlanFailure::BadOutput;
@@ -130,7 +161,7 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
     // Every output is checked against every photo of the run before anything is written.
     std::vector<PlannedWrite> wanted;
     for (const FoundPhoto& photo : photos)
-        wanted.push_back({photo.Path, (fs::path(output) / photo.PlaceBelowOutput).string()});
+        wanted.push_back({photo.Path, (fs::path(output) / ResultPlace(photo.PlaceBelowOutput, naming)).string()});
     OutputPlan checked = PlanOutputs(wanted);
     for (std::size_t i = 0; i < checked.Refusals.size(); ++i)
         plan.Refused.push_back({checked.RefusedInputs[i], std::move(checked.Refusals[i])});

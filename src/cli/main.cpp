@@ -174,7 +174,8 @@ int main(int argc, char* argv[]) {
         createdFolders.RemoveEmpty();
         return code;
     };
-    TaskPlan plan = PlanTasks(options.Inputs, options.Output, createdFolders, options.Recursive, !options.From.empty());
+    TaskPlan plan = PlanTasks(options.Inputs, options.Output, createdFolders, options.Recursive, !options.From.empty(),
+                              {options.NamePattern, options.FormatExtension});
     if (!plan.Error.empty()) {
         const int code = plan.ErrorKind == PlanFailure::BadOutput      ? kExitBadCommandLine
                          : plan.ErrorKind == PlanFailure::OutputFolder ? kExitPhotoNotWritten

@@ -93,7 +93,9 @@ TEST(CliOptions, ErrorsNameTheOption) {
 // ends of the range reach the field, and a value just past either end is refused.
 TEST(CliOptions, EveryCorrectionOptionKeepsItsFieldsRange) {
     const std::string help = UsageText();
-    EXPECT_EQ(help.find('{'), std::string::npos) << "a range left unfilled in --help";
+    // Braces left in the help are the --name pattern's own word, never a field's range.
+    for (std::size_t at = help.find('{'); at != std::string::npos; at = help.find('{', at + 1))
+        EXPECT_EQ(help.compare(at, 6, "{stem}"), 0) << "a range left unfilled in --help: " << help.substr(at, 20);
     for (const CorrectionField& f : kCorrectionFields) {
         if (!f.OnCommandLine) continue;
         const std::string option = "--" + std::string(f.Key);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -123,6 +124,39 @@ TEST_F(CliRun, ProgressLinesForALogEndWithTheCounts) {
     EXPECT_EQ(printed.find("photos in"), std::string::npos) << printed;
     Run({"--progress", "sometimes", folder.File("in"), "-o", folder.File("out")});
     EXPECT_EQ(exitCode, cli::kExitBadCommandLine) << printed;
+}
+
+TEST_F(CliRun, ResultsInAFolderAreNamedAndConvertedAsAsked) {
+    namespace fs = std::filesystem;
+    fs::create_directory(folder.Path() / "in");
+    Photo("in/a.jpg");
+    Photo("in/b.tif", 240, 160, true);
+    Photo("in/{stem}.jpg");  // a name holding the pattern's word is used as it is
+    Run({"--metadata", "off", "--name", "{stem}_kv", "--format", "tif", folder.File("in"), "-o", folder.File("out")});
+    ASSERT_EQ(exitCode, 0) << printed;
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(folder.Path() / "out"))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"a_kv.tif", "b_kv.tif", "{stem}_kv.tif"}));
+    EXPECT_EQ(Read(folder.File("out/a_kv.tif")).bits, 24);
+    EXPECT_EQ(Read(folder.File("out/b_kv.tif")).bits, 48);  // "original" depth: a 16-bit TIFF stays deep
+    // A rerun finds its results under their new names.
+    Run({"--metadata", "off", "--name", "{stem}_kv", "--format", "tif", "--skip-existing", "--progress", "lines",
+         folder.File("in"), "-o", folder.File("out")});
+    EXPECT_NE(printed.find("0 written, 3 skipped"), std::string::npos) << printed;
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"--name", "same", folder.File("in"), "-o", folder.File("out2")},
+        {"--name", "sub/{stem}", folder.File("in"), "-o", folder.File("out2")},
+        {"--format", "png", folder.File("in"), "-o", folder.File("out2")},
+        {"--name", "{stem}_kv", folder.File("in/a.jpg"), "-o", folder.File("one.jpg")},
+    };
+    for (const auto& args : refused) {
+        Run(args);
+        EXPECT_EQ(exitCode, cli::kExitBadCommandLine) << args[1] << ": " << printed;
+    }
+    EXPECT_FALSE(fs::exists(folder.File("out2")));
 }
 
 TEST_F(CliRun, AFolderWithABrokenPhotoGoesOnWithTheOthers) {
