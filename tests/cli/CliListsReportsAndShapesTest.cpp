@@ -62,7 +62,9 @@ TEST_F(CliRun, TheReportIsNeverAPhotoOrResultOfTheRunAndItsFailuresAreErrors) {
         Run({"--metadata", "off", "--report", c.report, photo, "-o", c.output});
         EXPECT_EQ(exitCode, c.exitCode) << c.name << ": " << printed;
         EXPECT_EQ(test::ReadBytes(photo), before) << c.name;
-        if (c.exitCode != 0) EXPECT_NE(printed.find("--report"), std::string::npos) << c.name << ": " << printed;
+        if (c.exitCode != 0) {
+            EXPECT_NE(printed.find("--report"), std::string::npos) << c.name << ": " << printed;
+        }
     }
     if (geteuid() != 0) {
         Run({"--metadata", "off", "--report", "/proc/version", photo, "-o", folder.File("g.jpg")});
@@ -88,7 +90,9 @@ TEST_F(CliRun, EveryPictureShapeIsCorrectedOrRefusedWithAReason) {
             // A shape it cannot correct is the photo's own: refused, not worth retrying.
             ASSERT_TRUE(exitCode == 0 || exitCode == cli::kExitPhotosRefused);
             EXPECT_EQ(fs::exists(output), exitCode == 0);
-            if (exitCode != 0) EXPECT_NE(printed.find("kelvaro-cli: /"), std::string::npos);  // names a file and why
+            if (exitCode != 0) {
+                EXPECT_NE(printed.find("kelvaro-cli: /"), std::string::npos);  // names a file and why
+            }
             EXPECT_EQ(printed.find("too thin") != std::string::npos, s.tooThin);
         }
     }
