@@ -2,9 +2,11 @@
 // ends it, and the private folder of a metadata copy goes when the run is stopped.
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -142,6 +144,57 @@ TEST_F(CliRun, AHelperStoppedFromOutsideIsNotCalledADamagedFile) {
     EXPECT_EQ(status.Code, 1) << said;
     EXPECT_NE(said.find("stopped from outside"), std::string::npos) << said;
     EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
+}
+
+// A write in the output folder with a named temporary file (a file system without unnamed
+// ones), stopped once its bytes are in: its process is the one returned.
+pid_t WriteInProgress(const std::string& target) {
+    int ends[2];
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    ChildDescriptors descriptors;
+    descriptors.Output = ends[1];
+    std::string error;
+    const pid_t writer = StartProcess(KELVARO_INTERRUPTED_WRITE_HELPER, {target, "named"}, descriptors, error);
+    close(ends[1]);
+    EXPECT_GT(writer, 0) << error;
+    char ready[6] = {};
+    EXPECT_EQ(read(ends[0], ready, sizeof ready), 6);
+    close(ends[0]);
+    return writer;
+}
+
+// A run killed while its result had a temporary name leaves that file; the next run of the
+// folder removes it once its process is gone, never takes it for a result, and leaves
+// alone the file of a write still going on.
+TEST_F(CliRun, ANextRunClearsADeadRunsTemporaryFilesAndNeverTakesThemForResults) {
+    fs::create_directories(folder.Path() / "in");
+    fs::create_directories(folder.Path() / "out");
+    Photo("in/a.jpg");
+    Photo("in/b.jpg");
+    const pid_t killed = WriteInProgress(folder.File("out/a.jpg"));
+    kill(killed, SIGKILL);
+    WaitForExit(killed);
+    const pid_t running = WriteInProgress(folder.File("out/z.jpg"));
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.Path() / "out"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_EQ(listing().size(), 2u);  // the dead write's file and the running one's
+
+    Run({"--metadata", "off", "--skip-existing", "--progress", "lines", folder.File("in"), "-o", folder.File("out")});
+    EXPECT_EQ(exitCode, 0) << printed;
+    EXPECT_NE(printed.find("2 written, 0 skipped"), std::string::npos) << printed;
+    const std::vector<std::string> left = listing();
+    ASSERT_EQ(left.size(), 3u) << "a.jpg, b.jpg and the running write's file";
+    EXPECT_EQ(left[1], "a.jpg");
+    EXPECT_EQ(left[2], "b.jpg");
+    EXPECT_TRUE(left[0].ends_with(".tmp")) << left[0];
+    kill(running, SIGTERM);
+    WaitForExit(running);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
 }
 
 }  // namespace
