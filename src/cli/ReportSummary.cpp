@@ -126,11 +126,15 @@ ReportSummary SummarizeReports(const std::vector<std::string>& reports) {
     return summary;
 }
 
+std::string CountsText(int written, int skipped, int refused, int failed) {
+    return std::to_string(written) + " written, " + std::to_string(skipped) + " skipped, " + std::to_string(refused) +
+           " refused, " + std::to_string(failed) + " failed";
+}
+
 std::string SummaryCounts(const ReportSummary& s) {
     const int photos = s.Written + s.Skipped + s.Refused + s.Failed;
-    return std::to_string(photos) + (photos == 1 ? " photo: " : " photos: ") + std::to_string(s.Written) +
-           " written, " + std::to_string(s.Skipped) + " skipped, " + std::to_string(s.Refused) + " refused, " +
-           std::to_string(s.Failed) + " failed";
+    return std::to_string(photos) + (photos == 1 ? " photo: " : " photos: ") +
+           CountsText(s.Written, s.Skipped, s.Refused, s.Failed);
 }
 
 }  // namespace kelvaro::cli

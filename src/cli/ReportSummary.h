@@ -21,6 +21,9 @@ struct ReportSummary {
 
 ReportSummary SummarizeReports(const std::vector<std::string>& reports);
 
+// "50 written, 3 skipped, 2 refused, 1 failed": how a run and a summary both say it.
+std::string CountsText(int written, int skipped, int refused, int failed);
+
 // "56 photos: 50 written, 3 skipped, 2 refused, 1 failed".
 std::string SummaryCounts(const ReportSummary& summary);
 

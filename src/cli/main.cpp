@@ -343,9 +343,8 @@ int main(int argc, char* argv[]) {
         char pace[96];
         std::snprintf(pace, sizeof pace, " in %.1f s (%.1f per minute): ", seconds,
                       seconds > 0 ? photos * 60.0 / seconds : 0.0);
-        progress.Line("kelvaro-cli: " + std::to_string(photos) + " photos" + pace + std::to_string(written) +
-                      " written, " + std::to_string(skipped) + " skipped, " + std::to_string(refused) + " refused, " +
-                      std::to_string(failed) + " failed");
+        progress.Line("kelvaro-cli: " + std::to_string(photos) + " photos" + pace +
+                      CountsText(written, skipped, refused, failed));
     }
     if (written == 0 && failed + refused > 0) createdFolders.RemoveEmpty();
     return RunExitStatus(failed, refused, withoutMetadata);

@@ -146,23 +146,6 @@ TEST_F(CliRun, AHelperStoppedFromOutsideIsNotCalledADamagedFile) {
     EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
 }
 
-// A write in the output folder with a named temporary file (a file system without unnamed
-// ones), stopped once its bytes are in: its process is the one returned.
-pid_t WriteInProgress(const std::string& target) {
-    int ends[2];
-    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
-    ChildDescriptors descriptors;
-    descriptors.Output = ends[1];
-    std::string error;
-    const pid_t writer = StartProcess(KELVARO_INTERRUPTED_WRITE_HELPER, {target, "named"}, descriptors, error);
-    close(ends[1]);
-    EXPECT_GT(writer, 0) << error;
-    char ready[6] = {};
-    EXPECT_EQ(read(ends[0], ready, sizeof ready), 6);
-    close(ends[0]);
-    return writer;
-}
-
 // A run killed while its result had a temporary name leaves that file; the next run of the
 // folder removes it once its process is gone, never takes it for a result, and leaves
 // alone the file of a write still going on.
@@ -171,10 +154,10 @@ TEST_F(CliRun, ANextRunClearsADeadRunsTemporaryFilesAndNeverTakesThemForResults)
     fs::create_directories(folder.Path() / "out");
     Photo("in/a.jpg");
     Photo("in/b.jpg");
-    const pid_t killed = WriteInProgress(folder.File("out/a.jpg"));
+    const pid_t killed = test::StartWriteInProgress(KELVARO_INTERRUPTED_WRITE_HELPER, folder.File("out/a.jpg"));
     kill(killed, SIGKILL);
     WaitForExit(killed);
-    const pid_t running = WriteInProgress(folder.File("out/z.jpg"));
+    const pid_t running = test::StartWriteInProgress(KELVARO_INTERRUPTED_WRITE_HELPER, folder.File("out/z.jpg"));
     auto listing = [&] {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder.Path() / "out"))

@@ -15,30 +15,14 @@
 namespace kelvaro {
 namespace {
 
-// A write of `target` in another process, stopped while its temporary file has a name.
-pid_t StartWriteInProgress(const std::string& target) {
-    int ends[2];
-    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
-    ChildDescriptors descriptors;
-    descriptors.Output = ends[1];
-    std::string error;
-    const pid_t child = StartProcess(KELVARO_INTERRUPTED_WRITE_HELPER, {target, "named"}, descriptors, error);
-    close(ends[1]);
-    EXPECT_GT(child, 0) << error;
-    char ready[6] = {};
-    EXPECT_EQ(read(ends[0], ready, sizeof ready), 6);
-    close(ends[0]);
-    return child;
-}
-
 TEST(RemoveStaleTemporaries, RemovesThoseOfDeadWritesOnly) {
     test::ScratchFolder folder;
-    const pid_t killed = StartWriteInProgress(folder.File("a.jpg"));
+    const pid_t killed = test::StartWriteInProgress(KELVARO_INTERRUPTED_WRITE_HELPER, folder.File("a.jpg"));
     kill(killed, SIGKILL);
     WaitForExit(killed);
     ASSERT_EQ(folder.Listing().size(), 1u);  // its temporary file, under its name
 
-    const pid_t running = StartWriteInProgress(folder.File("b.jpg"));
+    const pid_t running = test::StartWriteInProgress(KELVARO_INTERRUPTED_WRITE_HELPER, folder.File("b.jpg"));
     test::WriteBytes(folder.File(".kelvaro-notes.tmp"), {'x'});  // not one of ours: a name of another form
     EXPECT_EQ(RemoveStaleTemporaries(folder.Path().string()), 1);
     EXPECT_EQ(folder.Listing().size(), 2u);  // the running write's file and the other file

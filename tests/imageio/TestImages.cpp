@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <FreeImage.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
@@ -194,6 +195,21 @@ std::string TestDataFolder() {
     if (std::filesystem::is_directory(folder, failure)) return std::filesystem::canonical(folder).string() + "/";
 #endif
     return {};
+}
+
+pid_t StartWriteInProgress(const std::string& helper, const std::string& target) {
+    int ends[2];
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    ChildDescriptors descriptors;
+    descriptors.Output = ends[1];
+    std::string error;
+    const pid_t writer = StartProcess(helper, {target, "named"}, descriptors, error);
+    close(ends[1]);
+    EXPECT_GT(writer, 0) << error;
+    char ready[6] = {};
+    EXPECT_EQ(read(ends[0], ready, sizeof ready), 6);
+    close(ends[0]);
+    return writer;
 }
 
 }  // namespace kelvaro::test

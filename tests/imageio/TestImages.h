@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -54,6 +56,10 @@ void WriteBytes(const std::string& path, const std::vector<char>& bytes);
 // when asked); the exit code goes to *exitCode.
 std::string RunAndRead(const std::string& program, const std::vector<std::string>& arguments, int* exitCode = nullptr,
                        bool withErrors = false);
+
+// A write of `target` in another process (`helper`: the interrupted-write helper), with a
+// named temporary file, stopped once its bytes are in; its process id, to end it.
+pid_t StartWriteInProgress(const std::string& helper, const std::string& target);
 
 // Tag values as ExifTool prints them (-s3), one per tag asked for, "-" for a missing tag.
 // Binary tags read "(Binary data N bytes, ...)", so their sizes can be compared.
