@@ -14,6 +14,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth           # screenshots of the real window
   time                 # peak memory in the speed scripts of bench/
+  strace               # which files a shard looks at (a test)
   help2man             # the man pages, from the programs' own --help
   dpkg-dev lintian     # the Debian package: library dependencies (dpkg-shlibdeps), its check
   desktop-file-utils appstream  # checks of the desktop entry and the AppStream data

@@ -86,13 +86,16 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
     std::error_code ec;
     std::vector<std::string> inputs;
     std::set<std::string> given;
+    // The whole set is planned by name, so a shard of a long list looks only at its own
+    // photos (CheckOwnWrites) and at the folders named.
+    FileKeys names(FileMatch::ByName);
     for (const std::string& input : givenInputs) {
         // A path is a C string: one holding a NUL would be read and named by different parts.
         if (input.find('\0') != std::string::npos) {
             plan.Refused.push_back({{}, "an input holds a NUL character and names no file; it is left out"});
             continue;
         }
-        if (given.insert(FileIdentity(input)).second) inputs.push_back(input);
+        if (given.insert(names.Identity(input)).second) inputs.push_back(input);
     }
     const bool singleFile =
         !toFolder && inputs.size() == 1 && !fs::is_directory(inputs[0], ec) && !fs::is_directory(output, ec);
@@ -138,7 +141,9 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
 
     std::vector<FoundPhoto> photos;
     for (const std::string& input : inputs) {
-        if (fs::is_directory(input, ec)) {
+        // A name that is a photo's is taken for a photo without looking: the shard that
+        // reads it says when it is not one.
+        if (!IsPhotoName(input) && fs::is_directory(input, ec)) {
             std::string folderError;
             const std::vector<FoundPhoto> found = PhotosInFolder(input, recursive, folderError);
             if (!folderError.empty()) plan.Unlisted.push_back(folderError);
@@ -153,7 +158,7 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
     std::set<std::pair<std::string, std::string>> planned;
     std::vector<FoundPhoto> distinct;
     for (FoundPhoto& photo : photos)
-        if (planned.insert({FileIdentity(photo.Path), photo.PlaceBelowOutput.string()}).second)
+        if (planned.insert({names.Identity(photo.Path), photo.PlaceBelowOutput.string()}).second)
             distinct.push_back(std::move(photo));
     photos = std::move(distinct);
     for (const FoundPhoto& photo : photos) plan.Photos.push_back(photo.Path);
@@ -162,12 +167,32 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
     std::vector<PlannedWrite> wanted;
     for (const FoundPhoto& photo : photos)
         wanted.push_back({photo.Path, (fs::path(output) / ResultPlace(photo.PlaceBelowOutput, naming)).string()});
-    OutputPlan checked = PlanOutputs(wanted);
+    OutputPlan checked = PlanOutputs(wanted, {}, FileMatch::ByName);
     for (std::size_t i = 0; i < checked.Refusals.size(); ++i)
         plan.Refused.push_back({checked.RefusedInputs[i], std::move(checked.Refusals[i])});
     for (const PlannedWrite& write : checked.Writes) plan.Tasks.push_back({write.Input, write.Output});
     if (plan.Tasks.empty() && plan.Refused.empty() && plan.Unlisted.empty()) plan.Error = "no JPG or TIFF photo found in the input";
     return plan;
+}
+
+void CheckOwnWrites(TaskPlan& plan) {
+    std::vector<PlannedWrite> wanted;
+    for (const FileTask& task : plan.Tasks) wanted.push_back({task.Input, task.Output});
+    OutputPlan checked = PlanOutputs(wanted);
+    if (checked.Refusals.empty()) return;
+    for (std::size_t i = 0; i < checked.Refusals.size(); ++i)
+        plan.Refused.push_back({checked.RefusedInputs[i], std::move(checked.Refusals[i])});
+    plan.Tasks.clear();
+    for (const PlannedWrite& write : checked.Writes) plan.Tasks.push_back({write.Input, write.Output});
+}
+
+std::string ReportClash(const std::string& report, const TaskPlan& plan, FileMatch match) {
+    std::vector<std::string> photos, results;
+    for (const FileTask& task : plan.Tasks) {
+        if (match == FileMatch::ByFile) photos.push_back(task.Input);
+        results.push_back(task.Output);
+    }
+    return CheckSideFile(report, match == FileMatch::ByName ? plan.Photos : photos, results, match);
 }
 
 void KeepShard(TaskPlan& plan, int shard, int shards) {

@@ -7,6 +7,7 @@
 
 #include "cli/CreatedFolders.h"
 #include "cli/PhotoCorrector.h"
+#include "processing/OutputPlan.h"
 
 namespace kelvaro::cli {
 
@@ -54,6 +55,16 @@ std::string CheckNamePattern(const std::string& pattern);
 // photos whose place in the sorted list of every photo is; so the shards of a run report
 // each refused photo once between them (refusals naming no photo go with the first).
 void KeepShard(TaskPlan& plan, int shard, int shards);
+
+// The plan compares files by name (a hard link or a symbolic link to a photo under another
+// name is another file to it). This compares the tasks kept by device and inode as well, and
+// refuses those whose result would land on a photo of theirs: run after KeepShard, it
+// looks at the shard's own files only.
+void CheckOwnWrites(TaskPlan& plan);
+
+// Why the run report may not be written at `report` (a photo or a result of the plan), or
+// empty: by name over every photo of the plan, or by file over the tasks kept.
+std::string ReportClash(const std::string& report, const TaskPlan& plan, FileMatch match);
 
 bool IsPhotoName(const std::string& path);
 

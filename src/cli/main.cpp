@@ -182,14 +182,18 @@ int main(int argc, char* argv[]) {
                                                                        : kExitPhotosRefused;
         return failBeforeWork(plan.Error, code);
     }
-    // The report is one more file the run writes: never onto a photo or a result of the run.
-    if (!options.Report.empty()) {
-        std::vector<std::string> results;
-        for (const FileTask& task : plan.Tasks) results.push_back(task.Output);
-        if (const std::string clash = CheckSideFile(options.Report, plan.Photos, results); !clash.empty())
-            return failBeforeWork("option --report: " + clash + "; nothing done", kExitBadCommandLine);
-    }
+    // The report is one more file the run writes: never onto a photo or a result of the run,
+    // which every shard says alike by name and each one of its own files by file.
+    auto reportClash = [&](FileMatch match) {
+        const std::string clash = options.Report.empty() ? std::string() : ReportClash(options.Report, plan, match);
+        return clash.empty() ? clash : "option --report: " + clash + "; nothing done";
+    };
+    if (const std::string clash = reportClash(FileMatch::ByName); !clash.empty())
+        return failBeforeWork(clash, kExitBadCommandLine);
     KeepShard(plan, options.Shard, options.Shards);
+    CheckOwnWrites(plan);
+    if (const std::string clash = reportClash(FileMatch::ByFile); !clash.empty())
+        return failBeforeWork(clash, kExitBadCommandLine);
     {
         std::vector<std::string> cleaned;
         for (const FileTask& task : plan.Tasks) {

@@ -7,9 +7,15 @@
 // write it, so no order of work can overwrite a photo. Two photos wanting one output: the
 // first keeps it, the others are refused.
 //
+// A run too large to look at every file (a shard of a long list) plans the whole set by
+// name, which costs one look per folder, and then its own writes by file.
+//
 // kelvaro-cli, the windowed batch and the single save all plan through here.
 
+#include <sys/types.h>
+
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvaro {
@@ -25,17 +31,43 @@ struct OutputPlan {
     std::vector<std::string> RefusedInputs;  // the photo of each refusal, in the same order
 };
 
+// ByFile: a file is its name and its device and inode. ByName: its name alone, with the
+// symbolic links of its folders resolved; no file itself is looked at.
+enum class FileMatch { ByFile, ByName };
+
 // `wanted` in the order the run would carry them out; every Input of it counts as an input
 // of the run, and so does every path in `otherInputs` (photos read but not written).
-OutputPlan PlanOutputs(const std::vector<PlannedWrite>& wanted, const std::vector<std::string>& otherInputs = {});
+OutputPlan PlanOutputs(const std::vector<PlannedWrite>& wanted, const std::vector<std::string>& otherInputs = {},
+                       FileMatch match = FileMatch::ByFile);
 
 // A file the run writes beside its results (the run report): empty when `path` is none of
 // the photos read and none of the results, else one sentence saying which it is.
 std::string CheckSideFile(const std::string& path, const std::vector<std::string>& photos,
-                          const std::vector<std::string>& results);
+                          const std::vector<std::string>& results, FileMatch match = FileMatch::ByFile);
 
-// An identity for "the same file": device and inode when it exists, else its spelled-out
-// name, so that two spellings of one photo compare equal.
-std::string FileIdentity(const std::string& path);
+// The file a path names: its device and inode when it exists and files are looked at, and
+// its spelled-out name (symbolic links of the folders resolved).
+struct FileKey {
+    bool Exists = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    std::string Name;
+};
+
+// Makes the keys of one plan. By name, a path costs one look at its folder, made once per
+// folder of the plan, and none at the file itself.
+class FileKeys {
+public:
+    explicit FileKeys(FileMatch match) : Match(match) {}
+    FileKey Of(const std::string& path);
+    // "The same file" as one string, so that two spellings of one photo compare equal.
+    std::string Identity(const std::string& path);
+
+private:
+    std::string SpelledOut(const std::string& path);
+
+    FileMatch Match;
+    std::unordered_map<std::string, std::string> Folders;  // as spelled -> symbolic links resolved
+};
 
 }  // namespace kelvaro

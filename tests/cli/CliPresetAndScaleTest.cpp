@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -215,6 +216,42 @@ TEST_F(CliScale, ThreeShardsAtOnceWriteWhatOneRunWrites) {
     EXPECT_EQ(exitCode, 2);
     Run({"--shard", "0/3", in, "-o", folder.File("x")});
     EXPECT_EQ(exitCode, 2);
+}
+
+// strace, when it may trace here, counts every call naming a file.
+TEST_F(CliScale, AShardOfATenThousandNameListLooksAtItsOwnPhotosOnly) {
+    const std::string strace = "/usr/bin/strace";
+    if (!fs::exists(strace)) GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh installs it)";
+    int traceable = -1;
+    test::RunAndRead(strace, {"-f", "-qq", "-o", "/dev/null", "/bin/true"}, &traceable, true);
+    if (traceable != 0) GTEST_SKIP() << "strace cannot trace on this machine";
+
+    // 10,000 names; only the ten of shard 7 of 1000 exist, so a shard that looked at any
+    // other one would see it missing as well as name it in a traced call.
+    fs::create_directories(folder.Path() / "in");
+    std::ofstream list(folder.File("list.txt"));
+    std::set<std::string> own;
+    for (int i = 0; i < 10000; ++i) {
+        const std::string name = "in/n" + std::to_string(100000 + i).substr(1) + ".jpg";
+        list << folder.File(name) << "\n";
+        if (i % 1000 == 6) own.insert(Photo(name));
+    }
+    list.close();
+    const std::string log = folder.File("trace.log");
+    printed = test::RunAndRead(strace, {"-f", "-qq", "-s", "4096", "-e", "trace=%file", "-o", log, KELVARO_CLI, "--metadata",
+                                          "off", "--shard", "7/1000", "--from", folder.File("list.txt"), "-o",
+                                          folder.File("out")},
+                               &exitCode, true);
+    ASSERT_EQ(exitCode, 0) << printed;
+    EXPECT_EQ(Tree(folder.File("out")).size(), own.size());
+
+    std::set<std::string> looked;
+    for (const std::string& line : Lines(Bytes(log))) {
+        for (std::size_t at = line.find(folder.File("in/n")); at != std::string::npos;
+             at = line.find(folder.File("in/n"), at + 1))
+            looked.insert(line.substr(at, folder.File("in/n00000.jpg").size()));
+    }
+    EXPECT_EQ(looked, own);
 }
 
 TEST_F(CliScale, ARunKilledHalfwayAndRunAgainWritesEveryPhotoOnce) {
