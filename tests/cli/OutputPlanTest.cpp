@@ -42,7 +42,9 @@ TEST(PlanOutputs, RefusesEveryWriteOntoAPhotoOfTheRunWhateverItsSpelling) {
         const OutputPlan plan = PlanOutputs(c.wanted, c.otherInputs);
         EXPECT_EQ(plan.Writes.size(), c.writes);
         EXPECT_EQ(plan.Refusals.size(), c.wanted.size() - c.writes);
-        if (!plan.Refusals.empty()) EXPECT_NE(plan.Refusals[0].find(c.refusal), std::string::npos) << plan.Refusals[0];
+        if (!plan.Refusals.empty()) {
+            EXPECT_NE(plan.Refusals[0].find(c.refusal), std::string::npos) << plan.Refusals[0];
+        }
     }
 }
 
