@@ -102,6 +102,8 @@ std::string UsageText() {
 Removes the fisheye effect from JPG and TIFF photos. With one INPUT, OUTPUT is the
 file to write (.jpg/.jpeg or .tif/.tiff). With several INPUTs or a folder, OUTPUT
 is a folder (created if missing) and each result keeps its photo's name.
+In a pipeline, INPUT "-" reads the photo from standard input and "-o -" sends its
+result to standard output (one photo; the result's format is --format's, or the photo's).
 
 Lens and camera:
   --lens N|auto            lens profile {lens}; see --list-lenses (auto)
@@ -156,6 +158,8 @@ Information:
                            photo for logs (lines), or nothing; auto: bar on a terminal,
                            else nothing. With progress, a run of several photos ends with
                            a line of counts: written, skipped, refused, failed, per minute
+  --progress-every SECONDS  lines of the counts so far at most every SECONDS instead of
+                           a line per photo (problems are always said); implies lines
   --list-lenses, --list-cameras, --list-presets, --help, --version
 Presets (files in $XDG_CONFIG_HOME/Kelvaro/presets, or $KELVARO_PRESETS_DIR):
   --preset NAME|FILE       the preset's corrections, camera and crop; options after it override
@@ -232,6 +236,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     numeric["--quality"] = {{50, 100}, true, [&](double x) { o.Quality = static_cast<int>(x); }};
     numeric["--jobs"] = {{1, 64}, true, [&](double x) { o.Jobs = static_cast<int>(x); }};
     numeric["--threads"] = {{1, 1024}, true, [&](double x) { o.Threads = static_cast<int>(x); }};
+    numeric["--progress-every"] = {{1, 86400}, true, [&](double x) { o.ProgressEverySeconds = static_cast<int>(x); }};
     numeric["--memory-limit"] = {
         {64, 1048576}, true, [&](double x) { o.MemoryLimitMb = static_cast<std::uint64_t>(x); }};
 
@@ -406,6 +411,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (const std::string problem = CheckNamePattern(o.NamePattern); !problem.empty()) return fail(problem);
     if (o.Inputs.empty() && o.From.empty()) return fail("no photo given (see --help)");
     if (o.Output.empty()) return fail("no output given: add -o OUTPUT");
+    if (o.ProgressEverySeconds > 0 && o.ProgressStyle == CliOptions::Progress::Auto)
+        o.ProgressStyle = CliOptions::Progress::Lines;
+    const bool onePhoto = o.Inputs.size() == 1 && o.From.empty();
+    if (std::find(o.Inputs.begin(), o.Inputs.end(), "-") != o.Inputs.end() && !onePhoto)
+        return fail("the input - (standard input) is one photo, given alone");
+    if (o.Output == "-" && !onePhoto) return fail("-o - sends one photo to standard output: give one photo");
+    if (o.Output == "-" && !o.NamePattern.empty()) return fail("-o -: --name names the results in an output folder");
     return result;
 }
 

@@ -35,6 +35,7 @@ struct CliOptions {
     // Progress on standard error: a line that renews itself on a terminal (Bar), a line
     // per photo for logs (Lines), or nothing; Auto is Bar on a terminal, else nothing.
     enum class Progress { Auto, Bar, Lines, None } ProgressStyle = Progress::Auto;
+    int ProgressEverySeconds = 0;  // > 0: lines of counts at most this often, not one per photo
     bool Strict = false;              // refuse every damaged photo, not only incomplete ones
     std::uint64_t MemoryLimitMb = 0;  // 0: the loader's default (DefaultDecodeMemoryLimit)
     bool Exact = false;               // the exact pixel pass for 8-bit results as well

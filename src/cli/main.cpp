@@ -9,6 +9,7 @@
 #include <iostream>
 #include <latch>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "cli/InputList.h"
 #include "cli/JobLimit.h"
 #include "cli/PhotoCorrector.h"
+#include "cli/PipedPhoto.h"
 #include "cli/PresetOptions.h"
+#include "cli/ProgressLine.h"
 #include "cli/ReportSummary.h"
 #include "cli/RunReport.h"
 #include "cli/TaskPlan.h"
@@ -63,51 +66,6 @@ void ListCameras(const CliOptions& options) {
     SelectLens(lens, options.Values.LensPosition + 1, options.Values);
     FillCameraTable(lens, &printer);
 }
-
-// One status line on a terminal, rewritten in place; nothing when the output is not a terminal.
-// Every text passes TerminalSafe: file names reach the terminal only as text.
-class ProgressLine {
-public:
-    ProgressLine(int total, CliOptions::Progress style)
-        : Total(total),
-          Terminal(style == CliOptions::Progress::Bar ||
-                   (style == CliOptions::Progress::Auto && isatty(STDERR_FILENO) != 0)),
-          PerPhoto(style == CliOptions::Progress::Lines) {}
-
-    void Show(int done, const std::string& name, int percent) {
-        if (!Terminal) return;
-        std::lock_guard<std::mutex> lock(Mutex);
-        std::fprintf(stderr, "\r\033[K[%d/%d] %s %d%%", done, Total, TerminalSafe(name).c_str(), percent);
-        std::fflush(stderr);
-    }
-
-    void Line(const std::string& text) {
-        std::lock_guard<std::mutex> lock(Mutex);
-        if (Terminal) std::fprintf(stderr, "\r\033[K");
-        std::fprintf(stderr, "%s\n", TerminalSafe(text).c_str());
-    }
-
-    // For a log: what became of each photo, as it ends.
-    void PhotoDone(int done, const std::string& name, const char* what, double seconds) {
-        if (!PerPhoto) return;
-        char text[64];
-        std::snprintf(text, sizeof text, " %s in %.2f s", what, seconds);
-        Line("kelvaro-cli: [" + std::to_string(done) + "/" + std::to_string(Total) + "] " + name + ":" + text);
-    }
-
-    void Finish() {
-        if (Terminal) std::fprintf(stderr, "\r\033[K");
-    }
-
-    // Progress is shown at all: a run that shows none stays quiet, as a filter would.
-    bool Shown() const { return Terminal || PerPhoto; }
-
-private:
-    int Total;
-    bool Terminal;
-    bool PerPhoto;
-    std::mutex Mutex;
-};
 
 int SummarizeCommand(const std::vector<std::string>& reports) {
     const ReportSummary summary = SummarizeReports(reports);
@@ -167,6 +125,33 @@ int main(int argc, char* argv[]) {
     // Ctrl-C and SIGTERM remove the temporary file of a result in progress and end at once.
     EndCleanlyOnInterrupt();
 
+    // One photo through a pipeline, by way of a private temporary folder.
+    std::optional<PipedPhoto> pipe;
+    const bool toPipe = options.Output == "-";
+    if (toPipe || (!options.Inputs.empty() && options.Inputs[0] == "-")) {
+        if (toPipe && isatty(STDOUT_FILENO) != 0) {
+            std::fprintf(stderr, "kelvaro-cli: -o -: standard output is a terminal; send it to a file or a pipe\n");
+            return kExitBadCommandLine;
+        }
+        pipe.emplace();
+        std::string problem = pipe->Error();
+        if (problem.empty() && options.Inputs[0] == "-") options.Inputs[0] = pipe->ReadStandardInput(problem);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "kelvaro-cli: %s\n", TerminalSafe(problem).c_str());
+            return kExitPhotoNotWritten;
+        }
+        std::error_code ec;
+        if (toPipe && std::filesystem::is_directory(options.Inputs[0], ec)) {
+            std::fprintf(stderr, "kelvaro-cli: -o - sends one photo to standard output, and %s is a folder\n",
+                         TerminalSafe(options.Inputs[0]).c_str());
+            return kExitBadCommandLine;
+        }
+        if (toPipe) {
+            options.Output = pipe->ResultFile(PipedResultExtension(options.Inputs[0], options.FormatExtension));
+            options.FormatExtension.clear();
+        }
+    }
+
     // A run that fails before writing anything takes the folders it made away again.
     CreatedFolders createdFolders;
     auto failBeforeWork = [&](const std::string& problem, int code) {
@@ -210,8 +195,7 @@ int main(int argc, char* argv[]) {
                                                   : std::string()});
     if (!runReport.Error().empty()) return failBeforeWork(runReport.Error(), kExitBadCommandLine);
 
-    const auto runStarted = std::chrono::steady_clock::now();
-    ProgressLine progress(static_cast<int>(plan.Tasks.size()), options.ProgressStyle);
+    ProgressLine progress(static_cast<int>(plan.Tasks.size()), options.ProgressStyle, options.ProgressEverySeconds);
     for (const TaskPlan::Refusal& refusal : plan.Refused) {
         progress.Line("kelvaro-cli: " + refusal.Reason);
         if (refusal.Photo.empty()) continue;
@@ -271,7 +255,7 @@ int main(int argc, char* argv[]) {
             if (options.SkipExisting && std::filesystem::exists(task.Output, ec)) {
                 const int number = ++done;
                 ++skipped;
-                progress.PhotoDone(number, task.Input, "skipped, its result is there", 0.0);
+                progress.PhotoDone(number, task.Input, PhotoStatus::Skipped, "skipped, its result is there", 0.0);
                 line.Status = PhotoStatus::Skipped;
                 // What is there: its size, read from its header.
                 if (const std::optional<DeclaredPicture> there = ReadDeclaredPicture(task.Output)) {
@@ -300,7 +284,7 @@ int main(int argc, char* argv[]) {
             line.Error = report.Result.Error;
             if (!report.Result.Ok()) line.Status = report.PhotoRefused ? PhotoStatus::Refused : PhotoStatus::Failed;
             runReport.Add(line);
-            progress.PhotoDone(finished, task.Input,
+            progress.PhotoDone(finished, task.Input, line.Status,
                                report.Result.Ok() ? "written" : report.PhotoRefused ? "refused" : "failed", line.Seconds);
             if (!report.Result.Ok()) {
                 ++(report.PhotoRefused ? refused : failed);
@@ -339,17 +323,13 @@ int main(int argc, char* argv[]) {
         progress.Line("kelvaro-cli: " + reportProblem);
         ++failed;
     }
-    progress.Finish();
-    // A run of several photos that showed its progress ends with what became of them.
-    const int photos = static_cast<int>(plan.Tasks.size() + plan.Refused.size());
-    if (photos > 1 && progress.Shown()) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStarted).count();
-        char pace[96];
-        std::snprintf(pace, sizeof pace, " in %.1f s (%.1f per minute): ", seconds,
-                      seconds > 0 ? photos * 60.0 / seconds : 0.0);
-        progress.Line("kelvaro-cli: " + std::to_string(photos) + " photos" + pace +
-                      CountsText(written, skipped, refused, failed));
+    if (toPipe && written == 1) {
+        if (const std::string problem = pipe->SendResult(); !problem.empty()) {
+            progress.Line("kelvaro-cli: " + problem);
+            ++failed;
+        }
     }
+    progress.Finish(static_cast<int>(plan.Tasks.size() + plan.Refused.size()), written, skipped, refused, failed);
     if (written == 0 && failed + refused > 0) createdFolders.RemoveEmpty();
     return RunExitStatus(failed, refused, withoutMetadata);
 }

@@ -1,6 +1,6 @@
 #include "imageio/MetadataCopy.h"
 
-#include "imageio/InterruptCleanup.h"
+#include "imageio/PrivateFolder.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -36,37 +36,19 @@ class PlainSourceName {
 public:
     explicit PlainSourceName(const std::string& absoluteSource) : FilePath(absoluteSource) {
         if (absoluteSource.find('%') == std::string::npos) return;
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvaro-exif-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        Folder = pattern;
-        FolderTicket = RemoveOnInterrupt(Folder);
+        Folder.emplace("kelvaro-exif");
+        if (Folder->Path().empty()) return;
         std::string extension = std::filesystem::path(absoluteSource).extension().string();
         if (extension.find('%') != std::string::npos) extension.clear();
-        const std::string link = Folder + "/source" + extension;
-        LinkTicket = RemoveOnInterrupt(link);
+        // A Ctrl-C or SIGTERM while ExifTool reads the photo removes the link and its folder.
+        const std::string link = Folder->File("source" + extension);
         if (symlink(absoluteSource.c_str(), link.c_str()) == 0) FilePath = link;
-    }
-    PlainSourceName(PlainSourceName&& other) noexcept
-        : FilePath(std::move(other.FilePath)),
-          Folder(std::exchange(other.Folder, {})),
-          FolderTicket(std::exchange(other.FolderTicket, -1)),
-          LinkTicket(std::exchange(other.LinkTicket, -1)) {}
-    PlainSourceName& operator=(PlainSourceName&&) = delete;
-    ~PlainSourceName() {
-        if (Folder.empty()) return;
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
-        ForgetOnInterrupt(LinkTicket);
-        ForgetOnInterrupt(FolderTicket);
     }
     const std::string& Path() const { return FilePath; }
 
 private:
     std::string FilePath;
-    std::string Folder;
-    // A Ctrl-C or SIGTERM while ExifTool reads the photo removes the link and its folder.
-    int FolderTicket = -1;
-    int LinkTicket = -1;
+    std::optional<PrivateFolder> Folder;
 };
 
 std::string ReadAll(int fd, std::size_t keep) {

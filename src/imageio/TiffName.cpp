@@ -29,7 +29,11 @@ bool IsTiffFile(const std::string& path) {
     unsigned char start[4] = {};
     const bool read = std::fread(start, 1, 4, file) == 4;
     std::fclose(file);
-    if (!read) return false;
+    return read && IsTiffStart(start, 4);
+}
+
+bool IsTiffStart(const unsigned char* start, std::size_t size) {
+    if (size < 4) return false;
     const bool little = start[0] == 'I' && start[1] == 'I' && (start[2] == 42 || start[2] == 43) && start[3] == 0;
     const bool big = start[0] == 'M' && start[1] == 'M' && start[2] == 0 && (start[3] == 42 || start[3] == 43);
     return little || big;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,7 @@ bool IsTiffName(std::string_view name);
 // True when the file's first bytes are those of a TIFF (classic or BigTIFF, either byte
 // order): what a photo is, whatever it is called.
 bool IsTiffFile(const std::string& path);
+// The same for the first `size` bytes of a file in memory.
+bool IsTiffStart(const unsigned char* start, std::size_t size);
 
 }  // namespace kelvaro

@@ -120,10 +120,59 @@ TEST_F(CliRun, ProgressLinesForALogEndWithTheCounts) {
                                            "3 written, 0 skipped, 1 refused, 0 failed\n"};
     for (const std::string& said : says)
         EXPECT_NE(printed.find(said), std::string::npos) << said << " in " << printed;
+    // Counts at most every hour instead: only the last photo's line, the problem and the end.
+    Run({"--metadata", "off", "--progress-every", "3600", folder.File("in"), "-o", folder.File("every")});
+    EXPECT_EQ(exitCode, cli::kExitPhotosRefused) << printed;
+    for (const std::string& said :
+         {"kelvaro-cli: [4/4] in ", "per minute): 3 written, 0 skipped, 1 refused, 0 failed\n", "d.jpg"})
+        EXPECT_NE(printed.find(said), std::string::npos) << said << " in " << printed;
+    EXPECT_EQ(printed.find("a.jpg"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("[1/4]"), std::string::npos) << printed;
     Run({"--metadata", "off", "--skip-existing", folder.File("in"), "-o", folder.File("out")});
     EXPECT_EQ(printed.find("photos in"), std::string::npos) << printed;
     Run({"--progress", "sometimes", folder.File("in"), "-o", folder.File("out")});
     EXPECT_EQ(exitCode, cli::kExitBadCommandLine) << printed;
+}
+
+// One photo in a pipeline: "-" in, "-o -" out, through a temporary folder that goes with the run.
+TEST_F(CliRun, APhotoFromStandardInputToStandardOutput) {
+    const std::string jpg = Photo("a.jpg"), tif = Photo("b.tif", 240, 160, true);
+    const std::string temporary = folder.File("tmp");
+    std::filesystem::create_directory(temporary);
+    auto piped = [&](const std::string& photo, const std::string& options, const std::string& result) {
+        printed = test::RunAndRead("/bin/sh",
+                                   {"-c", "TMPDIR=\"$1\" \"$0\" " + options + " < \"$2\" > \"$3\"", KELVARO_CLI,
+                                    temporary, photo, result},
+                                   &exitCode, true);
+    };
+    piped(jpg, "- -o -", folder.File("piped.jpg"));
+    ASSERT_EQ(exitCode, 0) << printed;
+    Run({jpg, "-o", folder.File("direct.jpg")});
+    ASSERT_EQ(exitCode, 0) << printed;
+    EXPECT_EQ(test::ReadBytes(folder.File("piped.jpg")), test::ReadBytes(folder.File("direct.jpg")));
+
+    // The result keeps the photo's format unless --format asks for another; a file input works too.
+    piped(tif, "--metadata off - -o -", folder.File("piped.tif"));
+    ASSERT_EQ(exitCode, 0) << printed;
+    EXPECT_EQ(Read(folder.File("piped.tif")).bits, 48);
+    piped(jpg, "--metadata off --format tif " + jpg + " -o -", folder.File("converted.tif"));
+    ASSERT_EQ(exitCode, 0) << printed;
+    EXPECT_EQ(Read(folder.File("converted.tif")).bits, 24);
+
+    // Not a photo: refused, and standard output gets nothing.
+    std::ofstream(folder.File("text.jpg")) << "not a photo";
+    piped(folder.File("text.jpg"), "- -o -", folder.File("nothing.jpg"));
+    EXPECT_EQ(exitCode, cli::kExitPhotosRefused) << printed;
+    EXPECT_EQ(std::filesystem::file_size(folder.File("nothing.jpg")), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"-", jpg, "-o", folder.File("o")},
+                                                  {jpg, jpg + "x", "-o", "-"},
+                                                  {folder.Path().string(), "-o", "-"},
+                                                  {"--from", "-", "-", "-o", folder.File("o")}}) {
+        Run(wrong);
+        EXPECT_EQ(exitCode, cli::kExitBadCommandLine) << wrong[0] << ": " << printed;
+    }
 }
 
 TEST_F(CliRun, ResultsInAFolderAreNamedAndConvertedAsAsked) {
