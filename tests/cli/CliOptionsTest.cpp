@@ -113,7 +113,9 @@ TEST(CliOptions, EveryCorrectionOptionKeepsItsFieldsRange) {
         std::ostringstream range;
         range << f.Low << ".." << f.High;
         // The camera's line sends to --list-cameras instead.
-        if (f.Key != "camera") EXPECT_NE(line.find(range.str()), std::string::npos) << line;
+        if (f.Key != "camera") {
+            EXPECT_NE(line.find(range.str()), std::string::npos) << line;
+        }
 
         const double past = f.Kind == FieldKind::Whole ? 1 : 0.01;
         for (const double x : {f.Low, f.High, f.Low - past, f.High + past}) {
