@@ -110,18 +110,19 @@ Status SaveImageWithMetadata(Bitmap& image, const std::string& path, int flags, 
     AtomicFileWrite file(path);
     Status encoded = Encode(image, path, flags, file);
     if (!encoded.Ok()) return encoded;
-    return PublishWithMetadata(file, path, metadata, metadataProblem);
+    return PublishWithMetadata(file, path, image.Width(), image.Height(), metadata, metadataProblem);
 }
 
-Status PublishWithMetadata(AtomicFileWrite& file, const std::string& path, const MetadataSource& metadata,
-                           std::string& metadataProblem) {
+Status PublishWithMetadata(AtomicFileWrite& file, const std::string& path, int width, int height,
+                           const MetadataSource& metadata, std::string& metadataProblem) {
     metadataProblem.clear();
     AtomicFileWrite withMetadata(path);
     withMetadata.SetSyncOnCommit(file.SyncOnCommit());
     Status copied = withMetadata.Begin();
     if (copied.Ok())
-        copied = metadata.Session ? metadata.Session->Copy(metadata.PhotoPath, file, withMetadata)
-                                  : CopyMetadataBeforePublishing(metadata.ExifTool, metadata.PhotoPath, file, withMetadata);
+        copied = metadata.Session
+                     ? metadata.Session->Copy(metadata.PhotoPath, width, height, file, withMetadata)
+                     : CopyMetadataBeforePublishing(metadata.ExifTool, metadata.PhotoPath, width, height, file, withMetadata);
     if (copied.Ok()) copied = withMetadata.Finish();
     if (copied.Ok()) return withMetadata.Commit();
     withMetadata.Discard();

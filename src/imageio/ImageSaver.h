@@ -43,9 +43,9 @@ Status SaveImageWithMetadata(Bitmap& image, const std::string& path, int flags, 
                              std::string& metadataProblem);
 
 // The second half of SaveImageWithMetadata, for a file some other encoder has written
-// and finished (AtomicFileWrite::Finish): publishes it with the photo's metadata, or
-// without it and `metadataProblem` set.
-Status PublishWithMetadata(AtomicFileWrite& file, const std::string& path, const MetadataSource& metadata,
-                           std::string& metadataProblem);
+// and finished (AtomicFileWrite::Finish), of `width` x `height` pixels: publishes it with
+// the photo's metadata, or without it and `metadataProblem` set.
+Status PublishWithMetadata(AtomicFileWrite& file, const std::string& path, int width, int height,
+                           const MetadataSource& metadata, std::string& metadataProblem);
 
 }  // namespace kelvaro

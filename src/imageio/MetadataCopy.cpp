@@ -68,28 +68,31 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-// Every tag and the ICC profile from the photo, without its thumbnail; then the EXIF
-// pixel dimensions from the result itself.
-std::vector<std::string> CopiedTagsArguments(const std::string& source) {
-    return {"-TagsFromFile",
+// Every tag and the ICC profile from the photo, without its thumbnail, and the EXIF pixel
+// dimensions of the result. Written as a copy ("<"), the dimensions replace the photo's in
+// every group, as a copy from the result itself would, without reading the result a second
+// time; "-e" leaves out the composite tags, which are worked out on reading and never
+// copied. Both only save ExifTool's time: the file written is byte for byte the same.
+constexpr std::size_t kSourcePlace = 2;  // where the photo is named
+
+std::vector<std::string> CopiedTagsArguments(const std::string& source, int width, int height) {
+    return {"-e",
+            "-TagsFromFile",
             Absolute(source),
             "-all:all",
             "-icc_profile",
             "-ThumbnailImage=",
-            "-TagsFromFile",
-            "@",
-            "-ExifImageWidth<ImageWidth",
-            "-ExifImageHeight<ImageHeight"};
+            "-ExifImageWidth<${FileName;$_=" + std::to_string(width) + "}",
+            "-ExifImageHeight<${FileName;$_=" + std::to_string(height) + "}"};
 }
 
 }  // namespace
 
 std::string FindExifTool() { return FindProgram("exiftool"); }
 
-std::vector<std::string> MetadataRewriteArguments(const std::string& source) {
-    // ExifTool opens the result anew through its descriptor, so the "@" copy can read it
-    // twice; "-o -" writes the rewritten file to standard output instead of beside it.
-    std::vector<std::string> arguments = CopiedTagsArguments(source);
+std::vector<std::string> MetadataRewriteArguments(const std::string& source, int width, int height) {
+    // "-o -" writes the rewritten file to standard output instead of beside it.
+    std::vector<std::string> arguments = CopiedTagsArguments(source, width, height);
     arguments.insert(arguments.end(), {"-o", "-", "/proc/self/fd/3"});
     return arguments;
 }
@@ -137,14 +140,16 @@ MetadataSession::~MetadataSession() {
     if (Complaints >= 0) close(Complaints);
 }
 
-Status MetadataSession::Copy(const std::string& source, const AtomicFileWrite& encoded, AtomicFileWrite& result) {
-    if (Exiftool.empty() || !Tool) return CopyMetadataBeforePublishing(Exiftool, source, encoded, result);
+Status MetadataSession::Copy(const std::string& source, int width, int height, const AtomicFileWrite& encoded,
+                             AtomicFileWrite& result) {
+    auto separately = [&] { return CopyMetadataBeforePublishing(Exiftool, source, width, height, encoded, result); };
+    if (Exiftool.empty() || !Tool) return separately();
     // The tool reads the unnamed file through this process's descriptor, as a separate
     // one reads it through its own descriptor 3.
-    std::vector<std::string> arguments = CopiedTagsArguments(source);
-    PlainSourceName plainSource(arguments[1]);
-    arguments[1] = plainSource.Path();
-    if (!ExifToolCanTake(arguments[1])) return CopyMetadataBeforePublishing(Exiftool, source, encoded, result);
+    std::vector<std::string> arguments = CopiedTagsArguments(source, width, height);
+    PlainSourceName plainSource(arguments[kSourcePlace]);
+    arguments[kSourcePlace] = plainSource.Path();
+    if (!ExifToolCanTake(arguments[kSourcePlace])) return separately();
     arguments.insert(arguments.end(), {"-o", "-",
                                        "/proc/" + std::to_string(getpid()) + "/fd/" +
                                            std::to_string(encoded.Descriptor()),
@@ -159,7 +164,7 @@ Status MetadataSession::Copy(const std::string& source, const AtomicFileWrite& e
         // Whatever came of this copy goes; a separate ExifTool does it again.
         if (ftruncate(output, 0) != 0 || lseek(output, 0, SEEK_SET) != 0)
             return Status::Failure(NotCopiedTo(encoded) + std::strerror(errno));
-        return CopyMetadataBeforePublishing(Exiftool, source, encoded, result);
+        return separately();
     }
     lseek(Complaints, 0, SEEK_SET);
     std::string said = ReadAll(Complaints, 4096);
@@ -173,14 +178,14 @@ Status MetadataSession::Copy(const std::string& source, const AtomicFileWrite& e
     return Judged(encoded, result, status == 0, "exiftool ended with status " + std::to_string(status), said);
 }
 
-Status CopyMetadataBeforePublishing(const std::string& exiftool, const std::string& source,
+Status CopyMetadataBeforePublishing(const std::string& exiftool, const std::string& source, int width, int height,
                                     const AtomicFileWrite& encoded, AtomicFileWrite& result) {
     const std::string notCopied = NotCopiedTo(encoded);
     if (exiftool.empty())
         return Status::Failure(notCopied + "exiftool was found neither beside the program nor on the PATH");
-    std::vector<std::string> arguments = MetadataRewriteArguments(source);
-    PlainSourceName plainSource(arguments[1]);
-    arguments[1] = plainSource.Path();
+    std::vector<std::string> arguments = MetadataRewriteArguments(source, width, height);
+    PlainSourceName plainSource(arguments[kSourcePlace]);
+    arguments[kSourcePlace] = plainSource.Path();
 
     // Its complaints go to memory, read once it has ended: no pipe to drain while waiting.
     const int complaints = memfd_create("kelvaro-exiftool-errors", MFD_CLOEXEC);

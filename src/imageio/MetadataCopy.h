@@ -16,22 +16,25 @@ class AtomicFileWrite;
 // exiftool beside the program, else on the PATH; empty when there is none.
 std::string FindExifTool();
 
-// The arguments for a copy into a result not yet published: ExifTool reads the result
-// from its descriptor 3 and writes it, with the photo's metadata, to its standard output.
-std::vector<std::string> MetadataRewriteArguments(const std::string& source);
+// The arguments for a copy into a result of `width` x `height` pixels not yet published:
+// ExifTool reads the result from its descriptor 3 and writes it, with the photo's metadata,
+// to its standard output.
+std::vector<std::string> MetadataRewriteArguments(const std::string& source, int width, int height);
 
 // Runs one ExifTool and waits for it: it reads the finished `encoded` file and writes the
 // result with the photo's metadata into `result`, a second unpublished file. The caller
 // then publishes `result` (so the rename brings pixels and metadata together) or, after a
 // failure, `encoded` without metadata. The error says why, naming `encoded`'s target.
-Status CopyMetadataBeforePublishing(const std::string& exiftool, const std::string& source,
+Status CopyMetadataBeforePublishing(const std::string& exiftool, const std::string& source, int width, int height,
                                     const AtomicFileWrite& encoded, AtomicFileWrite& result);
 
 class StayOpenExifTool;
 
 // The same copy through one ExifTool kept running for a run's photos (-stay_open), which
 // saves its start-up (about 0.6 s of Perl) on every photo after the first; the copied
-// file is byte for byte the one a separate ExifTool writes. One copy at a time: one
+// file holds tag for tag what a separate ExifTool writes, and mostly the same bytes: an
+// ExifTool that has loaded more of its modules leaves out an empty maker-note preview
+// pointer (a Nikon's PreviewIFD entries of length 0) a fresh one writes. One copy at a time: one
 // session per worker. A tool that went away or does not answer is replaced, and the
 // photo at hand is copied by a separate ExifTool, so a copy is never worse off.
 class MetadataSession {
@@ -41,7 +44,8 @@ public:
     MetadataSession(const MetadataSession&) = delete;
     MetadataSession& operator=(const MetadataSession&) = delete;
 
-    Status Copy(const std::string& source, const AtomicFileWrite& encoded, AtomicFileWrite& result);
+    Status Copy(const std::string& source, int width, int height, const AtomicFileWrite& encoded,
+                AtomicFileWrite& result);
 
 private:
     std::string Exiftool;

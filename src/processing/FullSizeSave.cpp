@@ -97,11 +97,12 @@ SaveOutcome RenderIntoFile(const PreparedLens& lens, const RenderControl& contro
     }
     outcome.Result = file.Finish();  // reports a write error the encoder ran into
     if (!outcome.Result.Ok()) return outcome;
-    outcome.Result = job.CopyMetadata ? PublishWithMetadata(file, job.OutputPath, {job.PhotoPath, job.ExifTool, job.Metadata},
-                                                            outcome.MetadataProblem)
-                                      : file.Commit();
     outcome.Width = c.Right - c.Left;
     outcome.Height = c.Bottom - c.Top;
+    outcome.Result = job.CopyMetadata ? PublishWithMetadata(file, job.OutputPath, outcome.Width, outcome.Height,
+                                                            {job.PhotoPath, job.ExifTool, job.Metadata},
+                                                            outcome.MetadataProblem)
+                                      : file.Commit();
     return outcome;
 }
 

@@ -123,8 +123,7 @@ TEST_F(CliRun, ProgressLinesForALogEndWithTheCounts) {
     // Counts at most every hour instead: only the last photo's line, the problem and the end.
     Run({"--metadata", "off", "--progress-every", "3600", folder.File("in"), "-o", folder.File("every")});
     EXPECT_EQ(exitCode, cli::kExitPhotosRefused) << printed;
-    for (const std::string& said :
-         {"kelvaro-cli: [4/4] in ", "per minute): 3 written, 0 skipped, 1 refused, 0 failed\n", "d.jpg"})
+    for (const char* said : {"kelvaro-cli: [4/4] in ", "per minute): 3 written, 0 skipped, 1 refused, 0 failed\n", "d.jpg"})
         EXPECT_NE(printed.find(said), std::string::npos) << said << " in " << printed;
     EXPECT_EQ(printed.find("a.jpg"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("[1/4]"), std::string::npos) << printed;

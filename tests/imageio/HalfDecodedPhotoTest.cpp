@@ -91,7 +91,9 @@ TEST(HalfDecodedPhoto, RowsPastTheEndOfTheDataAreCountedMissing) {
         ASSERT_TRUE(loaded.Ok()) << c.name << ": " << loaded.Error;
         EXPECT_EQ(loaded.MissingRows > 0, c.missing)
             << c.name << ": " << loaded.MissingRows << " rows, " << loaded.Warning;
-        if (c.missing) EXPECT_FALSE(loaded.Warning.empty()) << c.name;
+        if (c.missing) {
+            EXPECT_FALSE(loaded.Warning.empty()) << c.name;
+        }
     }
 }
 

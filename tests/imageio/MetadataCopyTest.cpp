@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 #include "TestImages.h"
 #include "imageio/ImageSaver.h"
@@ -98,10 +100,66 @@ protected:
 
 TEST_F(MetadataCopy, ArgumentsNameThePhotoAbsolutelyAfterTheFixedOptions) {
     const std::string here = std::filesystem::current_path().string();
-    EXPECT_EQ(MetadataRewriteArguments("-a.jpg"),
-              (std::vector<std::string>{"-TagsFromFile", here + "/-a.jpg", "-all:all", "-icc_profile",
-                                        "-ThumbnailImage=", "-TagsFromFile", "@", "-ExifImageWidth<ImageWidth",
-                                        "-ExifImageHeight<ImageHeight", "-o", "-", "/proc/self/fd/3"}));
+    EXPECT_EQ(MetadataRewriteArguments("-a.jpg", 40, 26),
+              (std::vector<std::string>{"-e", "-TagsFromFile", here + "/-a.jpg", "-all:all", "-icc_profile",
+                                        "-ThumbnailImage=", "-ExifImageWidth<${FileName;$_=40}",
+                                        "-ExifImageHeight<${FileName;$_=26}", "-o", "-", "/proc/self/fd/3"}));
+}
+
+// Every tag ExifTool reads from a file, by group, but the file system's, where a TIFF's
+// pixels lie, and a maker note's pointer to a preview of length 0 (which points at nothing).
+std::string TagListing(const std::string& file) {
+    const std::string all = test::RunAndRead(
+        FindExifTool(), {"-a", "-G1", "-s", "-e", "--System:all", "--FileName", "--StripOffsets", "--TileOffsets", file});
+    std::set<std::string> emptyPreviews;  // groups
+    std::istringstream lines(all);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" PreviewImageLength ") != std::string::npos && line.ends_with(": 0"))
+            emptyPreviews.insert(line.substr(0, line.find(']') + 1));
+    std::string kept;
+    lines = std::istringstream(all);
+    for (std::string line; std::getline(lines, line);) {
+        const bool pointer =
+            line.find(" PreviewImageLength ") != std::string::npos || line.find(" PreviewImageStart ") != std::string::npos;
+        if (!pointer || !emptyPreviews.count(line.substr(0, line.find(']') + 1))) kept += line + "\n";
+    }
+    return kept;
+}
+
+// The copy names the result's size instead of reading it back from the result, and skips
+// the composite tags: for ExifTool's time only. Real photos from outside (maker notes, IPTC,
+// XMP with its own pixel size, CMYK, TIFF) get byte for byte what the plain copy from the
+// result wrote; through the running ExifTool, tag for tag (ExifTool writes an empty maker
+// note preview pointer, or leaves it out, by the order it loaded its modules in).
+TEST_F(MetadataCopy, TheQuickerCopyWritesWhatACopyReadingTheResultBackWrites) {
+    const std::string data = test::TestDataFolder();
+    if (data.empty()) GTEST_SKIP() << "no test photos";
+    MetadataSession session(FindExifTool());
+    for (const std::string photo : {"exiftool/Apple.jpg", "exiftool/Canon1DmkIII.jpg", "exiftool/ExifTool.jpg",
+                                    "exiftool/ExifTool.tif", "exiftool/GoPro.jpg", "exiftool/NikonD70.jpg",
+                                    "exiftool/Pentax.jpg", "exiftool/XMP.jpg", "pillow/pil_sample_cmyk.jpg",
+                                    "pillow/iptc.jpg", "pillow/icc_profile_big.jpg", "pillow/tiff_strip_cmyk_jpeg.tif"}) {
+        for (const std::string result : {"result.jpg", "result.tif"}) {
+            SCOPED_TRACE(photo + " -> " + result);
+            EXPECT_EQ(SaveResult(data + photo, "one-" + result, 40, 26), "");
+            EXPECT_EQ(SaveResult(data + photo, result, 40, 26, FindExifTool(), &session), "");
+            Bitmap plain = test::MakePattern24(40, 26);
+            const int flags = result.ends_with(".tif") ? TiffSaveFlags(true) : JpegSaveFlags(90);
+            ASSERT_TRUE(SaveImage(plain, folder_.File("plain-" + result), flags).Ok());
+            int exitCode = -1;
+            test::RunAndRead(FindExifTool(),
+                             {"-q", "-q", "-TagsFromFile", data + photo, "-all:all", "-icc_profile", "-ThumbnailImage=",
+                              "-TagsFromFile", "@", "-ExifImageWidth<ImageWidth", "-ExifImageHeight<ImageHeight", "-o",
+                              "reference-" + result, "plain-" + result},
+                             &exitCode);
+            ASSERT_EQ(exitCode, 0);
+            EXPECT_EQ(test::ReadBytes(folder_.File("one-" + result)),
+                      test::ReadBytes(folder_.File("reference-" + result)));
+            EXPECT_EQ(TagListing(result), TagListing("reference-" + result));
+            for (const std::string& name : {result, "one-" + result, "plain-" + result, "reference-" + result})
+                std::filesystem::remove(folder_.File(name));
+        }
+    }
 }
 
 // A cropped result must not claim the photo's pixel dimensions in its EXIF.

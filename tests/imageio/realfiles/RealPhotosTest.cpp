@@ -184,7 +184,9 @@ TEST_F(RealPhotos, EveryPhotoPassesTheDeclaredSizeGuardEvenWithALowMemoryLimit) 
         const std::string extension = entry.path().extension().string();
         if (extension != ".jpg" && extension != ".tif" && extension != ".tiff") continue;
         const std::string refusal = GuardDeclaredSize(entry.path().string(), std::uint64_t{256} << 20);
-        if (refusal.find("could not read it") == std::string::npos) EXPECT_EQ(refusal, "") << entry.path();
+        if (refusal.find("could not read it") == std::string::npos) {
+            EXPECT_EQ(refusal, "") << entry.path();
+        }
         ++checked;
     }
     EXPECT_GT(checked, 60);
