@@ -107,6 +107,8 @@ Status SaveImage(Bitmap& image, const std::string& path, int flags) {
 Status SaveImageWithMetadata(Bitmap& image, const std::string& path, int flags, const MetadataSource& metadata,
                              std::string& metadataProblem) {
     metadataProblem.clear();
+    // ExifTool reads the photo's tags while the result is encoded.
+    if (metadata.Session != nullptr) metadata.Session->Prepare(metadata.PhotoPath, path, image.Width(), image.Height());
     AtomicFileWrite file(path);
     Status encoded = Encode(image, path, flags, file);
     if (!encoded.Ok()) return encoded;

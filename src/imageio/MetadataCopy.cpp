@@ -3,6 +3,7 @@
 #include "imageio/PrivateFolder.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <optional>
 #include <utility>
 
@@ -18,6 +20,7 @@
 #include "imageio/ChildProcess.h"
 #include "imageio/ProgramLocation.h"
 #include "imageio/StayOpenExifTool.h"
+#include "imageio/TiffName.h"
 
 namespace kelvaro {
 
@@ -130,36 +133,111 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
 
 }  // namespace
 
+// A copy sent ahead of its result: the tool reads the photo's tags, then waits for the
+// result on a pipe of this process, which the copy fills once the result is encoded.
+struct MetadataSession::PreparedCopy {
+    PreparedCopy(std::string source, int width, int height)
+        : Source(std::move(source)), Width(width), Height(height), Plain(Absolute(Source)) {}
+    ~PreparedCopy() {
+        if (Read >= 0) close(Read);
+        if (Write >= 0) close(Write);
+    }
+    PreparedCopy(const PreparedCopy&) = delete;
+    PreparedCopy& operator=(const PreparedCopy&) = delete;
+
+    std::string Source;
+    int Width;
+    int Height;
+    PlainSourceName Plain;
+    int Read = -1;
+    int Write = -1;
+};
+
 MetadataSession::MetadataSession(std::string exiftool)
     : Exiftool(std::move(exiftool)), Complaints(memfd_create("kelvaro-exiftool-errors", MFD_CLOEXEC)) {
     if (Complaints >= 0) Tool = std::make_unique<StayOpenExifTool>(Exiftool, Complaints);
 }
 
 MetadataSession::~MetadataSession() {
+    Abandon();
     Tool.reset();
     if (Complaints >= 0) close(Complaints);
+}
+
+bool MetadataSession::Send(std::vector<std::string> arguments, const std::string& photo, const std::string& result) {
+    if (!ExifToolCanTake(photo)) return false;
+    arguments[kSourcePlace] = photo;
+    arguments.insert(arguments.end(), {"-o", "-", result, "-echo4", kStatusMark + "${status}}"});
+    // Its complaints of this copy alone: the descriptor's offset is shared with it.
+    ftruncate(Complaints, 0);
+    lseek(Complaints, 0, SEEK_SET);
+    return Tool->Send(arguments);
+}
+
+void MetadataSession::Prepare(const std::string& source, const std::string& resultPath, int width, int height) {
+    Abandon();
+    // A TIFF is read by its offsets: through a pipe the tool would hold all of it in memory.
+    if (Exiftool.empty() || !Tool || IsTiffName(resultPath)) return;
+    auto copy = std::make_unique<PreparedCopy>(source, width, height);
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    copy->Read = ends[0];
+    copy->Write = ends[1];
+    const std::string pipe = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(copy->Read);
+    if (Send(CopiedTagsArguments(source, width, height), copy->Plain.Path(), pipe)) Ready = std::move(copy);
+}
+
+void MetadataSession::Abandon() {
+    if (!Ready) return;
+    // The tool reads an empty result, says so and answers; the answer goes nowhere.
+    close(Ready->Write);
+    Ready->Write = -1;
+    Tool->Receive(std::chrono::steady_clock::now() + std::chrono::seconds(10),
+                  [](const char*, std::size_t) { return true; });
+    Ready.reset();
 }
 
 Status MetadataSession::Copy(const std::string& source, int width, int height, const AtomicFileWrite& encoded,
                              AtomicFileWrite& result) {
     auto separately = [&] { return CopyMetadataBeforePublishing(Exiftool, source, width, height, encoded, result); };
     if (Exiftool.empty() || !Tool) return separately();
-    // The tool reads the unnamed file through this process's descriptor, as a separate
-    // one reads it through its own descriptor 3.
-    std::vector<std::string> arguments = CopiedTagsArguments(source, width, height);
-    PlainSourceName plainSource(arguments[kSourcePlace]);
-    arguments[kSourcePlace] = plainSource.Path();
-    if (!ExifToolCanTake(arguments[kSourcePlace])) return separately();
-    arguments.insert(arguments.end(), {"-o", "-",
-                                       "/proc/" + std::to_string(getpid()) + "/fd/" +
-                                           std::to_string(encoded.Descriptor()),
-                                       "-echo4", kStatusMark + "${status}}"});
-    // Its complaints of this copy alone: the descriptor's offset is shared with it.
-    ftruncate(Complaints, 0);
-    lseek(Complaints, 0, SEEK_SET);
+    const bool prepared = Ready && Ready->Source == source && Ready->Width == width && Ready->Height == height;
+    std::thread feeder;
+    if (prepared) {
+        // The result goes to the waiting tool through the pipe, as the tool reads it.
+        feeder = std::thread([from = encoded.Descriptor(), to = std::exchange(Ready->Write, -1)] {
+            // A tool that stops reading leaves a broken pipe: an error here, not a signal.
+            sigset_t brokenPipe;
+            sigemptyset(&brokenPipe);
+            sigaddset(&brokenPipe, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+            char buffer[1 << 16];
+            for (off_t at = 0;;) {
+                const ssize_t got = pread(from, buffer, sizeof buffer, at);
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0 || !WriteAll(to, buffer, static_cast<std::size_t>(got))) break;
+                at += got;
+            }
+            close(to);
+        });
+    } else {
+        Abandon();
+        // The tool reads the unnamed file through this process's descriptor, as a separate
+        // one reads it through its own descriptor 3.
+        PlainSourceName plainSource(Absolute(source));
+        if (!Send(CopiedTagsArguments(source, width, height), plainSource.Path(),
+                  "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(encoded.Descriptor())))
+            return separately();
+    }
     const int output = result.Descriptor();
-    const bool answered = Tool->Run(arguments, std::chrono::steady_clock::now() + kLongestCopy,
-                                    [output](const char* bytes, std::size_t size) { return WriteAll(output, bytes, size); });
+    const bool answered = Tool->Receive(std::chrono::steady_clock::now() + kLongestCopy,
+                                        [output](const char* bytes, std::size_t size) { return WriteAll(output, bytes, size); });
+    if (prepared) {
+        // Read by the tool or not, the pipe closes, so the feeder ends.
+        close(std::exchange(Ready->Read, -1));
+        feeder.join();
+        Ready.reset();
+    }
     if (!answered) {
         // Whatever came of this copy goes; a separate ExifTool does it again.
         if (ftruncate(output, 0) != 0 || lseek(output, 0, SEEK_SET) != 0)

@@ -44,13 +44,25 @@ public:
     MetadataSession(const MetadataSession&) = delete;
     MetadataSession& operator=(const MetadataSession&) = delete;
 
+    // Sends the copy of `source`'s metadata into the JPG result `resultPath` of `width` x
+    // `height` pixels before the result is made, so the tool reads the photo's tags while
+    // the result is rendered and encoded; the Copy of the same photo and size finishes it.
+    // Anything else sent meanwhile drops it. A TIFF result is not sent ahead.
+    void Prepare(const std::string& source, const std::string& resultPath, int width, int height);
     Status Copy(const std::string& source, int width, int height, const AtomicFileWrite& encoded,
                 AtomicFileWrite& result);
 
 private:
+    struct PreparedCopy;
+    // Sends a copy of `photo`'s tags into `result` (a path the tool can open).
+    bool Send(std::vector<std::string> arguments, const std::string& photo, const std::string& result);
+    // Ends a copy sent ahead whose result never came.
+    void Abandon();
+
     std::string Exiftool;
     int Complaints = -1;  // its standard error, read after each copy
     std::unique_ptr<StayOpenExifTool> Tool;
+    std::unique_ptr<PreparedCopy> Ready;
 };
 
 }  // namespace kelvaro

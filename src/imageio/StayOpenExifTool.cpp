@@ -111,19 +111,32 @@ void StayOpenExifTool::Stop() {
     Child = -1;
     ToTool = FromTool = -1;
     LineEndPending = false;
+    Pending.clear();
 }
 
 bool StayOpenExifTool::Run(const std::vector<std::string>& arguments, Clock::time_point deadline, const Take& take) {
+    return Send(arguments) && Receive(deadline, take);
+}
+
+bool StayOpenExifTool::Send(const std::vector<std::string>& arguments) {
     if (!Start()) return false;
-    const std::string number = std::to_string(++Commands);
+    Pending = std::to_string(++Commands);
     std::string command;
     for (const std::string& argument : arguments) command += ExifToolArgumentLine(argument);
-    command += "-execute" + number + "\n";
-    const std::string ready = "{ready" + number + "}";
+    command += "-execute" + Pending + "\n";
+    if (SendAll(ToTool, command)) return true;
+    Stop();
+    return false;
+}
+
+bool StayOpenExifTool::Receive(Clock::time_point deadline, const Take& take) {
+    if (Child < 0 || Pending.empty()) return false;
+    const std::string ready = "{ready" + Pending + "}";
+    Pending.clear();
 
     // The bytes that may be the start of the end of answer are held back until it is clear.
     std::string held;
-    bool answered = SendAll(ToTool, command);
+    bool answered = true;
     while (answered) {
         // The line end after the previous answer's end may come only now.
         if (LineEndPending && !held.empty()) {

@@ -38,6 +38,10 @@ public:
     // False when the tool is missing, cannot start, went away or did not answer by
     // `deadline`: it is stopped then, and the next command starts a new one.
     bool Run(const std::vector<std::string>& arguments, Clock::time_point deadline, const Take& take);
+    // Run in two halves, so the tool works on a command while the caller does something
+    // else: Send gives it the command, Receive takes its answer (one command at a time).
+    bool Send(const std::vector<std::string>& arguments);
+    bool Receive(Clock::time_point deadline, const Take& take);
     bool Running() const { return Child > 0; }
     // Tells it to end and waits a moment for it.
     void Stop();
@@ -52,6 +56,7 @@ private:
     int FromTool = -1;
     unsigned long long Commands;
     bool LineEndPending = false;  // the "\n" after the last answer's end is still to come
+    std::string Pending;          // the number of the command sent and not yet answered
 };
 
 }  // namespace kelvaro

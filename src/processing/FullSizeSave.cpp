@@ -10,6 +10,7 @@
 #include "imageio/BitmapOperations.h"
 #include "imageio/ImageSaver.h"
 #include "imageio/JpegBandWriter.h"
+#include "imageio/MetadataCopy.h"
 #include "imageio/TiffBandWriter.h"
 #include "imageio/TiffName.h"
 
@@ -64,6 +65,9 @@ SaveOutcome RenderIntoFile(const PreparedLens& lens, const RenderControl& contro
     file.SetSyncOnCommit(job.SyncToDisk);
     outcome.Result = file.Begin();
     if (!outcome.Result.Ok()) return outcome;
+    // ExifTool reads the photo's tags while the result is rendered.
+    if (job.CopyMetadata && job.Metadata != nullptr)
+        job.Metadata->Prepare(job.PhotoPath, job.OutputPath, c.Right - c.Left, c.Bottom - c.Top);
 
     RenderRequest request = FullSizeRequest(job);
     request.BandArea = c;

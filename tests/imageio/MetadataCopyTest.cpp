@@ -267,6 +267,22 @@ TEST_F(MetadataCopy, OneRunningExifToolWritesWhatOneExifToolPerCopyWrites) {
     }
 }
 
+// A copy sent ahead whose result never comes (a render that failed, another size) is
+// dropped by the next one, and a session ends with one pending without waiting on it.
+TEST_F(MetadataCopy, ACopySentAheadAndNeverFinishedLeavesTheNextOneAsItWouldBe) {
+    MakeSource("photo.jpg");
+    ASSERT_EQ(SaveResult("photo.jpg", "one.jpg"), "");
+    {
+        MetadataSession session(FindExifTool());
+        session.Prepare("photo.jpg", "never.jpg", 64, 48);
+        session.Prepare("photo.jpg", "other size.jpg", 30, 20);
+        EXPECT_EQ(SaveResult("photo.jpg", "sent ahead.jpg", 64, 48, FindExifTool(), &session), "");
+        session.Prepare("photo.jpg", "left pending.jpg", 64, 48);
+    }
+    EXPECT_EQ(test::ReadBytes(folder_.File("sent ahead.jpg")), test::ReadBytes(folder_.File("one.jpg")));
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("never.jpg")));
+}
+
 // A tool that will not stay open leaves the copy to a separate ExifTool, and the photo
 // gets its metadata all the same.
 TEST_F(MetadataCopy, ATroubledRunningExifToolLeavesTheCopyToASeparateOne) {
