@@ -305,8 +305,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         }
         static const char* const kWordOptions[] = {"-o",      "--output", "--metadata",    "--bits", "--compression",
                                                    "--crop",  "--preset", "--save-preset", "--from", "--from0",
-                                                   "--shard", "--report", "--progress", "--name",
-                                                   "--format"};
+                                                   "--shard", "--report", "--progress",    "--name", "--format"};
         const CorrectionField* field = OptionField(name);
         const bool known = numeric.count(name) != 0 || field != nullptr ||
                            std::find(std::begin(kWordOptions), std::end(kWordOptions), name) != std::end(kWordOptions);

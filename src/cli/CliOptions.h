@@ -35,7 +35,7 @@ struct CliOptions {
     // Progress on standard error: a line that renews itself on a terminal (Bar), a line
     // per photo for logs (Lines), or nothing; Auto is Bar on a terminal, else nothing.
     enum class Progress { Auto, Bar, Lines, None } ProgressStyle = Progress::Auto;
-    int ProgressEverySeconds = 0;  // > 0: lines of counts at most this often, not one per photo
+    int ProgressEverySeconds = 0;     // > 0: lines of counts at most this often, not one per photo
     bool Strict = false;              // refuse every damaged photo, not only incomplete ones
     std::uint64_t MemoryLimitMb = 0;  // 0: the loader's default (DefaultDecodeMemoryLimit)
     bool Exact = false;               // the exact pixel pass for 8-bit results as well
@@ -54,7 +54,8 @@ struct CliOptions {
     std::string Report;  // JSON lines appended, one per photo
     bool Summarize = false;
     std::string NamePattern;      // results in a folder named from "{stem}"; empty: as the photo
-    std::string FormatExtension;  // ".jpg" or ".tif" for every result; empty: the photo's format  // the inputs are reports, folded into one record per photo
+    std::string FormatExtension;  // ".jpg" or ".tif" for every result; empty: the photo's format  // the inputs are
+                                  // reports, folded into one record per photo
 
     bool ListLenses = false;
     bool ListCameras = false;

@@ -38,8 +38,9 @@ std::string WriteAll(int descriptor, const unsigned char* bytes, std::size_t siz
 PipedPhoto::PipedPhoto() : Folder("kelvaro-pipe") {}
 
 std::string PipedPhoto::Error() const {
-    return Folder.Path().empty() ? "cannot make a temporary folder for the pipe (" + std::string(std::strerror(errno)) + ")"
-                                 : std::string();
+    return Folder.Path().empty()
+               ? "cannot make a temporary folder for the pipe (" + std::string(std::strerror(errno)) + ")"
+               : std::string();
 }
 
 std::string PipedPhoto::ReadStandardInput(std::string& error) {

@@ -37,8 +37,7 @@ std::string ProgressLine::Pace(int photos) const {
     return pace;
 }
 
-void ProgressLine::PhotoDone(int done, const std::string& name, PhotoStatus status, const char* what,
-                             double seconds) {
+void ProgressLine::PhotoDone(int done, const std::string& name, PhotoStatus status, const char* what, double seconds) {
     if (!Lines) return;
     std::string text;
     {

@@ -102,7 +102,8 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
 
     if (singleFile) {
         if (!naming.Pattern.empty() || !naming.Extension.empty()) {
-            plan.Error = output + ": --name and --format name the results in an output folder; here -o names the one result";
+            plan.Error =
+                output + ": --name and --format name the results in an output folder; here -o names the one result";
             plan.ErrorKind = PlanFailure::BadOutput;
             return plan;
         }
@@ -171,7 +172,8 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
     for (std::size_t i = 0; i < checked.Refusals.size(); ++i)
         plan.Refused.push_back({checked.RefusedInputs[i], std::move(checked.Refusals[i])});
     for (const PlannedWrite& write : checked.Writes) plan.Tasks.push_back({write.Input, write.Output});
-    if (plan.Tasks.empty() && plan.Refused.empty() && plan.Unlisted.empty()) plan.Error = "no JPG or TIFF photo found in the input";
+    if (plan.Tasks.empty() && plan.Refused.empty() && plan.Unlisted.empty())
+        plan.Error = "no JPG or TIFF photo found in the input";
     return plan;
 }
 

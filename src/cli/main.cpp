@@ -285,7 +285,10 @@ int main(int argc, char* argv[]) {
             if (!report.Result.Ok()) line.Status = report.PhotoRefused ? PhotoStatus::Refused : PhotoStatus::Failed;
             runReport.Add(line);
             progress.PhotoDone(finished, task.Input, line.Status,
-                               report.Result.Ok() ? "written" : report.PhotoRefused ? "refused" : "failed", line.Seconds);
+                               report.Result.Ok()    ? "written"
+                               : report.PhotoRefused ? "refused"
+                                                     : "failed",
+                               line.Seconds);
             if (!report.Result.Ok()) {
                 ++(report.PhotoRefused ? refused : failed);
                 progress.Line("kelvaro-cli: " + report.Result.Error);

@@ -122,9 +122,9 @@ Status PublishWithMetadata(AtomicFileWrite& file, const std::string& path, int w
     withMetadata.SetSyncOnCommit(file.SyncOnCommit());
     Status copied = withMetadata.Begin();
     if (copied.Ok())
-        copied = metadata.Session
-                     ? metadata.Session->Copy(metadata.PhotoPath, width, height, file, withMetadata)
-                     : CopyMetadataBeforePublishing(metadata.ExifTool, metadata.PhotoPath, width, height, file, withMetadata);
+        copied = metadata.Session ? metadata.Session->Copy(metadata.PhotoPath, width, height, file, withMetadata)
+                                  : CopyMetadataBeforePublishing(metadata.ExifTool, metadata.PhotoPath, width, height,
+                                                                 file, withMetadata);
     if (copied.Ok()) copied = withMetadata.Finish();
     if (copied.Ok()) return withMetadata.Commit();
     withMetadata.Discard();

@@ -105,11 +105,13 @@ namespace {
 constexpr auto kLongestCopy = std::chrono::seconds(120);
 const std::string kStatusMark = "{kelvaro-copy-status ";
 
-std::string NotCopiedTo(const AtomicFileWrite& encoded) { return "Metadata not copied to " + encoded.TargetPath() + ": "; }
+std::string NotCopiedTo(const AtomicFileWrite& encoded) {
+    return "Metadata not copied to " + encoded.TargetPath() + ": ";
+}
 
 // What ExifTool said, its exit status and what it wrote, judged alike for both ways of running it.
-Status Judged(const AtomicFileWrite& encoded, const AtomicFileWrite& result, bool succeeded,
-              const std::string& failure, const std::string& said) {
+Status Judged(const AtomicFileWrite& encoded, const AtomicFileWrite& result, bool succeeded, const std::string& failure,
+              const std::string& said) {
     const std::string notCopied = NotCopiedTo(encoded);
     if (!succeeded) return Status::Failure(notCopied + (said.empty() ? failure : said));
     struct stat written {};
@@ -230,8 +232,9 @@ Status MetadataSession::Copy(const std::string& source, int width, int height, c
             return separately();
     }
     const int output = result.Descriptor();
-    const bool answered = Tool->Receive(std::chrono::steady_clock::now() + kLongestCopy,
-                                        [output](const char* bytes, std::size_t size) { return WriteAll(output, bytes, size); });
+    const bool answered =
+        Tool->Receive(std::chrono::steady_clock::now() + kLongestCopy,
+                      [output](const char* bytes, std::size_t size) { return WriteAll(output, bytes, size); });
     if (prepared) {
         // Read by the tool or not, the pipe closes, so the feeder ends.
         close(std::exchange(Ready->Read, -1));

@@ -103,10 +103,10 @@ SaveOutcome RenderIntoFile(const PreparedLens& lens, const RenderControl& contro
     if (!outcome.Result.Ok()) return outcome;
     outcome.Width = c.Right - c.Left;
     outcome.Height = c.Bottom - c.Top;
-    outcome.Result = job.CopyMetadata ? PublishWithMetadata(file, job.OutputPath, outcome.Width, outcome.Height,
-                                                            {job.PhotoPath, job.ExifTool, job.Metadata},
-                                                            outcome.MetadataProblem)
-                                      : file.Commit();
+    outcome.Result = job.CopyMetadata
+                         ? PublishWithMetadata(file, job.OutputPath, outcome.Width, outcome.Height,
+                                               {job.PhotoPath, job.ExifTool, job.Metadata}, outcome.MetadataProblem)
+                         : file.Commit();
     return outcome;
 }
 
@@ -155,8 +155,8 @@ SaveOutcome RenderWholeImage(const PreparedLens& lens, const RenderControl& cont
     }
     const int flags = job.Format.Tiff ? TiffSaveFlags(job.Format.Lzw) : JpegSaveFlags(job.Format.Quality);
     if (job.CopyMetadata) {
-        outcome.Result = SaveImageWithMetadata(output, job.OutputPath, flags, {job.PhotoPath, job.ExifTool, job.Metadata},
-                                               outcome.MetadataProblem);
+        outcome.Result = SaveImageWithMetadata(output, job.OutputPath, flags,
+                                               {job.PhotoPath, job.ExifTool, job.Metadata}, outcome.MetadataProblem);
     } else {
         outcome.Result = SaveImage(output, job.OutputPath, flags);
     }
@@ -189,9 +189,9 @@ SaveOutcome RenderAndSave(const FullSizeJob& job, const RenderControl& control) 
         return outcome;
     }
     const std::shared_ptr<const PreparedLens> lens =
-        job.Lens ? job.Lens
-                 : std::make_shared<const PreparedLens>(
-                       LensKeyFor(job.Values, job.Photo->Width(), job.Photo->Height()));
+        job.Lens
+            ? job.Lens
+            : std::make_shared<const PreparedLens>(LensKeyFor(job.Values, job.Photo->Width(), job.Photo->Height()));
     return NeedsWholeImage(job) ? RenderWholeImage(*lens, control, job) : RenderIntoFile(*lens, control, job);
 }
 

@@ -26,8 +26,8 @@ struct PlannedWrite {
 };
 
 struct OutputPlan {
-    std::vector<PlannedWrite> Writes;   // safe to carry out, in the order asked
-    std::vector<std::string> Refusals;  // one sentence per refused write, naming the photo
+    std::vector<PlannedWrite> Writes;        // safe to carry out, in the order asked
+    std::vector<std::string> Refusals;       // one sentence per refused write, naming the photo
     std::vector<std::string> RefusedInputs;  // the photo of each refusal, in the same order
 };
 

@@ -238,10 +238,14 @@ TEST_F(CliScale, AShardOfATenThousandNameListLooksAtItsOwnPhotosOnly) {
     }
     list.close();
     const std::string log = folder.File("trace.log");
-    printed = test::RunAndRead(strace, {"-f", "-qq", "-s", "4096", "-e", "trace=%file", "-o", log, KELVARO_CLI, "--metadata",
-                                          "off", "--shard", "7/1000", "--from", folder.File("list.txt"), "-o",
-                                          folder.File("out")},
-                               &exitCode, true);
+    // The leak check of an address-sanitized build cannot run under a tracer.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string untraceable = "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
+    printed = test::RunAndRead(
+        strace,
+        {"-f", "-qq", "-s", "4096", "-e", "trace=%file", "-E", untraceable, "-o", log, KELVARO_CLI, "--metadata", "off",
+         "--shard", "7/1000", "--from", folder.File("list.txt"), "-o", folder.File("out")},
+        &exitCode, true);
     ASSERT_EQ(exitCode, 0) << printed;
     EXPECT_EQ(Tree(folder.File("out")).size(), own.size());
 

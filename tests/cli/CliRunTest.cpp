@@ -118,12 +118,12 @@ TEST_F(CliRun, ProgressLinesForALogEndWithTheCounts) {
     const std::vector<std::string> says = {"] " + folder.File("in/a.jpg") + ": written in ", "[4/4] ",
                                            folder.File("in/d.jpg") + ": refused in ", "kelvaro-cli: 4 photos in ",
                                            "3 written, 0 skipped, 1 refused, 0 failed\n"};
-    for (const std::string& said : says)
-        EXPECT_NE(printed.find(said), std::string::npos) << said << " in " << printed;
+    for (const std::string& said : says) EXPECT_NE(printed.find(said), std::string::npos) << said << " in " << printed;
     // Counts at most every hour instead: only the last photo's line, the problem and the end.
     Run({"--metadata", "off", "--progress-every", "3600", folder.File("in"), "-o", folder.File("every")});
     EXPECT_EQ(exitCode, cli::kExitPhotosRefused) << printed;
-    for (const char* said : {"kelvaro-cli: [4/4] in ", "per minute): 3 written, 0 skipped, 1 refused, 0 failed\n", "d.jpg"})
+    for (const char* said :
+         {"kelvaro-cli: [4/4] in ", "per minute): 3 written, 0 skipped, 1 refused, 0 failed\n", "d.jpg"})
         EXPECT_NE(printed.find(said), std::string::npos) << said << " in " << printed;
     EXPECT_EQ(printed.find("a.jpg"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("[1/4]"), std::string::npos) << printed;
@@ -139,10 +139,10 @@ TEST_F(CliRun, APhotoFromStandardInputToStandardOutput) {
     const std::string temporary = folder.File("tmp");
     std::filesystem::create_directory(temporary);
     auto piped = [&](const std::string& photo, const std::string& options, const std::string& result) {
-        printed = test::RunAndRead("/bin/sh",
-                                   {"-c", "TMPDIR=\"$1\" \"$0\" " + options + " < \"$2\" > \"$3\"", KELVARO_CLI,
-                                    temporary, photo, result},
-                                   &exitCode, true);
+        printed = test::RunAndRead(
+            "/bin/sh",
+            {"-c", "TMPDIR=\"$1\" \"$0\" " + options + " < \"$2\" > \"$3\"", KELVARO_CLI, temporary, photo, result},
+            &exitCode, true);
     };
     piped(jpg, "- -o -", folder.File("piped.jpg"));
     ASSERT_EQ(exitCode, 0) << printed;

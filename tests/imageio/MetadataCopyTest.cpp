@@ -109,8 +109,8 @@ TEST_F(MetadataCopy, ArgumentsNameThePhotoAbsolutelyAfterTheFixedOptions) {
 // Every tag ExifTool reads from a file, by group, but the file system's, where a TIFF's
 // pixels lie, and a maker note's pointer to a preview of length 0 (which points at nothing).
 std::string TagListing(const std::string& file) {
-    const std::string all = test::RunAndRead(
-        FindExifTool(), {"-a", "-G1", "-s", "-e", "--System:all", "--FileName", "--StripOffsets", "--TileOffsets", file});
+    const std::string all = test::RunAndRead(FindExifTool(), {"-a", "-G1", "-s", "-e", "--System:all", "--FileName",
+                                                              "--StripOffsets", "--TileOffsets", file});
     std::set<std::string> emptyPreviews;  // groups
     std::istringstream lines(all);
     for (std::string line; std::getline(lines, line);)
@@ -119,8 +119,8 @@ std::string TagListing(const std::string& file) {
     std::string kept;
     lines = std::istringstream(all);
     for (std::string line; std::getline(lines, line);) {
-        const bool pointer =
-            line.find(" PreviewImageLength ") != std::string::npos || line.find(" PreviewImageStart ") != std::string::npos;
+        const bool pointer = line.find(" PreviewImageLength ") != std::string::npos ||
+                             line.find(" PreviewImageStart ") != std::string::npos;
         if (!pointer || !emptyPreviews.count(line.substr(0, line.find(']') + 1))) kept += line + "\n";
     }
     return kept;
@@ -135,10 +135,11 @@ TEST_F(MetadataCopy, TheQuickerCopyWritesWhatACopyReadingTheResultBackWrites) {
     const std::string data = test::TestDataFolder();
     if (data.empty()) GTEST_SKIP() << "no test photos";
     MetadataSession session(FindExifTool());
-    for (const std::string photo : {"exiftool/Apple.jpg", "exiftool/Canon1DmkIII.jpg", "exiftool/ExifTool.jpg",
-                                    "exiftool/ExifTool.tif", "exiftool/GoPro.jpg", "exiftool/NikonD70.jpg",
-                                    "exiftool/Pentax.jpg", "exiftool/XMP.jpg", "pillow/pil_sample_cmyk.jpg",
-                                    "pillow/iptc.jpg", "pillow/icc_profile_big.jpg", "pillow/tiff_strip_cmyk_jpeg.tif"}) {
+    for (const std::string photo :
+         {"exiftool/Apple.jpg", "exiftool/Canon1DmkIII.jpg", "exiftool/ExifTool.jpg", "exiftool/ExifTool.tif",
+          "exiftool/GoPro.jpg", "exiftool/NikonD70.jpg", "exiftool/Pentax.jpg", "exiftool/XMP.jpg",
+          "pillow/pil_sample_cmyk.jpg", "pillow/iptc.jpg", "pillow/icc_profile_big.jpg",
+          "pillow/tiff_strip_cmyk_jpeg.tif"}) {
         for (const std::string result : {"result.jpg", "result.tif"}) {
             SCOPED_TRACE(photo + " -> " + result);
             EXPECT_EQ(SaveResult(data + photo, "one-" + result, 40, 26), "");
@@ -148,9 +149,9 @@ TEST_F(MetadataCopy, TheQuickerCopyWritesWhatACopyReadingTheResultBackWrites) {
             ASSERT_TRUE(SaveImage(plain, folder_.File("plain-" + result), flags).Ok());
             int exitCode = -1;
             test::RunAndRead(FindExifTool(),
-                             {"-q", "-q", "-TagsFromFile", data + photo, "-all:all", "-icc_profile", "-ThumbnailImage=",
-                              "-TagsFromFile", "@", "-ExifImageWidth<ImageWidth", "-ExifImageHeight<ImageHeight", "-o",
-                              "reference-" + result, "plain-" + result},
+                             {"-q", "-q", "-TagsFromFile", data + photo, "-all:all", "-icc_profile",
+                              "-ThumbnailImage=", "-TagsFromFile", "@", "-ExifImageWidth<ImageWidth",
+                              "-ExifImageHeight<ImageHeight", "-o", "reference-" + result, "plain-" + result},
                              &exitCode);
             ASSERT_EQ(exitCode, 0);
             EXPECT_EQ(test::ReadBytes(folder_.File("one-" + result)),
@@ -287,8 +288,7 @@ TEST_F(MetadataCopy, ACopySentAheadAndNeverFinishedLeavesTheNextOneAsItWouldBe) 
 // gets its metadata all the same.
 TEST_F(MetadataCopy, ATroubledRunningExifToolLeavesTheCopyToASeparateOne) {
     const std::string wrapper = folder_.File("exiftool-that-will-not-stay");
-    const std::string script =
-        "#!/bin/sh\n[ \"$1\" = -stay_open ] && exit 1\nexec '" + FindExifTool() + "' \"$@\"\n";
+    const std::string script = "#!/bin/sh\n[ \"$1\" = -stay_open ] && exit 1\nexec '" + FindExifTool() + "' \"$@\"\n";
     test::WriteBytes(wrapper, std::vector<char>(script.begin(), script.end()));
     std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
     MakeSource("photo.jpg");
