@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # kelvaro-cli end to end (decode, render, encode) against FreeImage alone
-# decoding and encoding the same 6000 x 4000 photo (the floor), and against
-# libvips remapping it with a prebuilt fisheye map (`vips mapim`, a peer doing
-# the same kind of work); prints wall times, the ratios and the peak memory,
-# for 8-bit JPGs and 16-bit TIFFs, all from one run.
+# decoding and encoding the same 6000 x 4000 photo (the floor), against bare
+# libjpeg-turbo decoding on one thread and encoding on another (the lower floor),
+# and against libvips remapping it with a prebuilt fisheye map (`vips mapim`, a
+# peer doing the same kind of work); with the metadata copied and without;
+# prints wall times, the ratios and the peak memory, for 8-bit JPGs and 16-bit
+# TIFFs, all from one run.
 # Usage: bench/cli_speed.sh [BUILD_DIR]   (build first: scripts/build.sh)
 # The libvips peer needs the `vips` program (Debian libvips-tools); it is
 # installed here when missing and apt-get may be run, and skipped otherwise.
@@ -11,6 +13,7 @@ set -euo pipefail
 build="$(cd "${1:-$(dirname "$0")/../build}" && pwd)"
 kelvaro="$build/bin/kelvaro-cli"
 tool="$build/bench/freeimage_roundtrip"
+turbo="$build/bench/turbo_roundtrip"
 mapper="$build/bench/fisheye_map"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -47,6 +50,19 @@ echo "cores: $(nproc)"
 read -r floor floorMem < <(measure "$tool" copy "$work/photo.jpg" "$work/base.jpg" 90)
 read -r own ownMem < <(measure "$kelvaro" --metadata off "$work/photo.jpg" -o "$work/out.jpg")
 row "8-bit JPG q90, cylindrical-v" "$own" "$ownMem" "$floor" "$floorMem"
+if command -v exiftool >/dev/null; then
+    cp "$work/photo.jpg" "$work/tagged.jpg"
+    exiftool -q -overwrite_original -Make=KelvaroBench -Model="Fisheye One" -FocalLength=8 \
+        -DateTimeOriginal="2026:12:16 10:00:00" -Artist="Kelvaro" -XMP:Title="Bench" "$work/tagged.jpg"
+    read -r tagged taggedMem < <(measure "$kelvaro" "$work/tagged.jpg" -o "$work/out.jpg")
+    row "8-bit JPG q90, metadata copied" "$tagged" "$taggedMem" "$floor" "$floorMem"
+else
+    echo "metadata copied: skipped (no exiftool)"
+fi
+read -r bare bareMem < <(measure "$turbo" "$work/photo.jpg" "$work/turbo.jpg" 90)
+printf '%-34s %6.2f s %5d MB | %.2fx the FreeImage floor\n' "libjpeg-turbo alone, two threads" "$bare" "$bareMem" \
+    "$(awk "BEGIN{print $bare / $floor}")"
+printf '%-34s %.2fx the libjpeg-turbo floor\n' "8-bit JPG q90, cylindrical-v" "$(awk "BEGIN{print $own / $bare}")"
 read -r rect rectMem < <(measure "$kelvaro" --metadata off --projection rectilinear "$work/photo.jpg" -o "$work/out.jpg")
 row "8-bit JPG q90, rectilinear" "$rect" "$rectMem" "$floor" "$floorMem"
 read -r exact exactMem < <(measure "$kelvaro" --metadata off --exact --projection rectilinear "$work/photo.jpg" -o "$work/out.jpg")
