@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imageio/TiffName.h"
+#include "imageio/WholeWrites.h"
 
 namespace kelvaro::cli {
 
@@ -18,18 +19,6 @@ namespace {
 std::string ExtensionOf(const unsigned char* start, std::size_t size) {
     if (size >= 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF) return ".jpg";
     if (IsTiffStart(start, size)) return ".tif";
-    return {};
-}
-
-// Writes all of `size` bytes, or says why not.
-std::string WriteAll(int descriptor, const unsigned char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t wrote = write(descriptor, bytes, size);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return std::strerror(errno);
-        bytes += wrote;
-        size -= static_cast<std::size_t>(wrote);
-    }
     return {};
 }
 
@@ -58,7 +47,7 @@ std::string PipedPhoto::ReadStandardInput(std::string& error) {
     }
     const std::string path = Folder.File("standard-input" + ExtensionOf(bytes.data(), bytes.size()));
     const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    std::string failure = file < 0 ? std::strerror(errno) : WriteAll(file, bytes.data(), bytes.size());
+    std::string failure = file < 0 || !WriteAll(file, bytes.data(), bytes.size()) ? std::strerror(errno) : "";
     if (file >= 0 && close(file) != 0 && failure.empty()) failure = std::strerror(errno);
     if (!failure.empty()) {
         error = "cannot keep standard input in " + path + " (" + failure + ")";
@@ -75,20 +64,11 @@ std::string PipedPhoto::ResultFile(const std::string& extension) {
 std::string PipedPhoto::SendResult() const {
     const int file = open(Result.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) return "cannot read the result (" + std::string(std::strerror(errno)) + ")";
-    std::string failure;
-    unsigned char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = read(file, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) failure = "cannot read the result (" + std::string(std::strerror(errno)) + ")";
-        if (got <= 0) break;
-        if (const std::string why = WriteAll(STDOUT_FILENO, buffer, static_cast<std::size_t>(got)); !why.empty()) {
-            failure = "cannot write the result to standard output (" + why + ")";
-            break;
-        }
-    }
+    const CopyOutcome sent = CopyFromStart(file, STDOUT_FILENO);
     close(file);
-    return failure;
+    if (sent.Ok) return {};
+    return (sent.Reading ? "cannot read the result (" : "cannot write the result to standard output (") +
+           std::string(std::strerror(sent.Error)) + ")";
 }
 
 std::string PipedResultExtension(const std::string& photo, const std::string& asked) {

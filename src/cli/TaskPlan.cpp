@@ -64,6 +64,13 @@ std::string CheckNamePattern(const std::string& pattern) {
 
 namespace {
 
+// The writes a check let through become the plan's tasks, its refusals the plan's.
+void TakeChecked(OutputPlan checked, TaskPlan& plan) {
+    for (std::size_t i = 0; i < checked.Refusals.size(); ++i)
+        plan.Refused.push_back({checked.RefusedInputs[i], std::move(checked.Refusals[i])});
+    for (const PlannedWrite& write : checked.Writes) plan.Tasks.push_back({write.Input, write.Output});
+}
+
 // The result's place below the output folder, named as asked.
 fs::path ResultPlace(const fs::path& place, const ResultNaming& naming) {
     if (naming.Pattern.empty() && naming.Extension.empty()) return place;
@@ -168,10 +175,7 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
     std::vector<PlannedWrite> wanted;
     for (const FoundPhoto& photo : photos)
         wanted.push_back({photo.Path, (fs::path(output) / ResultPlace(photo.PlaceBelowOutput, naming)).string()});
-    OutputPlan checked = PlanOutputs(wanted, {}, FileMatch::ByName);
-    for (std::size_t i = 0; i < checked.Refusals.size(); ++i)
-        plan.Refused.push_back({checked.RefusedInputs[i], std::move(checked.Refusals[i])});
-    for (const PlannedWrite& write : checked.Writes) plan.Tasks.push_back({write.Input, write.Output});
+    TakeChecked(PlanOutputs(wanted, {}, FileMatch::ByName), plan);
     if (plan.Tasks.empty() && plan.Refused.empty() && plan.Unlisted.empty())
         plan.Error = "no JPG or TIFF photo found in the input";
     return plan;
@@ -180,12 +184,8 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
 void CheckOwnWrites(TaskPlan& plan) {
     std::vector<PlannedWrite> wanted;
     for (const FileTask& task : plan.Tasks) wanted.push_back({task.Input, task.Output});
-    OutputPlan checked = PlanOutputs(wanted);
-    if (checked.Refusals.empty()) return;
-    for (std::size_t i = 0; i < checked.Refusals.size(); ++i)
-        plan.Refused.push_back({checked.RefusedInputs[i], std::move(checked.Refusals[i])});
     plan.Tasks.clear();
-    for (const PlannedWrite& write : checked.Writes) plan.Tasks.push_back({write.Input, write.Output});
+    TakeChecked(PlanOutputs(wanted), plan);
 }
 
 std::string ReportClash(const std::string& report, const TaskPlan& plan, FileMatch match) {

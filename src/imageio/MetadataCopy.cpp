@@ -21,6 +21,7 @@
 #include "imageio/ProgramLocation.h"
 #include "imageio/StayOpenExifTool.h"
 #include "imageio/TiffName.h"
+#include "imageio/WholeWrites.h"
 
 namespace kelvaro {
 
@@ -122,17 +123,6 @@ Status Judged(const AtomicFileWrite& encoded, const AtomicFileWrite& result, boo
     return Status::Success();
 }
 
-bool WriteAll(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 // A copy sent ahead of its result: the tool reads the photo's tags, then waits for the
@@ -213,13 +203,7 @@ Status MetadataSession::Copy(const std::string& source, int width, int height, c
             sigemptyset(&brokenPipe);
             sigaddset(&brokenPipe, SIGPIPE);
             pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
-            char buffer[1 << 16];
-            for (off_t at = 0;;) {
-                const ssize_t got = pread(from, buffer, sizeof buffer, at);
-                if (got < 0 && errno == EINTR) continue;
-                if (got <= 0 || !WriteAll(to, buffer, static_cast<std::size_t>(got))) break;
-                at += got;
-            }
+            CopyFromStart(from, to);
             close(to);
         });
     } else {
