@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "CliRun.h"
+#include "ScopedEnvironment.h"
 #include "imageio/ChildProcess.h"
 #include "imageio/MetadataCopy.h"
 
@@ -101,8 +102,8 @@ TEST_F(CliChildren, AStoppedMetadataCopyLeavesNoPrivateFolder) {
     const std::string temporary = folder.File("tmp");
     fs::create_directory(temporary);
     const std::string photo = Photo("a%d.jpg", 3000, 2000);  // ExifTool needs a plain name for it
-    setenv("TMPDIR", temporary.c_str(), 1);
     bool stoppedDuringCopy = false;
+    const test::ScopedEnvironment ownTemporary("TMPDIR", temporary);
     for (int attempt = 0; attempt < 5 && !stoppedDuringCopy; ++attempt) {
         const pid_t cli = StartCli({"--lens", "1", "--camera", "0", "--focal", "18", photo, "-o",
                                     folder.File("out" + std::to_string(attempt) + ".jpg")});
@@ -114,7 +115,6 @@ TEST_F(CliChildren, AStoppedMetadataCopyLeavesNoPrivateFolder) {
         }
         WaitForExit(cli);
     }
-    unsetenv("TMPDIR");
     if (!stoppedDuringCopy) GTEST_SKIP() << "the copy was never caught in progress";
     EXPECT_TRUE(fs::is_empty(temporary)) << fs::directory_iterator(temporary)->path();
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "CliRun.h"
+#include "ScopedEnvironment.h"
 #include "imageio/ChildProcess.h"
 #include "imageio/MetadataCopy.h"
 
@@ -185,17 +186,18 @@ TEST_F(CliRun, AWorkerStartsOneExifToolForAllItsPhotos) {
     fs::create_directories(folder.Path() / "tools");
     for (int i = 0; i < 6; ++i) Photo("in/" + std::to_string(i) + ".jpg", 64, 48);
     const std::string log = folder.File("starts.log");
-    std::ofstream(folder.File("tools/exiftool")) << "#!/bin/sh\necho \"$1\" >> '" << log << "'\nexec '"
-                                                 << FindExifTool() << "' \"$@\"\n";
+    std::ofstream(folder.File("tools/exiftool"))
+        << "#!/bin/sh\necho \"$1\" >> '" << log << "'\nexec '" << FindExifTool() << "' \"$@\"\n";
     fs::permissions(folder.File("tools/exiftool"), fs::perms::owner_all);
     const std::string path = getenv("PATH") ? getenv("PATH") : "";
     for (const int jobs : {1, 2}) {
         SCOPED_TRACE(jobs);
         fs::remove(log);
         fs::remove_all(folder.Path() / "out");
-        setenv("PATH", (folder.File("tools") + ":" + path).c_str(), 1);
-        Run({"--jobs", std::to_string(jobs), folder.File("in"), "-o", folder.File("out")});
-        setenv("PATH", path.c_str(), 1);
+        {
+            const test::ScopedEnvironment ownTools("PATH", folder.File("tools") + ":" + path);
+            Run({"--jobs", std::to_string(jobs), folder.File("in"), "-o", folder.File("out")});
+        }
         EXPECT_EQ(exitCode, 0) << printed;
         std::ifstream starts(log);
         std::vector<std::string> lines;

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "ScopedEnvironment.h"
 #include "TestImages.h"
 #include "imageio/ImageSaver.h"
 #include "imageio/MetadataCopy.h"
@@ -189,15 +190,13 @@ TEST_F(MetadataCopy, TagsAndProfileArriveAndTheThumbnailDoesNotWhateverTheNames)
         {"50% %f %d.jpg", "50% %f_kv.jpg"},  // ExifTool would read %f in a source name as a pattern
         {"été.jpg", "été_kv.tif"},
     };
-    const auto temporary = std::filesystem::temp_directory_path();
+    // A temporary folder of this test's own: tests running beside it make link folders too.
+    const std::string temporary = folder_.File("temporary");
+    std::filesystem::create_directory(temporary);
+    const test::ScopedEnvironment ownTemporary("TMPDIR", temporary);
     const auto linkFolders = [&] {
-        int count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(temporary)) {
-            count += entry.path().filename().string().starts_with("kelvaro-exif-");
-        }
-        return count;
+        return std::distance(std::filesystem::directory_iterator(temporary), std::filesystem::directory_iterator());
     };
-    const int linkFoldersBefore = linkFolders();
 
     for (const auto& c : cases) {
         MakeSource(c.source);
@@ -213,7 +212,7 @@ TEST_F(MetadataCopy, TagsAndProfileArriveAndTheThumbnailDoesNotWhateverTheNames)
                   (std::vector<std::string>{"KelvaroCam", "Fisheye One", "Kelvaro Test RGB", source[3], "-", "64"}));
     }
     for (const std::string& name : folder_.Listing()) EXPECT_FALSE(name.ends_with("_original")) << name;
-    EXPECT_EQ(linkFolders(), linkFoldersBefore);
+    EXPECT_EQ(linkFolders(), 0) << "a link folder outlives its copy";
     EXPECT_TRUE(waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD) << "every ended exiftool is collected";
 }
 
