@@ -70,7 +70,7 @@ bool Decode(Decoder& d, int sharedMemory, std::uint64_t memoryLimitBytes, Direct
     if (const int jumped = setjmp(d.Failed); jumped != 0) {
         if (jumped != kDataEnded) return false;
         // A file of several scans runs out while it is read whole, before the rows have their memory.
-        if (d.Rows.Bits() == nullptr && !d.Rows.Open(sharedMemory, result, d.Ahead, d.Told)) return false;
+        if (!d.Rows.IsOpen() && !d.Rows.Open(sharedMemory, result, kRowsPerCall, d.Ahead, d.Told)) return false;
         d.Rows.Arrived(result.Height);  // final as they are: the reply counts the missing ones
         return true;
     }
@@ -91,16 +91,23 @@ bool Decode(Decoder& d, int sharedMemory, std::uint64_t memoryLimitBytes, Direct
     d.Started = true;
     jpeg_start_decompress(&d.Info);
     if (d.Info.output_components != 3 || d.Info.output_width != width || d.Info.output_height != height) return false;
-    if (!d.Rows.Open(sharedMemory, result, d.Ahead, d.Told)) return false;
+    if (!d.Rows.Open(sharedMemory, result, kRowsPerCall, d.Ahead, d.Told)) return false;
 
-    JSAMPLE* const bits = d.Rows.Bits();
+    JSAMPLE* const block = d.Rows.BlockBits();
     JSAMPROW rows[kRowsPerCall];
+    for (JDIMENSION r = 0; r < kRowsPerCall; ++r) rows[r] = block + r * pitch;
     while (d.Info.output_scanline < d.Info.output_height) {
         const JDIMENSION first = d.Info.output_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(kRowsPerCall, d.Info.output_height - first);
-        for (JDIMENSION r = 0; r < count; ++r) rows[r] = bits + (first + r) * pitch;
-        jpeg_read_scanlines(&d.Info, rows, count);
-        d.Rows.Arrived(d.Info.output_scanline);
+        // libjpeg gives a row group per call, one or two rows: the block is filled first.
+        for (JDIMENSION got = 0; got < count;) {
+            const JDIMENSION more = jpeg_read_scanlines(&d.Info, rows + got, count - got);
+            if (more == 0) break;
+            got += more;
+        }
+        const JDIMENSION done = d.Info.output_scanline;
+        if (done == first || !d.Rows.Store(first, done - first)) return false;
+        d.Rows.Arrived(done);
     }
     jpeg_finish_decompress(&d.Info);
     return true;

@@ -156,12 +156,17 @@ bool ReplyFitsMemory(const DecodeReply& reply, std::uint64_t sharedBytes) {
     return std::uint64_t{reply.Pitch} * reply.Height <= sharedBytes;
 }
 
+enum class Pages { Made, StillComing };
+
 // `byteCount`: the pixels, and whatever follows them in the memory.
-Bitmap WrapSharedPixels(const DecodeReply& reply, int shared, std::size_t byteCount, std::string& error) {
-    // Every page is read, so they are mapped in one go rather than one fault at a time;
-    // for rows still arriving, the pages this makes are pages the helper need not make.
-    // The helper cannot cut them away meanwhile: the memory only grows (PhotoMemory.h).
-    void* mapped = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, shared, 0);
+Bitmap WrapSharedPixels(const DecodeReply& reply, int shared, std::size_t byteCount, Pages pages,
+                        std::string& error) {
+    // Every page is read, so pages the helper has made are mapped in one go rather than one
+    // fault at a time. Pages of rows still coming are left for the helper to make as it
+    // writes them: made here, each would be cleared first for nothing. The helper cannot cut
+    // them away meanwhile: the memory only grows (PhotoMemory.h).
+    const int populate = pages == Pages::Made ? MAP_POPULATE : 0;
+    void* mapped = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_SHARED | populate, shared, 0);
     if (mapped == MAP_FAILED) {
         error = SystemError("cannot map the decoded pixels");
         return {};
@@ -270,7 +275,8 @@ PhotoStream::PhotoStream(const std::string& path, const LoadOptions& options, bo
         return;
     }
     std::string mapError;
-    Loaded.Image = WrapSharedPixels(reply, Shared, static_cast<std::size_t>(countAt + kArrivedRowsBytes), mapError);
+    Loaded.Image = WrapSharedPixels(reply, Shared, static_cast<std::size_t>(countAt + kArrivedRowsBytes),
+                                    Pages::StillComing, mapError);
     if (!Loaded.Image) {
         Loaded = Failure(path, mapError);
         return;
@@ -369,7 +375,8 @@ void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const Decod
             return;
         }
         std::string mapError;
-        Loaded.Image = WrapSharedPixels(reply, Shared, std::size_t{reply.Pitch} * reply.Height, mapError);
+        Loaded.Image =
+            WrapSharedPixels(reply, Shared, std::size_t{reply.Pitch} * reply.Height, Pages::Made, mapError);
         if (!Loaded.Image) {
             fail(mapError);
             return;

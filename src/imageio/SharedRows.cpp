@@ -1,35 +1,53 @@
 #include "imageio/SharedRows.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
+#include <new>
 
 #include "imageio/DecodeReply.h"
 #include "imageio/PhotoMemory.h"
+#include "imageio/WholeWrites.h"
 
 namespace kelvaro {
 
 SharedRows::~SharedRows() {
-    if (Bytes != nullptr) munmap(Bytes, Size);
+    if (CountPage != nullptr) munmap(CountPage, CountPageSize);
 }
 
-bool SharedRows::Open(int sharedMemory, const DirectDecode& sized, const RowsAhead* ahead, bool& told) {
+bool SharedRows::Open(int sharedMemory, const DirectDecode& sized, std::uint32_t blockRows, const RowsAhead* ahead,
+                      bool& told) {
     const std::uint64_t pixelBytes = std::uint64_t{sized.Pitch} * sized.Height;
     const std::uint64_t countAt = ArrivedRowsOffset(pixelBytes);
-    const auto size = static_cast<std::size_t>(ahead ? countAt + kArrivedRowsBytes : pixelBytes);
-    if (!GrowPhotoMemory(sharedMemory, size)) return false;
+    if (!GrowPhotoMemory(sharedMemory, ahead ? countAt + kArrivedRowsBytes : pixelBytes)) return false;
+    if (ahead) {
+        const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+        const std::uint64_t pageStart = countAt / page * page;
+        CountPageSize = static_cast<std::size_t>(countAt + kArrivedRowsBytes - pageStart);
+        void* address =
+            mmap(nullptr, CountPageSize, PROT_READ | PROT_WRITE, MAP_SHARED, sharedMemory, static_cast<off_t>(pageStart));
+        if (address == MAP_FAILED) return false;
+        CountPage = address;
+        RowsArrived = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(address) + (countAt - pageStart));
+    }
+    // Cleared once, so the bytes that pad a row out to its pitch are always zero.
+    Block.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(std::uint64_t{sized.Pitch} * blockRows)]());
+    if (!Block) return false;
+    Memory = sharedMemory;
+    Pitch = sized.Pitch;
+    BlockRows = blockRows;
     if (ahead) {
         (*ahead)(sized);
         told = true;
     }
-    // All of it is written at once, so the pages are made in one go rather than one fault at a time.
-    void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, sharedMemory, 0);
-    if (address == MAP_FAILED) return false;
-    madvise(address, size, MADV_HUGEPAGE);  // where the system offers them for shared memory
-    Bytes = static_cast<std::uint8_t*>(address);
-    Size = size;
-    RowsArrived = ahead ? reinterpret_cast<std::uint32_t*>(Bytes + countAt) : nullptr;
     return true;
+}
+
+bool SharedRows::Store(std::uint32_t first, std::uint32_t rows) const {
+    return WriteAllAt(Memory, Block.get(), static_cast<std::size_t>(Pitch * std::min(rows, BlockRows)),
+                      static_cast<off_t>(Pitch * first));
 }
 
 void SharedRows::Arrived(std::uint32_t rows) const {

@@ -14,6 +14,10 @@
 namespace kelvaro {
 namespace {
 
+// The most a strip may take to be decoded whole; past it, rows at a time.
+constexpr std::uint64_t kLargestStripBlock = std::uint64_t{4} << 20;
+constexpr std::uint32_t kScanlineBlockRows = 16;
+
 struct OpenTiff {
     TIFF* Tiff = nullptr;
     ~OpenTiff() {
@@ -53,27 +57,36 @@ bool Decode(TIFF* tiff, const TiffMessages& heard, int sharedMemory, std::uint64
     result.Pitch = static_cast<std::uint32_t>(pitch);
     result.BitsPerPixel = static_cast<std::uint32_t>(bitsPerPixel);
     result.DecodedDepth = bits == 8 ? "24-bit RGB" : "48-bit RGB";
+    // A strip is decoded whole into the block when it is of a usual size; a photo stored in
+    // a few huge strips is read a block of rows at a time instead.
+    const bool wholeStrips = rowsPerStrip * pitch <= kLargestStripBlock;
+    const std::uint32_t blockRows = wholeStrips ? rowsPerStrip : kScanlineBlockRows;
     SharedRows shared;
-    if (!shared.Open(sharedMemory, result, ahead, told)) return false;
-    std::uint8_t* const bits0 = shared.Bits();
+    if (!shared.Open(sharedMemory, result, blockRows, ahead, told)) return false;
+    std::uint8_t* const block = shared.BlockBits();
 
     // Strips land in place when rows carry no padding, else go through one strip's buffer.
-    std::vector<std::uint8_t> strip(pitch == rowBytes ? 0 : static_cast<std::size_t>(rowBytes * rowsPerStrip));
-    const std::uint32_t strips = TIFFNumberOfStrips(tiff);
-    for (std::uint32_t s = 0; s < strips; ++s) {
-        const std::uint32_t first = s * rowsPerStrip;
-        if (first >= height) break;
-        const std::uint32_t rows = std::min(rowsPerStrip, height - first);
-        const tmsize_t want = static_cast<tmsize_t>(rowBytes * rows);
-        std::uint8_t* into = strip.empty() ? bits0 + first * pitch : strip.data();
-        if (TIFFReadEncodedStrip(tiff, s, into, want) != want || heard.HeardAnything()) return false;
-        for (std::uint32_t r = 0; r < rows; ++r) {
-            std::uint8_t* row = bits0 + (first + r) * pitch;
-            if (!strip.empty()) std::memcpy(row, strip.data() + r * rowBytes, static_cast<std::size_t>(rowBytes));
-            // 8-bit pixels are kept blue first.
-            if (bits == 8)
-                for (std::uint8_t* p = row; p < row + rowBytes; p += 3) std::swap(p[0], p[2]);
+    std::vector<std::uint8_t> strip(wholeStrips && pitch != rowBytes ? static_cast<std::size_t>(rowBytes * rowsPerStrip)
+                                                                     : 0);
+    for (std::uint32_t first = 0; first < height; first += blockRows) {
+        const std::uint32_t rows = std::min(blockRows, height - first);
+        if (wholeStrips) {
+            const tmsize_t want = static_cast<tmsize_t>(rowBytes * rows);
+            std::uint8_t* into = strip.empty() ? block : strip.data();
+            if (TIFFReadEncodedStrip(tiff, first / rowsPerStrip, into, want) != want) return false;
+            if (!strip.empty())
+                for (std::uint32_t r = 0; r < rows; ++r)
+                    std::memcpy(block + r * pitch, strip.data() + r * rowBytes, static_cast<std::size_t>(rowBytes));
+        } else {
+            for (std::uint32_t r = 0; r < rows; ++r)
+                if (TIFFReadScanline(tiff, block + r * pitch, first + r, 0) != 1) return false;
         }
+        if (heard.HeardAnything()) return false;
+        // 8-bit pixels are kept blue first.
+        if (bits == 8)
+            for (std::uint32_t r = 0; r < rows; ++r)
+                for (std::uint8_t* p = block + r * pitch; p < block + r * pitch + rowBytes; p += 3) std::swap(p[0], p[2]);
+        if (!shared.Store(first, rows)) return false;
         shared.Arrived(first + rows);
     }
     return true;

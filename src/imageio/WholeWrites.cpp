@@ -18,6 +18,19 @@ bool WriteAll(int descriptor, const void* bytes, std::size_t size) {
     return true;
 }
 
+bool WriteAllAt(int descriptor, const void* bytes, std::size_t size, off_t offset) {
+    const char* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t wrote = pwrite(descriptor, next, size, offset);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        next += wrote;
+        offset += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
 CopyOutcome CopyFromStart(int from, int to) {
     char buffer[1 << 16];
     for (off_t at = 0;;) {

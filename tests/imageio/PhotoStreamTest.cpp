@@ -70,6 +70,28 @@ TEST(PhotoStream, RowsThatArriveEndAsTheWholeLoadsPixels) {
     EXPECT_TRUE(NoChildProcessLeft());
 }
 
+// Rows go over in blocks: a strip of one row, strips of a few, and a strip too large for
+// a block, read a few rows at a time, each come out as FreeImage decodes them, with and
+// without rows that arrive.
+TEST(PhotoStream, StripsOfEverySizeComeOutAsFreeImageDecodesThem) {
+    ScratchFolder folder;
+    const Bitmap pattern = test::MakePattern24(1201, 1203);  // odd, so rows carry padding; 4.3 MB
+    for (const int rowsPerStrip : {1, 7, 1203}) {
+        SCOPED_TRACE(rowsPerStrip);
+        const std::string path = folder.File("strips" + std::to_string(rowsPerStrip) + ".tif");
+        test::WriteBytes(path, test::DirectoryFirstLzwTiff(pattern, rowsPerStrip));
+        Bitmap reference(FreeImage_Load(FIF_TIFF, path.c_str()));
+        ASSERT_TRUE(reference);
+        FlipVertical(reference);  // FreeImage keeps the bottom row first
+        const LoadedPhoto whole = LoadPhoto(path);
+        ASSERT_TRUE(whole.Ok()) << whole.Error;
+        EXPECT_TRUE(SamePixels(whole.Image.Pixels(), reference.Pixels()));
+        PhotoStream stream(path, LoadOptions{});
+        ASSERT_TRUE(stream.Arriving());
+        EXPECT_TRUE(SamePixels(stream.Finish().Image.Pixels(), reference.Pixels()));
+    }
+}
+
 // The time limit is the decoder's: a render that takes longer than it, after
 // the helper has finished, still gets the photo.
 TEST(PhotoStream, ARenderSlowerThanTheTimeLimitStillGetsThePhoto) {

@@ -86,8 +86,8 @@ Rgb16 ReadPixel(const Bitmap& image, int column, int row) {
                  static_cast<std::uint16_t>(pixel[0] << 8)};
 }
 
-std::vector<char> DirectoryFirstLzwTiff(const Bitmap& image) {
-    const int width = image.Width(), height = image.Height(), rowsPerStrip = 16;
+std::vector<char> DirectoryFirstLzwTiff(const Bitmap& image, int rowsPerStrip) {
+    const int width = image.Width(), height = image.Height();
     const int strips = (height + rowsPerStrip - 1) / rowsPerStrip;
     std::vector<std::vector<std::uint8_t>> coded;
     for (int s = 0; s < strips; ++s) {

@@ -46,8 +46,9 @@ Bitmap MakePattern48(int width, int height);
 Rgb16 ReadPixel(const Bitmap& image, int column, int row);
 
 // An 8-bit RGB TIFF of `image` (24-bit) laid out directory first, as scanners and some
-// cameras write it, its strips of 16 rows coded with LZW; cut short, its directory still reads.
-std::vector<char> DirectoryFirstLzwTiff(const Bitmap& image);
+// cameras write it, its strips of `rowsPerStrip` rows coded with LZW; cut short, its
+// directory still reads.
+std::vector<char> DirectoryFirstLzwTiff(const Bitmap& image, int rowsPerStrip = 16);
 
 std::vector<char> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<char>& bytes);

@@ -3,7 +3,6 @@
 // crash or a runaway allocation costs only this process, and the program reports the file
 // as unreadable and goes on.
 
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -26,6 +25,7 @@
 #include "imageio/PhotoDecoder.h"
 #include "imageio/PhotoMemory.h"
 #include "imageio/TiffDirectDecode.h"
+#include "imageio/WholeWrites.h"
 
 namespace {
 
@@ -161,18 +161,13 @@ int main(int argc, char** argv) {
     // told keeps them (PhotoMemory.h).
     if (!kelvaro::GrowPhotoMemory(shared, byteCount))
         return Refuse(reply, std::string("no shared memory for the pixels: ") + std::strerror(errno));
-    void* mapped = mmap(nullptr, byteCount, PROT_READ | PROT_WRITE, MAP_SHARED, shared, 0);
-    if (mapped == MAP_FAILED) {
-        return Refuse(reply, std::string("no shared memory for the pixels: ") + std::strerror(errno));
-    }
     // FreeImage keeps the bottom row first; the program works with the top row first, so
     // the rows are turned while they are handed over instead of in a pass of their own.
-    auto* target = static_cast<std::uint8_t*>(mapped);
     for (int row = 0; row < pixels.Height; ++row) {
         const std::uint8_t* source = pixels.Bits + rowBytes * static_cast<std::size_t>(pixels.Height - 1 - row);
-        std::memcpy(target + rowBytes * static_cast<std::size_t>(row), source, rowBytes);
+        if (!kelvaro::WriteAllAt(shared, source, rowBytes, static_cast<off_t>(rowBytes * static_cast<std::size_t>(row))))
+            return Refuse(reply, std::string("no shared memory for the pixels: ") + std::strerror(errno));
     }
-    munmap(mapped, byteCount);
     if (direct.Told) {
         // Every row the program was told of is final now (the reply says whether the size still holds).
         const std::uint64_t countAt =
