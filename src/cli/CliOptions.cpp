@@ -148,8 +148,9 @@ Output:
   --strict                 refuse every damaged photo; without it, a damaged photo whose
                            picture is whole is written with a warning, and one whose
                            decoding stopped before the last rows is refused
-  --exact                  exact lens curve and bicubic weights for 8-bit results too
-                           (by default they come from tables, within one level)
+  --exact                  the exact lens curve and bicubic weights for every pixel
+                           (by default they come from tables, within one level; 16-bit
+                           results take only the curve from its table)
   -o, --output PATH        the file or folder to write
 Information:
   --verbose                says for each photo what was detected and used

@@ -11,8 +11,11 @@ namespace kelvaro {
 namespace {
 
 // How far a tabled source position may lie from the exact one, in source pixels:
-// well under the bicubic weights' own rounding to 1/1024 of a pixel's effect.
-constexpr double kTolerance = 0.001;
+// well under the bicubic weights' own rounding to 1/1024 of a pixel's effect, and
+// fine enough for 16-bit output, whose weights are exact, to stay on average within
+// an eighth of a level. Much finer would be below the positions' own float rounding
+// far from the centre, and the table would give way to the exact curve everywhere.
+constexpr double kTolerance = 0.0004;
 
 }  // namespace
 

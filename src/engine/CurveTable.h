@@ -1,9 +1,9 @@
 #pragma once
 // The lens curve's factor CurveForward(r) / r as a table over the radius, for
-// renders with 8-bit output: linear interpolation between entries saves the
+// full-size renders and previews: linear interpolation between entries saves the
 // curve's arctangents per pixel (curves of points answer from their own lookup
 // up to its end, as cheaply and exactly). The table is as fine as the curve needs for its
-// positions to stay within a few thousandths of a pixel of the exact ones, which
+// positions to stay within a few ten-thousandths of a pixel of the exact ones, which
 // it checks between every pair of entries when it is built; where the curve
 // turns too sharply for that (a joint between its pieces) and past the table's
 // end, the exact curve answers. The rest of the mapping after the projection

@@ -1,8 +1,9 @@
 #pragma once
 // The full-size pixel pass: bands of rows rendered on every core and handed in
 // order to a BandSink. The exact pass maps and samples every pixel as the
-// previews' exact sampler does; the quick pass, for 8-bit output, reads the lens
-// curve and the bicubic weights from tables and stays within a level of it.
+// previews' exact sampler does; the quick pass reads the lens curve from a table,
+// and for 8-bit output the bicubic weights too, and stays within a level of it
+// (16-bit output: on average within an eighth of a level).
 
 #include <cmath>
 
@@ -41,7 +42,7 @@ struct FullSizePixels {
     const PixelMapper* Map = nullptr;
     PassGeometry Geometry;
     ImageBuffer Source;
-    bool Quick = false;  // curve and weight tables; only for 8-bit output
+    bool Quick = false;  // the curve table; the weight table too for 8-bit output
     const RadialCurveTable* Curve = nullptr;
     const CubicWeights* Weights = nullptr;
     ArrivingRows* Arriving = nullptr;  // rows of the source still being decoded

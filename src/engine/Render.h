@@ -27,7 +27,8 @@ struct RenderRequest {
     CropRect BandArea;
     // Every pixel mapped with the exact lens curve and sampled with exact bicubic
     // weights. Otherwise 8-bit output reads both from tables (within one level of
-    // the exact result); 16-bit full-size output is always exact.
+    // the exact result); 16-bit full-size output reads the curve from its table
+    // (on average within an eighth of a level).
     bool Exact = false;
     // Threads of the full-size pass; 0 uses every core. Results do not depend on it.
     int Threads = 0;

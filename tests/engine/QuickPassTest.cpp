@@ -60,11 +60,14 @@ TEST_F(QuickPass, StaysWithinALevelOfTheExactPass) {
                     const std::string where = "projection " + std::to_string(static_cast<int>(p)) + " source " +
                                               std::to_string(sourceBytes) + " output " + std::to_string(destBytes) +
                                               (corrected ? " corrected" : "");
-                    EXPECT_LE(d.largest, destBytes == 6 ? 256 : 1) << where;
-                    EXPECT_LE(d.differing, 0.05) << where;
-                    // 16-bit output is always the exact pass.
-                    if (destBytes == 6) {
-                        EXPECT_EQ(exact.bytes, quick.bytes) << where;
+                    if (destBytes == 3) {
+                        EXPECT_LE(d.largest, 1) << where;
+                        EXPECT_LE(d.differing, 0.05) << where;
+                    } else {
+                        // Only the curve comes from its table: on average within an eighth of
+                        // a level, nowhere more than a quarter of an 8-bit level.
+                        EXPECT_LE(d.mean, 0.125) << where;
+                        EXPECT_LE(d.largest, 64) << where;
                     }
                 }
             }

@@ -1,7 +1,8 @@
 // The quick paths (curve table, table sampler, eight pixels at a time) against the
 // exact pass over the whole range of every control: each control alone at its
 // ends and inside, and seeded random combinations of all of them, for both photo
-// depths, for the full-size pass, the 1:1 view's region render and the previews.
+// depths, for the full-size pass at both output depths, the 1:1 view's region
+// render and the previews.
 
 #include <gtest/gtest.h>
 
@@ -135,9 +136,9 @@ struct QuickPathSweep : testing::EngineFixture {
     // The full-size result over a cross through the middle, two corners and the
     // 1:1 view's part: whole rows and columns of a photo big enough for the curve
     // table's errors to show, at a fraction of its pixels.
-    ImageBuffer FullSize(const ImageBuffer& photo, bool exact, std::vector<std::uint8_t>& pixels) {
-        pixels.assign(static_cast<std::size_t>(photo.Width) * photo.Height * 3, 0);
-        const ImageBuffer target{pixels.data(), photo.Width, photo.Height, 3, photo.Width * 3};
+    ImageBuffer FullSize(const ImageBuffer& photo, bool exact, std::vector<std::uint8_t>& pixels, int bytes = 3) {
+        pixels.assign(static_cast<std::size_t>(photo.Width) * photo.Height * bytes, 0);
+        const ImageBuffer target{pixels.data(), photo.Width, photo.Height, bytes, photo.Width * bytes};
         const int W = photo.Width, H = photo.Height;
         for (const CropRect& area : {CropRect{0, H / 2 - 12, W, H / 2 + 12}, CropRect{W / 2 - 12, 0, W / 2 + 12, H},
                                      CropRect{0, 0, 48, 48}, CropRect{W - 48, H - 48, W, H}, Part(photo)}) {
@@ -179,6 +180,17 @@ TEST_F(QuickPathSweep, EveryControlOverItsRangeStaysWithinALevelOfTheExactPass) 
             const ImageBuffer exact = FullSize(photo.buffer, true, exactPixels);
             const ImageBuffer quick = FullSize(photo.buffer, false, quickPixels);
             check("full size", Compare(exact, quick), false);
+            // 16-bit output reads only the curve from the table: on average within an eighth
+            // of a level, and nowhere more than a quarter of an 8-bit level off, on edges as
+            // steep as one pixel from dark to light.
+            std::vector<std::uint8_t> exact16Pixels, quick16Pixels;
+            const Difference d16 = Compare(FullSize(photo.buffer, true, exact16Pixels, 6),
+                                           FullSize(photo.buffer, false, quick16Pixels, 6));
+            if (d16.mean > 0.125 || d16.largest > 64) {
+                std::ostringstream o;
+                o << "16-bit full size: " << where << ": largest difference " << d16.largest << ", mean " << d16.mean;
+                failures.push_back(o.str());
+            }
 
             // The 1:1 view renders a part of the same result on its own.
             TestImage region(64, 40, 3);

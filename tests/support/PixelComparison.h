@@ -31,12 +31,14 @@ inline TestImage TexturedPhoto(int width, int height, int bytesPerPixel) {
 struct Difference {
     int largest = 0;       // in levels of the output's depth
     double differing = 0;  // share of pixels with any channel changed
+    double mean = 0;       // of every channel's difference, in levels
 };
 
 // Any two renders of the same size and depth (3 or 6 bytes per pixel).
 inline Difference Compare(const ImageBuffer& a, const ImageBuffer& b) {
     Difference d;
     long changed = 0;
+    double total = 0;
     const bool wide = a.BytesPerPixel == 6;
     auto channel = [wide](const ImageBuffer& img, int x, int y, int k) {
         const std::uint8_t* p = img.Pixel(x, y);
@@ -48,11 +50,13 @@ inline Difference Compare(const ImageBuffer& a, const ImageBuffer& b) {
             for (int k = 0; k < 3; ++k) {
                 const int va = channel(a, x, y, k), vb = channel(b, x, y, k);
                 d.largest = std::max(d.largest, std::abs(va - vb));
+                total += std::abs(va - vb);
                 any = any || va != vb;
             }
             changed += any;
         }
     d.differing = static_cast<double>(changed) / (static_cast<double>(a.Width) * a.Height);
+    d.mean = total / (3.0 * a.Width * a.Height);
     return d;
 }
 

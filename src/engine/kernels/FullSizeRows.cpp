@@ -94,12 +94,12 @@ template <bool TabledCurve, Sampler Kind, bool Arriving>
 template <bool Arriving>
 FullSizeRowRenderer ChooseRendererFor(const FullSizePixels& p, int destBytes) {
     const bool source16 = p.Source.BytesPerPixel == kBytesPerPixel16;
-    const bool quick = p.Quick && destBytes != kBytesPerPixel16;
-    if (!quick)
+    if (!p.Quick)
         return source16 ? RenderRow<false, Sampler::Exact16, Arriving> : RenderRow<false, Sampler::Exact8, Arriving>;
+    // 16-bit output takes the curve from the table and computes the weights exactly.
     if (source16) return RenderRow<true, Sampler::Exact16, Arriving>;
-    return p.Source.BytesPerPixel == 3 ? RenderRow<true, Sampler::Table8, Arriving>
-                                       : RenderRow<true, Sampler::Exact8, Arriving>;
+    return p.Source.BytesPerPixel == 3 && destBytes != kBytesPerPixel16 ? RenderRow<true, Sampler::Table8, Arriving>
+                                                                        : RenderRow<true, Sampler::Exact8, Arriving>;
 }
 
 }  // namespace
