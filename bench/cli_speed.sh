@@ -45,16 +45,20 @@ row() {  # label seconds MB floor-seconds floor-MB
 
 "$tool" make 6000 4000 "$work/photo.jpg"
 "$tool" make 6000 4000 "$work/photo16.tif" 16
-echo "cores: $(nproc)"
+# A camera and a fisheye the tables know, as a real photo's EXIF names them: the lens is
+# chosen from the EXIF alone, so runs with and without the metadata copy differ by the copy.
+if command -v exiftool >/dev/null; then
+    exiftool -q -overwrite_original -Make="NIKON CORPORATION" -Model="NIKON D70" \
+        -LensModel="AF DX Fisheye-Nikkor 10.5mm f/2.8G ED" -FocalLength=10.5 \
+        -DateTimeOriginal="2026:12:16 10:00:00" -Artist="Kelvaro" -XMP:Title="Bench" "$work/photo.jpg"
+fi
+echo "cores: $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 read -r floor floorMem < <(measure "$tool" copy "$work/photo.jpg" "$work/base.jpg" 90)
 read -r own ownMem < <(measure "$kelvaro" --metadata off "$work/photo.jpg" -o "$work/out.jpg")
 row "8-bit JPG q90, cylindrical-v" "$own" "$ownMem" "$floor" "$floorMem"
 if command -v exiftool >/dev/null; then
-    cp "$work/photo.jpg" "$work/tagged.jpg"
-    exiftool -q -overwrite_original -Make=KelvaroBench -Model="Fisheye One" -FocalLength=8 \
-        -DateTimeOriginal="2026:12:16 10:00:00" -Artist="Kelvaro" -XMP:Title="Bench" "$work/tagged.jpg"
-    read -r tagged taggedMem < <(measure "$kelvaro" "$work/tagged.jpg" -o "$work/out.jpg")
+    read -r tagged taggedMem < <(measure "$kelvaro" "$work/photo.jpg" -o "$work/out.jpg")
     row "8-bit JPG q90, metadata copied" "$tagged" "$taggedMem" "$floor" "$floorMem"
 else
     echo "metadata copied: skipped (no exiftool)"
@@ -78,8 +82,10 @@ fi
 
 read -r floorNone floorNoneMem < <(measure "$tool" copy "$work/photo16.tif" "$work/base.tif" none)
 read -r floorLzw floorLzwMem < <(measure "$tool" copy "$work/photo16.tif" "$work/base.tif")
-read -r none noneMem < <(measure "$kelvaro" --metadata off --compression none "$work/photo16.tif" -o "$work/out.tif")
+read -r none noneMem < <(measure "$kelvaro" --metadata off --compression none "$work/photo16.tif" -o "$work/none.tif")
 row "16-bit TIFF, uncompressed" "$none" "$noneMem" "$floorNone" "$floorNoneMem"
-read -r lzw lzwMem < <(measure "$kelvaro" --metadata off "$work/photo16.tif" -o "$work/out.tif")
+read -r lzw lzwMem < <(measure "$kelvaro" --metadata off "$work/photo16.tif" -o "$work/lzw.tif")
 row "16-bit TIFF, LZW" "$lzw" "$lzwMem" "$floorLzw" "$floorLzwMem"
 printf '%-34s %.2fx the uncompressed floor\n' "16-bit TIFF, LZW" "$(awk "BEGIN{print $lzw / $floorNone}")"
+printf '%-34s %.1f MB LZW, %.1f MB uncompressed\n' "16-bit TIFF sizes" \
+    "$(awk "BEGIN{print $(stat -c %s "$work/lzw.tif") / 1e6}")" "$(awk "BEGIN{print $(stat -c %s "$work/none.tif") / 1e6}")"

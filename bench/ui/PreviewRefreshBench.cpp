@@ -1,7 +1,7 @@
 // The live preview inside the main window: a 6000 x 4000 JPG loaded through
 // "Load image" and "After" refreshed with each sampler, with the window's
 // input handled between columns and the picture shown in the preview area, exactly
-// as a slider move gets it. Also the load itself.
+// as a slider move gets it. Also the load itself, and the time to its first look.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -74,6 +74,24 @@ void BM_LoadPhoto(benchmark::State& state) {
         if (!shown.window->LoadPhotoFile(path)) state.SkipWithError("the photo did not load");
 }
 BENCHMARK(BM_LoadPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From "Load image" to the first picture of the photo on the screen: the first look
+// from a scaled decode, while the photo itself is still being decoded.
+void BM_LoadToFirstLook(benchmark::State& state) {
+    ShownWindow shown;
+    const QString& path = PhotoPath();
+    QElapsedTimer clock;
+    double seen = -1;
+    QObject::connect(shown.window.get(), &MainWindow::FirstLookShown, [&] { seen = clock.nsecsElapsed() / 1e9; });
+    for (auto _ : state) {
+        seen = -1;
+        clock.start();
+        if (!shown.window->LoadPhotoFile(path)) state.SkipWithError("the photo did not load");
+        if (seen < 0) state.SkipWithError("no first look was shown");
+        state.SetIterationTime(seen);
+    }
+}
+BENCHMARK(BM_LoadToFirstLook)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Notes the longest time the window goes without handling its input: one
 // tick runs each time pending input is handled, and posts the next.

@@ -5,7 +5,8 @@
 // already in the shared memory the program handed over: `Pitch` bytes per row, the top
 // row first, `Height` rows.
 //
-// The helper is started as:  kelvaro-decode MEMORY_LIMIT_BYTES PATH [--rows-as-decoded]
+// The helper is started as:
+//   kelvaro-decode MEMORY_LIMIT_BYTES PATH [--rows-as-decoded | --scaled LONG_SIDE]
 // with the shared memory file as descriptor 3 and the reply pipe as standard output. The
 // memory is sealed against shrinking (PhotoMemory.h): the helper can only grow it.
 //
@@ -14,6 +15,9 @@
 // the program may then read the rows from the top as the count at
 // ArrivedRowsOffset(Pitch * Height) of the shared memory says they are done, while
 // the helper goes on; the usual reply follows when it has finished.
+//
+// With --scaled, a colour JPG is decoded smaller for a first look (JpegDirectDecode.h),
+// with FullWidth and FullHeight giving the photo's own size; any other file is refused.
 
 #include <cstdint>
 
@@ -35,6 +39,8 @@ struct DecodeReply {
     // 1 with Succeeded 0: the decoder's verdict on the file itself, which another try repeats
     // (not a want of memory or another fault around the decoding).
     std::uint32_t FileJudged = 0;
+    std::uint32_t FullWidth = 0;  // --scaled: the size of the photo the picture was scaled from
+    std::uint32_t FullHeight = 0;
     char DecodedDepth[48] = {};
     char Message[384] = {};  // the error, or the damage found in a file that still decoded
 };

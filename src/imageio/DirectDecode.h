@@ -19,6 +19,8 @@ struct DirectDecode {
     std::string Warning;            // damage to the pixels the decoder complained about (DecodeDamage.h)
     std::uint32_t MissingRows = 0;  // rows at the bottom it never reached
     bool Told = false;              // the rows-ahead variants: `ahead` was told of the size
+    std::uint32_t FullWidth = 0;    // a scaled decode: the photo's own size
+    std::uint32_t FullHeight = 0;
 };
 
 // Told once the shared memory has its size, before the first row is decoded.

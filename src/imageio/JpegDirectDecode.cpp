@@ -28,8 +28,9 @@ struct Decoder {
     std::FILE* File = nullptr;
     SharedRows Rows;
     const RowsAhead* Ahead = nullptr;
-    bool Told = false;     // `ahead` heard of the rows
-    bool Started = false;  // the size is known and checked: jpeg_start_decompress was called
+    std::uint32_t LongSide = 0;  // a scaled decode: at least this long; 0: full size
+    bool Told = false;           // `ahead` heard of the rows
+    bool Started = false;        // the size is known and checked: jpeg_start_decompress was called
     JpegRowsDelivered Delivered;
 
     // Like FreeImage: the first warning is kept, the rest only counted.
@@ -61,6 +62,16 @@ struct Decoder {
     }
 };
 
+// The largest of 8, 4 and 2 that leaves the longer side at least `longSide` long; 1
+// for the full size. libjpeg rounds a scaled side up.
+unsigned ScaleDenominator(std::uint64_t width, std::uint64_t height, std::uint32_t longSide) {
+    if (longSide == 0) return 1;
+    const std::uint64_t longer = std::max(width, height);
+    for (const unsigned denominator : {8u, 4u, 2u})
+        if ((longer + denominator - 1) / denominator >= longSide) return denominator;
+    return 1;
+}
+
 bool IsColourJpeg(const jpeg_decompress_struct& info) {
     return info.num_components == 3 && (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB);
 }
@@ -84,13 +95,20 @@ bool Decode(Decoder& d, int sharedMemory, std::uint64_t memoryLimitBytes, Direct
     d.Info.out_color_space = JCS_EXT_BGR;
     d.Info.dct_method = JDCT_ISLOW;
     d.Info.do_fancy_upsampling = TRUE;
-    const std::uint64_t pitch = (width * 3 + 3) & ~std::uint64_t{3};  // FreeImage's row alignment
-    result.Width = static_cast<std::uint32_t>(width);
-    result.Height = static_cast<std::uint32_t>(height);
+    d.Info.scale_num = 1;
+    d.Info.scale_denom = ScaleDenominator(width, height, d.LongSide);
+    jpeg_calc_output_dimensions(&d.Info);
+    const std::uint64_t outWidth = d.Info.output_width, outHeight = d.Info.output_height;
+    const std::uint64_t pitch = (outWidth * 3 + 3) & ~std::uint64_t{3};  // FreeImage's row alignment
+    result.Width = static_cast<std::uint32_t>(outWidth);
+    result.Height = static_cast<std::uint32_t>(outHeight);
     result.Pitch = static_cast<std::uint32_t>(pitch);
+    result.FullWidth = static_cast<std::uint32_t>(width);
+    result.FullHeight = static_cast<std::uint32_t>(height);
     d.Started = true;
     jpeg_start_decompress(&d.Info);
-    if (d.Info.output_components != 3 || d.Info.output_width != width || d.Info.output_height != height) return false;
+    if (d.Info.output_components != 3 || d.Info.output_width != outWidth || d.Info.output_height != outHeight)
+        return false;
     if (!d.Rows.Open(sharedMemory, result, kRowsPerCall, d.Ahead, d.Told)) return false;
 
     JSAMPLE* const block = d.Rows.BlockBits();
@@ -119,11 +137,14 @@ DirectDecode DecodeJpegInto(const std::string& path, int sharedMemory, std::uint
     return DecodeJpegRowsAhead(path, sharedMemory, memoryLimitBytes, {});
 }
 
-DirectDecode DecodeJpegRowsAhead(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes,
-                                 const RowsAhead& ahead) {
+namespace {
+
+DirectDecode DecodeJpeg(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes,
+                        const RowsAhead* ahead, std::uint32_t longSide) {
     DirectDecode result;
     Decoder d;
-    if (ahead) d.Ahead = &ahead;
+    d.Ahead = ahead;
+    d.LongSide = longSide;
     d.Info.err = jpeg_std_error(&d.Errors);
     d.Errors.error_exit = Decoder::ErrorExit;
     d.Errors.emit_message = Decoder::EmitMessage;
@@ -140,6 +161,18 @@ DirectDecode DecodeJpegRowsAhead(const std::string& path, int sharedMemory, std:
     result.MissingRows = result.Height - std::min(result.Height, d.Delivered.Rows(result.Height));
     if (result.MissingRows > 0 && result.Warning.empty()) result.Warning = d.Warning;
     return result;
+}
+
+}  // namespace
+
+DirectDecode DecodeJpegRowsAhead(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes,
+                                 const RowsAhead& ahead) {
+    return DecodeJpeg(path, sharedMemory, memoryLimitBytes, ahead ? &ahead : nullptr, 0);
+}
+
+DirectDecode DecodeJpegScaled(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes,
+                              std::uint32_t longSide) {
+    return DecodeJpeg(path, sharedMemory, memoryLimitBytes, nullptr, longSide);
 }
 
 }  // namespace kelvaro

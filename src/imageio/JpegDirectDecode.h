@@ -23,4 +23,12 @@ DirectDecode DecodeJpegInto(const std::string& path, int sharedMemory, std::uint
 DirectDecode DecodeJpegRowsAhead(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes,
                                  const RowsAhead& ahead);
 
+// A smaller picture of the photo for a first look, decoded at 1/2, 1/4 or 1/8 of its
+// size (libjpeg's scaled inverse DCT, a fraction of the full decode's work): the
+// smallest whose longer side is at least `longSide`, or the full size. FullWidth and
+// FullHeight give the photo's own size. Not decoded: anything DecodeJpegInto leaves
+// to FreeImage.
+DirectDecode DecodeJpegScaled(const std::string& path, int sharedMemory, std::uint64_t memoryLimitBytes,
+                              std::uint32_t longSide);
+
 }  // namespace kelvaro

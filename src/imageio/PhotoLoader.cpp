@@ -159,8 +159,7 @@ bool ReplyFitsMemory(const DecodeReply& reply, std::uint64_t sharedBytes) {
 enum class Pages { Made, StillComing };
 
 // `byteCount`: the pixels, and whatever follows them in the memory.
-Bitmap WrapSharedPixels(const DecodeReply& reply, int shared, std::size_t byteCount, Pages pages,
-                        std::string& error) {
+Bitmap WrapSharedPixels(const DecodeReply& reply, int shared, std::size_t byteCount, Pages pages, std::string& error) {
     // Every page is read, so pages the helper has made are mapped in one go rather than one
     // fault at a time. Pages of rows still coming are left for the helper to make as it
     // writes them: made here, each would be cleared first for nothing. The helper cannot cut
@@ -239,7 +238,11 @@ PhotoStream::PhotoStream(const std::string& path, const LoadOptions& options, bo
     descriptors.Output = helperEnd.Get();
     descriptors.Extra = {Shared};
     std::vector<std::string> arguments = {std::to_string(options.MemoryLimitBytes), path};
-    if (rowsAsDecoded) arguments.emplace_back("--rows-as-decoded");
+    if (options.ScaledLongSide > 0) {
+        arguments.insert(arguments.end(), {"--scaled", std::to_string(options.ScaledLongSide)});
+    } else if (rowsAsDecoded) {
+        arguments.emplace_back("--rows-as-decoded");
+    }
     std::string startError;
     Child = StartProcess(helper, arguments, descriptors, startError);
     helperEnd.Close();  // so the reply pipe reads end-of-file once the helper is gone
@@ -375,8 +378,7 @@ void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const Decod
             return;
         }
         std::string mapError;
-        Loaded.Image =
-            WrapSharedPixels(reply, Shared, std::size_t{reply.Pitch} * reply.Height, Pages::Made, mapError);
+        Loaded.Image = WrapSharedPixels(reply, Shared, std::size_t{reply.Pitch} * reply.Height, Pages::Made, mapError);
         if (!Loaded.Image) {
             fail(mapError);
             return;
@@ -389,6 +391,8 @@ void PhotoStream::Conclude(int replyState, const DecodeReply& reply, const Decod
     Loaded.MissingRows = static_cast<int>(std::min<std::uint32_t>(reply.MissingRows, reply.Height));
     Loaded.DecodedDepth = Terminated(reply.DecodedDepth, sizeof reply.DecodedDepth);
     Loaded.Converted = reply.Converted != 0;
+    Loaded.FullWidth = static_cast<int>(std::min<std::uint32_t>(reply.FullWidth, 65535));
+    Loaded.FullHeight = static_cast<int>(std::min<std::uint32_t>(reply.FullHeight, 65535));
 }
 
 }  // namespace kelvaro

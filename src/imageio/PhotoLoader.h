@@ -22,6 +22,10 @@ struct LoadOptions {
     std::chrono::milliseconds TimeLimit{60000};
     // Empty: kelvaro-decode beside the running program, else the one built with it.
     std::string HelperPath;
+    // More than 0: a smaller picture of a colour JPG for a first look, decoded at 1/2, 1/4
+    // or 1/8 of its size, the smallest at least this long (LoadedPhoto::FullWidth says
+    // the photo's own size); any other file fails, without judging it.
+    std::uint32_t ScaledLongSide = 0;
 };
 
 struct LoadedPhoto {
@@ -42,6 +46,9 @@ struct LoadedPhoto {
     std::string DecodedDepth;  // the file's own depth, e.g. "16-bit grey"
     bool Converted = false;    // the depth was changed to 24 or 48 bits
     CameraExif Camera;         // what the EXIF says about camera and lens; empty without EXIF
+    // A scaled picture (LoadOptions::ScaledLongSide): the photo's own size; else 0.
+    int FullWidth = 0;
+    int FullHeight = 0;
 
     bool Ok() const { return static_cast<bool>(Image); }
     bool Damaged() const { return !Warning.empty(); }

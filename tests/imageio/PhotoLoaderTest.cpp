@@ -288,5 +288,57 @@ TEST(LoadPhoto, PixelsLiveInSharedMemoryOwnedByTheBitmap) {
     EXPECT_TRUE(NoChildProcessLeft());
 }
 
+// A first look: a JPG decoded at a fraction of its size, the smallest at least as long as
+// asked, its pixels what the photo's blocks average to; the photo's own size with it.
+TEST(LoadPhoto, AScaledJpgIsTheAverageOfThePhotosBlocksAndNamesItsSize) {
+    ScratchFolder folder;
+    const int width = 301, height = 203;  // sides no scale divides
+    Bitmap smooth = AllocateBitmap24(width, height);
+    const ImageBuffer pixels = smooth.Pixels();
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            std::uint8_t* p = pixels.Bits + static_cast<std::ptrdiff_t>(r) * pixels.Pitch + 3 * c;
+            p[0] = static_cast<std::uint8_t>(40 + c / 2), p[1] = static_cast<std::uint8_t>(30 + r), p[2] = 128;
+        }
+    const std::string jpg = folder.File("photo.jpg"), tif = folder.File("photo.tif");
+    ASSERT_TRUE(SaveImage(smooth, jpg, JpegSaveFlags(95)).Ok());
+    ASSERT_TRUE(SaveImage(smooth, tif, TiffSaveFlags(true)).Ok());
+    const LoadedPhoto whole = LoadPhoto(jpg);
+    ASSERT_TRUE(whole.Ok()) << whole.Error;
+    EXPECT_EQ(whole.FullWidth, 0);
+
+    const struct {
+        std::uint32_t longSide;
+        int scale;
+    } cases[] = {{64, 4}, {38, 8}, {39, 4}, {151, 2}, {152, 1}, {5000, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.longSide);
+        LoadOptions options;
+        options.ScaledLongSide = c.longSide;
+        const LoadedPhoto small = LoadPhoto(jpg, options);
+        ASSERT_TRUE(small.Ok()) << small.Error;
+        EXPECT_EQ(small.FullWidth, width);
+        EXPECT_EQ(small.FullHeight, height);
+        ASSERT_EQ(small.Image.Width(), (width + c.scale - 1) / c.scale);
+        ASSERT_EQ(small.Image.Height(), (height + c.scale - 1) / c.scale);
+        for (int y = 0; y + 1 < small.Image.Height(); y += 5)
+            for (int x = 0; x + 1 < small.Image.Width(); x += 7) {
+                int sum = 0;
+                for (int dy = 0; dy < c.scale; ++dy)
+                    for (int dx = 0; dx < c.scale; ++dx)
+                        sum += test::ReadPixel(whole.Image, x * c.scale + dx, y * c.scale + dy).green >> 8;
+                EXPECT_NEAR(test::ReadPixel(small.Image, x, y).green >> 8, sum / (c.scale * c.scale), 3)
+                    << x << "," << y;
+            }
+    }
+    // Other files are left to the full load, without a verdict on them.
+    LoadOptions options;
+    options.ScaledLongSide = 64;
+    const LoadedPhoto notJpg = LoadPhoto(tif, options);
+    EXPECT_FALSE(notJpg.Ok());
+    EXPECT_FALSE(notJpg.FileRefused) << notJpg.Error;
+    EXPECT_TRUE(NoChildProcessLeft());
+}
+
 }  // namespace
 }  // namespace kelvaro

@@ -31,8 +31,6 @@ using namespace kelvaro::testing;
 class PhotoLoadingTest : public WindowTest {
     Q_OBJECT
 
-
-
     void Load(const QString& path) {
         Questions.FileAnswers.push_back(path);
         QTest::mouseClick(LoadButton(*Window), Qt::LeftButton);
@@ -104,6 +102,10 @@ private slots:
         Window->Document().RenderedSignature = "earlier";
         PreviewArea(*Window)->Frame().SetPart({0.2, 0.0, 1.0, 1.0});
 
+        // A JPG shows a first look from a scaled decode while it loads.
+        QList<QImage> firstLooks;
+        connect(Window.get(), &MainWindow::FirstLookShown, this,
+                [&] { firstLooks.append(PreviewArea(*Window)->Painted()); });
         Load(PathOf(name));
 
         QCOMPARE(Questions.Asked.value(0),
@@ -122,9 +124,9 @@ private slots:
 
         QCOMPARE(Window->windowTitle(), "Kelvaro - " + PathOf(name));
         QCOMPARE(StatusLabel(*Window)->text(), QString("%1 x %2, %3 bits")
-                                                 .arg(Window->Document().Width())
-                                                 .arg(Window->Document().Height())
-                                                 .arg(sixteenBit ? 16 : 8));
+                                                   .arg(Window->Document().Width())
+                                                   .arg(Window->Document().Height())
+                                                   .arg(sixteenBit ? 16 : 8));
         QVERIFY(BeforeRadio(*Window)->isChecked());
         QVERIFY(!ProcessSaveButton(*Window)->isEnabled());
         QVERIFY(!BatchButton(*Window)->isEnabled());
@@ -146,6 +148,20 @@ private slots:
         QCOMPARE((r.Left + r.Right) / 2, PreviewArea(*Window)->width() / 2);
         QVERIFY2(CloseColour(AreaColourNear(true), kPhotoTop), qPrintable(AreaColourNear(true).name()));
         QVERIFY2(CloseColour(AreaColourNear(false), kPhotoBottom), qPrintable(AreaColourNear(false).name()));
+
+        // The first look is the picture the photo gave, in the same place: no jump when it is replaced.
+        QCOMPARE(firstLooks.size(), tiff ? 0 : 1);
+        const QImage shown = PreviewArea(*Window)->Painted();
+        for (const QImage& look : firstLooks) {
+            QCOMPARE(look.size(), shown.size());
+            for (int i = 1; i < 8; ++i)
+                for (int j = 1; j < 8; ++j) {
+                    const QPoint at(r.Left + (r.Right - r.Left) * (2 + j) / 12,
+                                    r.Top + (r.Bottom - r.Top) * (2 + i) / 12);
+                    QVERIFY2(CloseColour(look.pixelColor(at), shown.pixelColor(at)),
+                             qPrintable(look.pixelColor(at).name() + " " + shown.pixelColor(at).name()));
+                }
+        }
     }
 
     void fileThatCannotBeLoadedLeavesNoPhotoAndAUsableWindow() {
@@ -170,7 +186,7 @@ private slots:
             QVERIFY(BeforeRadio(*Window)->isChecked());
             QVERIFY(!ProcessSaveButton(*Window)->isEnabled());
             QCOMPARE(PreviewArea(*Window)->Painted().pixel(PreviewArea(*Window)->width() / 2,
-                                                        PreviewArea(*Window)->height() / 2),
+                                                           PreviewArea(*Window)->height() / 2),
                      Window->PreviewBackground().rgb());
 
             // "After" has nothing to render and offers nothing to save.

@@ -71,6 +71,14 @@ int SendReplyWithExif(const DecodeReply& reply, const kelvaro::CameraExif& exif)
     return SendBytes(bytes, sizeof bytes);
 }
 
+// A whole decimal number, nothing after it.
+bool ReadNumber(const char* text, std::uint64_t& number) {
+    char* end = nullptr;
+    errno = 0;
+    number = std::strtoull(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && text[0] != '-';
+}
+
 int Refuse(DecodeReply& reply, const std::string& why, bool fileJudged = false) {
     reply.Succeeded = 0;
     reply.FileJudged = fileJudged ? 1 : 0;
@@ -104,12 +112,28 @@ void LimitThisProcess(std::uint64_t memoryLimitBytes) {
 int main(int argc, char** argv) {
     DecodeReply reply;
     const bool rowsAsDecoded = argc == 4 && std::strcmp(argv[3], "--rows-as-decoded") == 0;
-    if (argc != 3 && !rowsAsDecoded)
-        return Refuse(reply, "usage: kelvaro-decode MEMORY_LIMIT_BYTES PATH [--rows-as-decoded]");
-    char* end = nullptr;
-    const unsigned long long memoryLimit = std::strtoull(argv[1], &end, 10);
-    if (end == argv[1] || *end != '\0') return Refuse(reply, "the memory limit is not a number");
+    const bool scaled = argc == 5 && std::strcmp(argv[3], "--scaled") == 0;
+    if (argc != 3 && !rowsAsDecoded && !scaled)
+        return Refuse(reply, "usage: kelvaro-decode MEMORY_LIMIT_BYTES PATH [--rows-as-decoded | --scaled LONG_SIDE]");
+    std::uint64_t memoryLimit = 0, longSide = 0;
+    if (!ReadNumber(argv[1], memoryLimit)) return Refuse(reply, "the memory limit is not a number");
+    if (scaled && (!ReadNumber(argv[4], longSide) || longSide == 0 || longSide > 65535))
+        return Refuse(reply, "the long side is not a number from 1 to 65535");
     LimitThisProcess(memoryLimit);
+
+    if (scaled) {
+        // A first look only: a photo that cannot be decoded this way is left to the full load.
+        const kelvaro::DirectDecode small =
+            kelvaro::GuardDeclaredSize(argv[2], memoryLimit).empty()
+                ? kelvaro::DecodeJpegScaled(argv[2], kelvaro::kDecodeSharedMemoryDescriptor, memoryLimit,
+                                            static_cast<std::uint32_t>(longSide))
+                : kelvaro::DirectDecode{};
+        if (!small.Decoded) return Refuse(reply, "not a colour JPG that decodes scaled");
+        reply = ReplyOf(small);
+        reply.FullWidth = small.FullWidth;
+        reply.FullHeight = small.FullHeight;
+        std::_Exit(SendReply(reply));
+    }
 
     // A colour JPG or a plain RGB TIFF goes straight into the shared memory;
     // everything else through FreeImage.
@@ -165,7 +189,8 @@ int main(int argc, char** argv) {
     // the rows are turned while they are handed over instead of in a pass of their own.
     for (int row = 0; row < pixels.Height; ++row) {
         const std::uint8_t* source = pixels.Bits + rowBytes * static_cast<std::size_t>(pixels.Height - 1 - row);
-        if (!kelvaro::WriteAllAt(shared, source, rowBytes, static_cast<off_t>(rowBytes * static_cast<std::size_t>(row))))
+        if (!kelvaro::WriteAllAt(shared, source, rowBytes,
+                                 static_cast<off_t>(rowBytes * static_cast<std::size_t>(row))))
             return Refuse(reply, std::string("no shared memory for the pixels: ") + std::strerror(errno));
     }
     if (direct.Told) {

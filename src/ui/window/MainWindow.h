@@ -182,6 +182,8 @@ signals:
     void RendersDone();
     // A rendered preview went on the screen: the quick pass or the full preview.
     void PreviewShown();
+    // A first look at a JPG being loaded, from a scaled decode, went on the screen.
+    void FirstLookShown();
     // What the loaded photo asks for was applied: its work starts from there.
     void LensDetected();
     // The user dragged or reset the crop frame.
@@ -302,6 +304,12 @@ private:
     // The "Before" picture and the quick pass's size for the preview side in use;
     // false when memory runs out. `scaledCopy` receives the preview-size photo.
     bool MakePreviewsOf(const Bitmap& photo, Bitmap* scaledCopy = nullptr);
+    // While the photo itself is decoded: a smaller picture of a JPG, decoded at a fraction
+    // of the cost, shown at the "Before" picture's size. Nothing for other files.
+    void ShowFirstLook(const std::string& file);
+    // `picture` scaled to the "Before" picture of a width x height photo; null when memory
+    // runs out. `scaledCopy` receives it at the preview's size before it became a QImage.
+    QImage BeforePictureOf(const Bitmap& picture, int width, int height, Bitmap* scaledCopy = nullptr) const;
     // The preview's longer edge for a width x height photo: as designed at the start
     // size; in a larger window what the preview area holds, never beyond the photo.
     int PreviewSideFor(int width, int height) const;

@@ -11,7 +11,10 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <algorithm>
+#include <chrono>
 #include <exception>
+#include <future>
 
 #include "engine/Render.h"
 #include "imageio/BitmapOperations.h"
@@ -88,7 +91,10 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
         DecodeComplaints said;
         QString damage;  // what the decoder complained of in a photo that still loaded
         try {
-            LoadedPhoto loaded = LoadPhoto(LocalFileName(path));
+            const std::string file = LocalFileName(path);
+            std::future<LoadedPhoto> whole = std::async(std::launch::async, [file] { return LoadPhoto(file); });
+            ShowFirstLook(file);
+            LoadedPhoto loaded = whole.get();
             const DamageJudgement judged = JudgeDamage(LocalFileName(path), loaded, false);
             if (loaded.Ok() && judged.Verdict == DamageVerdict::Refused) {
                 reason = QString::fromStdString(judged.Message);
@@ -149,22 +155,44 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
 // After a failed load the window is as it was before the first one: no photo,
 // "Before", nothing to process, so no button can act on pixels that are gone.
 bool MainWindow::MakePreviewsOf(const Bitmap& photo, Bitmap* scaledCopy) {
-    const int width = photo.Width();
-    const int height = photo.Height();
-    int previewWidth = 0, previewHeight = 0, quickWidth = 0, quickHeight = 0;
-    PreviewDimensions(width, height, PreviewSideLength, previewWidth, previewHeight);
-    PreviewDimensions(width, height, kQuickPassLongSide, quickWidth, quickHeight);
-    // Scaled first and made 8-bit afterwards: far less to convert for a 16-bit photo.
-    Bitmap scaled = RescaleBicubic(photo, previewWidth, previewHeight);
-    if (scaled && scaled.BitsPerPixel() != 24) scaled = ConvertTo24Bits(scaled);
-    QImage before(previewWidth, previewHeight, QImage::Format_RGB32);
-    if (!scaled || before.isNull()) return false;
-    before.fill(Qt::black);
-    CopyToPreview(scaled, before);
+    int quickWidth = 0, quickHeight = 0;
+    PreviewDimensions(photo.Width(), photo.Height(), kQuickPassLongSide, quickWidth, quickHeight);
+    Bitmap scaled;
+    QImage before = BeforePictureOf(photo, photo.Width(), photo.Height(), &scaled);
+    if (before.isNull()) return false;
     BeforePreview = std::move(before);
     QuickPreviewSize = QSize(quickWidth, quickHeight);
     if (scaledCopy) *scaledCopy = std::move(scaled);
     return true;
+}
+
+QImage MainWindow::BeforePictureOf(const Bitmap& picture, int width, int height, Bitmap* scaledCopy) const {
+    int previewWidth = 0, previewHeight = 0;
+    PreviewDimensions(width, height, PreviewSideLength, previewWidth, previewHeight);
+    // Scaled first and made 8-bit afterwards: far less to convert for a 16-bit photo.
+    Bitmap scaled = RescaleBicubic(picture, previewWidth, previewHeight);
+    if (scaled && scaled.BitsPerPixel() != 24) scaled = ConvertTo24Bits(scaled);
+    QImage before(previewWidth, previewHeight, QImage::Format_RGB32);
+    if (!scaled || before.isNull()) return QImage();
+    before.fill(Qt::black);
+    CopyToPreview(scaled, before);
+    if (scaledCopy) *scaledCopy = std::move(scaled);
+    return before;
+}
+
+void MainWindow::ShowFirstLook(const std::string& file) {
+    LoadOptions scaledDecode;
+    scaledDecode.ScaledLongSide = static_cast<std::uint32_t>(std::max({Preview->width(), Preview->height(), 1}));
+    scaledDecode.TimeLimit = std::chrono::seconds(5);
+    const LoadedPhoto small = LoadPhoto(file, scaledDecode);
+    if (!small.Ok() || small.FullWidth <= 0 || small.FullHeight <= 0) return;
+    // The "Before" picture the photo itself will give, at the same size and place.
+    PreviewSideLength = PreviewSideFor(small.FullWidth, small.FullHeight);
+    const QImage look = BeforePictureOf(small.Image, small.FullWidth, small.FullHeight);
+    if (look.isNull()) return;
+    DisplayPreview(look);
+    Preview->repaint();  // the load holds the event loop until the photo is in
+    emit FirstLookShown();
 }
 
 void MainWindow::ForgetPhoto() {
