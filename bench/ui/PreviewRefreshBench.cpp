@@ -67,6 +67,16 @@ struct ShownWindow {
     }
 };
 
+// The renders run on threads of their own: the window's events are handled until they end.
+void WaitForRenders(MainWindow& window) {
+    bool done = false;
+    const QMetaObject::Connection ended = QObject::connect(&window, &MainWindow::RendersDone, [&] { done = true; });
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 60000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QObject::disconnect(ended);
+}
+
 void BM_LoadPhoto(benchmark::State& state) {
     ShownWindow shown;
     const QString& path = PhotoPath();
@@ -92,6 +102,31 @@ void BM_LoadToFirstLook(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadToFirstLook)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// From "Load image" to "After" on the screen, "After" chosen as soon as the load returns.
+void BM_LoadToAfter(benchmark::State& state) {
+    ShownWindow shown;
+    MainWindow& window = *shown.window;
+    const QString& path = PhotoPath();
+    auto* after = window.findChild<QRadioButton*>(QStringLiteral("AfterRadio"));
+    QElapsedTimer clock;
+    double firstLook = 0;
+    QObject::connect(&window, &MainWindow::FirstLookShown, [&] { firstLook = clock.nsecsElapsed() / 1e9; });
+    double sinceFirstLook = 0;
+    for (auto _ : state) {
+        window.findChild<QRadioButton*>(QStringLiteral("BeforeRadio"))->click();
+        clock.start();
+        if (!window.LoadPhotoFile(path)) state.SkipWithError("the photo did not load");
+        after->click();
+        WaitForRenders(window);
+        const double seen = clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seen);
+        sinceFirstLook += seen - firstLook;
+    }
+    state.counters["after_first_look_ms"] =
+        benchmark::Counter(sinceFirstLook * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadToAfter)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Notes the longest time the window goes without handling its input: one
 // tick runs each time pending input is handled, and posts the next.
@@ -135,12 +170,14 @@ void BM_PreviewRefresh(benchmark::State& state) {
     if (!window.LoadPhotoFile(PhotoPath())) state.SkipWithError("the photo did not load");
     (state.range(0) ? Options(window).NearestRadio : Options(window).BicubicRadio)->setChecked(true);
     window.findChild<QRadioButton*>(QStringLiteral("AfterRadio"))->click();
+    WaitForRenders(window);
     InputTicker ticker;
     double longestGap = 0;
     for (auto _ : state) {
         window.Document().RenderPending = true;
         ticker.Start();
         window.RefreshPreview();
+        WaitForRenders(window);
         ticker.Stop();
         longestGap = std::max(longestGap, ticker.LongestGapMs());
     }
