@@ -30,7 +30,9 @@ double RadialCurveTable::Fill(const MappingSetup& s, double top, int entries, in
     InverseEntryStep = static_cast<float>(1.0 / step);
     LastPlace = static_cast<float>(entries);
     // The exact path's factor at a radius, from the squared radius as a pixel would give it.
-    auto exact = [&](double radius) { return static_cast<double>(ExactFactor(s, static_cast<float>(radius * radius))); };
+    auto exact = [&](double radius) {
+        return static_cast<double>(ExactFactor(s, static_cast<float>(radius * radius)));
+    };
     for (int i = 1; i <= entries; ++i) Factors[i] = static_cast<float>(exact(step * i));
     // At the centre the factor multiplies a zero; the entry only shapes the first interval.
     Factors[0] = 2.0f * Factors[1] - Factors[2];

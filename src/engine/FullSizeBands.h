@@ -56,8 +56,8 @@ float LargestSquaredRadius(const PixelMapper& map, const CropRect& area);
 // (the calling one included). Every thread looks for a stop between its bands; the
 // calling thread alone reports progress (0..100, if asked). False when a stop was
 // asked for or the sink refused a band; the bands after it are not rendered.
-bool RenderBands(const RenderControl& control, bool showProgress, const FullSizePixels& pixels, const CropRect& area, int threads,
-                 BandSink& sink);
+bool RenderBands(const RenderControl& control, bool showProgress, const FullSizePixels& pixels, const CropRect& area,
+                 int threads, BandSink& sink);
 
 // A sink that renders straight into an image of the output's size.
 class ImageBandSink : public BandSink {

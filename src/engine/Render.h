@@ -16,7 +16,7 @@ enum class RenderMode { Preview, QuickPass, FullSize };
 struct RenderRequest {
     RenderMode Mode = RenderMode::Preview;
     bool ShowProgress = false;  // FullSize: progress goes to RenderControl::Progress
-    ImageBuffer Source;  // the photo, at its own size
+    ImageBuffer Source;         // the photo, at its own size
     // The output: the photo's size for FullSize; for the previews the caller's
     // buffer at preview size, 8-bit, filled black beforehand.
     ImageBuffer Target;

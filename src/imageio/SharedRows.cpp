@@ -26,8 +26,8 @@ bool SharedRows::Open(int sharedMemory, const DirectDecode& sized, std::uint32_t
         const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
         const std::uint64_t pageStart = countAt / page * page;
         CountPageSize = static_cast<std::size_t>(countAt + kArrivedRowsBytes - pageStart);
-        void* address =
-            mmap(nullptr, CountPageSize, PROT_READ | PROT_WRITE, MAP_SHARED, sharedMemory, static_cast<off_t>(pageStart));
+        void* address = mmap(nullptr, CountPageSize, PROT_READ | PROT_WRITE, MAP_SHARED, sharedMemory,
+                             static_cast<off_t>(pageStart));
         if (address == MAP_FAILED) return false;
         CountPage = address;
         RowsArrived = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(address) + (countAt - pageStart));

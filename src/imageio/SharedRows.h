@@ -28,8 +28,7 @@ public:
     // `sized` gives Pitch and Height; the block holds `blockRows` rows. `ahead`, when
     // given, is told of the size once the memory has it, and `told` set. False when the
     // memory cannot be sized or its count mapped.
-    bool Open(int sharedMemory, const DirectDecode& sized, std::uint32_t blockRows, const RowsAhead* ahead,
-              bool& told);
+    bool Open(int sharedMemory, const DirectDecode& sized, std::uint32_t blockRows, const RowsAhead* ahead, bool& told);
     bool IsOpen() const { return Block != nullptr; }
 
     // Where the decoder writes the rows of the next block, `Pitch` bytes apart.

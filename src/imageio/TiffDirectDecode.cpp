@@ -85,7 +85,8 @@ bool Decode(TIFF* tiff, const TiffMessages& heard, int sharedMemory, std::uint64
         // 8-bit pixels are kept blue first.
         if (bits == 8)
             for (std::uint32_t r = 0; r < rows; ++r)
-                for (std::uint8_t* p = block + r * pitch; p < block + r * pitch + rowBytes; p += 3) std::swap(p[0], p[2]);
+                for (std::uint8_t* p = block + r * pitch; p < block + r * pitch + rowBytes; p += 3)
+                    std::swap(p[0], p[2]);
         if (!shared.Store(first, rows)) return false;
         shared.Arrived(first + rows);
     }

@@ -19,11 +19,11 @@
 namespace kelvaro {
 namespace {
 
+using testing::Compare;
+using testing::Difference;
 using testing::EngineFixture;
 using testing::TestImage;
 using testing::TexturedPhoto;
-using testing::Difference;
-using testing::Compare;
 
 struct QuickPass : EngineFixture {
     RenderResult Full(const ImageBuffer& photo, const ImageBuffer& target, bool exact) {

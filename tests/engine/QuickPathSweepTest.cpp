@@ -170,8 +170,8 @@ TEST_F(QuickPathSweep, EveryControlOverItsRangeStaysWithinALevelOfTheExactPass) 
                 // lies on a pixel's border; the share of such pixels is what counts there.
                 if ((!positionsOnly && d.largest > 1) || d.differing > 0.05) {
                     std::ostringstream o;
-                    o << pass << ": " << where << ": largest difference " << d.largest << ", "
-                      << 100 * d.differing << " % of pixels differ";
+                    o << pass << ": " << where << ": largest difference " << d.largest << ", " << 100 * d.differing
+                      << " % of pixels differ";
                     failures.push_back(o.str());
                 }
             };
@@ -194,9 +194,12 @@ TEST_F(QuickPathSweep, EveryControlOverItsRangeStaysWithinALevelOfTheExactPass) 
 
             // The 1:1 view renders a part of the same result on its own.
             TestImage region(64, 40, 3);
-            if (!RenderRegion(PreparedLens(LensKeyFor(values, photo.buffer.Width, photo.buffer.Height)), values, photo.buffer, Part(photo.buffer), region.buffer)) ADD_FAILURE() << "stopped";
-            const ImageBuffer exactPart{const_cast<std::uint8_t*>(exact.Pixel(Part(photo.buffer).Left, Part(photo.buffer).Top)),
-                                        64, 40, 3, exact.Pitch};
+            if (!RenderRegion(PreparedLens(LensKeyFor(values, photo.buffer.Width, photo.buffer.Height)), values,
+                              photo.buffer, Part(photo.buffer), region.buffer))
+                ADD_FAILURE() << "stopped";
+            const ImageBuffer exactPart{
+                const_cast<std::uint8_t*>(exact.Pixel(Part(photo.buffer).Left, Part(photo.buffer).Top)), 64, 40, 3,
+                exact.Pitch};
             check("1:1 view", Compare(exactPart, region.buffer), false);
 
             for (RenderMode mode : {RenderMode::Preview, RenderMode::QuickPass}) {
