@@ -184,6 +184,9 @@ void MainWindow::ShowFirstLook(const std::string& file) {
     LoadOptions scaledDecode;
     scaledDecode.ScaledLongSide = static_cast<std::uint32_t>(std::max({Preview->width(), Preview->height(), 1}));
     scaledDecode.TimeLimit = std::chrono::seconds(5);
+    // It decodes beside the photo itself: together they stay within the photo's limit and a
+    // quarter more (a progressive JPG holds all its coefficients whatever the scale).
+    scaledDecode.MemoryLimitBytes = LoadOptions{}.MemoryLimitBytes / 4;
     const LoadedPhoto small = LoadPhoto(file, scaledDecode);
     if (!small.Ok() || small.FullWidth <= 0 || small.FullHeight <= 0) return;
     // The "Before" picture the photo itself will give, at the same size and place.
