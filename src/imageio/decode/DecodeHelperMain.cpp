@@ -49,16 +49,7 @@ DecodeReply ReplyOf(const kelvaro::DirectDecode& direct) {
     return reply;
 }
 
-int SendBytes(const char* bytes, std::size_t left) {
-    while (left > 0) {
-        const ssize_t written = write(STDOUT_FILENO, bytes, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return 1;
-        bytes += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
+int SendBytes(const char* bytes, std::size_t size) { return kelvaro::WriteAll(STDOUT_FILENO, bytes, size) ? 0 : 1; }
 
 int SendReply(const DecodeReply& reply) { return SendBytes(reinterpret_cast<const char*>(&reply), sizeof reply); }
 
