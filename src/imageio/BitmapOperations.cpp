@@ -2,7 +2,9 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace kelvaro {
 
@@ -33,6 +35,57 @@ Bitmap RescaleBicubic(const Bitmap& image, int width, int height) {
         return grey ? Bitmap(FreeImage_Rescale(grey.Handle(), width, height, FILTER_BICUBIC)) : Bitmap();
     }
     return Bitmap(FreeImage_Rescale(image.Handle(), width, height, FILTER_BICUBIC));
+}
+
+namespace {
+
+// Rows are summed first, column by column in one straight run the compiler widens, and
+// the blocks are cut from the column sums once per output row.
+template <typename Channel>
+void AverageBlocks(const ImageBuffer& from, const ImageBuffer& to, int factor) {
+    constexpr int kChannels = 3;
+    const std::size_t values = static_cast<std::size_t>(from.Width) * kChannels;
+    std::vector<std::uint32_t> columnSums(values);
+    for (int y = 0; y < to.Height; ++y) {
+        std::fill(columnSums.begin(), columnSums.end(), 0u);
+        const int firstRow = y * factor;
+        const int rows = std::min(factor, from.Height - firstRow);
+        for (int r = firstRow; r < firstRow + rows; ++r) {
+            const auto* in = reinterpret_cast<const Channel*>(from.Pixel(0, r));
+            std::uint32_t* sum = columnSums.data();
+            for (std::size_t i = 0; i < values; ++i) sum[i] += in[i];
+        }
+        auto* out = reinterpret_cast<Channel*>(to.Pixel(0, y));
+        for (int block = 0; block < to.Width; ++block) {
+            const int columns = std::min(factor, from.Width - block * factor);
+            const std::uint32_t* sum = &columnSums[static_cast<std::size_t>(block) * factor * kChannels];
+            const auto count = static_cast<std::uint32_t>(rows * columns);
+            for (int c = 0; c < kChannels; ++c) {
+                std::uint32_t total = 0;
+                for (int k = 0; k < columns; ++k) total += sum[k * kChannels + c];
+                out[block * kChannels + c] = static_cast<Channel>((total + count / 2) / count);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Bitmap ReduceByAveraging(const Bitmap& image, int factor) {
+    if (!image || factor < 1 || factor > 64) return {};
+    const ImageBuffer from = image.Pixels();
+    if (from.BytesPerPixel != 3 && from.BytesPerPixel != kBytesPerPixel16) return {};
+    const int width = (from.Width + factor - 1) / factor;
+    const int height = (from.Height + factor - 1) / factor;
+    Bitmap reduced(from.BytesPerPixel == 3 ? FreeImage_Allocate(width, height, 24, 0, 0, 0)
+                                           : FreeImage_AllocateT(FIT_RGB16, width, height));
+    if (!reduced) return {};
+    // 64 x 64 pixels of 16 bits add up to well inside 32 bits.
+    if (from.BytesPerPixel == 3)
+        AverageBlocks<std::uint8_t>(from, reduced.Pixels(), factor);
+    else
+        AverageBlocks<std::uint16_t>(from, reduced.Pixels(), factor);
+    return reduced;
 }
 
 Bitmap CropBitmap(const Bitmap& image, const CropRect& rect) {

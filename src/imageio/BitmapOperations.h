@@ -19,6 +19,11 @@ Bitmap AllocateBitmap24(int width, int height);
 // Bicubic; an image below 8 bits per pixel is made grey first, as FreeImage cannot
 // filter palette indices.
 Bitmap RescaleBicubic(const Bitmap& image, int width, int height);
+// Each block of factor x factor pixels averaged into one (the last row and column of
+// blocks over the pixels they have): the box a JPG's scaled decode gives, at one read of
+// the photo, where a bicubic reduction by the same factor reads each pixel many times.
+// 24- and 48-bit images, factor 1 to 64; empty otherwise.
+Bitmap ReduceByAveraging(const Bitmap& image, int factor);
 // Empty when the rectangle is empty or reaches outside the image.
 Bitmap CropBitmap(const Bitmap& image, const CropRect& rect);
 bool FlipVertical(Bitmap& image);

@@ -2,6 +2,7 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "TestImages.h"
@@ -101,6 +102,48 @@ TEST(BitmapOperations, RescaleGivesTheAskedSizeAtEveryDepth) {
     const ImageBuffer pixels = flat.Pixels();
     for (int i = 0; i < pixels.Pitch * pixels.Height; ++i) pixels.Bits[i] = 200;
     EXPECT_EQ(ReadPixel(RescaleBicubic(flat, 7, 9), 3, 4).green, 200 << 8);
+}
+
+// Every block's own pixels, the last row and column of blocks too (which a reduction
+// that divided by the full block would darken), rounded to nearest.
+TEST(BitmapOperations, ReductionAveragesEachBlockOverThePixelsItHas) {
+    const struct {
+        const char* name;
+        Bitmap image;
+        int factor;
+        int shift;  // ReadPixel's units to the image's own
+    } cases[] = {{"24-bit by 2", MakePattern24(7, 5), 2, 8},
+                 {"24-bit by 3", MakePattern24(7, 5), 3, 8},
+                 {"24-bit by 1", MakePattern24(4, 3), 1, 8},
+                 {"48-bit by 4", MakePattern48(9, 6), 4, 0},
+                 {"48-bit larger than the image", MakePattern48(3, 2), 8, 0}};
+    for (const auto& c : cases) {
+        const Bitmap reduced = ReduceByAveraging(c.image, c.factor);
+        ASSERT_TRUE(reduced) << c.name;
+        const int width = c.image.Width(), height = c.image.Height();
+        ASSERT_EQ(reduced.Width(), (width + c.factor - 1) / c.factor) << c.name;
+        ASSERT_EQ(reduced.Height(), (height + c.factor - 1) / c.factor) << c.name;
+        EXPECT_EQ(reduced.Pixels().BytesPerPixel, c.image.Pixels().BytesPerPixel) << c.name;
+        for (int by = 0; by < reduced.Height(); ++by)
+            for (int bx = 0; bx < reduced.Width(); ++bx) {
+                unsigned red = 0, green = 0, blue = 0, count = 0;
+                for (int y = by * c.factor; y < std::min(height, (by + 1) * c.factor); ++y)
+                    for (int x = bx * c.factor; x < std::min(width, (bx + 1) * c.factor); ++x, ++count) {
+                        const test::Rgb16 p = ReadPixel(c.image, x, y);
+                        red += p.red >> c.shift;
+                        green += p.green >> c.shift;
+                        blue += p.blue >> c.shift;
+                    }
+                const test::Rgb16 got = ReadPixel(reduced, bx, by);
+                EXPECT_EQ(got.red >> c.shift, (red + count / 2) / count) << c.name << " " << bx << "," << by;
+                EXPECT_EQ(got.green >> c.shift, (green + count / 2) / count) << c.name << " " << bx << "," << by;
+                EXPECT_EQ(got.blue >> c.shift, (blue + count / 2) / count) << c.name << " " << bx << "," << by;
+            }
+    }
+    Bitmap grey(FreeImage_Allocate(8, 8, 8));
+    EXPECT_FALSE(ReduceByAveraging(grey, 2));
+    EXPECT_FALSE(ReduceByAveraging(MakePattern24(8, 8), 0));
+    EXPECT_FALSE(ReduceByAveraging(Bitmap(), 2));
 }
 
 TEST(BitmapOperations, CropKeepsTheRowsCountedFromTheTop) {

@@ -52,6 +52,8 @@ private slots:
         QVERIFY(WriteJpg(PathOf("three-two.JPG"), 600, 400));
         QVERIFY(WriteJpg(PathOf("square.jpeg"), 500, 500));
         QVERIFY(WriteTiff48(PathOf("portrait16.tiff"), 400, 600));
+        QVERIFY(WriteJpg(PathOf("large.jpg"), 2400, 1600));
+        QVERIFY(WriteTiff48(PathOf("large16.tiff"), 2400, 1600));
         Bitmap eightBit = TwoColourPicture(300, 200);
         QVERIFY(SaveImage(eightBit, PathOf("eight.tif").toStdString(), TiffSaveFlags(false)).Ok());
         QFile broken(PathOf("broken.jpg"));
@@ -162,6 +164,55 @@ private slots:
                              qPrintable(look.pixelColor(at).name() + " " + shown.pixelColor(at).name()));
                 }
         }
+    }
+
+    // The preview reads a copy a few times smaller (the first look's decode, or the blocks
+    // the "Before" picture was averaged from) and shows what the photo itself would give:
+    // the same geometry, the same colours.
+    void previewFromTheSmallerCopyShowsWhatThePhotoShows_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("JPG, its first look") << "large.jpg";
+        QTest::newRow("16-bit TIFF, averaged blocks") << "large16.tiff";
+    }
+
+    void previewFromTheSmallerCopyShowsWhatThePhotoShows() {
+        QFETCH(QString, name);
+        Window->SetPreviewSide(400);
+        Load(PathOf(name));
+        QVERIFY(Window->PhotoLoaded());
+        const PhotoDocument& photo = Window->Document();
+        QVERIFY(photo.Smaller);
+        QVERIFY(photo.PreviewPixels(400).Width < photo.Width());
+        QVERIFY(photo.PreviewPixels(2000).Width == photo.Width());  // too few pixels for that
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
+        const QImage fromSmaller = Window->AfterPicture().copy();
+
+        Window->Document().Smaller.Reset();
+        Window->Document().RenderPending = true;
+        Window->RefreshPreview();
+        QVERIFY(SettleRenders(*Window));
+        const QImage fromPhoto = Window->AfterPicture().copy();
+        QCOMPARE(fromSmaller.size(), fromPhoto.size());
+        // Compared in blocks of 8 x 8: read from the photo itself the fine ramp of the test
+        // picture falls into moire that the averaged copy no longer has. The copy's pixel
+        // centres lie half a photo pixel off, which may move the sharp border between the
+        // colours by one preview row (an eighth of a block); a copy mapped a little off
+        // would move it, and the picture's edges, by more.
+        const QImage a = fromSmaller.scaled(fromSmaller.size() / 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage b = fromPhoto.scaled(fromPhoto.size() / 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int largest = 0;
+        double total = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                const int d =
+                    std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
+                largest = std::max(largest, d);
+                total += d;
+            }
+        QVERIFY2(largest <= 60, qPrintable(QString::number(largest)));
+        QVERIFY2(total / (a.width() * a.height()) < 4, qPrintable(QString::number(total / (a.width() * a.height()))));
     }
 
     void fileThatCannotBeLoadedLeavesNoPhotoAndAUsableWindow() {

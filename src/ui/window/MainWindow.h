@@ -301,15 +301,25 @@ private:
     void StopRenders();
     // "Process && save" and the batch need "After" and a photo.
     void UpdateProcessButtons();
-    // The "Before" picture and the quick pass's size for the preview side in use;
-    // false when memory runs out. `scaledCopy` receives the preview-size photo.
-    bool MakePreviewsOf(const Bitmap& photo, Bitmap* scaledCopy = nullptr);
+    // A "Before" picture for the screen; the same at the preview's size before it became
+    // a QImage (what the lens detection looks at); and, when the picture was reduced on
+    // the way, the photo a few times smaller that the preview renders may read.
+    struct PreviewPictures {
+        QImage Screen;
+        Bitmap Scaled;
+        Bitmap Smaller;
+    };
+    // The "Before" picture and the quick pass's size for the preview side in use; false
+    // when memory runs out. `made` receives the other pictures. A first look of that size
+    // is taken as it is: the photo would give the same picture, only after reading all
+    // of its pixels.
+    bool MakePreviewsOf(const Bitmap& photo, PreviewPictures* made, PreviewPictures* firstLook = nullptr);
     // While the photo itself is decoded: a smaller picture of a JPG, decoded at a fraction
     // of the cost, shown at the "Before" picture's size. Nothing for other files.
-    void ShowFirstLook(const std::string& file);
-    // `picture` scaled to the "Before" picture of a width x height photo; null when memory
-    // runs out. `scaledCopy` receives it at the preview's size before it became a QImage.
-    QImage BeforePictureOf(const Bitmap& picture, int width, int height, Bitmap* scaledCopy = nullptr) const;
+    PreviewPictures ShowFirstLook(const std::string& file);
+    // `picture` scaled to the "Before" picture of a width x height photo; an empty Screen
+    // when memory runs out.
+    PreviewPictures BeforePictureOf(const Bitmap& picture, int width, int height) const;
     // The preview's longer edge for a width x height photo: as designed at the start
     // size; in a larger window what the preview area holds, never beyond the photo.
     int PreviewSideFor(int width, int height) const;

@@ -42,6 +42,13 @@ namespace {
 
 constexpr int kQuickPassLongSide = 300;
 
+// The largest of 8, 4 and 2 that leaves the picture enough for the preview to be rendered from.
+int PreviewReductionFactor(int pictureLongSide, int previewLongSide) {
+    for (const int factor : {8, 4, 2})
+        if (EnoughForPreview((pictureLongSide + factor - 1) / factor, previewLongSide)) return factor;
+    return 1;
+}
+
 // Cameras write JPG and TIF in capitals; the desktop's file chooser may
 // compare letter case, so both spellings are listed.
 const QString kOpenFilter = QStringLiteral("JPG and TIFF images (*.jpg *.jpeg *.tif *.tiff *.JPG *.JPEG *.TIF *.TIFF)");
@@ -86,14 +93,15 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
         // The old photo goes first, so two large photos are never held at once.
         ForgetPhoto();
         Bitmap photo;
-        Bitmap previewCopy;  // for the lens detection's look at the picture
+        PreviewPictures made;  // Scaled: for the lens detection's look at the picture
+        PreviewPictures firstLook;
         CameraExif camera;
         DecodeComplaints said;
         QString damage;  // what the decoder complained of in a photo that still loaded
         try {
             const std::string file = LocalFileName(path);
             std::future<LoadedPhoto> whole = std::async(std::launch::async, [file] { return LoadPhoto(file); });
-            ShowFirstLook(file);
+            firstLook = ShowFirstLook(file);
             LoadedPhoto loaded = whole.get();
             const DamageJudgement judged = JudgeDamage(LocalFileName(path), loaded, false);
             if (loaded.Ok() && judged.Verdict == DamageVerdict::Refused) {
@@ -111,7 +119,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             }
             if (photo) {
                 PreviewSideLength = PreviewSideFor(width, height);
-                if (!MakePreviewsOf(photo, &previewCopy))
+                if (!MakePreviewsOf(photo, &made, &firstLook))
                     reason = QStringLiteral("%1: not enough memory for the preview").arg(path);
             }
         } catch (const std::exception& error) {
@@ -122,6 +130,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             ForgetPhoto();
         } else {
             CurrentPhoto->Load(std::move(photo), path, IsTiffFile(LocalFileName(path)));
+            CurrentPhoto->Smaller = std::move(made.Smaller);
             CurrentPhoto->Camera = camera;
             CurrentPhoto->Said = said;
             BeforeRadio->setChecked(true);
@@ -132,7 +141,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             LastPhotoFolder = QFileInfo(path).absolutePath();
             // A photo without EXIF has its lens at once; its word goes into the tooltip.
             if (SetsLensFromPhotos())
-                Detection->Start(path, camera, std::move(previewCopy), damage, LensIdQuestions());
+                Detection->Start(path, camera, std::move(made.Scaled), damage, LensIdQuestions());
             else
                 Detection->Drop();
             // What was loaded, so a wrong file or a reduced copy shows at once; a damaged
@@ -154,48 +163,61 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
 
 // After a failed load the window is as it was before the first one: no photo,
 // "Before", nothing to process, so no button can act on pixels that are gone.
-bool MainWindow::MakePreviewsOf(const Bitmap& photo, Bitmap* scaledCopy) {
+bool MainWindow::MakePreviewsOf(const Bitmap& photo, PreviewPictures* made, PreviewPictures* firstLook) {
     int quickWidth = 0, quickHeight = 0;
     PreviewDimensions(photo.Width(), photo.Height(), kQuickPassLongSide, quickWidth, quickHeight);
-    Bitmap scaled;
-    QImage before = BeforePictureOf(photo, photo.Width(), photo.Height(), &scaled);
-    if (before.isNull()) return false;
-    BeforePreview = std::move(before);
+    int previewWidth = 0, previewHeight = 0;
+    PreviewDimensions(photo.Width(), photo.Height(), PreviewSideLength, previewWidth, previewHeight);
+    const bool lookFits =
+        firstLook && firstLook->Scaled && firstLook->Screen.size() == QSize(previewWidth, previewHeight);
+    PreviewPictures before = lookFits ? std::move(*firstLook) : BeforePictureOf(photo, photo.Width(), photo.Height());
+    if (before.Screen.isNull()) return false;
+    BeforePreview = std::move(before.Screen);
     QuickPreviewSize = QSize(quickWidth, quickHeight);
-    if (scaledCopy) *scaledCopy = std::move(scaled);
+    if (made) *made = std::move(before);
     return true;
 }
 
-QImage MainWindow::BeforePictureOf(const Bitmap& picture, int width, int height, Bitmap* scaledCopy) const {
+MainWindow::PreviewPictures MainWindow::BeforePictureOf(const Bitmap& picture, int width, int height) const {
     int previewWidth = 0, previewHeight = 0;
     PreviewDimensions(width, height, PreviewSideLength, previewWidth, previewHeight);
+    // Blocks averaged down to between one and two times the preview, as a JPG's scaled
+    // decode gives the first look, then bicubic: one read of a large photo where the
+    // bicubic filter alone reads each pixel many times.
+    const int factor =
+        PreviewReductionFactor(std::max(picture.Width(), picture.Height()), std::max(previewWidth, previewHeight));
+    Bitmap reduced = factor > 1 ? ReduceByAveraging(picture, factor) : Bitmap();
     // Scaled first and made 8-bit afterwards: far less to convert for a 16-bit photo.
-    Bitmap scaled = RescaleBicubic(picture, previewWidth, previewHeight);
+    Bitmap scaled = RescaleBicubic(reduced ? reduced : picture, previewWidth, previewHeight);
     if (scaled && scaled.BitsPerPixel() != 24) scaled = ConvertTo24Bits(scaled);
-    QImage before(previewWidth, previewHeight, QImage::Format_RGB32);
-    if (!scaled || before.isNull()) return QImage();
-    before.fill(Qt::black);
-    CopyToPreview(scaled, before);
-    if (scaledCopy) *scaledCopy = std::move(scaled);
+    PreviewPictures before{QImage(previewWidth, previewHeight, QImage::Format_RGB32), Bitmap(), std::move(reduced)};
+    if (!scaled || before.Screen.isNull()) return {};
+    before.Screen.fill(Qt::black);
+    CopyToPreview(scaled, before.Screen);
+    before.Scaled = std::move(scaled);
     return before;
 }
 
-void MainWindow::ShowFirstLook(const std::string& file) {
+MainWindow::PreviewPictures MainWindow::ShowFirstLook(const std::string& file) {
     LoadOptions scaledDecode;
-    scaledDecode.ScaledLongSide = static_cast<std::uint32_t>(std::max({Preview->width(), Preview->height(), 1}));
+    // Enough pixels for the preview to be rendered from, whatever the photo's proportions.
+    const int area = std::max({Preview->width(), Preview->height(), DesignedPreviewSide, PreviewSideLength, 1});
+    scaledDecode.ScaledLongSide = static_cast<std::uint32_t>(PreviewSourceSide(area));
     scaledDecode.TimeLimit = std::chrono::seconds(5);
     // It decodes beside the photo itself: together they stay within the photo's limit and a
     // quarter more (a progressive JPG holds all its coefficients whatever the scale).
     scaledDecode.MemoryLimitBytes = LoadOptions{}.MemoryLimitBytes / 4;
-    const LoadedPhoto small = LoadPhoto(file, scaledDecode);
-    if (!small.Ok() || small.FullWidth <= 0 || small.FullHeight <= 0) return;
+    LoadedPhoto small = LoadPhoto(file, scaledDecode);
+    if (!small.Ok() || small.FullWidth <= 0 || small.FullHeight <= 0) return {};
     // The "Before" picture the photo itself will give, at the same size and place.
     PreviewSideLength = PreviewSideFor(small.FullWidth, small.FullHeight);
-    const QImage look = BeforePictureOf(small.Image, small.FullWidth, small.FullHeight);
-    if (look.isNull()) return;
-    DisplayPreview(look);
+    PreviewPictures look = BeforePictureOf(small.Image, small.FullWidth, small.FullHeight);
+    if (look.Screen.isNull()) return {};
+    if (!look.Smaller) look.Smaller = std::move(small.Image);
+    DisplayPreview(look.Screen);
     Preview->repaint();  // the load holds the event loop until the photo is in
     emit FirstLookShown();
+    return look;
 }
 
 void MainWindow::ForgetPhoto() {

@@ -113,9 +113,9 @@ void MainWindow::ListenTo(BackgroundRender& render) {
 }
 
 void MainWindow::ConnectZoomAndSplit() {
-    ZoomPart = new ZoomAndSplit(*this, *Preview, *CurrentPhoto, Lenses,
-                                   {ZoomButton, SplitButton, BeforeRadio, AfterRadio},
-                                   [this] { return CurrentCorrections(); }, [this] { return FittedAfterArea(); });
+    ZoomPart = new ZoomAndSplit(
+        *this, *Preview, *CurrentPhoto, Lenses, {ZoomButton, SplitButton, BeforeRadio, AfterRadio},
+        [this] { return CurrentCorrections(); }, [this] { return FittedAfterArea(); });
     ListenTo(ZoomPart->Render());
     // Any refresh may change the picture: the zoomed view follows it.
     connect(this, &MainWindow::RefreshRan, ZoomPart, &ZoomAndSplit::FollowRefresh);
@@ -162,9 +162,11 @@ void MainWindow::RefreshPreview() {
 void MainWindow::StartPreviewRender(const std::string& signature) {
     RequestedSignature = signature;
     const bool coarseFirst = PreviewRender->Working();
-    PreviewRender->Start([this, photo = CurrentPhoto->Pixels(), values = CurrentCorrections(), signature,
+    PreviewRender->Start([this, photo = CurrentPhoto->PreviewPixels(PreviewSideLength), width = CurrentPhoto->Width(),
+                          height = CurrentPhoto->Height(), values = CurrentCorrections(), signature,
                           size = BeforePreview.size(), quickSize = QuickPreviewSize, side = PreviewSideLength,
                           coarseFirst](std::stop_token stop, const BackgroundRender::Deliver& deliver) {
+        // The preview may read a smaller copy of the photo: a lens prepared for its size.
         const std::shared_ptr<const PreparedLens> lens = Lenses.For(values, photo.Width, photo.Height);
         if (coarseFirst) {
             PreviewPicture coarse =
@@ -175,7 +177,8 @@ void MainWindow::StartPreviewRender(const std::string& signature) {
         PreviewPicture full = RenderPreviewPicture(*lens, values, photo, size, side, RenderMode::Preview, stop);
         if (!full.Result.Completed) return;
         // Worked out at full size, as the save cuts it.
-        if (values.AutoCrop) full.AutomaticFrame = FullSizeAutomaticCrop(*lens, values, photo.Width, photo.Height);
+        if (values.AutoCrop)
+            full.AutomaticFrame = FullSizeAutomaticCrop(*Lenses.For(values, width, height), values, width, height);
         if (stop.stop_requested()) return;
         deliver([this, full = std::move(full), signature] {
             ShowRenderedPreview(full.Picture, full.AutomaticFrame, signature);
@@ -288,7 +291,13 @@ void MainWindow::PreviewAreaResized() {
     const int side = PreviewSideFor(width, height);
     if (side != PreviewSideLength) {
         PreviewSideLength = side;
-        if (!MakePreviewsOf(CurrentPhoto->Photo)) return;
+        PreviewPictures made;
+        if (!MakePreviewsOf(CurrentPhoto->Photo, &made)) return;
+        // A copy the preview still reads is let go of only once it no longer does.
+        if (made.Smaller) {
+            StopRenders();
+            CurrentPhoto->Smaller = std::move(made.Smaller);
+        }
         AfterPreview = QImage();
         CurrentPhoto->RenderedSignature.clear();
     }

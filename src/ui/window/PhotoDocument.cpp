@@ -1,9 +1,12 @@
 #include "ui/window/PhotoDocument.h"
 
+#include <algorithm>
+
 namespace kelvaro {
 
 void PhotoDocument::Load(Bitmap photo, const QString& path, bool isTiff) {
     Photo = std::move(photo);
+    Smaller.Reset();
     Path = path;
     IsTiff = isTiff;
     ShiftX = 0;
@@ -13,8 +16,14 @@ void PhotoDocument::Load(Bitmap photo, const QString& path, bool isTiff) {
     emit PhotoChanged();
 }
 
+ImageBuffer PhotoDocument::PreviewPixels(int previewSide) const {
+    const bool enough = Smaller && EnoughForPreview(std::max(Smaller.Width(), Smaller.Height()), previewSide);
+    return enough ? Smaller.Pixels() : Photo.Pixels();
+}
+
 void PhotoDocument::Forget() {
     Photo.Reset();
+    Smaller.Reset();
     Path.clear();
     IsTiff = false;
     Camera = {};

@@ -14,6 +14,12 @@
 
 namespace kelvaro {
 
+// The shortest long side of a picture the preview `previewSide` long may be rendered from:
+// a quarter more pixels than the preview's, so that a correction that magnifies the middle
+// of the photo a little still shows it as sharp as the photo would.
+inline int PreviewSourceSide(int previewSide) { return (5 * previewSide + 3) / 4; }
+inline bool EnoughForPreview(int longSide, int previewSide) { return longSide >= PreviewSourceSide(previewSide); }
+
 class PhotoDocument : public QObject {
     Q_OBJECT
 
@@ -26,6 +32,9 @@ public:
     bool Loaded() const { return static_cast<bool>(Photo); }
 
     ImageBuffer Pixels() const { return Photo.Pixels(); }
+    // What the preview's renders read for a preview `previewSide` long: the smaller copy
+    // while it holds enough pixels for it, else the photo itself.
+    ImageBuffer PreviewPixels(int previewSide) const;
     int Width() const { return Photo.Width(); }
     int Height() const { return Photo.Height(); }
     float Aspect() const { return Loaded() ? static_cast<float>(Width()) / static_cast<float>(Height()) : 0.0f; }
@@ -36,6 +45,10 @@ public:
     void MarkSaved(const std::string& savedState);
 
     Bitmap Photo;  // row 0 at the top, in its decoded depth
+    // A copy of the photo a few times smaller, in its depth (the first look's decode, or
+    // the blocks the "Before" picture was averaged from): a preview read from it costs a
+    // fraction of the memory traffic, and its pixels are already averaged, not skipped.
+    Bitmap Smaller;
     // What its EXIF says, and what the decoder said of a photo it still loaded: the save
     // judges the photo as kelvaro-cli and the batch would.
     CameraExif Camera;
