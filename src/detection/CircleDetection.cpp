@@ -12,6 +12,7 @@ namespace kelvaro {
 namespace {
 
 constexpr int kGridLongSide = 256;
+constexpr int kCellSamples = 4;     // a cell's mean from 4 x 4 points over it
 constexpr int kBlackSurround = 40;  // of 255: JPG black with its noise stays below
 constexpr int kWhiteSurround = 215;
 constexpr int kCornerAgreement = 20;
@@ -122,16 +123,25 @@ CircleFinding FindImageCircle(const ImageBuffer& image) {
     if (image.Bits == nullptr || image.Width <= 0 || image.Height <= 0) return finding;
     if (image.BytesPerPixel != 1 && image.BytesPerPixel != 3 && image.BytesPerPixel != 4 && image.BytesPerPixel != 6)
         return finding;
-    const int step = std::max(1, (std::max(image.Width, image.Height) + kGridLongSide - 1) / kGridLongSide);
-    const int gw = image.Width / step;
-    const int gh = image.Height / step;
+    // The same grid over the same part of the picture whatever its size, each cell the mean
+    // of points spread over it: the full photo and any smaller copy of it look alike here,
+    // so that the window, which looks at its preview, finds what kelvaro-cli finds.
+    const double cell = std::max(1.0, static_cast<double>(std::max(image.Width, image.Height)) / kGridLongSide);
+    const int gw = static_cast<int>(image.Width / cell);
+    const int gh = static_cast<int>(image.Height / cell);
     if (gw < 24 || gh < 24) return finding;
 
     std::vector<std::uint8_t> level(static_cast<std::size_t>(gw) * gh);
     for (int y = 0; y < gh; ++y)
-        for (int x = 0; x < gw; ++x)
+        for (int x = 0; x < gw; ++x) {
+            int sum = 0;
+            for (int i = 0; i < kCellSamples; ++i)
+                for (int j = 0; j < kCellSamples; ++j)
+                    sum += Brightness(image, static_cast<int>((x + (j + 0.5) / kCellSamples) * cell),
+                                      static_cast<int>((y + (i + 0.5) / kCellSamples) * cell));
             level[static_cast<std::size_t>(y) * gw + x] =
-                static_cast<std::uint8_t>(Brightness(image, x * step + step / 2, y * step + step / 2));
+                static_cast<std::uint8_t>((sum + kCellSamples * kCellSamples / 2) / (kCellSamples * kCellSamples));
+        }
 
     // The surround shows in the corners: black from a camera, white where a picture was
     // cut out for a page. Three corners at least must agree on it.
@@ -261,9 +271,9 @@ CircleFinding FindImageCircle(const ImageBuffer& image) {
         return finding;
 
     finding.Circular = true;
-    finding.CentreX = c.X * step + step / 2.0;
-    finding.CentreY = c.Y * step + step / 2.0;
-    finding.Radius = c.R * step;
+    finding.CentreX = (c.X + 0.5) * cell;
+    finding.CentreY = (c.Y + 0.5) * cell;
+    finding.Radius = c.R * cell;
     return finding;
 }
 

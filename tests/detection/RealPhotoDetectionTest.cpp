@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 #include "DetectionFixtures.h"
 #include "detection/LensMatch.h"
 #include "lens/CameraTableData.h"
 #include "lens/LensTableData.h"
+#include "imageio/BitmapOperations.h"
 #include "imageio/PhotoLoader.h"
 #include "processing/PhotoDetection.h"
 
@@ -207,6 +210,26 @@ TEST_F(RealPhotos, CircularAndFullFramePictures) {
             EXPECT_GT(found.CentreX - found.Radius, -0.05 * photo.Image.Width()) << c.file;
             EXPECT_LT(found.CentreX + found.Radius, 1.05 * photo.Image.Width()) << c.file;
         }
+        // The window looks at its preview, made at the size the window has, from the photo or
+        // from blocks averaged first: it must find what kelvaro-cli finds in the photo itself.
+        const int width = photo.Image.Width(), height = photo.Image.Height();
+        for (const int side : {600, 800, 1024})
+            for (const int averaged : {1, 2, 4}) {
+                const Bitmap blocks = averaged > 1 ? ReduceByAveraging(photo.Image, averaged) : Bitmap();
+                if (averaged > 1 && std::max(blocks.Width(), blocks.Height()) < side) continue;
+                const int w = width >= height ? side : std::max(1, side * width / height);
+                const int h = width >= height ? std::max(1, side * height / width) : side;
+                const Bitmap preview = RescaleBicubic(blocks ? blocks : photo.Image, w, h);
+                const CircleFinding seen = FindImageCircle(preview.Pixels());
+                const std::string at =
+                    std::string(c.file) + " at " + std::to_string(side) + ", blocks of " + std::to_string(averaged);
+                ASSERT_EQ(seen.Circular, found.Circular) << at;
+                if (!found.Circular) continue;
+                // The same disc, in fractions of the width, within a percent.
+                EXPECT_NEAR(seen.CentreX / w, found.CentreX / width, 0.01) << at;
+                EXPECT_NEAR(seen.CentreY / w, found.CentreY / width, 0.01) << at;
+                EXPECT_NEAR(seen.Radius / w, found.Radius / width, 0.01) << at;
+            }
     }
 }
 
