@@ -2,6 +2,9 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -145,8 +148,9 @@ SaveOutcome RenderWholeImage(const PreparedLens& lens, const RenderControl& cont
         }
         output = std::move(cropped);
     }
-    if (job.RescaleToPhotoSize && (output.Width() != photo.Width() || output.Height() != photo.Height())) {
-        Bitmap rescaled = RescaleBicubic(output, photo.Width(), photo.Height());
+    const PixelSize fitting = SizeFittingInside(output.Width(), output.Height(), photo.Width(), photo.Height());
+    if (job.RescaleToPhotoSize && (output.Width() != fitting.Width || output.Height() != fitting.Height)) {
+        Bitmap rescaled = RescaleBicubic(output, fitting.Width, fitting.Height);
         if (!rescaled) {
             outcome.Result = Status::Failure(job.OutputPath + ": the result could not be rescaled to the photo's size");
             return outcome;
@@ -166,6 +170,17 @@ SaveOutcome RenderWholeImage(const PreparedLens& lens, const RenderControl& cont
 }
 
 }  // namespace
+
+PixelSize SizeFittingInside(int width, int height, int boundWidth, int boundHeight) {
+    if (width <= 0 || height <= 0) return {boundWidth, boundHeight};
+    // Compared in whole numbers: the side that meets the bound is exact.
+    if (static_cast<std::int64_t>(width) * boundHeight >= static_cast<std::int64_t>(height) * boundWidth) {
+        const auto h = static_cast<int>(std::llround(static_cast<double>(height) * boundWidth / width));
+        return {boundWidth, std::clamp(h, 1, boundHeight)};
+    }
+    const auto w = static_cast<int>(std::llround(static_cast<double>(width) * boundHeight / height));
+    return {std::clamp(w, 1, boundWidth), boundHeight};
+}
 
 OutputFormat OutputFormatFor(const std::string& outputPath, bool sixteenBit, bool lzw, int quality) {
     OutputFormat f;

@@ -1,7 +1,6 @@
 #pragma once
-// The full-size result of one photo: rendered with the job's corrections, cut to the rectangle the render reports, written as JPG or TIFF
-// completely or not at all. The single save, the batch and kelvaro-cli all go
-// through here.
+// The full-size result of one photo: rendered with the job's corrections, cut to the rectangle the render reports,
+// written as JPG or TIFF completely or not at all. The single save, the batch and kelvaro-cli all go through here.
 
 #include <functional>
 #include <optional>
@@ -47,13 +46,14 @@ struct FullSizeJob {
     Corrections Values;
     // Prepared for Values and the photo's size; none: prepared for the job.
     std::shared_ptr<const PreparedLens> Lens;
-    std::string PhotoPath;          // never overwritten
+    std::string PhotoPath;  // never overwritten
     std::string OutputPath;
     OutputFormat Format;
     bool ShowProgress = false;
     // The part of the photo-sized result to keep; none keeps all of it.
     std::optional<CropRect> Crop;
-    // Cropped results scaled back to the photo's own size (bicubic).
+    // Cropped results scaled (bicubic) to the largest size of their own proportions that
+    // fits the photo's own size (SizeFittingInside).
     bool RescaleToPhotoSize = false;
     int Threads = 0;     // 0: every core
     bool Exact = false;  // RenderRequest::Exact
@@ -73,6 +73,14 @@ struct FullSizeJob {
 };
 
 // Progress (when ShowProgress) and stop requests go through `control`.
+// The largest width x height of a `width` x `height` picture's proportions that fits
+// inside `boundWidth` x `boundHeight`: one side equal to the bound's, the other rounded.
+struct PixelSize {
+    int Width = 0;
+    int Height = 0;
+};
+PixelSize SizeFittingInside(int width, int height, int boundWidth, int boundHeight);
+
 SaveOutcome RenderAndSave(const FullSizeJob& job, const RenderControl& control = {});
 
 // True when both names lead to the same file (only for an existing file).

@@ -5,10 +5,32 @@
 #include <filesystem>
 
 #include "TestImages.h"
+#include "processing/FullSizeSave.h"
 #include "processing/OutputPlan.h"
 
 namespace kelvaro {
 namespace {
+
+// "Rescale to original dimensions" keeps the result's proportions: one side meets the
+// photo's, the other fits inside it.
+TEST(SizeFittingInside, OneSideMeetsTheBoundTheProportionsStay) {
+    const struct {
+        int width, height, boundWidth, boundHeight;
+        int expectWidth, expectHeight;
+    } cases[] = {
+        {2800, 1000, 2144, 1424, 2144, 766},   // a wide crop of a 3:2 photo
+        {2268, 1632, 2272, 1704, 2272, 1635},  // the circular photo's crop: only slightly wider
+        {1000, 2800, 2144, 1424, 509, 1424},   // a tall crop
+        {300, 200, 600, 400, 600, 400},        // the same proportions grow to the bound
+        {600, 400, 600, 400, 600, 400},       {1, 60000, 4000, 3000, 1, 3000},  // a sliver keeps a pixel
+        {60000, 1, 4000, 3000, 4000, 1},
+    };
+    for (const auto& c : cases) {
+        const PixelSize fitted = SizeFittingInside(c.width, c.height, c.boundWidth, c.boundHeight);
+        EXPECT_EQ(fitted.Width, c.expectWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(fitted.Height, c.expectHeight) << c.width << " x " << c.height;
+    }
+}
 
 TEST(PlanOutputs, RefusesEveryWriteOntoAPhotoOfTheRunWhateverItsSpelling) {
     test::ScratchFolder folder;

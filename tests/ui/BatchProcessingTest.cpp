@@ -417,8 +417,20 @@ private slots:
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
             const QSize own = it.value();
             const CropRect c = FrameCrop(frame, own.width(), own.height());
-            const QSize expected = !crop || rescale ? own : QSize(c.Right - c.Left, c.Bottom - c.Top);
-            QCOMPARE(SizeOf(ResultOf(it.key())), expected);
+            const QSize cut(c.Right - c.Left, c.Bottom - c.Top);
+            const QSize written = SizeOf(ResultOf(it.key()));
+            if (!crop) {
+                QCOMPARE(written, own);
+            } else if (!rescale) {
+                QCOMPARE(written, cut);
+            } else {
+                // As large as fits in the photo's own size, in the frame's proportions.
+                QVERIFY(written.width() == own.width() || written.height() == own.height());
+                QVERIFY(written.width() <= own.width() && written.height() <= own.height());
+                QVERIFY2(std::abs(double(written.width()) / written.height() - double(cut.width()) / cut.height()) <
+                             1.0 / std::min(written.width(), written.height()) * 2,
+                         qPrintable(QString("%1 x %2").arg(written.width()).arg(written.height())));
+            }
             if (crop) QVERIFY(c.Right - c.Left < own.width() * 3 / 4);  // the frame really cuts
         }
         if (!(crop && rescale)) QCOMPARE(FileBytes(ResultOf("a.jpg")), FileBytes(single));
@@ -548,8 +560,10 @@ private slots:
         const QStringList messages = Messages();
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].startsWith("Batch done, 4 files converted."), qPrintable(messages[0]));
-        QCOMPARE(SizeOf(ResultOf("circular_coolpix4500+FC-E8_chestnut.jpg")), QSize(2272, 1704));
-        QCOMPARE(SizeOf(ResultOf("fullframe_D90_Nikkor-10.5_beech.jpg")), QSize(2144, 1424));
+        // Rescaled in each frame's proportions: one side meets the photo's own (2272 x 1704
+        // and 2144 x 1424).
+        QCOMPARE(SizeOf(ResultOf("circular_coolpix4500+FC-E8_chestnut.jpg")), QSize(2272, 1636));
+        QCOMPARE(SizeOf(ResultOf("fullframe_D90_Nikkor-10.5_beech.jpg")), QSize(2136, 1424));
         QVERIFY(QFile::exists(ResultOf("truncated_exif_dpi.jpg")));
         QVERIFY(QFile::exists(ResultOf("crashing.jpg")));
     }

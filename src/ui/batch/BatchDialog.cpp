@@ -56,7 +56,8 @@ BatchDialog::BatchDialog(QWidget* parent, BatchHost& host)
     WarningLabel->setText(QStringLiteral("Warning:"));
     WarningLabel->setStyleSheet(QStringLiteral("color: red"));
     WarningTextLabel = new QLabel(QStringLiteral("If output files already exist, they will be overwritten."), this);
-    RescaleCheck = Check(QStringLiteral("Rescale result images to original dimensions"), "RescaleCheck", true, this);
+    RescaleCheck = Check(QStringLiteral("Rescale result images to original dimensions, keeping proportions"),
+                         "RescaleCheck", true, this);
     DetectLensCheck = Check(QStringLiteral("Lens and camera from each photo"), "DetectLensCheck", true, this);
     DetectLensCheck->setToolTip(QStringLiteral(
         "Each photo is corrected with the lens, camera and focal length its EXIF data names; everything else as in "
