@@ -37,7 +37,6 @@ void DragSlider(QSlider* slider, int by) { Drag(slider, SliderHandleCentre(slide
 class UndoRedoTest : public WindowTest {
     Q_OBJECT
 
-
     UndoControl& Undo() const { return *Named<UndoControl>(*Window, QStringLiteral("UndoControl")); }
     EditState Now() const { return Window->CurrentEdit(); }
     std::size_t Steps() const { return Undo().History().Steps(); }
@@ -63,7 +62,8 @@ class UndoRedoTest : public WindowTest {
         else if (what == "lens")
             LensCombo(*Window)->setCurrentIndex(2);
         else if (what == "camera")
-            CameraCombo(*Window)->setCurrentIndex((CameraCombo(*Window)->currentIndex() + 1) % CameraCombo(*Window)->count());
+            CameraCombo(*Window)->setCurrentIndex((CameraCombo(*Window)->currentIndex() + 1) %
+                                                  CameraCombo(*Window)->count());
         else if (what == "focal length")
             FocalBox(*Window)->setValue(FocalBox(*Window)->value() + 3);
         else if (what == "warp drag")
@@ -137,6 +137,30 @@ private slots:
         QVERIFY(SameEdit(Now(), changed));
         // Walking the history adds no steps of its own.
         QCOMPARE(Steps(), steps + 1);
+    }
+
+    // A frame shaped by hand under "Auto" would be replaced by the next change: the drag
+    // turns "Auto" off, and one undo gives back both.
+    void draggingABarTurnsAutoOffInTheSameStep() {
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
+        QVERIFY(AutoCropCheck(*Window)->isChecked());
+        const EditState before = Now();
+        const std::size_t steps = Steps();
+        Change("frame bar drag");
+        QVERIFY(!AutoCropCheck(*Window)->isChecked());
+        QCOMPARE(Steps(), steps + 1);
+        QVERIFY(SettleRenders(*Window));
+        const CropRect shaped = Window->CurrentFramePart();
+
+        ScaleRow(*Window)->SetValue(-20);
+        QVERIFY(SettleRenders(*Window));
+        QCOMPARE(Window->CurrentFramePart(), shaped);
+
+        PressUndo();
+        PressUndo();
+        QVERIFY(AutoCropCheck(*Window)->isChecked());
+        QVERIFY(SameEdit(Now(), before));
     }
 
     void defaultIsOneStep() {

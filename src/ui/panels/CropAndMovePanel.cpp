@@ -105,4 +105,6 @@ void CropAndMovePanel::ClearRatio() { Ratio->clear(); }
 
 bool CropAndMovePanel::AutoCrop() const { return AutoCropCheck->isChecked(); }
 
+void CropAndMovePanel::StopAutoCrop() { AutoCropCheck->setChecked(false); }
+
 }  // namespace kelvaro

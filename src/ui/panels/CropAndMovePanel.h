@@ -23,6 +23,8 @@ public:
     void WriteInto(Corrections& values) const { Checks.WriteInto(values); }
     void SetFrom(const Corrections& values);
     bool AutoCrop() const;
+    // A frame the user shapes is theirs: "Auto" would replace it at the next change.
+    void StopAutoCrop();
 
     // Where the crop frame shows its ratio and its size in the result.
     QLabel* RatioLabel() const { return Ratio; }

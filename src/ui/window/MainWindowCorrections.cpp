@@ -90,7 +90,11 @@ void MainWindow::ConnectCropFrame() {
         ResetFrame();
         emit FrameChangedByUser();
     });
-    connect(CropFrame, &CropFrameOverlay::FrameDragged, this, &MainWindow::FrameChangedByUser);
+    connect(CropFrame, &CropFrameOverlay::FrameDragged, this, [this] {
+        // Within the drag's gesture: undone together with the frame it shaped.
+        if (CropControls->AutoCrop()) CropControls->StopAutoCrop();
+        emit FrameChangedByUser();
+    });
     // The frame's own changes tell the size they give; a render placing it
     // says nothing, so the line keeps what the load or the save said.
     connect(this, &MainWindow::FrameChangedByUser, this, [this] {
