@@ -146,6 +146,99 @@ std::vector<int> GridLines(int size, int step) {
     return lines;
 }
 
+// Cells of a grid of covered points, with sums of the uncovered ones over every
+// rectangle from the top left corner, so that any block is checked in four reads.
+class CoverGrid {
+public:
+    CoverGrid(const PixelMapper& map, const PassGeometry& g, const std::vector<int>& columns,
+              const std::vector<int>& rows)
+        : Width(static_cast<int>(columns.size())),
+          Height(static_cast<int>(rows.size())),
+          Uncovered(static_cast<std::size_t>(Width + 1) * (Height + 1), 0) {
+        for (int j = 0; j < Height; ++j)
+            for (int i = 0; i < Width; ++i)
+                Uncovered[Index(i + 1, j + 1)] = (EdgesPast(g, map(columns[i], rows[j])) != 0 ? 1 : 0) +
+                                                 Uncovered[Index(i, j + 1)] + Uncovered[Index(i + 1, j)] -
+                                                 Uncovered[Index(i, j)];
+    }
+
+    int Columns() const { return Width; }
+    int Rows() const { return Height; }
+    bool Covered(int i, int j) const { return UncoveredIn(i, j, 1, 1) == 0; }
+    // Cells [i, i + w) x [j, j + h).
+    int UncoveredIn(int i, int j, int w, int h) const {
+        return Uncovered[Index(i + w, j + h)] - Uncovered[Index(i, j + h)] - Uncovered[Index(i + w, j)] +
+               Uncovered[Index(i, j)];
+    }
+
+private:
+    std::size_t Index(int i, int j) const { return static_cast<std::size_t>(j) * (Width + 1) + i; }
+    int Width, Height;
+    std::vector<int> Uncovered;
+};
+
+struct CellBlock {
+    int Column = 0, Row = 0, Width = 0, Height = 0;  // in cells
+};
+
+// The covered block of w x h cells nearest the grid's centre; none has Width 0.
+CellBlock NearestCentre(const CoverGrid& grid, int w, int h) {
+    CellBlock best;
+    double bestDistance = 0;
+    for (int j = 0; j + h <= grid.Rows(); ++j)
+        for (int i = 0; i + w <= grid.Columns(); ++i) {
+            if (grid.UncoveredIn(i, j, w, h) != 0) continue;
+            const double dx = i + w / 2.0 - grid.Columns() / 2.0, dy = j + h / 2.0 - grid.Rows() / 2.0;
+            const double distance = dx * dx + dy * dy;
+            if (best.Width == 0 || distance < bestDistance) {
+                best = {i, j, w, h};
+                bestDistance = distance;
+            }
+        }
+    return best;
+}
+
+// Of the given proportions (in cells, which are square): the tallest block that fits,
+// found by halving, since every smaller block of a fitting one fits too.
+CellBlock LargestBlockOfAspect(const CoverGrid& grid, double aspect) {
+    const auto widthFor = [&](int h) { return std::max(1, static_cast<int>(std::lround(h * aspect))); };
+    const auto fits = [&](int h) {
+        return widthFor(h) <= grid.Columns() && NearestCentre(grid, widthFor(h), h).Width > 0;
+    };
+    int low = 0, high = grid.Rows();
+    while (low < high) {
+        const int h = (low + high + 1) / 2;
+        if (fits(h))
+            low = h;
+        else
+            high = h - 1;
+    }
+    return low == 0 ? CellBlock{} : NearestCentre(grid, widthFor(low), low);
+}
+
+// Of any proportions: the largest area, by the bars of covered cells above each row.
+CellBlock LargestBlock(const CoverGrid& grid) {
+    CellBlock best;
+    std::vector<int> above(static_cast<std::size_t>(grid.Columns()), 0);
+    std::vector<int> stack;
+    for (int j = 0; j < grid.Rows(); ++j) {
+        for (int i = 0; i < grid.Columns(); ++i) above[i] = grid.Covered(i, j) ? above[i] + 1 : 0;
+        stack.clear();
+        for (int i = 0; i <= grid.Columns(); ++i) {
+            const int height = i < grid.Columns() ? above[i] : 0;
+            while (!stack.empty() && above[stack.back()] >= height) {
+                const int barHeight = above[stack.back()];
+                stack.pop_back();
+                const int first = stack.empty() ? 0 : stack.back() + 1;
+                if ((i - first) * barHeight > best.Width * best.Height)
+                    best = {first, j - barHeight + 1, i - first, barHeight};
+            }
+            stack.push_back(i);
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 CropRect FinishAutomaticCrop(int left, int top, int right, int bottom, int W, int H, bool keepProportions) {
@@ -186,6 +279,50 @@ CropRect AutomaticCropArea(const PixelMapper& map, const PassGeometry& g, bool k
     const Bounds& b = walk.Result();
 
     return FinishAutomaticCrop(b.Left, b.Top, b.Right, b.Bottom, W, H, keepProportions);
+}
+
+CropRect LargestCoveredRectangle(const PixelMapper& map, const PassGeometry& g, double aspect) {
+    const int W = map.Setup.W, H = map.Setup.H;
+    if (W <= 0 || H <= 0) return {0, 0, std::max(W, 0), std::max(H, 0)};
+    const CropRect middle{static_cast<int>(std::lround(0.4 * W)), static_cast<int>(std::lround(0.4 * H)),
+                          static_cast<int>(std::lround(0.6 * W)), static_cast<int>(std::lround(0.6 * H))};
+    const int step = std::max(1, (std::max(W, H) + kGridLongSide - 1) / kGridLongSide);
+    const std::vector<int> columns = GridLines(W, step);
+    const std::vector<int> rows = GridLines(H, step);
+    const CoverGrid grid(map, g, columns, rows);
+    const CellBlock block = aspect > 0 ? LargestBlockOfAspect(grid, aspect) : LargestBlock(grid);
+    if (block.Width == 0) return middle;
+    // From the block's outer grid points, which are covered, to the pixels they span.
+    CropRect c{columns[block.Column], rows[block.Row], columns[block.Column + block.Width - 1] + 1,
+               rows[block.Row + block.Height - 1] + 1};
+    const auto uncovered = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (EdgesPast(g, map(x, y)) != 0) return true;
+        return false;
+    };
+    // A thin uncovered tip between two covered grid points moves the side that holds it.
+    for (bool moved = true; moved && c.Right - c.Left > 1 && c.Bottom - c.Top > 1;) {
+        moved = false;
+        if (uncovered(c.Left, c.Top, c.Right, c.Top + 1)) ++c.Top, moved = true;
+        if (uncovered(c.Left, c.Bottom - 1, c.Right, c.Bottom)) --c.Bottom, moved = true;
+        if (uncovered(c.Left, c.Top, c.Left + 1, c.Bottom)) ++c.Left, moved = true;
+        if (uncovered(c.Right - 1, c.Top, c.Right, c.Bottom)) --c.Right, moved = true;
+    }
+    if (aspect > 0) {
+        // Back to the proportions asked for, about the centre, after the sides moved.
+        const int width = c.Right - c.Left, height = c.Bottom - c.Top;
+        if (width > height * aspect) {
+            const int kept = std::max(1, static_cast<int>(std::lround(height * aspect)));
+            c.Left += (width - kept) / 2;
+            c.Right = c.Left + kept;
+        } else {
+            const int kept = std::max(1, static_cast<int>(std::lround(width / aspect)));
+            c.Top += (height - kept) / 2;
+            c.Bottom = c.Top + kept;
+        }
+    }
+    return c;
 }
 
 CropRect FullSizeAutomaticCrop(const PreparedLens& lens, const Corrections& values, int photoWidth, int photoHeight) {

@@ -37,6 +37,14 @@ CropRect FinishAutomaticCrop(int left, int top, int right, int bottom, int W, in
 // `map` is the full-size render's mapping (output and photo of one size), `g` its photo.
 CropRect AutomaticCropArea(const PixelMapper& map, const PassGeometry& g, bool keepProportions);
 
+// The other rule, "without empty areas": the largest rectangle of the full-size result
+// that the photo covers wholly, of `aspect` (width / height) or, when it is 0, of any
+// proportions; centred as far as the covered area lets it be. The covered area is looked
+// at on the same grid as the walk's, and the rectangle's sides are then moved inwards
+// while any full-size pixel along them is uncovered. Where nothing is covered, the
+// middle fifth.
+CropRect LargestCoveredRectangle(const PixelMapper& map, const PassGeometry& g, double aspect);
+
 // The same for a photo of photoWidth x photoHeight corrected with `values` (its
 // KeepProportions included), with `lens` prepared for them and that size: the mapping
 // is built as the full-size render builds it.

@@ -198,7 +198,9 @@ TEST(AutomaticCropArea, AgreesWithTheWalkOverEveryPixelAndHoldsNoUncoveredSide) 
 }
 
 // The crop of a 2400 x 1600 photo, its lens prepared for the values.
-CropRect CropOf(const Corrections& v) { return FullSizeAutomaticCrop(PreparedLens(LensKeyFor(v, 2400, 1600)), v, 2400, 1600); }
+CropRect CropOf(const Corrections& v) {
+    return FullSizeAutomaticCrop(PreparedLens(LensKeyFor(v, 2400, 1600)), v, 2400, 1600);
+}
 
 TEST(AutomaticCropArea, KeepsWhatIsPlain) {
     Corrections v;
@@ -216,6 +218,112 @@ TEST(AutomaticCropArea, KeepsWhatIsPlain) {
     v.KeepProportions = true;
     const CropRect kept = CropOf(v);
     EXPECT_EQ(Text(kept), Text({300, 100, 2400, 1500}));
+}
+
+// Whether the photo covers each full-size pixel, and the largest covered rectangle of
+// given proportions (0: any) found pixel by pixel: the answer the grid's must come near.
+struct CoverMask {
+    int Width = 0, Height = 0;
+    std::vector<int> Sums;  // uncovered pixels above and left of each corner
+
+    explicit CoverMask(const FullSizeMapping& m) : Width(m.Setup().W), Height(m.Setup().H) {
+        Sums.assign(static_cast<std::size_t>(Width + 1) * (Height + 1), 0);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                At(x + 1, y + 1) =
+                    (m.Photo().Covered(m.Mapper()(x, y)) ? 0 : 1) + At(x, y + 1) + At(x + 1, y) - At(x, y);
+    }
+    int& At(int x, int y) { return Sums[static_cast<std::size_t>(y) * (Width + 1) + x]; }
+    int At(int x, int y) const { return Sums[static_cast<std::size_t>(y) * (Width + 1) + x]; }
+    int Uncovered(const CropRect& c) const {
+        return At(c.Right, c.Bottom) - At(c.Left, c.Bottom) - At(c.Right, c.Top) + At(c.Left, c.Top);
+    }
+    bool Fits(int w, int h) const {
+        for (int y = 0; y + h <= Height; ++y)
+            for (int x = 0; x + w <= Width; ++x)
+                if (Uncovered({x, y, x + w, y + h}) == 0) return true;
+        return false;
+    }
+    // The largest area of a covered w x h block, w following h when `aspect` is given.
+    long LargestArea(double aspect) const {
+        if (aspect > 0) {
+            const auto widthFor = [&](int h) { return std::max(1, static_cast<int>(std::lround(h * aspect))); };
+            int low = 0, high = Height;
+            while (low < high) {
+                const int h = (low + high + 1) / 2;
+                if (widthFor(h) <= Width && Fits(widthFor(h), h))
+                    low = h;
+                else
+                    high = h - 1;
+            }
+            return low == 0 ? 0 : long{widthFor(low)} * low;
+        }
+        // Any proportions: for each row, the covered run above each pixel, and the widest
+        // span of each run's height.
+        long best = 0;
+        std::vector<int> above(static_cast<std::size_t>(Width), 0);
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) above[x] = Uncovered({x, y, x + 1, y + 1}) == 0 ? above[x] + 1 : 0;
+            for (int x = 0; x < Width; ++x) {
+                int left = x, right = x;
+                while (left > 0 && above[left - 1] >= above[x]) --left;
+                while (right + 1 < Width && above[right + 1] >= above[x]) ++right;
+                best = std::max(best, long{right - left + 1} * above[x]);
+            }
+        }
+        return best;
+    }
+};
+
+// "Without empty areas": not one uncovered pixel inside, the proportions asked for, and
+// at least nineteen twentieths of the largest such rectangle found pixel by pixel (less
+// the grid's steps on a larger photo), over the sweep of every control.
+TEST(LargestCoveredRectangle, HoldsNoUncoveredPixelAndComesNearTheLargest) {
+    // Below 512 pixels the grid is every pixel; above, the sides found on it are moved on
+    // at full size.
+    for (const auto& [width, height] : {std::pair{300, 200}, std::pair{180, 270}, std::pair{700, 450}})
+        for (const double aspect : {0.0, double(width) / height, 16.0 / 9.0}) {
+            int compared = 0;
+            for (const Setting& s : Sweep()) {
+                const FullSizeMapping m(s.Values, width, height);
+                const CropRect c = LargestCoveredRectangle(m.Mapper(), m.Photo(), aspect);
+                const CoverMask mask(m);
+                const std::string where = std::to_string(width) + " x " + std::to_string(height) + " aspect " +
+                                          std::to_string(aspect) + ": " + s.Text + ": " + Text(c);
+                ASSERT_TRUE(c.Left < c.Right && c.Top < c.Bottom) << where;
+                const long best = mask.LargestArea(aspect);
+                if (best == 0) continue;  // nothing covered: the middle fifth
+                ++compared;
+                EXPECT_EQ(mask.Uncovered(c), 0) << where;
+                if (aspect > 0)
+                    EXPECT_NEAR(double(c.Right - c.Left) / (c.Bottom - c.Top), aspect, 1.0 / (c.Bottom - c.Top) + 0.01)
+                        << where;
+                // Above 512 pixels a side may stop up to two grid steps short of the best.
+                const int step = (std::max(width, height) + 511) / 512;
+                const long margin = 2L * step * ((c.Right - c.Left) + (c.Bottom - c.Top));
+                EXPECT_GE(long{c.Right - c.Left} * (c.Bottom - c.Top) + margin, best * 19 / 20) << where;
+            }
+            EXPECT_GT(compared, 40);
+        }
+}
+
+// Rectilinear, turned: the largest covered rectangle holds no empty corner, and is never
+// smaller than the walk's frame of the same proportions where that one holds none either.
+TEST(LargestCoveredRectangle, LeavesTheEmptyCornersOfARotationOut) {
+    for (const double rotation : {-10.0, -25.0, -45.0, -75.0}) {
+        Corrections v;
+        v.Projection = ProjectionKind::Rectilinear;
+        v.Rotation = rotation;
+        const FullSizeMapping m(v, 900, 600);
+        const CoverMask mask(m);
+        const CropRect walk = AutomaticCropArea(m.Mapper(), m.Photo(), true);
+        const CropRect inside = LargestCoveredRectangle(m.Mapper(), m.Photo(), 1.5);
+        EXPECT_EQ(mask.Uncovered(inside), 0) << rotation << ": " << Text(inside);
+        if (mask.Uncovered(walk) == 0)
+            EXPECT_GE((inside.Right - inside.Left) * (inside.Bottom - inside.Top),
+                      (walk.Right - walk.Left) * (walk.Bottom - walk.Top) * 19 / 20)
+                << rotation << ": " << Text(inside) << " / " << Text(walk);
+    }
 }
 
 }  // namespace
