@@ -136,7 +136,10 @@ Output:
   --quality Q              JPG quality 50..100 (90)
   --bits 8|16|original     TIFF bits per channel (original: 16 for a 48-bit TIFF photo, else 8)
   --compression lzw|none   TIFF compression (lzw)
-  --crop entire|auto       keep the whole result, or the area the automatic crop frame covers (entire)
+  --crop entire|auto|inside
+                           keep the whole result (entire); the area the photo covers, which may
+                           keep empty corners at large rotations (auto); or the largest rectangle
+                           without empty areas, as the window's "Auto" frame does by default (inside)
   --metadata on|off        copy EXIF data and ICC profile with exiftool (on)
   --jobs N                 photos corrected at once (1: one at a time on every core); fewer
                            when that many would not fit the memory limit (said once)
@@ -396,10 +399,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (name == "--crop") {
             if (value == "entire")
                 o.Crop = CropChoice::Entire;
-            else if (value == "auto")
-                o.Crop = CropChoice::Auto;
+            else if (value == "auto" || value == "inside")
+                o.Crop = CropChoice::Auto, o.Values.CropInside = value == "inside";
             else
-                return fail("option --crop takes entire or auto, not '" + value + "'");
+                return fail("option --crop takes entire, auto or inside, not '" + value + "'");
         } else {
             return fail("unknown option " + name + " (see --help)");
         }

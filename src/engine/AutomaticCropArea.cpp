@@ -309,6 +309,14 @@ CropRect LargestCoveredRectangle(const PixelMapper& map, const PassGeometry& g, 
         if (uncovered(c.Left, c.Top, c.Left + 1, c.Bottom)) ++c.Left, moved = true;
         if (uncovered(c.Right - 1, c.Top, c.Right, c.Bottom)) --c.Right, moved = true;
     }
+    // The grid's block may stop up to a step short of a side the covered area reaches.
+    for (int grown = 0, moved = 1; moved && grown < 2 * step; ++grown) {
+        moved = 0;
+        if (c.Left > 0 && !uncovered(c.Left - 1, c.Top, c.Left, c.Bottom)) --c.Left, ++moved;
+        if (c.Right < W && !uncovered(c.Right, c.Top, c.Right + 1, c.Bottom)) ++c.Right, ++moved;
+        if (c.Top > 0 && !uncovered(c.Left, c.Top - 1, c.Right, c.Top)) --c.Top, ++moved;
+        if (c.Bottom < H && !uncovered(c.Left, c.Bottom, c.Right, c.Bottom + 1)) ++c.Bottom, ++moved;
+    }
     if (aspect > 0) {
         // Back to the proportions asked for, about the centre, after the sides moved.
         const int width = c.Right - c.Left, height = c.Bottom - c.Top;
@@ -328,6 +336,9 @@ CropRect LargestCoveredRectangle(const PixelMapper& map, const PassGeometry& g, 
 CropRect FullSizeAutomaticCrop(const PreparedLens& lens, const Corrections& values, int photoWidth, int photoHeight) {
     if (photoWidth <= 0 || photoHeight <= 0) return {};
     const PassMapping pass(lens, values, FullSizeRenderSize(photoWidth, photoHeight), false);
+    if (values.CropInside)
+        return LargestCoveredRectangle(pass.Mapper(), pass.Photo(),
+                                       values.KeepProportions ? static_cast<double>(photoWidth) / photoHeight : 0.0);
     return AutomaticCropArea(pass.Mapper(), pass.Photo(), values.KeepProportions);
 }
 

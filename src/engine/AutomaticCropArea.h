@@ -40,14 +40,15 @@ CropRect AutomaticCropArea(const PixelMapper& map, const PassGeometry& g, bool k
 // The other rule, "without empty areas": the largest rectangle of the full-size result
 // that the photo covers wholly, of `aspect` (width / height) or, when it is 0, of any
 // proportions; centred as far as the covered area lets it be. The covered area is looked
-// at on the same grid as the walk's, and the rectangle's sides are then moved inwards
-// while any full-size pixel along them is uncovered. Where nothing is covered, the
-// middle fifth.
+// at on the same grid as the walk's; the rectangle's sides are then moved inwards while
+// any full-size pixel along them is uncovered, and outwards, by up to two grid steps,
+// while the pixels beyond them are all covered. Where nothing is covered, the middle fifth.
 CropRect LargestCoveredRectangle(const PixelMapper& map, const PassGeometry& g, double aspect);
 
-// The same for a photo of photoWidth x photoHeight corrected with `values` (its
-// KeepProportions included), with `lens` prepared for them and that size: the mapping
-// is built as the full-size render builds it.
+// The automatic crop of a photo of photoWidth x photoHeight corrected with `values`, by
+// the rule they choose (CropInside: LargestCoveredRectangle, of the photo's proportions
+// with KeepProportions, else of any; otherwise AutomaticCropArea), with `lens` prepared
+// for them and that size: the mapping is built as the full-size render builds it.
 CropRect FullSizeAutomaticCrop(const PreparedLens& lens, const Corrections& values, int photoWidth, int photoHeight);
 
 }  // namespace kelvaro

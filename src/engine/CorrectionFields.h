@@ -42,6 +42,8 @@ struct CorrectionField {
     int CountsFrom = 0;
     bool OnCommandLine = true;  // kelvaro-cli takes it as an option
     bool InSignature = true;    // part of what the picture is; the preview's sampling is not
+    // The first preset format that holds it; older presets read it as off.
+    int SincePresetFormat = 1;
 
     constexpr bool Numeric() const { return Kind == FieldKind::Real || Kind == FieldKind::Whole; }
 
@@ -59,6 +61,11 @@ struct CorrectionField {
     constexpr CorrectionField OutsideSignature() const {
         CorrectionField f = *this;
         f.InSignature = false;
+        return f;
+    }
+    constexpr CorrectionField SincePreset(int format) const {
+        CorrectionField f = *this;
+        f.SincePresetFormat = format;
         return f;
     }
 };
@@ -132,6 +139,7 @@ inline constexpr CorrectionField kCorrectionFields[] = {
     // Crop: kelvaro-cli has its own --crop for these.
     FlagField("auto-crop",         "Auto",             &Corrections::AutoCrop).WindowAndPresetsOnly(),
     FlagField("keep-proportions",  "Keep proportions", &Corrections::KeepProportions).WindowAndPresetsOnly(),
+    FlagField("crop-inside",       "Without empty areas", &Corrections::CropInside).WindowAndPresetsOnly().SincePreset(2),
     // Move: steps of an 80th of the picture.
     WholeField("move-x",           {},                 &Corrections::ShiftX,         -60, 60),
     WholeField("move-y",           {},                 &Corrections::ShiftY,         -60, 60),

@@ -35,6 +35,9 @@ struct Corrections {
     // Crop frame behaviour.
     bool AutoCrop = true;
     bool KeepProportions = false;
+    // The automatic frame's rule: the largest rectangle the photo covers wholly; off, the
+    // older covered-area walk, which may keep empty corners (AutomaticCropArea.h).
+    bool CropInside = true;
 
     // Lens and camera.
     int LensPosition = 0;    // lens list position; lens number - 1

@@ -65,6 +65,7 @@ constexpr SignaturePart kSignatureParts[] = {
     Part("warp"),
     Part("move-x"),
     Part("move-y"),
+    Part("crop-inside"),
 };
 
 // Every field of the table that belongs to the picture is in the signature once (the

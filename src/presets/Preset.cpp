@@ -190,7 +190,14 @@ PresetRead ParsePreset(const std::string& text, const std::string& origin) {
 
     for (const CorrectionField& f : kCorrectionFields) {
         if (f.Kind != FieldKind::Flag) continue;
-        if (!take(f.Key, value)) return missing(f.Key);
+        if (!take(f.Key, value)) {
+            // A preset older than the flag made its results without it.
+            if (format < f.SincePresetFormat) {
+                p.Values.*f.FlagMember = false;
+                continue;
+            }
+            return missing(f.Key);
+        }
         if (value != "on" && value != "off")
             return fail("the key '" + std::string(f.Key) + "' takes on or off, not '" + value + "'");
         p.Values.*f.FlagMember = value == "on";

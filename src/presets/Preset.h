@@ -29,7 +29,7 @@ struct Preset {
     int UseForLens = 0;  // lens number the windows apply it to when chosen or detected; 0: none
 };
 
-constexpr int kPresetFormat = 1;
+constexpr int kPresetFormat = 2;  // 2: crop-inside
 
 struct PresetRead {
     Preset Value;

@@ -80,7 +80,7 @@ TEST_F(CliRun, EveryPictureShapeIsCorrectedOrRefusedWithAReason) {
         {2048, 1, true}, {2144, 1, true}, {4097, 2, true}, {1, 3000, true}, {1, 1, false},
         {2, 2, false},   {256, 1, false}, {3, 500, false}, {1, 256, false},
     };
-    for (const char* crop : {"auto", "entire"}) {
+    for (const char* crop : {"auto", "inside", "entire"}) {
         for (const auto& s : shapes) {
             const std::string name = std::to_string(s.width) + "x" + std::to_string(s.height);
             const std::string photo = Photo(name + ".tif", s.width, s.height);

@@ -115,6 +115,10 @@ TEST_F(CliScale, APresetSetsCameraAndCropUntilLaterOptionsChangeThem) {
     EXPECT_EQ(parse({"--preset", "hall", "--camera", "3"}).Camera, 3);
     EXPECT_FALSE(parse({"--preset", "hall", "--lens", "4"}).Camera.has_value());  // the new lens's default
     EXPECT_EQ(parse({"--preset", "hall", "--crop", "auto"}).Crop, cli::CropChoice::Auto);
+    // The automatic frame's two rules: the covered area, or the largest rectangle inside it.
+    EXPECT_FALSE(parse({"--preset", "hall", "--crop", "auto"}).Values.CropInside);
+    EXPECT_TRUE(parse({"--crop", "auto", "--preset", "hall", "--crop", "inside"}).Values.CropInside);
+    EXPECT_EQ(parse({"--crop", "inside"}).Crop, cli::CropChoice::Auto);
     EXPECT_EQ(parse({"--preset", "hall", "--scale", "-3"}).Values.Scale, -3);
     EXPECT_EQ(parse({"--scale", "-3", "--preset", "hall"}).Values.Scale, 9);
 

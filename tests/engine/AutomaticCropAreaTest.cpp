@@ -202,22 +202,33 @@ CropRect CropOf(const Corrections& v) {
     return FullSizeAutomaticCrop(PreparedLens(LensKeyFor(v, 2400, 1600)), v, 2400, 1600);
 }
 
+// Both rules, where the covered area is a plain rectangle and they must agree.
 TEST(AutomaticCropArea, KeepsWhatIsPlain) {
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "without empty areas" : "covered-area walk");
+        Corrections v;
+        v.CropInside = inside;
+        v.Projection = ProjectionKind::NoChange;
+        // Everything covered: the whole picture, not a pixel less.
+        EXPECT_EQ(Text(CropOf(v)), Text({0, 0, 2400, 1600}));
+        // Moved right by 10 eightieths: the 300 uncovered columns on the left go.
+        v.ShiftX = 10;
+        EXPECT_EQ(Text(CropOf(v)), Text({300, 0, 2400, 1600}));
+        // Kept to the photo's proportions about the covered part's centre; the largest
+        // rectangle's place is found on the grid, within a step (5 pixels here).
+        v.KeepProportions = true;
+        const CropRect kept = CropOf(v);
+        EXPECT_EQ(kept.Right - kept.Left, 2100) << Text(kept);
+        EXPECT_EQ(kept.Bottom - kept.Top, 1400) << Text(kept);
+        EXPECT_EQ(kept.Left, 300) << Text(kept);
+        EXPECT_NEAR(kept.Top, 100, inside ? 5 : 0) << Text(kept);
+    }
+    // Moved far: the walk keeps the middle fifth, uncovered or not.
     Corrections v;
+    v.CropInside = false;
     v.Projection = ProjectionKind::NoChange;
-    // Everything covered: the whole picture, not a pixel less.
-    EXPECT_EQ(Text(CropOf(v)), Text({0, 0, 2400, 1600}));
-    // Moved right by 10 eightieths: the 300 uncovered columns on the left go.
-    v.ShiftX = 10;
-    EXPECT_EQ(Text(CropOf(v)), Text({300, 0, 2400, 1600}));
-    // Moved far: the middle fifth stays.
     v.ShiftX = 60;
     EXPECT_EQ(Text(CropOf(v)), Text({960, 0, 2400, 1600}));
-    // Kept to the photo's proportions about the covered part's centre.
-    v.ShiftX = 10;
-    v.KeepProportions = true;
-    const CropRect kept = CropOf(v);
-    EXPECT_EQ(Text(kept), Text({300, 100, 2400, 1500}));
 }
 
 // Whether the photo covers each full-size pixel, and the largest covered rectangle of

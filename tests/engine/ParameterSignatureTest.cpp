@@ -9,7 +9,7 @@ namespace kelvaro {
 namespace {
 
 TEST(ParameterSignature, StartValuesGiveTheKnownText) {
-    EXPECT_EQ(ParameterSignature(Corrections{}), "0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;18;0;0;0;0;");
+    EXPECT_EQ(ParameterSignature(Corrections{}), "0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;18;0;0;0;0;1;");
 }
 
 // The texts compared for unsaved work and undo: written by every version alike, so a
@@ -44,11 +44,12 @@ TEST(ParameterSignature, KnownValueSetsKeepTheirText) {
     noChange.RotationFinal = -90;
     noChange.Distortion = 15;
     noChange.FocalLength = 5;
+    noChange.CropInside = false;
 
     const std::pair<Corrections, const char*> cases[] = {
-        {everyField, "-12.34;3.5;-0.01;-7;15;89.99;33;-80;-14.5;0;1;0;0;0;0;0;1;22;117;1000;-10;-240;60;-3;"},
-        {rectilinear, "0.3;-10;0.00001;1;-1;-0.05;-50;7;0.1;0;0;1;1;1;0;1;1;4;0;12;3;17;-60;60;"},
-        {noChange, "90;0;0;0;0;-90;0;0;15;0;0;0;1;0;1;0;0;0;0;5;0;0;0;0;"},
+        {everyField, "-12.34;3.5;-0.01;-7;15;89.99;33;-80;-14.5;0;1;0;0;0;0;0;1;22;117;1000;-10;-240;60;-3;0;"},
+        {rectilinear, "0.3;-10;0.00001;1;-1;-0.05;-50;7;0.1;0;0;1;1;1;0;1;1;4;0;12;3;17;-60;60;1;"},
+        {noChange, "90;0;0;0;0;-90;0;0;15;0;0;0;1;0;1;0;0;0;0;5;0;0;0;0;0;"},
     };
     for (const auto& [values, text] : cases) EXPECT_EQ(ParameterSignature(values), text);
 }

@@ -89,12 +89,19 @@ TEST(PresetFormat, EveryFieldIsWrittenAndRead) {
 #undef FIELD
 }
 
+std::string Replace(std::string text, const std::string& line, const std::string& with) {
+    const auto at = text.find(line);
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at != std::string::npos) text.replace(at, line.size(), with);
+    return text;
+}
+
 // Files already on disk: written by every version byte for byte alike, and read back into
 // the values they were written from.
 TEST(PresetFormat, StoredTextStaysTheSame) {
     const std::string unusual =
         "# Kelvaro preset\n"
-        "format = 1\n"
+        "format = 2\n"
         "name = Drone, hall 2 (wide)\n"
         "projection = cylindrical-h\n"
         "crop = frame\n"
@@ -102,6 +109,7 @@ TEST(PresetFormat, StoredTextStaysTheSame) {
         "fit-corners = off\n"
         "auto-crop = off\n"
         "keep-proportions = on\n"
+        "crop-inside = off\n"
         "nearest-preview = off\n"
         "lens = 23\n"
         "camera = 117\n"
@@ -126,7 +134,7 @@ TEST(PresetFormat, StoredTextStaysTheSame) {
         "use-for-lens = 23\n";
     const std::string start =
         "# Kelvaro preset\n"
-        "format = 1\n"
+        "format = 2\n"
         "name = p\n"
         "projection = cylindrical-v\n"
         "crop = entire\n"
@@ -134,6 +142,7 @@ TEST(PresetFormat, StoredTextStaysTheSame) {
         "fit-corners = on\n"
         "auto-crop = on\n"
         "keep-proportions = off\n"
+        "crop-inside = on\n"
         "nearest-preview = on\n"
         "lens = 1\n"
         "camera = 0\n"
@@ -184,6 +193,17 @@ TEST(PresetFormat, StoredTextStaysTheSame) {
         EXPECT_EQ(read.Value.Values.Warp, written.Values.Warp);
         EXPECT_EQ(read.Value.Values.Distortion, written.Values.Distortion);
     }
+    // A preset of the first format made its frames by the older rule, and keeps doing so.
+    for (const auto& [stored, written] : {std::pair{unusual, Unusual()}, std::pair{start, Named("p")}}) {
+        const std::string flag = written.Values.CropInside ? "crop-inside = on\n" : "crop-inside = off\n";
+        const std::string first = Replace(Replace(stored, "format = 2\n", "format = 1\n"), flag, "");
+        const PresetRead read = ParsePreset(first);
+        ASSERT_TRUE(read.Ok()) << read.Error;
+        EXPECT_FALSE(read.Value.Values.CropInside);
+        Preset older = written;
+        older.Values.CropInside = false;
+        ExpectSame(read.Value, older);
+    }
 }
 
 TEST(PresetFormat, IgnoresUnknownKeysCommentsAndSpacing) {
@@ -192,13 +212,6 @@ TEST(PresetFormat, IgnoresUnknownKeysCommentsAndSpacing) {
     const PresetRead read = ParsePreset(text);
     ASSERT_TRUE(read.Ok()) << read.Error;
     ExpectSame(Unusual(), read.Value);
-}
-
-std::string Replace(std::string text, const std::string& line, const std::string& with) {
-    const auto at = text.find(line);
-    EXPECT_NE(at, std::string::npos) << line;
-    if (at != std::string::npos) text.replace(at, line.size(), with);
-    return text;
 }
 
 TEST(PresetFormat, RefusesBadFilesNamingTheProblem) {
@@ -213,9 +226,9 @@ TEST(PresetFormat, RefusesBadFilesNamingTheProblem) {
         {"only blanks", " \n\n", "empty"},
         {"truncated in a line", good.substr(0, good.size() - 3), "truncated"},
         {"truncated between lines", good.substr(0, good.find("warp")), "'warp' is missing"},
-        {"no format", Replace(good, "format = 1\n", ""), "'format' is missing"},
-        {"newer format", Replace(good, "format = 1", "format = 2"), "'format' is 2, newer"},
-        {"format not a number", Replace(good, "format = 1", "format = one"), "'format' takes"},
+        {"no format", Replace(good, "format = 2\n", ""), "'format' is missing"},
+        {"newer format", Replace(good, "format = 2", "format = 3"), "'format' is 3, newer"},
+        {"format not a number", Replace(good, "format = 2", "format = one"), "'format' takes"},
         {"not key = value", good + "just words\n", "is not 'key = value'"},
         {"key twice", good + "scale = 3\n", "'scale' is given twice"},
         {"unknown projection", Replace(good, "projection = cylindrical-v", "projection = fisheye"),

@@ -49,6 +49,7 @@ inline Corrections PinnedValueSet() {
     v.Scale = -80;
     v.AutoCrop = false;
     v.KeepProportions = true;
+    v.CropInside = false;
     v.LensPosition = 22;
     v.CameraPosition = 117;
     v.FocalLength = 1000;

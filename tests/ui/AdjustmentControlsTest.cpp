@@ -242,6 +242,7 @@ private slots:
         FitCornersCheck(*Window)->setChecked(false);
         AutoCropCheck(*Window)->setChecked(false);
         KeepProportionsCheck(*Window)->setChecked(true);
+        CropInsideCheck(*Window)->setChecked(false);
         LensCombo(*Window)->setCurrentIndex(16);
         CameraCombo(*Window)->setCurrentIndex(7);
         FocalBox(*Window)->setValue(44);
@@ -265,6 +266,7 @@ private slots:
         QCOMPARE(v.FitCorners, false);
         QCOMPARE(v.AutoCrop, false);
         QCOMPARE(v.KeepProportions, true);
+        QCOMPARE(v.CropInside, false);
         QCOMPARE(v.LensPosition, 16);
         QCOMPARE(v.CameraPosition, 7);
         QCOMPARE(v.FocalLength, 44);

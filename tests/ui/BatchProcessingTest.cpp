@@ -560,10 +560,16 @@ private slots:
         const QStringList messages = Messages();
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].startsWith("Batch done, 4 files converted."), qPrintable(messages[0]));
-        // Rescaled in each frame's proportions: one side meets the photo's own (2272 x 1704
-        // and 2144 x 1424).
-        QCOMPARE(SizeOf(ResultOf("circular_coolpix4500+FC-E8_chestnut.jpg")), QSize(2272, 1636));
-        QCOMPARE(SizeOf(ResultOf("fullframe_D90_Nikkor-10.5_beech.jpg")), QSize(2136, 1424));
+        // Rescaled in each frame's proportions: one side meets the photo's own, the other
+        // fits inside it.
+        for (const auto& [name, own] :
+             {std::pair{QString("circular_coolpix4500+FC-E8_chestnut.jpg"), QSize(2272, 1704)},
+              std::pair{QString("fullframe_D90_Nikkor-10.5_beech.jpg"), QSize(2144, 1424)}}) {
+            const QSize written = SizeOf(ResultOf(name));
+            QVERIFY2((written.width() == own.width() && written.height() < own.height()) ||
+                         (written.height() == own.height() && written.width() < own.width()),
+                     qPrintable(QString("%1: %2 x %3").arg(name).arg(written.width()).arg(written.height())));
+        }
         QVERIFY(QFile::exists(ResultOf("truncated_exif_dpi.jpg")));
         QVERIFY(QFile::exists(ResultOf("crashing.jpg")));
     }

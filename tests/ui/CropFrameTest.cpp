@@ -238,6 +238,7 @@ private slots:
         // Without "Auto" a render leaves the user's frame alone.
         QTest::mouseClick(AutoCropCheck(*Window), Qt::LeftButton);
         QVERIFY(!KeepProportionsCheck(*Window)->isEnabled());
+        QVERIFY(!CropInsideCheck(*Window)->isEnabled());  // both are the automatic frame's rules
         QTest::mouseClick(ResetFrameButton(*Window), Qt::LeftButton);
         const QList<int> whole = BarThicknesses(*Window);
         ScaleRow(*Window)->SetValue(-20);
@@ -247,6 +248,7 @@ private slots:
 
         QTest::mouseClick(AutoCropCheck(*Window), Qt::LeftButton);
         QVERIFY(KeepProportionsCheck(*Window)->isEnabled());
+        QVERIFY(CropInsideCheck(*Window)->isEnabled());
         QVERIFY(SettleRenders(*Window));
         QVERIFY(CropBar(*Window, "Left").Geometry.width() > whole[0]);  // checking "Auto" renders and places again
     }

@@ -62,7 +62,8 @@ private slots:
 
     void createdWindowStartsFromItsDefaults() {
         MainWindow window(Questions);
-        QCOMPARE(window.CurrentParameterSignature(), std::string("0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;18;0;0;0;0;"));
+        QCOMPARE(window.CurrentParameterSignature(),
+                 std::string("0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;18;0;0;0;0;1;"));
         QCOMPARE(window.windowTitle(), QString("Kelvaro"));
         QCOMPARE(StatusLabel(window)->text(), QString("No image"));
         QVERIFY(!ProcessSaveButton(window)->isEnabled());
@@ -121,9 +122,9 @@ private slots:
     void firstShowRestoresFocalLensAndCamera() {
         // Lens 2 of the list is the rectilinear lens; 300 mm needs both focal bytes.
         auto window = ShowWithRecord({{SettingsOffset::Lens, 2},
-                                    {SettingsOffset::Camera, 5},
-                                    {SettingsOffset::FocalLength, 300 & 0xFF},
-                                    {SettingsOffset::FocalLength + 1, 300 >> 8}});
+                                      {SettingsOffset::Camera, 5},
+                                      {SettingsOffset::FocalLength, 300 & 0xFF},
+                                      {SettingsOffset::FocalLength + 1, 300 >> 8}});
         QVERIFY(!MainWindowInternals::FirstShow(*window));
         QCOMPARE(FocalBox(*window)->value(), 300);
         QVERIFY(!FocalBox(*window)->isHidden());
@@ -139,7 +140,8 @@ private slots:
         QCOMPARE(FocalBox(*window)->value(), 5);
         QCOMPARE(LensCombo(*window)->currentIndex(), 0);
         QCOMPARE(CameraCombo(*window)->currentIndex(), 0);
-        QCOMPARE(window->CurrentParameterSignature(), std::string("0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;5;0;0;0;0;"));
+        QCOMPARE(window->CurrentParameterSignature(),
+                 std::string("0;0;0;0;0;0;0;0;0;1;0;1;1;0;0;1;0;0;0;5;0;0;0;0;1;"));
     }
 
     void positionsTheListsDoNotHaveFallBack() {
@@ -303,8 +305,7 @@ private slots:
                                  << QStringList{"--frobnicate"} << QStringList{"a.jpg"};
         QTest::newRow("after --") << QStringList{"--", "--version", "-h"} << false << false << QStringList{}
                                   << QStringList{"--version", "-h"};
-        QTest::newRow("empty and -") << QStringList{"", "-"} << false << false << QStringList{}
-                                     << QStringList{"-"};
+        QTest::newRow("empty and -") << QStringList{"", "-"} << false << false << QStringList{} << QStringList{"-"};
     }
 
     void commandLineAsksForHelpVersionOrPhotos() {

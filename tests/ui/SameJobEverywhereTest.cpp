@@ -247,28 +247,36 @@ private slots:
         QCOMPARE(LensCombo(*Window)->currentIndex() + 1, 2);
     }
 
-    // "Auto" in the window frames the rectangle kelvaro-cli's --crop auto cuts, and the
+    // "Auto" in the window frames the rectangle kelvaro-cli cuts by the same rule (--crop
+    // inside with "Without empty areas", the default; --crop auto without it), and the
     // window's save of that frame is kelvaro-cli's result to the pixel.
     void automaticCropIsTheSameEverywhere_data() {
         QTest::addColumn<QString>("photo");
         QTest::addColumn<QString>("projection");
+        QTest::addColumn<bool>("inside");
         for (const QString& photo : {kCircular, kFullFrameBare, kCameraPhoto})
             for (const char* projection : {"rectilinear", "cylindrical-v", "cylindrical-h", "no-change"})
-                QTest::newRow(qPrintable(QFileInfo(photo).baseName().left(20) + " " + projection))
-                    << photo << QString(projection);
+                for (const bool inside : {true, false})
+                    if (inside || photo == kCircular)
+                        QTest::newRow(qPrintable(QFileInfo(photo).baseName().left(20) + " " + projection +
+                                                 (inside ? " inside" : " auto")))
+                            << photo << QString(projection) << inside;
     }
 
     void automaticCropIsTheSameEverywhere() {
         QFETCH(QString, photo);
         QFETCH(QString, projection);
+        QFETCH(bool, inside);
         QVERIFY(AutoCropCheck(*Window)->isChecked());  // on by default
+        QVERIFY(CropInsideCheck(*Window)->isChecked());
+        CropInsideCheck(*Window)->setChecked(inside);
         OpenAfter(photo);
         ChooseProjection(projection);
         if (projection == "no-change") ScaleRow(*Window)->SetValue(-20);
         QVERIFY(ProcessSaveButton(*Window)->isEnabled());
         QVERIFY(SettleRenders(*Window));
 
-        QStringList options = {"--crop", "auto", "--projection", projection};
+        QStringList options = {"--crop", inside ? "inside" : "auto", "--projection", projection};
         if (projection == "no-change") options << "--scale" << "-20";
         const CliRun cli = RunCli(options + QStringList{photo, "-o", OutputOf("cli.jpg")});
         QVERIFY2(cli.ExitCode == 0, qPrintable(cli.Said));
@@ -283,7 +291,7 @@ private slots:
 
     // With each photo's own lens, a full-frame photo after a circular one in the window
     // gets its own automatic frame, not the circular photo's: each result is what
-    // kelvaro-cli --crop auto gives for that photo alone.
+    // kelvaro-cli --crop inside gives for that photo alone.
     void aBatchWithOwnLensesGivesEachPhotoItsOwnFrame() {
         QVERIFY(Copy(kCircular, "a_circular.jpg"));
         QVERIFY(Copy(kFullFrameBare, "b_fullframe.jpg"));
@@ -293,7 +301,7 @@ private slots:
         QVERIFY2(Messages().size() == 1 && Messages()[0].startsWith("Batch done, 2 files converted."),
                  qPrintable(Messages().join('|')));
         for (const QString name : {"a_circular.jpg", "b_fullframe.jpg"}) {
-            const CliRun cli = RunCli({"--crop", "auto", PathOf(name), "-o", OutputOf("cli_" + name)});
+            const CliRun cli = RunCli({"--crop", "inside", PathOf(name), "-o", OutputOf("cli_" + name)});
             QVERIFY2(cli.ExitCode == 0, qPrintable(cli.Said));
             QCOMPARE(SizeOf(ResultOf(name)), SizeOf(OutputOf("cli_" + name)));
             QVERIFY2(PixelsOf(ResultOf(name)) == PixelsOf(OutputOf("cli_" + name)), qPrintable(name));

@@ -81,6 +81,7 @@ namespace testing {
     X(QLabel, CropRatioLabel)                 \
     X(QCheckBox, AutoCropCheck)               \
     X(QCheckBox, KeepProportionsCheck)        \
+    X(QCheckBox, CropInsideCheck)             \
     X(QToolButton, ResetFrameButton)          \
     X(QToolButton, MoveLeftButton)            \
     X(QToolButton, MoveRightButton)           \

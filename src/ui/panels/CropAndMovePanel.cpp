@@ -39,7 +39,10 @@ CropAndMovePanel::CropAndMovePanel(QWidget* parent) : QWidget(parent) {
     Size->setToolTip(QStringLiteral("The size of the frame's area in the result, in pixels"));
     AutoCropCheck = Checks.Add(crop, "AutoCropCheck", CorrectionFieldNamed("auto-crop"));
     KeepProportionsCheck = Checks.Add(crop, "KeepProportionsCheck", CorrectionFieldNamed("keep-proportions"));
+    InsideCheck = Checks.Add(crop, "CropInsideCheck", CorrectionFieldNamed("crop-inside"));
     AutoCropCheck->setToolTip(QStringLiteral("Place the crop frame over the corrected picture by itself"));
+    InsideCheck->setToolTip(QStringLiteral(
+        "The automatic frame is the largest one the photo covers wholly; without it, it may keep empty corners"));
     KeepProportionsCheck->setToolTip(QStringLiteral("The automatic frame keeps the photo's width to height ratio"));
     auto* resetFrame = Named(new QToolButton(crop), "ResetFrameButton");
     resetFrame->setToolTip(QStringLiteral("Reset the crop frame"));
@@ -51,8 +54,9 @@ CropAndMovePanel::CropAndMovePanel(QWidget* parent) : QWidget(parent) {
     cropGrid->addWidget(AutoCropCheck, 0, 0, Qt::AlignLeft);
     cropGrid->addWidget(resetFrame, 0, 1, Qt::AlignRight);
     cropGrid->addWidget(KeepProportionsCheck, 1, 0, 1, 2, Qt::AlignLeft);
-    cropGrid->addWidget(Ratio, 2, 0);
-    cropGrid->addWidget(Size, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    cropGrid->addWidget(InsideCheck, 2, 0, 1, 2, Qt::AlignLeft);
+    cropGrid->addWidget(Ratio, 3, 0);
+    cropGrid->addWidget(Size, 3, 1, Qt::AlignRight | Qt::AlignVCenter);
 
     auto* move = new QGroupBox(QStringLiteral("Move"), this);
     auto* up = MakeMoveButton(move, "MoveUpButton", Qt::UpArrow, QStringLiteral("Move the picture up in the result"));
@@ -83,9 +87,10 @@ CropAndMovePanel::CropAndMovePanel(QWidget* parent) : QWidget(parent) {
 
     connect(resetFrame, &QToolButton::clicked, this, &CropAndMovePanel::ResetFrameClicked);
     // "Keep proportions" is the automatic frame's: greyed without it.
-    for (QCheckBox* check : {AutoCropCheck, KeepProportionsCheck}) {
+    for (QCheckBox* check : {AutoCropCheck, KeepProportionsCheck, InsideCheck}) {
         connect(check, &QCheckBox::toggled, this, [this] {
             KeepProportionsCheck->setEnabled(AutoCropCheck->isChecked());
+            InsideCheck->setEnabled(AutoCropCheck->isChecked());
             emit AutoCropChanged();
         });
     }
@@ -99,6 +104,7 @@ CropAndMovePanel::CropAndMovePanel(QWidget* parent) : QWidget(parent) {
 void CropAndMovePanel::SetFrom(const Corrections& values) {
     Checks.SetFrom(values);
     KeepProportionsCheck->setEnabled(values.AutoCrop);
+    InsideCheck->setEnabled(values.AutoCrop);
 }
 
 void CropAndMovePanel::ClearRatio() { Ratio->clear(); }

@@ -1,5 +1,5 @@
 #pragma once
-// "Crop" and "Move" below the corrections: the automatic frame's two flags, the
+// "Crop" and "Move" below the corrections: the automatic frame's three flags, the
 // frame's ratio and size as the frame tells them, the button that puts the frame
 // around the whole picture, and the arrows that move the picture in the result.
 
@@ -19,7 +19,7 @@ class CropAndMovePanel : public QWidget {
 public:
     explicit CropAndMovePanel(QWidget* parent);
 
-    // The panel's part of a snapshot: "Auto" and "Keep proportions".
+    // The panel's part of a snapshot: "Auto", "Keep proportions" and "Without empty areas".
     void WriteInto(Corrections& values) const { Checks.WriteInto(values); }
     void SetFrom(const Corrections& values);
     bool AutoCrop() const;
@@ -33,7 +33,7 @@ public:
     void ClearRatio();
 
 signals:
-    // "Auto" or "Keep proportions" changed.
+    // "Auto" or one of its rules changed.
     void AutoCropChanged();
     void ResetFrameClicked();
     // 1/80 of the output a step.
@@ -44,6 +44,7 @@ private:
     FieldCheckSet Checks;
     QCheckBox* AutoCropCheck;
     QCheckBox* KeepProportionsCheck;
+    QCheckBox* InsideCheck;
     QLabel* Ratio;
     QLabel* Size;
 };
