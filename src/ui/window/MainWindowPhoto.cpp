@@ -181,9 +181,9 @@ bool MainWindow::MakePreviewsOf(const Bitmap& photo, PreviewPictures* made, Prev
 MainWindow::PreviewPictures MainWindow::BeforePictureOf(const Bitmap& picture, int width, int height) const {
     int previewWidth = 0, previewHeight = 0;
     PreviewDimensions(width, height, PreviewSideLength, previewWidth, previewHeight);
-    // Blocks averaged down to between one and two times the preview, as a JPG's scaled
-    // decode gives the first look, then bicubic: one read of a large photo where the
-    // bicubic filter alone reads each pixel many times.
+    // Blocks averaged down to what the preview may still be rendered from (EnoughForPreview),
+    // as a JPG's scaled decode gives the first look, then bicubic: one read of a large photo
+    // where the bicubic filter alone reads each pixel many times.
     const int factor =
         PreviewReductionFactor(std::max(picture.Width(), picture.Height()), std::max(previewWidth, previewHeight));
     Bitmap reduced = factor > 1 ? ReduceByAveraging(picture, factor) : Bitmap();
