@@ -306,9 +306,10 @@ TEST(LargestCoveredRectangle, HoldsNoUncoveredPixelAndComesNearTheLargest) {
                 if (best == 0) continue;  // nothing covered: the middle fifth
                 ++compared;
                 EXPECT_EQ(mask.Uncovered(c), 0) << where;
-                if (aspect > 0)
+                if (aspect > 0) {
                     EXPECT_NEAR(double(c.Right - c.Left) / (c.Bottom - c.Top), aspect, 1.0 / (c.Bottom - c.Top) + 0.01)
                         << where;
+                }
                 // Above 512 pixels a side may stop up to two grid steps short of the best.
                 const int step = (std::max(width, height) + 511) / 512;
                 const long margin = 2L * step * ((c.Right - c.Left) + (c.Bottom - c.Top));
@@ -330,10 +331,11 @@ TEST(LargestCoveredRectangle, LeavesTheEmptyCornersOfARotationOut) {
         const CropRect walk = AutomaticCropArea(m.Mapper(), m.Photo(), true);
         const CropRect inside = LargestCoveredRectangle(m.Mapper(), m.Photo(), 1.5);
         EXPECT_EQ(mask.Uncovered(inside), 0) << rotation << ": " << Text(inside);
-        if (mask.Uncovered(walk) == 0)
+        if (mask.Uncovered(walk) == 0) {
             EXPECT_GE((inside.Right - inside.Left) * (inside.Bottom - inside.Top),
                       (walk.Right - walk.Left) * (walk.Bottom - walk.Top) * 19 / 20)
                 << rotation << ": " << Text(inside) << " / " << Text(walk);
+        }
     }
 }
 
