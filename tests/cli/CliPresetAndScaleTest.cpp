@@ -2,6 +2,9 @@
 // --from, --recursive, --skip-existing (after a run killed with SIGKILL), --shard and --report.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -56,9 +59,14 @@ struct CliScale : CliRun {
         return folder.File(name);
     }
 
-    pid_t Start(const std::vector<std::string>& arguments) {
+    // Its messages go to `messages`, to be shown when it fails.
+    pid_t Start(const std::vector<std::string>& arguments, const std::string& messages) {
         std::string error;
-        const pid_t child = StartProcess(KELVARO_CLI, arguments, ChildDescriptors{}, error);
+        const int said = open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ChildDescriptors descriptors;
+        descriptors.Error = said;
+        const pid_t child = StartProcess(KELVARO_CLI, arguments, descriptors, error);
+        if (said >= 0) close(said);
         EXPECT_GT(child, 0) << error;
         return child;
     }
@@ -200,10 +208,12 @@ TEST_F(CliScale, ThreeShardsAtOnceWriteWhatOneRunWrites) {
     std::vector<pid_t> shards;
     for (int k = 1; k <= 3; ++k)
         shards.push_back(Start({"--metadata", "off", "--shard", std::to_string(k) + "/3", "--report",
-                                folder.File("report.jsonl"), in, "-o", folder.File("sharded")}));
-    for (const pid_t child : shards) {
-        const ExitStatus status = WaitForExit(child);
-        EXPECT_TRUE(status.Exited && status.Code == 0);
+                                folder.File("report.jsonl"), in, "-o", folder.File("sharded")},
+                               folder.File("shard" + std::to_string(k) + ".txt")));
+    for (int k = 1; k <= 3; ++k) {
+        const ExitStatus status = WaitForExit(shards[k - 1]);
+        EXPECT_TRUE(status.Succeeded()) << "shard " << k << ": " << status.Describe() << "\n"
+                                        << Bytes(folder.File("shard" + std::to_string(k) + ".txt"));
     }
     EXPECT_EQ(Tree(folder.File("sharded")), Tree(folder.File("whole")));
     const std::vector<std::string> lines = Lines(Bytes(folder.File("report.jsonl")));
@@ -265,7 +275,7 @@ TEST_F(CliScale, AShardOfATenThousandNameListLooksAtItsOwnPhotosOnly) {
 TEST_F(CliScale, ARunKilledHalfwayAndRunAgainWritesEveryPhotoOnce) {
     const std::string in = PhotoFolder("in", 24, 1600, 1067);
     const fs::path out = folder.File("out");
-    const pid_t child = Start({"--metadata", "off", "--jobs", "1", in, "-o", out.string()});
+    const pid_t child = Start({"--metadata", "off", "--jobs", "1", in, "-o", out.string()}, folder.File("run.txt"));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto written = [&] {
         std::error_code ec;
