@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QMouseEvent>
@@ -49,7 +51,6 @@ struct BatchAnswers : ModalQuestions {
         auto* batch = dynamic_cast<BatchDialog*>(&dialog);
         if (!batch) return DialogAnswer::Cancelled;
         batch->CopyMetadataCheck->setChecked(false);
-        batch->ProcessAllCheck->setChecked(true);
         dialog.show();
         if (CancelAfter >= 0) {
             QPushButton* cancel = batch->CancelButton;
@@ -71,22 +72,21 @@ struct BatchAnswers : ModalQuestions {
         batch->StartButton->click();
         // The run goes on beside the window; wait for it as the program's modal loop does,
         // sleeping until an event comes.
-        QEventLoop untilAnswered;
-        QObject::connect(batch, &QDialog::finished, &untilAnswered, &QEventLoop::quit);
-        if (batch->Running()) untilAnswered.exec();
+        while (batch->Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        Seconds = Clock.nsecsElapsed() / 1e9;
+        Final = batch->StatusLabel->text();
+        Errors = batch->LastRun().Failed;
+        if (Errors > 0) std::fprintf(stderr, "%s\n", qPrintable(batch->ProblemList->toPlainText()));
+        batch->CancelButton->click();
         return batch->Answered();
     }
+    QStringList AskOpenFileNames(QWidget*, const QString&, const QString&) override { return {}; }
+    QString AskFolder(QWidget*, const QString&) override { return {}; }
     QString AskOpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
     QString AskSaveFileName(QWidget*, const SaveFileQuestion&) override { return {}; }
     QString AskText(QWidget*, const QString&, const QString&) override { return {}; }
     void ShowMessage(QWidget*, const QString& text, MessageKind) override {
-        if (text.startsWith(QStringLiteral("File processing error."))) {
-            ++Errors;
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-            return;
-        }
-        Seconds = Clock.nsecsElapsed() / 1e9;
-        Final = text;
+        std::fprintf(stderr, "%s\n", qPrintable(text));
     }
 };
 

@@ -411,7 +411,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     if (o.Help || o.Version || o.ListLenses || o.ListCameras || o.ListPresets || !o.SavePreset.empty()) return result;
     if (o.Summarize) return o.Inputs.empty() ? fail("--summarize needs the reports to read") : result;
     if (!o.NamePattern.empty())
-        if (const std::string problem = CheckNamePattern(o.NamePattern); !problem.empty()) return fail(problem);
+        if (const std::string problem = CheckNamePattern(o.NamePattern); !problem.empty())
+            return fail("option --name: " + problem);
     if (o.Inputs.empty() && o.From.empty()) return fail("no photo given (see --help)");
     if (o.Output.empty()) return fail("no output given: add -o OUTPUT");
     if (o.ProgressEverySeconds > 0 && o.ProgressStyle == CliOptions::Progress::Auto)

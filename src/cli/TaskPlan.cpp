@@ -10,17 +10,13 @@
 
 #include "processing/FullSizeSave.h"
 #include "processing/OutputPlan.h"
+#include "processing/ResultNaming.h"
 
 namespace kelvaro::cli {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 
 struct FoundPhoto {
     std::string Path;
@@ -49,19 +45,6 @@ std::vector<FoundPhoto> PhotosInFolder(const fs::path& folder, bool recursive, s
 
 }  // namespace
 
-bool IsPhotoName(const std::string& path) {
-    const std::string ext = Lower(fs::path(path).extension().string());
-    return ext == ".jpg" || ext == ".jpeg" || ext == ".tif" || ext == ".tiff";
-}
-
-std::string CheckNamePattern(const std::string& pattern) {
-    if (pattern.find("{stem}") == std::string::npos)
-        return "option --name: the pattern must hold {stem}, or every photo's result would have one name";
-    if (pattern.find('/') != std::string::npos) return "option --name: a name holds no '/'";
-    if (pattern.find('\0') != std::string::npos) return "option --name: a name holds no NUL character";
-    return {};
-}
-
 namespace {
 
 // The writes a check let through become the plan's tasks, its refusals the plan's.
@@ -69,20 +52,6 @@ void TakeChecked(OutputPlan checked, TaskPlan& plan) {
     for (std::size_t i = 0; i < checked.Refusals.size(); ++i)
         plan.Refused.push_back({checked.RefusedInputs[i], std::move(checked.Refusals[i])});
     for (const PlannedWrite& write : checked.Writes) plan.Tasks.push_back({write.Input, write.Output});
-}
-
-// The result's place below the output folder, named as asked.
-fs::path ResultPlace(const fs::path& place, const ResultNaming& naming) {
-    if (naming.Pattern.empty() && naming.Extension.empty()) return place;
-    std::string name = naming.Pattern.empty() ? place.stem().string() : std::string();
-    for (std::size_t from = 0; from < naming.Pattern.size();) {
-        const std::size_t at = naming.Pattern.find("{stem}", from);
-        name += naming.Pattern.substr(from, at - from);
-        if (at == std::string::npos) break;
-        name += place.stem().string();
-        from = at + 6;
-    }
-    return place.parent_path() / (name + (naming.Extension.empty() ? place.extension().string() : naming.Extension));
 }
 
 }  // namespace
@@ -174,7 +143,7 @@ TaskPlan PlanTasks(const std::vector<std::string>& givenInputs, const std::strin
     // Every output is checked against every photo of the run before anything is written.
     std::vector<PlannedWrite> wanted;
     for (const FoundPhoto& photo : photos)
-        wanted.push_back({photo.Path, (fs::path(output) / ResultPlace(photo.PlaceBelowOutput, naming)).string()});
+        wanted.push_back({photo.Path, (fs::path(output) / NamedResult(photo.PlaceBelowOutput, naming)).string()});
     TakeChecked(PlanOutputs(wanted, {}, FileMatch::ByName), plan);
     if (plan.Tasks.empty() && plan.Refused.empty() && plan.Unlisted.empty())
         plan.Error = "no JPG or TIFF photo found in the input";

@@ -8,6 +8,7 @@
 #include "cli/CreatedFolders.h"
 #include "cli/PhotoCorrector.h"
 #include "processing/OutputPlan.h"
+#include "processing/ResultNaming.h"
 
 namespace kelvaro::cli {
 
@@ -37,19 +38,8 @@ struct TaskPlan {
 // cuts). A photo named twice (under any spelling) is done once. With `recursive`, folders
 // bring their sub-folders' photos, which keep their place below the output folder
 // (created when a result is written). The folders it creates are noted in `folders`.
-// How the results in an output folder are named: `Pattern` with "{stem}" standing for the
-// photo's name without its extension (empty: the photo's own name), and `Extension` the
-// format's (".jpg", ".tif"; empty: the photo's own).
-struct ResultNaming {
-    std::string Pattern;
-    std::string Extension;
-};
-
 TaskPlan PlanTasks(const std::vector<std::string>& inputs, const std::string& output, CreatedFolders& folders,
                    bool recursive = false, bool toFolder = false, const ResultNaming& naming = {});
-
-// Why a --name pattern cannot name results, or empty.
-std::string CheckNamePattern(const std::string& pattern);
 
 // Keeps the tasks whose index modulo `shards` is `shard` - 1, and the refusals of the
 // photos whose place in the sorted list of every photo is; so the shards of a run report
@@ -65,7 +55,5 @@ void CheckOwnWrites(TaskPlan& plan);
 // Why the run report may not be written at `report` (a photo or a result of the plan), or
 // empty: by name over every photo of the plan, or by file over the tasks kept.
 std::string ReportClash(const std::string& report, const TaskPlan& plan, FileMatch match);
-
-bool IsPhotoName(const std::string& path);
 
 }  // namespace kelvaro::cli

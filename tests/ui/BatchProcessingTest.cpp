@@ -11,7 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,9 +62,6 @@ QSize SizeOf(const QString& path) {
     const WrittenImage written = ReadBack(path);
     return {written.Width, written.Height};
 }
-
-// On the box itself: the check box spans the dialog, its text does not.
-void ClickCheck(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
 QString ExifMake(const QString& file) {
     QProcess tool;
@@ -112,28 +113,43 @@ class BatchProcessingTest : public WindowTest {
         return messages;
     }
 
-    // Presses the batch button; `inDialog` sees the dialog as the scan left it,
-    // may change its choices, and says whether to go on with "Process all
-    // files" and OK, whose save dialog `choose` answers.
+    // What the dialog showed once the last run had ended, before it was closed.
+    struct RunEnd {
+        QString Summary;
+        QString Problems;
+        BatchDialog::RunCounts Counts;
+        QString Report;
+        bool StayedOpen = false;
+    };
+    RunEnd Ended;
+
+    // Presses the batch button; `inDialog` sees the dialog as it opens, may change its
+    // choices, and says whether to go on with OK, whose save dialog `choose` answers.
+    // The run's end is read off the dialog, which is then closed.
     void RunBatch(std::function<bool(BatchDialog&)> inDialog, std::function<void(SaveChoicesDialog&)> choose = {}) {
         Questions.DialogAnswers.push_back([this, inDialog, choose](QDialog& dialog) {
             auto& batch = static_cast<BatchDialog&>(dialog);
             if (!inDialog(batch)) return batch.result();
-            ClickCheck(batch.ProcessAllCheck);
             Questions.DialogAnswers.push_front(SaveWith(choose));
             QTest::mouseClick(batch.StartButton, Qt::LeftButton);
             WaitUntil([&batch] { return !batch.Running(); });
+            Ended = {batch.StatusLabel->text(),
+                     batch.ProblemList->isVisible() ? batch.ProblemList->toPlainText() : QString(), batch.LastRun(),
+                     batch.ProblemReport(), batch.isVisible()};
+            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
             return batch.result();
         });
         QTest::mouseClick(BatchButton(*Window), Qt::LeftButton);
     }
 
     // A run with the metadata copy off and the choices given.
-    void RunWith(bool rescale, std::function<void(SaveChoicesDialog&)> choose) {
+    void RunWith(bool rescale, std::function<void(SaveChoicesDialog&)> choose,
+                 std::function<void(BatchDialog&)> alsoInDialog = {}) {
         RunBatch(
-            [rescale](BatchDialog& batch) {
+            [rescale, alsoInDialog](BatchDialog& batch) {
                 batch.CopyMetadataCheck->setChecked(false);
                 batch.RescaleCheck->setChecked(rescale);
+                if (alsoInDialog) alsoInDialog(batch);
                 return true;
             },
             std::move(choose));
@@ -157,8 +173,8 @@ class BatchProcessingTest : public WindowTest {
         return clicked;
     }
 
-    QStringList Results() const {
-        return QDir(PathOf("Kelvaro")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList Results(const QString& folder = "Kelvaro") const {
+        return QDir(PathOf(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
 private slots:
@@ -205,39 +221,55 @@ private slots:
         QCOMPARE(found.OutputFolder, Folder.path() + "/Kelvaro/");
     }
 
-    // The dialog as the scan fills it, OK only with "Process all files", and
-    // the ways out that must change nothing.
-    void dialogGuardsItsRun() {
+    // The queue as the scan fills it, photos and folders added from anywhere (each once),
+    // OK enabled with a hint whenever there is something to do, and the ways out that
+    // must change nothing.
+    void theQueueTakesPhotosAndFolders() {
         QVERIFY(WriteJpg(PathOf("IMG.JPG"), 300, 200));
         QVERIFY(WriteJpg(PathOf("two.jpeg"), 300, 200));
+        QVERIFY(QDir(Folder.path()).mkpath("shoot2/deeper"));
+        for (const char* name : {"shoot2/b.jpg", "shoot2/A.TIF", "shoot2/deeper/c.jpg"})
+            QVERIFY(WriteJpg(PathOf(name), 300, 200));
+        QVERIFY(WriteBytes(PathOf("shoot2/notes.txt"), "x"));
         OpenAfter("IMG.JPG");
 
-        bool okAtStart = true, okChecked = false, okUnchecked = true;
-        QString files, folder, output;
+        QStringList queued, afterAdding, afterRemoving;
+        QString count, hint, chooserFolder;
+        bool okAtStart = false;
+        Questions.FileAnswers.push_back(PathOf("shoot2/b.jpg") + "\n" + PathOf("two.jpeg"));
+        Questions.FileAnswers.push_back(PathOf("shoot2"));
         RunBatch([&](BatchDialog& batch) {
-            files = batch.FileCountLabel->text();
-            folder = batch.InputFolderLabel->toolTip();
-            output = batch.OutputFolderLabel->toolTip();
+            queued = batch.Queue();
+            count = batch.FileCountLabel->text();
             okAtStart = batch.StartButton->isEnabled();
-            ClickCheck(batch.ProcessAllCheck);
-            okChecked = batch.StartButton->isEnabled();
-            ClickCheck(batch.ProcessAllCheck);
-            okUnchecked = batch.StartButton->isEnabled();
+            hint = batch.StartButton->toolTip();
+            QTest::mouseClick(batch.AddPhotosButton, Qt::LeftButton);
+            chooserFolder = Questions.OpenFolder;
+            QTest::mouseClick(batch.AddFolderButton, Qt::LeftButton);
+            afterAdding = batch.Queue();
+            batch.PhotoList->item(0)->setSelected(true);
+            batch.PhotoList->item(3)->setSelected(true);
+            QTest::mouseClick(batch.RemoveButton, Qt::LeftButton);
+            afterRemoving = batch.Queue();
             QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
             return false;
         });
-        QCOMPARE(files, QString("2 image files found in folder"));
-        QCOMPARE(folder, Folder.path() + "/");
-        QCOMPARE(output, Folder.path() + "/Kelvaro/");
-        QVERIFY(!okAtStart && okChecked && !okUnchecked);
+        QCOMPARE(queued, QStringList({PathOf("IMG.JPG"), PathOf("two.jpeg")}));
+        QCOMPARE(count, QString("2 photos to correct"));
+        QVERIFY(okAtStart);
+        QVERIFY2(hint.startsWith("Corrects every photo"), qPrintable(hint));
+        QCOMPARE(chooserFolder, Folder.path());
+        // The folder's photos of both kinds, not its sub-folder's; a photo already queued once.
+        QCOMPARE(afterAdding,
+                 QStringList({PathOf("IMG.JPG"), PathOf("two.jpeg"), PathOf("shoot2/b.jpg"), PathOf("shoot2/A.TIF")}));
+        QCOMPARE(afterRemoving, QStringList({PathOf("two.jpeg"), PathOf("shoot2/b.jpg")}));
         QVERIFY(BatchWindow(*Window)->isHidden());
         QCOMPARE(BatchWindow(*Window)->Answered(), DialogAnswer::Cancelled);
-        QVERIFY(BatchWindow(*Window)->FileList.isEmpty());
+        QVERIFY(BatchWindow(*Window)->Queue().isEmpty());
 
         // Cancel in the save dialog: the batch dialog stays, nothing is made.
         bool stillOpen = false;
         RunBatch([&](BatchDialog& batch) {
-            ClickCheck(batch.ProcessAllCheck);
             Questions.DialogAnswers.push_front([](QDialog& save) {
                 QTest::mouseClick(static_cast<SaveChoicesDialog&>(save).CancelButton, Qt::LeftButton);
                 return save.result();
@@ -254,22 +286,101 @@ private slots:
         QVERIFY(Messages().isEmpty());
     }
 
+    // Where, in which format and under which name: each choice as the file names show it,
+    // a pattern that would give every result one name refused before anything starts, the
+    // choices remembered for the next batch, and results that exist left alone when asked.
+    void outputFolderFormatNamesAndSkipping() {
+        QVERIFY(WriteJpg(PathOf("a.jpg"), 300, 200));
+        Bitmap tiff = TwoColourPicture(300, 200);
+        QVERIFY(SaveImage(tiff, PathOf("b.TIF").toStdString(), TiffSaveFlags(true)).Ok());
+        OpenAfter("a.jpg");
+        QVERIFY(Questions.Asked.filter("open several").isEmpty());
+        Questions.FileAnswers.push_back(PathOf("b.TIF"));
+        const QString out = PathOf("out/deeper");  // made with the folders above it
+
+        bool okWithoutStem = true, bothPanels = false;
+        QString refusedHint, example;
+        RunWith(
+            false,
+            [&](SaveChoicesDialog& save) {
+                bothPanels = save.JpgPanel->isVisible() && save.TiffPanel->isVisible();
+                save.EntireImageRadio->setChecked(true);
+            },
+            [&](BatchDialog& batch) {
+                QTest::mouseClick(batch.AddPhotosButton, Qt::LeftButton);
+                batch.ChosenFolderRadio->setChecked(true);
+                batch.OutputFolderEdit->setText(out);
+                batch.NamingCombo->setCurrentIndex(1);
+                batch.PatternEdit->setText("kv");
+                okWithoutStem = batch.StartButton->isEnabled();
+                refusedHint = batch.StartButton->toolTip();
+                batch.PatternEdit->setText("{stem}_kv");
+                example = batch.ExampleLabel->text();
+            });
+        QVERIFY(!okWithoutStem);
+        QVERIFY2(refusedHint.contains("{stem}"), qPrintable(refusedHint));
+        QCOMPARE(example, QString("e.g. a_kv.jpg"));
+        QVERIFY(bothPanels);
+        QCOMPARE(Ended.Summary, QString("Batch done: 2 written, 0 skipped, 0 failed."));
+        QCOMPARE(Results("out/deeper"), QStringList({"a_kv.jpg", "b_kv.TIF"}));
+        QCOMPARE(int(ReadBack(out + "/b_kv.TIF").Format), int(FIF_TIFF));
+
+        // The next batch opens as this one was left; TIFF for all, the existing result skipped.
+        const QByteArray older = FileBytes(out + "/a_kv.jpg");
+        QVERIFY(QFile::remove(out + "/b_kv.TIF"));
+        BatchOutput reopened;
+        RunWith(
+            false, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); },
+            [&](BatchDialog& batch) {
+                reopened = batch.OutputChoices();
+                batch.FormatCombo->setCurrentIndex(int(BatchFormat::Jpg));
+                batch.SkipExistingCheck->setChecked(true);
+            });
+        QVERIFY(!reopened.BesidePhotos && reopened.Folder == out && reopened.NamedByPattern &&
+                reopened.Pattern == "{stem}_kv" && reopened.Format == BatchFormat::AsPhoto);
+        QCOMPARE(Ended.Summary, QString("Batch done: 0 written, 1 skipped, 0 failed."));
+        QCOMPARE(FileBytes(out + "/a_kv.jpg"), older);
+        QVERIFY(Messages().isEmpty());
+    }
+
+    // Two photos of one name from two folders into one folder: the first keeps the name,
+    // the other is refused and listed, and the run goes on.
+    void twoPhotosOfOneNameIntoOneFolder() {
+        QVERIFY(QDir(Folder.path()).mkpath("cam2"));
+        QVERIFY(WriteJpg(PathOf("DSC_0001.JPG"), 300, 200));
+        QVERIFY(WriteJpg(PathOf("cam2/DSC_0001.JPG"), 300, 200));
+        OpenAfter("DSC_0001.JPG");
+        Questions.FileAnswers.push_back(PathOf("cam2"));
+        RunWith(
+            false, [](SaveChoicesDialog&) {},
+            [&](BatchDialog& batch) {
+                QTest::mouseClick(batch.AddFolderButton, Qt::LeftButton);
+                batch.ChosenFolderRadio->setChecked(true);
+                batch.OutputFolderEdit->setText(PathOf("all"));
+            });
+        QCOMPARE(Ended.Summary.left(43), QString("Batch done: 1 written, 0 skipped, 1 failed."));
+        QVERIFY2(Ended.Problems.startsWith(PathOf("cam2/DSC_0001.JPG") + ": "), qPrintable(Ended.Problems));
+        QCOMPARE(Results("all"), QStringList({"DSC_0001.JPG", "kelvaro-batch-problems.txt"}));
+    }
+
     // A photo whose extension is written .Jpg finds nothing, and OK cannot start a run on nothing.
     void anEmptyListRunsNothing() {
         QVERIFY(WriteJpg(PathOf("mixed.Jpg"), 300, 200));
         QVERIFY(WriteJpg(PathOf("other.jpg"), 300, 200));
         OpenAfter("mixed.Jpg");
-        QString files;
-        bool canAgree = true;
+        QString files, hint;
+        bool ok = true;
         RunBatch([&](BatchDialog& batch) {
             files = batch.FileCountLabel->text();
-            canAgree = batch.ProcessAllCheck->isEnabled();
+            ok = batch.StartButton->isEnabled();
+            hint = batch.StartButton->toolTip();
             batch.RunBatch();
             QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
             return false;
         });
-        QCOMPARE(files, QString("0 image files found in folder"));
-        QVERIFY(!canAgree);
+        QCOMPARE(files, QString("0 photos to correct"));
+        QVERIFY(!ok);
+        QCOMPARE(hint, QString("Add photos or a folder to the list first"));
         QCOMPARE(Questions.Asked.filter("dialog").size(), 1);  // the batch dialog only
         QVERIFY(!QFile::exists(PathOf("Kelvaro")));
     }
@@ -285,10 +396,9 @@ private slots:
             WriteBytes(PathOf("b.jpg"), FileBytes(PathOf("b.jpg")).left(FileBytes(PathOf("b.jpg")).size() * 6 / 10)));
         OpenAfter("a.jpg");
         RunWith(true, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
-        const QStringList messages = Messages();
-        QCOMPARE(messages.size(), 2);
-        QVERIFY2(messages[0].contains(PathOf("b.jpg") + ": the picture is incomplete"), qPrintable(messages[0]));
-        QCOMPARE(Results(), QStringList({"a.jpg"}));
+        QVERIFY(Messages().isEmpty());
+        QVERIFY2(Ended.Problems.contains(PathOf("b.jpg") + ": the picture is incomplete"), qPrintable(Ended.Problems));
+        QCOMPARE(Results(), QStringList({"a.jpg", "kelvaro-batch-problems.txt"}));
     }
 
     void aBrokenFileIsReportedAndTheRunGoesOn() {
@@ -307,12 +417,18 @@ private slots:
 
         RunWith(true, [](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); });
 
-        const QStringList messages = Messages();
-        QCOMPARE(messages.size(), 2);
-        QVERIFY2(messages[0].startsWith("File processing error.\n\n" + PathOf("b.jpg") + ":"), qPrintable(messages[0]));
-        QVERIFY2(messages[1].startsWith("Batch done, 2 files converted."), qPrintable(messages[1]));
-        QVERIFY2(messages[1].contains("1 file was not written"), qPrintable(messages[1]));
-        QCOMPARE(Results(), QStringList({"a.jpg", "c.jpg"}));
+        // No box stalls the run: the problem is listed, counted, and saved beside the results.
+        QVERIFY(Messages().isEmpty());
+        QVERIFY(Ended.StayedOpen);
+        const QString report = ResultOf("kelvaro-batch-problems.txt");
+        QCOMPARE(
+            Ended.Summary,
+            "Batch done: 2 written, 0 skipped, 1 failed. The problems are listed above and saved in " + report + ".");
+        QVERIFY2(Ended.Problems.startsWith(PathOf("b.jpg") + ":"), qPrintable(Ended.Problems));
+        QCOMPARE(Ended.Report, report);
+        const QString reportText = QString::fromUtf8(FileBytes(report));
+        QVERIFY2(reportText.contains(Ended.Problems) && reportText.contains("2 written"), qPrintable(reportText));
+        QCOMPARE(Results(), QStringList({"a.jpg", "c.jpg", "kelvaro-batch-problems.txt"}));
         QCOMPARE(SizeOf(ResultOf("a.jpg")), QSize(600, 400));
         QCOMPARE(SizeOf(ResultOf("c.jpg")), QSize(300, 450));
         for (auto it = inputs.cbegin(); it != inputs.cend(); ++it) QCOMPARE(FileBytes(PathOf(it.key())), it.value());
@@ -331,22 +447,19 @@ private slots:
         QCOMPARE(Window->AfterPicture(), preview);
     }
 
-    // Cancel while a file renders: that file is finished and written, then the
-    // run stops, unless it was the last file, when the batch is done anyway.
-    void cancelStopsAfterTheFileInProgress_data() {
+    // Cancel while a file renders stops that file too (no result, not even a part), and
+    // the run: the dialog then shows the counts, "Stopping..." gone.
+    void cancelStopsTheFileInProgress_data() {
         QTest::addColumn<int>("cancelDuring");
-        QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("written");
-        QTest::newRow("first of three") << 1 << "Batch aborted by user." << QStringList{"a.jpg"};
-        QTest::newRow("last of three") << 3 << "Batch done, 3 files converted."
-                                       << QStringList{"a.jpg", "b.jpg", "c.jpg"};
+        QTest::newRow("first of three") << 1 << QStringList{};
+        QTest::newRow("last of three") << 3 << QStringList{"a.jpg", "b.jpg"};
     }
 
-    void cancelStopsAfterTheFileInProgress() {
+    void cancelStopsTheFileInProgress() {
         QFETCH(int, cancelDuring);
-        QFETCH(QString, message);
         QFETCH(QStringList, written);
-        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) QVERIFY(WriteJpg(PathOf(name), 600, 400));
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) QVERIFY(WriteJpg(PathOf(name), 1200, 800));
         OpenAfter("a.jpg");
 
         // Cancel once the wanted file's render has begun.
@@ -356,10 +469,14 @@ private slots:
         });
 
         QVERIFY(clicked);
-        QCOMPARE(Messages(), QStringList{message});
+        QVERIFY(Messages().isEmpty());
+        QCOMPARE(Ended.Summary, QString("Batch stopped: %1 written, 0 skipped, 0 failed, %2 not done.")
+                                    .arg(written.size())
+                                    .arg(3 - written.size()));
         QCOMPARE(Results(), written);
         QVERIFY(BatchWindow(*Window)->isHidden());
         QVERIFY(!BatchWindow(*Window)->Running());
+        QCOMPARE(StatusLabel(*Window)->text(), QString("Batch aborted"));
     }
 
     // Cancel heard as file 2 of 4 is announced, before its photo is decoded:
@@ -371,7 +488,7 @@ private slots:
             RunCancellingWhen([](BatchDialog& batch) { return batch.StatusLabel->text() == "Processing file 2 of 4"; });
 
         QVERIFY(clicked);
-        QCOMPARE(Messages(), QStringList{"Batch aborted by user."});
+        QCOMPARE(Ended.Summary, QString("Batch stopped: 1 written, 0 skipped, 0 failed, 3 not done."));
         QCOMPARE(Results(), QStringList{"a.jpg"});
         QCOMPARE(StatusLabel(*Window)->text(), QString("Batch aborted"));
     }
@@ -413,7 +530,7 @@ private slots:
         RunWith(rescale, [crop](SaveChoicesDialog& save) {
             (crop ? save.CroppedAreaRadio : save.EntireImageRadio)->setChecked(true);
         });
-        QCOMPARE(Messages(), QStringList{"Batch done, 3 files converted."});
+        QCOMPARE(Ended.Summary, QString("Batch done: 3 written, 0 skipped, 0 failed."));
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
             const QSize own = it.value();
             const CropRect c = FrameCrop(frame, own.width(), own.height());
@@ -463,7 +580,7 @@ private slots:
             (lzw ? save.LzwRadio : save.NoCompressionRadio)->setChecked(true);
         });
         QVERIFY(tiffShown);
-        QCOMPARE(Messages(), QStringList{"Batch done, 2 files converted."});
+        QCOMPARE(Ended.Summary, QString("Batch done: 2 written, 0 skipped, 0 failed."));
         QCOMPARE(Results(), QStringList({"t1.tif", "t2.TIFF"}));
         for (const char* name : {"t1.tif", "t2.TIFF"}) {
             const WrittenImage written = ReadBack(ResultOf(name));
@@ -497,7 +614,7 @@ private slots:
             return true;
         });
         for (const QString& name : names) QCOMPARE(ExifMake(ResultOf(name)), copy ? "Cam " + name : QString("-"));
-        QCOMPARE(Messages(), QStringList{"Batch done, 2 files converted."});
+        QCOMPARE(Ended.Summary, QString("Batch done: 2 written, 0 skipped, 0 failed."));
     }
 
     // Without a working ExifTool every result is still written, and the end of the run says so once.
@@ -509,36 +626,26 @@ private slots:
             batch.CopyMetadataCheck->setChecked(true);
             return true;
         });
-        QCOMPARE(Results(), QStringList({"n1.jpg", "n2.jpg"}));
-        const QStringList messages = Messages();
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].startsWith("Batch done, 2 files converted.\n\nMetadata not copied to " +
-                                        ResultOf("n1.jpg") + ": exiftool"),
-                 qPrintable(messages[0]));
-        QCOMPARE(Questions.MessageKinds.back(), MessageKind::Warning);
+        QCOMPARE(Results(), QStringList({"kelvaro-batch-problems.txt", "n1.jpg", "n2.jpg"}));
+        QVERIFY(Messages().isEmpty());
+        QVERIFY(Ended.Summary.startsWith("Batch done: 2 written, 0 skipped, 0 failed."));
+        QVERIFY2(Ended.Problems.startsWith("Warning: Metadata not copied to " + ResultOf("n1.jpg") + ": exiftool"),
+                 qPrintable(Ended.Problems));
     }
 
-    // A file where the output folder should be: said once, nothing processed, the dialog stays.
+    // A file where the output folder should be: each photo meant for it is listed with the
+    // reason, nothing else is made, and the dialog stays for another choice.
     void anOutputFolderThatCannotBeMadeIsReported() {
         QVERIFY(WriteJpg(PathOf("a.jpg"), 300, 200));
         QVERIFY(WriteBytes(PathOf("Kelvaro"), "a file, not a folder"));
         OpenAfter("a.jpg");
-        bool stillOpen = false;
-        RunBatch([&](BatchDialog& batch) {
-            batch.CopyMetadataCheck->setChecked(false);
-            ClickCheck(batch.ProcessAllCheck);
-            Questions.DialogAnswers.push_front(SaveWith());
-            QTest::mouseClick(batch.StartButton, Qt::LeftButton);
-            WaitUntil([&batch] { return !batch.Running(); });
-            stillOpen = batch.isVisible() && !batch.Running();
-            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
-            return false;
-        });
-        QVERIFY(stillOpen);
-        const QStringList messages = Messages();
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].startsWith("The output folder could not be created.\n\n" + PathOf("Kelvaro/")),
-                 qPrintable(messages[0]));
+        RunWith(false, [](SaveChoicesDialog&) {});
+        QVERIFY(Ended.StayedOpen);
+        QVERIFY(Messages().isEmpty());
+        QCOMPARE(Ended.Summary, QString("Batch done: 0 written, 0 skipped, 1 failed. The problems are listed above."));
+        QVERIFY2(Ended.Problems.startsWith(PathOf("a.jpg") + ": the output folder " + PathOf("Kelvaro") +
+                                           " could not be created"),
+                 qPrintable(Ended.Problems));
         QCOMPARE(FileBytes(PathOf("Kelvaro")), QByteArray("a file, not a folder"));
     }
 
@@ -557,9 +664,8 @@ private slots:
         OpenAfter("fullframe_D90_Nikkor-10.5_beech.jpg");
         RunWith(true, [](SaveChoicesDialog& save) { save.CroppedAreaRadio->setChecked(true); });
 
-        const QStringList messages = Messages();
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].startsWith("Batch done, 4 files converted."), qPrintable(messages[0]));
+        QVERIFY(Messages().isEmpty());
+        QVERIFY2(Ended.Summary.startsWith("Batch done: 4 written, 0 skipped, 0 failed."), qPrintable(Ended.Summary));
         // Rescaled in each frame's proportions: one side meets the photo's own, the other
         // fits inside it.
         for (const auto& [name, own] :

@@ -29,12 +29,11 @@
 #include "ui/window/RecentPhotosMenu.h"
 
 using namespace kelvaro;
+using namespace Qt::StringLiterals;
 using namespace kelvaro::testing;
 
 class DropsKeysRecentTest : public WindowTest {
     Q_OBJECT
-
-
 
     std::unique_ptr<MainWindow> OpenWindow() {
         auto window = CreateProgramWindows(Questions);
@@ -69,7 +68,8 @@ class DropsKeysRecentTest : public WindowTest {
         auto* recent = Named<RecentPhotosMenu>(window, QStringLiteral("RecentPhotosMenu"));
         recent->Fill();
         QStringList names;
-        for (QAction* action : recent->Menu()->actions()) names << action->text();
+        // Each entry names its folder after the photo's name.
+        for (QAction* action : recent->Menu()->actions()) names << action->text().section(u"  \u2014  "_s, 0, 0);
         return names;
     }
 
@@ -162,7 +162,7 @@ private slots:
             QVERIFY2(control->toolTip().contains(QRegularExpression(R"(\((Ctrl\+[OSB,]|G|F1|Space)\))")),
                      qPrintable(control->toolTip()));
 
-        Key(Qt::Key_S, Qt::ControlModifier);  // nothing to save while "Before" shows
+        Key(Qt::Key_S, Qt::ControlModifier);  // "Before" is only a look: the corrected photo is saved
         Key(Qt::Key_O, Qt::ControlModifier);
         Key(Qt::Key_Comma, Qt::ControlModifier);
         Key(Qt::Key_F1);
@@ -177,9 +177,10 @@ private slots:
         Key(Qt::Key_S, Qt::ControlModifier);
         Key(Qt::Key_Space);
         QVERIFY(BeforeRadio(*Window)->isChecked());
-        QCOMPARE(Questions.Asked.size(), 5);
-        QVERIFY(Questions.Asked[0].startsWith("open "));
-        QCOMPARE(Questions.Asked.mid(1), (QStringList{"dialog Options", "dialog About", "dialog Batch processing",
+        QCOMPARE(Questions.Asked.size(), 6);
+        QCOMPARE(Questions.Asked[0], "save " + PathOf("a_kv.jpg"));
+        QVERIFY(Questions.Asked[1].startsWith("open "));
+        QCOMPARE(Questions.Asked.mid(2), (QStringList{"dialog Options", "dialog About", "dialog Batch processing",
                                                       "save " + PathOf("a_kv.jpg")}));
     }
 
@@ -202,6 +203,9 @@ private slots:
         for (const char* name : {"a.jpg", "b.jpg", "c.JPG", "a.jpg"}) QVERIFY(Window->LoadPhotoFile(PathOf(name)));
         QVERIFY(DropOnWindow(Files({PathOf("d.jpeg")})));
         QTRY_COMPARE(MenuEntries(*Window), (QStringList{"d.jpeg", "a.jpg", "c.JPG", "b.jpg"}));
+        const QList<QAction*> entries =
+            Named<RecentPhotosMenu>(*Window, QStringLiteral("RecentPhotosMenu"))->Menu()->actions();
+        QCOMPARE(entries.front()->text(), "d.jpeg  \u2014  " + Folder.path());
         QVERIFY(Window->close());
         QCOMPARE(FileBytes(PathOf("kelvaro.dat")).size(), 1024);
 
@@ -234,7 +238,7 @@ private slots:
         QTRY_VERIFY(recent->Menu()->isVisible());
         const QList<QAction*> entries = recent->Menu()->actions();
         QCOMPARE(entries.size(), 3);
-        QCOMPARE(entries[1]->text(), "gone.jpg");
+        QVERIFY(entries[1]->text().startsWith("gone.jpg  \u2014  "));
         entries[1]->trigger();
         QCOMPARE(StatusLabel(*Window)->text(), "Not found, removed from the list: gone.jpg");
         QCOMPARE(MenuEntries(*Window), (QStringList{"b.jpg", "a.jpg"}));

@@ -130,11 +130,11 @@ private slots:
             batch.DetectLensCheck->setChecked(fromEachPhoto);
             batch.CopyMetadataCheck->setChecked(false);
             batch.RescaleCheck->setChecked(false);
-            batch.ProcessAllCheck->click();
             Questions.DialogAnswers.push_front(
                 SaveWith([](SaveChoicesDialog& save) { save.EntireImageRadio->setChecked(true); }));
             QTest::mouseClick(batch.StartButton, Qt::LeftButton);
             WaitUntil([&batch] { return !batch.Running(); });
+            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
             return batch.result();
         });
         QTest::mouseClick(BatchButton(*Window), Qt::LeftButton);

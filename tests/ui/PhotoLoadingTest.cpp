@@ -21,6 +21,7 @@
 #include "WindowControls.h"
 #include "WindowScript.h"
 #include "TestPhotos.h"
+#include "ui/settings/WindowSettings.h"
 #include "ui/preview/PreviewView.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/dialogs/UnsavedWorkDialog.h"
@@ -130,11 +131,9 @@ private slots:
                                                    .arg(Window->Document().Height())
                                                    .arg(sixteenBit ? 16 : 8));
         QVERIFY(BeforeRadio(*Window)->isChecked());
-        QVERIFY(!ProcessSaveButton(*Window)->isEnabled());
-        QVERIFY(!BatchButton(*Window)->isEnabled());
-        // A greyed button says what it waits for.
-        QVERIFY(ProcessSaveButton(*Window)->toolTip().contains("\"After\""));
-        QVERIFY(BatchButton(*Window)->toolTip().contains("\"After\""));
+        // "Before" is only a look: the corrected photo can be saved or batched from it.
+        QVERIFY(ProcessSaveButton(*Window)->isEnabled());
+        QVERIFY(BatchButton(*Window)->isEnabled());
         QVERIFY(Window->Document().RenderPending);
         QVERIFY(Window->Document().RenderedSignature.empty());
         QCOMPARE(Window->Document().ShiftX, 0);
@@ -257,8 +256,10 @@ private slots:
         QVERIFY(ProcessSaveButton(*Window)->isEnabled());
     }
 
-    // The chooser starts in the pictures folder, then where the last photo was.
+    // The chooser starts in the pictures folder, then where the last photo was, also in
+    // a window opened later.
     void cancelledDialogChangesNothing() {
+        QFile::remove(WindowSettingsPath(Window->SettingsFile()));  // no photo loaded before
         QTest::mouseClick(LoadButton(*Window), Qt::LeftButton);
         QCOMPARE(Questions.OpenFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
         Questions.Asked.clear();
@@ -273,6 +274,10 @@ private slots:
         QVERIFY(StatusLabel(*Window)->text().endsWith(", 8 bits"));
         QCOMPARE(Window->Document().SavedSignature, saved);
         QVERIFY(Window->Document().Pixels().Bits != nullptr);
+
+        Window = CreateProgramWindows(Questions);
+        QTest::mouseClick(LoadButton(*Window), Qt::LeftButton);
+        QCOMPARE(Questions.OpenFolder, QFileInfo(PathOf("square.jpeg")).absolutePath());
     }
 
     void photoNamedAtStartOpensAfterTheFirstShow() {

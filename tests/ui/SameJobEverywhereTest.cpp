@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,10 +35,10 @@ using namespace kelvaro::testing;
 namespace {
 
 const QString kData = QStringLiteral(KELVARO_TESTDATA_DIR);
-const QString kCircular = kData + "/hemispheR/circular_coolpix4500+FC-E8_chestnut.jpg";        // EXIF, no lens
-const QString kCircularBare = kData + "/hemispheR/circular_downward_D90-8-15.jpg";             // no EXIF
-const QString kFullFrameBare = kData + "/hemispheR/fullframe_D90_Nikkor-10.5_beech.jpg";      // no EXIF
-const QString kCameraPhoto = kData + "/debian-opencv-doc/examples/data/board.jpg";             // EXIF, no lens
+const QString kCircular = kData + "/hemispheR/circular_coolpix4500+FC-E8_chestnut.jpg";   // EXIF, no lens
+const QString kCircularBare = kData + "/hemispheR/circular_downward_D90-8-15.jpg";        // no EXIF
+const QString kFullFrameBare = kData + "/hemispheR/fullframe_D90_Nikkor-10.5_beech.jpg";  // no EXIF
+const QString kCameraPhoto = kData + "/debian-opencv-doc/examples/data/board.jpg";        // EXIF, no lens
 
 struct CliRun {
     int ExitCode = -1;
@@ -82,8 +83,6 @@ QByteArray WithJunkBeforeTables(QByteArray jpeg) {
     return at < 0 ? QByteArray() : jpeg.insert(at, "junk!");
 }
 
-void ClickCheck(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
-
 }  // namespace
 
 class SameJobEverywhereTest : public WindowTest {
@@ -112,6 +111,9 @@ class SameJobEverywhereTest : public WindowTest {
         QVERIFY(SettleRenders(*Window));
     }
 
+    QString BatchSummary;  // the last batch's end, as its dialog showed it
+    QString BatchProblems;
+
     // The batch over the open photo's folder, metadata off, each photo with its own lens
     // or with the window's, cut to the frame or whole.
     void RunBatch(bool ownLenses, bool cropped) {
@@ -120,12 +122,14 @@ class SameJobEverywhereTest : public WindowTest {
             batch.CopyMetadataCheck->setChecked(false);
             batch.RescaleCheck->setChecked(false);
             batch.DetectLensCheck->setChecked(ownLenses);
-            ClickCheck(batch.ProcessAllCheck);
             Questions.DialogAnswers.push_front(SaveWith([cropped](SaveChoicesDialog& save) {
                 (cropped ? save.CroppedAreaRadio : save.EntireImageRadio)->setChecked(true);
             }));
             QTest::mouseClick(batch.StartButton, Qt::LeftButton);
             WaitUntil([&batch] { return !batch.Running(); });
+            BatchSummary = batch.StatusLabel->text();
+            BatchProblems = batch.ProblemList->toPlainText();
+            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
             return batch.result();
         });
         QTest::mouseClick(BatchButton(*Window), Qt::LeftButton);
@@ -210,18 +214,14 @@ private slots:
 
         OpenAfter(PathOf("good.jpg"));
         RunBatch(true, false);
-        const QStringList messages = Messages();
-        QVERIFY(!messages.isEmpty());
-        const QString end = messages.last();
+        QVERIFY(Messages().isEmpty());
         if (cut) {
-            QCOMPARE(messages.size(), 2);
-            QVERIFY2(messages[0].endsWith(said), qPrintable(messages[0]));
-            QVERIFY2(end.startsWith("Batch done, 1 files converted.\n\n1 file was not written"), qPrintable(end));
+            QVERIFY2(BatchProblems.endsWith(said), qPrintable(BatchProblems));
+            QVERIFY2(BatchSummary.startsWith("Batch done: 1 written, 0 skipped, 1 failed."), qPrintable(BatchSummary));
             QVERIFY(!QFile::exists(ResultOf("damaged.jpg")));
         } else {
-            QCOMPARE(messages.size(), 1);
-            QVERIFY2(end.startsWith("Batch done, 2 files converted."), qPrintable(end));
-            QVERIFY2(end.contains("Warning: " + said), qPrintable(end));
+            QVERIFY2(BatchSummary.startsWith("Batch done: 2 written, 0 skipped, 0 failed."), qPrintable(BatchSummary));
+            QVERIFY2(BatchProblems.contains("Warning: " + said), qPrintable(BatchProblems));
             QCOMPARE(PixelsOf(ResultOf("damaged.jpg")), PixelsOf(OutputOf("cli.jpg")));
         }
     }
@@ -239,7 +239,8 @@ private slots:
             QCOMPARE(LensCombo(*Window)->currentIndex() + 1, step.Lens);
             const CliRun cli = RunCli({"--verbose", step.Photo, "-o", OutputOf("cli.jpg")});
             QCOMPARE(cli.ExitCode, 0);
-            QVERIFY2(cli.Said.contains("corrected with lens " + QString::number(step.Lens) + " "), qPrintable(cli.Said));
+            QVERIFY2(cli.Said.contains("corrected with lens " + QString::number(step.Lens) + " "),
+                     qPrintable(cli.Said));
         }
         // Chosen by hand before a photo without EXIF: the photo's picture still chooses.
         LensControls(*Window)->ChooseLens(9);
@@ -277,7 +278,9 @@ private slots:
         QVERIFY(SettleRenders(*Window));
 
         QStringList options = {"--crop", inside ? "inside" : "auto", "--projection", projection};
-        if (projection == "no-change") options << "--scale" << "-20";
+        if (projection == "no-change")
+            options << "--scale"
+                    << "-20";
         const CliRun cli = RunCli(options + QStringList{photo, "-o", OutputOf("cli.jpg")});
         QVERIFY2(cli.ExitCode == 0, qPrintable(cli.Said));
 
@@ -298,8 +301,8 @@ private slots:
         OpenAfter(PathOf("a_circular.jpg"));
         QCOMPARE(LensCombo(*Window)->currentIndex() + 1, 2);
         RunBatch(true, true);
-        QVERIFY2(Messages().size() == 1 && Messages()[0].startsWith("Batch done, 2 files converted."),
-                 qPrintable(Messages().join('|')));
+        QVERIFY2(Messages().isEmpty() && BatchSummary == "Batch done: 2 written, 0 skipped, 0 failed.",
+                 qPrintable(BatchSummary + '|' + Messages().join('|')));
         for (const QString name : {"a_circular.jpg", "b_fullframe.jpg"}) {
             const CliRun cli = RunCli({"--crop", "inside", PathOf(name), "-o", OutputOf("cli_" + name)});
             QVERIFY2(cli.ExitCode == 0, qPrintable(cli.Said));

@@ -41,6 +41,20 @@ struct ScriptedQuestions : ModalQuestions {
         return NextFile();
     }
 
+    // One file answer: its lines are the photos chosen.
+    QStringList AskOpenFileNames(QWidget*, const QString& filter, const QString& folder) override {
+        Asked << QStringLiteral("open several ") + filter;
+        OpenFolder = folder;
+        const QString answer = NextFile();
+        return answer.isEmpty() ? QStringList() : answer.split(u'\n');
+    }
+
+    QString AskFolder(QWidget*, const QString& folder) override {
+        Asked << QStringLiteral("folder");
+        OpenFolder = folder;
+        return NextFile();
+    }
+
     void ShowMessage(QWidget*, const QString& text, MessageKind kind = MessageKind::Information) override {
         Asked << QStringLiteral("message ") + text;
         MessageKinds.push_back(kind);

@@ -1,102 +1,143 @@
-// The batch run: the save dialog's choices taken once, then every listed file
-// loaded, rendered at full size with the main window's corrections, cut to the
-// whole picture or the crop frame's share of it and written into the output
-// folder, one file at a time beside the window; each file's end starts the next.
+// The batch run: the save dialog's choices taken once, every result planned before the
+// first is written, then each photo loaded, rendered at full size with the main window's
+// corrections, cut to the whole picture or the crop frame's share of it and written, one
+// file at a time beside the window; each file's end starts the next. Nothing stops the
+// run to ask: problems are gathered and shown, and saved, at its end.
 
 #include <QCheckBox>
-#include <QFile>
+#include <QDateTime>
+#include <QHash>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <filesystem>
-#include <set>
 #include <string>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #include "imageio/AtomicFileWrite.h"
-#include "imageio/TiffName.h"
 #include "processing/OutputPlan.h"
-#include "ui/common/LocalFileName.h"
-#include "ui/common/ModalQuestions.h"
 #include "ui/batch/BatchDialog.h"
+#include "ui/common/LocalFileName.h"
 
 namespace kelvaro {
 
 namespace {
 
-// The planner's sentence about this photo, which begins with its name (another
-// photo's sentence may name it further on).
-std::string PlanRefusalFor(const OutputPlan& plan, const std::string& input) {
-    for (const std::string& refusal : plan.Refusals)
-        if (refusal.starts_with(input + ": ")) return refusal;
-    return input + ": its result would replace a photo of this batch";
-}
+const QString kProblemReportName = QStringLiteral("kelvaro-batch-problems.txt");
 
-QString Plural(int count, const QString& one, const QString& many) {
-    return QString::number(count) + u' ' + (count == 1 ? one : many);
+QString Count(int count, const QString& what) { return QString::number(count) + u' ' + what; }
+
+bool WriteWhole(const std::string& path, const QByteArray& bytes) {
+    AtomicFileWrite file(path);
+    if (!file.Begin().Ok()) return false;
+    if (std::fwrite(bytes.constData(), 1, bytes.size(), file.Stream()) != std::size_t(bytes.size())) return false;
+    return file.Commit().Ok();
 }
 
 }  // namespace
 
 void BatchDialog::RunBatch() {
-    if (BatchRunning || FileList.isEmpty()) return;
-    BatchIsTiff = IsTiffName(LocalFileName(FileList.first()));
-    const std::optional<SaveChoices> chosen = Host.AskSaveChoices(BatchIsTiff);
+    if (BatchRunning || Photos.isEmpty()) return;
+    const BatchOutput output = OutputChoices();
+    if (const QString problem = CheckBatchOutput(output); !problem.isEmpty()) {
+        StatusLabel->setText(problem);
+        return;
+    }
+    OutputKinds kinds;
+    for (const QString& photo : Photos) (WritesTiff(photo, output) ? kinds.Tiff : kinds.Jpg) = true;
+    const std::optional<SaveChoices> chosen = Host.AskSaveChoices(kinds);
     if (!chosen) return;
-    Batch16Bit = chosen->SixteenBit;
-    if (!CreateOutputFolder()) return;
 
-    StartButton->setEnabled(false);
-    ProcessAllCheck->setEnabled(false);
     AbortRequested = false;
-    MetadataProblem.clear();
-    DamageWarnings.clear();
+    ProblemReportPath.clear();
     Progress = RunProgress{};
     Progress.Choices = *chosen;
+    Progress.Output = output;
+    ProblemList->clear();
+    ProblemList->hide();
     // Every result planned before the first is written: none may land on a photo of the run.
     std::vector<PlannedWrite> wanted;
-    for (const QString& name : FileList)
-        wanted.push_back({LocalFileName(InputFolder + name), LocalFileName(OutputFolder + name)});
-    Progress.Plan = PlanOutputs(wanted);
-    for (const PlannedWrite& write : Progress.Plan.Writes) Progress.Allowed.insert(write.Input);
+    for (const QString& photo : Photos)
+        wanted.push_back({LocalFileName(photo), LocalFileName(ResultPathFor(photo, output))});
+    CreateOutputFolders(wanted);
+    const OutputPlan plan = PlanOutputs(wanted);
+    for (const std::string& refusal : plan.Refusals) {
+        NoteProblem(QString::fromStdString(refusal));
+        ++Progress.Counts.Failed;
+    }
+    Progress.Writes = plan.Writes;
+
     BatchRunning = true;
+    SetControlsEnabled(false);
     Host.BeginBatch();
     RunCursor.emplace();
     StartNextFile();
 }
 
+// The folder beside each photo is made one level deep, as before; a chosen folder with
+// the folders above it. A photo whose folder cannot be made is refused here.
+void BatchDialog::CreateOutputFolders(std::vector<PlannedWrite>& wanted) {
+    std::vector<PlannedWrite> kept;
+    QHash<QString, QString> folderProblems;
+    for (PlannedWrite& write : wanted) {
+        const QString folder = QFileInfo(QString::fromStdString(write.Output)).absolutePath();
+        if (!Progress.OutputFolders.contains(folder) && !folderProblems.contains(folder)) {
+            const std::filesystem::path path(LocalFileName(folder));
+            std::error_code error;
+            if (Progress.Output.BesidePhotos)
+                std::filesystem::create_directory(path, error);
+            else
+                std::filesystem::create_directories(path, error);
+            if (std::filesystem::is_directory(path))
+                Progress.OutputFolders << folder;
+            else
+                folderProblems.insert(folder, error ? QString::fromLocal8Bit(error.message().c_str())
+                                                    : QStringLiteral("a file has its name"));
+        }
+        if (const auto problem = folderProblems.constFind(folder); problem != folderProblems.cend()) {
+            NoteProblem(QString::fromStdString(write.Input) + QStringLiteral(": the output folder ") + folder +
+                        QStringLiteral(" could not be created: ") + *problem);
+            ++Progress.Counts.Failed;
+            continue;
+        }
+        kept.push_back(std::move(write));
+    }
+    wanted = std::move(kept);
+}
+
 // One file at a time, so that only one file's images are held at once; once Cancel
 // is heard no further file is started.
 void BatchDialog::StartNextFile() {
-    while (Progress.Next <= FileCount && !AbortRequested) {
-        StatusLabel->setText(QStringLiteral("Processing file %1 of %2").arg(Progress.Next).arg(FileCount));
-        const std::string input = LocalFileName(InputFolder + FileList[Progress.Next - 1]);
-        if (!Progress.Allowed.count(input)) {
-            ShowFileError(QString::fromStdString(PlanRefusalFor(Progress.Plan, input)));
-            ++Progress.Failed;
+    const std::size_t total = Progress.Writes.size();
+    while (Progress.Next < total && !AbortRequested) {
+        const PlannedWrite& write = Progress.Writes[Progress.Next];
+        if (Progress.Output.SkipExisting && std::filesystem::exists(write.Output)) {
+            ++Progress.Counts.Skipped;
             ++Progress.Next;
             continue;
         }
+        StatusLabel->setText(QStringLiteral("Processing file %1 of %2").arg(Progress.Next + 1).arg(total));
         // The window's line no longer speaks of the file before.
         Host.ShowBatchStatus(QStringLiteral("Loading image..."));
         // The file begins once the window has shown its number and heard a Cancel.
         QMetaObject::invokeMethod(
-            this, [this, input] { BeginFile(input); }, Qt::QueuedConnection);
+            this, [this, input = write.Input, output = write.Output] { BeginFile(input, output); },
+            Qt::QueuedConnection);
         return;
     }
-    FinishRun();
+    FinishRun(AbortRequested);
 }
 
-void BatchDialog::BeginFile(const std::string& input) {
+void BatchDialog::BeginFile(const std::string& input, const std::string& output) {
     if (AbortRequested) {
-        FinishRun();
+        FinishRun(true);
         return;
     }
     PhotoJob job;
     job.PhotoPath = input;
-    job.OutputPath = LocalFileName(OutputFolder + FileList[Progress.Next - 1]);
+    job.OutputPath = output;
     job.Format =
         OutputFormatFor(job.OutputPath, Progress.Choices.SixteenBit, Progress.Choices.Lzw, Progress.Choices.Quality);
     job.RescaleToPhotoSize = RescaleCheck->isChecked();
@@ -111,70 +152,61 @@ void BatchDialog::BeginFile(const std::string& input) {
 
 void BatchDialog::FileEnded(const BatchFileOutcome& outcome) {
     if (outcome.Abandoned) {
-        FinishRun();
+        FinishRun(true);
         return;
     }
     const WindowSaveOutcome& saved = outcome.Saved;
-    if (MetadataProblem.isEmpty()) MetadataProblem = saved.MetadataProblem;
-    if (!saved.Damage.isEmpty()) DamageWarnings << saved.Damage;
+    if (!saved.MetadataProblem.isEmpty()) NoteProblem(QStringLiteral("Warning: ") + saved.MetadataProblem);
+    if (!saved.Damage.isEmpty()) NoteProblem(QStringLiteral("Warning: ") + saved.Damage);
     if (saved.Failure.isEmpty()) {
-        ++Progress.Written;
+        ++Progress.Counts.Written;
     } else {
-        ShowFileError(saved.Failure);
-        ++Progress.Failed;
+        NoteProblem(saved.Failure);
+        ++Progress.Counts.Failed;
     }
     ++Progress.Next;
     StartNextFile();
 }
 
-void BatchDialog::FinishRun() {
+void BatchDialog::FinishRun(bool stopped) {
     RunCursor.reset();
     BatchRunning = false;
-    const Status synced = SyncFileSystem(LocalFileName(OutputFolder));
-
-    // Cancel during the last file comes too late to stop anything: the batch is done.
-    const bool finished = Progress.Next == FileCount + 1;
-    const int failed = Progress.Failed;
-    // Refused photos are not converted: the count says what was written.
-    QString message = finished ? QStringLiteral("Batch done, %1 files converted.").arg(Progress.Written)
-                               : QStringLiteral("Batch aborted by user.");
-    if (failed > 0)
-        message += QStringLiteral("\n\n") + Plural(failed, QStringLiteral("file was"), QStringLiteral("files were")) +
-                   QStringLiteral(" not written (see the error shown for each).");
-    if (!DamageWarnings.isEmpty())
-        message += QStringLiteral("\n\nWarning: ") + DamageWarnings.join(QStringLiteral("\nWarning: "));
-    if (!MetadataProblem.isEmpty()) message += QStringLiteral("\n\n") + MetadataProblem;
-    if (!synced.Ok()) message += QStringLiteral("\n\n") + QString::fromStdString(synced.Error);
-    Host.EndBatch(finished);
-    Host.BatchQuestions().ShowMessage(
-        this, message,
-        failed > 0 || !MetadataProblem.isEmpty() || !DamageWarnings.isEmpty() || !synced.Ok()
-            ? MessageKind::Warning
-            : MessageKind::Information);
-    Answer(DialogAnswer::Confirmed);
+    for (const QString& folder : Progress.OutputFolders) {
+        const Status synced = SyncFileSystem(LocalFileName(folder));
+        if (!synced.Ok()) NoteProblem(QString::fromStdString(synced.Error));
+    }
+    RunCounts& counts = Progress.Counts;
+    counts.NotBegun = stopped ? int(Progress.Writes.size() - Progress.Next) : 0;
+    QString summary = (stopped ? QStringLiteral("Batch stopped: ") : QStringLiteral("Batch done: ")) +
+                      Count(counts.Written, QStringLiteral("written, ")) +
+                      Count(counts.Skipped, QStringLiteral("skipped, ")) +
+                      Count(counts.Failed, QStringLiteral("failed"));
+    if (stopped) summary += QStringLiteral(", ") + Count(counts.NotBegun, QStringLiteral("not done"));
+    summary += u'.';
+    if (!Progress.Problems.isEmpty()) {
+        SaveProblemReport(summary);
+        ProblemList->setPlainText(Progress.Problems.join(u'\n'));
+        ProblemList->show();
+        summary += ProblemReportPath.isEmpty()
+                       ? QStringLiteral(" The problems are listed above.")
+                       : QStringLiteral(" The problems are listed above and saved in ") + ProblemReportPath + u'.';
+    }
+    StatusLabel->setText(summary);
+    CancelButton->setText(QStringLiteral("Close"));
+    SetControlsEnabled(true);
+    Host.EndBatch(!stopped);
 }
 
-// The box is the user's to read: the hourglass steps aside while it shows.
-void BatchDialog::ShowFileError(const QString& reason) {
-    const bool busy = RunCursor.has_value();
-    RunCursor.reset();
-    Host.BatchQuestions().ShowMessage(this, QStringLiteral("File processing error.\n\n") + reason,
-                                      MessageKind::Warning);
-    if (busy && !AbortRequested) RunCursor.emplace();
-}
+void BatchDialog::NoteProblem(const QString& text) { Progress.Problems << text; }
 
-// One level, beside the photos; an existing folder is used as it is.
-bool BatchDialog::CreateOutputFolder() {
-    const std::filesystem::path folder(LocalFileName(OutputFolder));
-    std::error_code error;
-    std::filesystem::create_directory(folder, error);
-    if (std::filesystem::is_directory(folder)) return true;
-    QString reason = error ? QString::fromLocal8Bit(error.message().c_str()) : QStringLiteral("a file has its name");
-    Host.BatchQuestions().ShowMessage(
-        this,
-        QStringLiteral("The output folder could not be created.\n\n") + OutputFolder + QStringLiteral(": ") + reason,
-        MessageKind::Error);
-    return false;
+// Beside the results (the first folder written into), so an unattended run's
+// problems are still there when the photographer comes back.
+void BatchDialog::SaveProblemReport(const QString& summary) {
+    if (Progress.OutputFolders.isEmpty()) return;
+    const QString path = Progress.OutputFolders.first() + u'/' + kProblemReportName;
+    const QString text = QStringLiteral("Kelvaro batch of ") + QDateTime::currentDateTime().toString(Qt::ISODate) +
+                         u'\n' + summary + u'\n' + Progress.Problems.join(u'\n') + u'\n';
+    if (WriteWhole(LocalFileName(path), text.toUtf8())) ProblemReportPath = path;
 }
 
 }  // namespace kelvaro

@@ -5,11 +5,15 @@
 #include <QSet>
 #include <algorithm>
 
+#include "ui/batch/BatchOutput.h"
+
 namespace kelvaro {
 
 namespace {
 
-const QString kOutputFolderName = QStringLiteral("Kelvaro");
+QString WithSeparator(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
+
+}  // namespace
 
 // The cameras' own folders list their photos by name, letter case ignored,
 // and the batch counts "file i of n" in the order the photographer sees them.
@@ -17,10 +21,6 @@ bool ListedBefore(const QString& a, const QString& b) {
     const int folded = QString::compare(a, b, Qt::CaseInsensitive);
     return folded != 0 ? folded < 0 : a < b;
 }
-
-QString WithSeparator(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
-
-}  // namespace
 
 QStringList BatchPatternsFor(const QString& extension) {
     static const QStringList jpg{".jpg", ".JPG", ".jpeg", ".JPEG"};
@@ -34,7 +34,7 @@ BatchFolder ScanBatchFolder(const QString& photoPath) {
     const QFileInfo photo(photoPath);
     BatchFolder found;
     found.InputFolder = WithSeparator(photo.absolutePath());
-    found.OutputFolder = found.InputFolder + kOutputFolderName + u'/';
+    found.OutputFolder = BesidePhotoFolder(photoPath) + u'/';
 
     const QString name = photo.fileName();
     const qsizetype dot = name.lastIndexOf(u'.');

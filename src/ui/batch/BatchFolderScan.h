@@ -18,6 +18,9 @@ struct BatchFolder {
 // .jpg .JPG .jpeg .JPEG .tif .TIF .tiff .TIFF.
 QStringList BatchPatternsFor(const QString& extension);
 
+// The order of a folder's photos: by name, letter case ignored.
+bool ListedBefore(const QString& a, const QString& b);
+
 // Lists the folder of `photoPath` for each pattern in turn, letter case
 // ignored, entries of every kind; a name found twice is listed once.
 BatchFolder ScanBatchFolder(const QString& photoPath);

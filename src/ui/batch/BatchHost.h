@@ -21,7 +21,7 @@ struct WindowSaveOutcome {
     QString Damage;           // written from a damaged photo: the warning, as kelvaro-cli gives it
 };
 
-// What became of one file of a batch: given up before its render, or saved (or not).
+// What became of one file of a batch: given up on Cancel, or saved (or not).
 struct BatchFileOutcome {
     bool Abandoned = false;
     WindowSaveOutcome Saved;
@@ -32,8 +32,10 @@ public:
     virtual ~BatchHost() = default;
 
     virtual ModalQuestions& BatchQuestions() = 0;
-    // The save dialog for a run writing TIFF (else JPG) results; none when cancelled.
-    virtual std::optional<SaveChoices> AskSaveChoices(bool tiffOutput) = 0;
+    // The save dialog for a run writing these kinds of result; none when cancelled.
+    virtual std::optional<SaveChoices> AskSaveChoices(OutputKinds kinds) = 0;
+    // Where the file choosers start: the folder photos were last loaded from.
+    virtual QString ChooserFolder() const = 0;
     // Marks the window busy with the batch and shows the run's progress; EndBatch gives it back.
     virtual void BeginBatch() = 0;
     virtual void EndBatch(bool finished) = 0;
@@ -45,8 +47,8 @@ public:
     // photo is loaded and the job run beside the window, which hears input meanwhile;
     // `done` gets the word on the window's thread.
     virtual void StartBatchFile(PhotoJob job, bool cropToFrame, std::function<void(const BatchFileOutcome&)> done) = 0;
-    // Cancel: a file whose photo is still being decoded is given up (its outcome says
-    // so); one already rendering is finished.
+    // Cancel: the file in progress is given up, whether still being decoded or already
+    // rendering, and leaves no result (its outcome says so).
     virtual void StopBatchFile() = 0;
 };
 

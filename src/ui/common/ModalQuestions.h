@@ -3,6 +3,7 @@
 // test can answer it by script while the program shows the real dialogs.
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QFileDialog;
@@ -34,6 +35,9 @@ public:
     // The open chooser starts in `folder`.
     virtual QString AskOpenFileName(QWidget* parent, const QString& filter, const QString& folder) = 0;
     virtual QString AskSaveFileName(QWidget* parent, const SaveFileQuestion& question) = 0;
+    // Several photos at once (none when cancelled), and a folder, both starting in `folder`.
+    virtual QStringList AskOpenFileNames(QWidget* parent, const QString& filter, const QString& folder) = 0;
+    virtual QString AskFolder(QWidget* parent, const QString& folder) = 0;
 
     virtual void ShowMessage(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Information) = 0;
     // A line of text, starting as `text`; empty when the user cancels.
@@ -50,6 +54,8 @@ public:
     DialogAnswer Ask(QDialog& dialog) override;
     QString AskOpenFileName(QWidget* parent, const QString& filter, const QString& folder) override;
     QString AskSaveFileName(QWidget* parent, const SaveFileQuestion& question) override;
+    QStringList AskOpenFileNames(QWidget* parent, const QString& filter, const QString& folder) override;
+    QString AskFolder(QWidget* parent, const QString& folder) override;
     void ShowMessage(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Information) override;
     QString AskText(QWidget* parent, const QString& label, const QString& text) override;
 };

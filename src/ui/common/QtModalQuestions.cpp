@@ -16,6 +16,14 @@ QString QtModalQuestions::AskOpenFileName(QWidget* parent, const QString& filter
     return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
 }
 
+QStringList QtModalQuestions::AskOpenFileNames(QWidget* parent, const QString& filter, const QString& folder) {
+    return QFileDialog::getOpenFileNames(parent, QString(), folder, filter);
+}
+
+QString QtModalQuestions::AskFolder(QWidget* parent, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parent, QString(), folder);
+}
+
 void PrepareSaveFileDialog(QFileDialog& dialog, const SaveFileQuestion& question) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

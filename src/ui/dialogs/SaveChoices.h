@@ -14,6 +14,12 @@ struct SaveChoices {
     int Quality = 90;         // a JPG's
 };
 
+// The kinds of file a save or a batch run writes, which decide the choices it asks for.
+struct OutputKinds {
+    bool Jpg = false;
+    bool Tiff = false;
+};
+
 enum class BitDepthDefault { None, Eight, Sixteen, AsOriginal };
 
 // The options' start values for each save. A record may name none of a choice's

@@ -88,10 +88,10 @@ SaveChoicesDialog::SaveChoicesDialog(QWidget* parent) : FixedDialog(parent, QStr
     connect(OkButton, &QPushButton::clicked, this, [this] { Answer(DialogAnswer::Confirmed); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { Answer(DialogAnswer::Cancelled); });
 
-    // Both panels share one place; only one of them is shown.
-    auto* choices = new QGridLayout;
-    choices->addWidget(JpgPanel, 0, 0);
-    choices->addWidget(TiffPanel, 0, 0);
+    // A batch writing both kinds shows both panels, one under the other.
+    auto* choices = new QVBoxLayout;
+    choices->addWidget(JpgPanel);
+    choices->addWidget(TiffPanel);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OkButton);
@@ -108,9 +108,8 @@ SaveChoicesDialog::SaveChoicesDialog(QWidget* parent) : FixedDialog(parent, QStr
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-
-void SaveChoicesDialog::ShowPanelFor(bool tiffOutput) {
-    JpgPanel->setVisible(!tiffOutput);
+void SaveChoicesDialog::ShowPanelsFor(bool jpgOutput, bool tiffOutput) {
+    JpgPanel->setVisible(jpgOutput);
     TiffPanel->setVisible(tiffOutput);
 }
 

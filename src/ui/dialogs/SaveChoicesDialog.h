@@ -22,8 +22,8 @@ public:
 
     // The options' start values: "As original" takes the photo's depth.
     void TakeDefaults(const SaveDefaults& defaults, bool source16Bit);
-    // Shows the JPG quality or, for a TIFF output, the TIFF choices in its place.
-    void ShowPanelFor(bool tiffOutput);
+    // Shows the JPG quality, the TIFF choices, or both for a batch writing both kinds.
+    void ShowPanelsFor(bool jpgOutput, bool tiffOutput);
     // The answers as the dialog holds them.
     SaveChoices Chosen() const;
 

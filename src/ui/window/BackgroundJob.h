@@ -29,6 +29,8 @@ public:
     void Start(Work work);
     // Returns once the job's thread has ended; its report is dropped (the window is going).
     void StopAndWait();
+    // Asks the job in progress to stop early; it still reports.
+    void RequestStop() { Worker.request_stop(); }
     // Begun and not reported yet.
     bool Running() const { return Busy; }
 

@@ -163,12 +163,14 @@ public:
     // A save or a file of a batch is being written.
     bool Writing() const;
     // The save dialog renewed from the options for this photo and output.
-    void PrepareSaveChoices(bool source16Bit, bool tiffOutput);
-    // "Batch processing": lists the photo's folder and shows the batch dialog.
+    void PrepareSaveChoices(bool source16Bit, OutputKinds kinds);
+    // "Batch processing": the photo's folder queued and the batch dialog shown.
     void OpenBatch();
     // The batch dialog's view of the window.
     ModalQuestions& BatchQuestions() override;
-    std::optional<SaveChoices> AskSaveChoices(bool tiffOutput) override;
+    std::optional<SaveChoices> AskSaveChoices(OutputKinds kinds) override;
+    // The open choosers start in the folder of the last photo loaded, in this run or before.
+    QString ChooserFolder() const override;
     void BeginBatch() override;
     void EndBatch(bool finished) override;
     void ShowBatchStatus(const QString& text) override;

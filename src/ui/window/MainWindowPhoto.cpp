@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -31,6 +32,9 @@
 #include "ui/preview/PreviewCopy.h"
 #include "ui/preview/PreviewView.h"
 #include "ui/window/MainWindow.h"
+
+#include "ui/settings/RecentPhotos.h"
+#include "ui/settings/WindowSettings.h"
 #include "ui/window/PhotoLensDetection.h"
 
 namespace kelvaro {
@@ -57,6 +61,14 @@ const QString kOpenFilter = QStringLiteral("JPG and TIFF images (*.jpg *.jpeg *.
 
 void MainWindow::ChooseAndLoadPhoto() { OpenPhoto(QString()); }
 
+// The next photo is most likely beside the last one, also the last one of an earlier run.
+QString MainWindow::ChooserFolder() const {
+    if (!LastPhotoFolder.isEmpty()) return LastPhotoFolder;
+    for (const QString& photo : RecentPhotos(WindowSettingsPath(SettingsPath)).List())
+        if (QFileInfo(photo).absoluteDir().exists()) return QFileInfo(photo).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
 void MainWindow::OpenPhoto(const QString& chosen) {
     if (CurrentActivity == WindowActivity::Saving || CurrentActivity == WindowActivity::Batch) return;
     if (UnsavedWork()) {
@@ -70,11 +82,7 @@ void MainWindow::OpenPhoto(const QString& chosen) {
             return;
         }
     }
-    // The next photo is most likely beside the last one.
-    const QString folder = LastPhotoFolder.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
-                               : LastPhotoFolder;
-    const QString path = chosen.isEmpty() ? Questions.AskOpenFileName(this, kOpenFilter, folder) : chosen;
+    const QString path = chosen.isEmpty() ? Questions.AskOpenFileName(this, kOpenFilter, ChooserFolder()) : chosen;
     if (path.isEmpty()) return;
     LoadPhotoFile(path);
 }

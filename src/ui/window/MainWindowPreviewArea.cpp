@@ -221,18 +221,18 @@ void MainWindow::ShowAfter() {
     ShowGridIfChosen();
 }
 
+// Both work on the corrected picture whichever view is shown: "Before" is only a look.
 void MainWindow::UpdateProcessButtons() {
-    const bool corrected = AfterRadio->isChecked() && PhotoLoaded();
-    ProcessSaveButton->setEnabled(corrected);
-    BatchButton->setEnabled(corrected);
-    // A greyed button says why: both work on the corrected picture.
-    ProcessSaveButton->setToolTip((corrected ? QStringLiteral("Process and save the corrected photo")
-                                             : QStringLiteral("Needs a photo loaded and \"After\" chosen")) +
-                                  ProcessSaveButton->property("keyHint").toString());
-    BatchButton->setToolTip((corrected
-                                 ? QStringLiteral("Batch processing")
-                                 : QStringLiteral("Batch processing: needs a photo loaded and \"After\" chosen")) +
-                            BatchButton->property("keyHint").toString());
+    const bool loaded = PhotoLoaded();
+    ProcessSaveButton->setEnabled(loaded);
+    BatchButton->setEnabled(loaded);
+    // A greyed button says why.
+    ProcessSaveButton->setToolTip(
+        (loaded ? QStringLiteral("Process and save the corrected photo") : QStringLiteral("Needs a photo loaded")) +
+        ProcessSaveButton->property("keyHint").toString());
+    BatchButton->setToolTip(
+        (loaded ? QStringLiteral("Batch processing") : QStringLiteral("Batch processing: needs a photo loaded")) +
+        BatchButton->property("keyHint").toString());
 }
 
 // Any window size: the preview area takes what the controls leave, and once a

@@ -22,6 +22,8 @@
 #include "processing/PhotoJob.h"
 #include "ui/batch/BatchDialog.h"
 #include "ui/batch/BatchFolderScan.h"
+#include "ui/batch/BatchOutputSettings.h"
+#include "ui/settings/WindowSettings.h"
 #include "ui/common/LocalFileName.h"
 #include "ui/common/ModalQuestions.h"
 #include "ui/dialogs/OptionsDialog.h"
@@ -48,10 +50,10 @@ void MainWindow::ConnectSaving() {
 
 void MainWindow::ProcessAndSave() { WriteFullSizeResult({}); }
 
-void MainWindow::PrepareSaveChoices(bool source16Bit, bool tiffOutput) {
+void MainWindow::PrepareSaveChoices(bool source16Bit, OutputKinds kinds) {
     if (!SaveChoicesWindow) return;
     if (OptionsWindow) SaveChoicesWindow->TakeDefaults(OptionsWindow->Chosen().Save, source16Bit);
-    SaveChoicesWindow->ShowPanelFor(tiffOutput);
+    SaveChoicesWindow->ShowPanelsFor(kinds.Jpg, kinds.Tiff);
 }
 
 bool MainWindow::WriteFullSizeResult(std::function<void()> written) {
@@ -61,7 +63,7 @@ bool MainWindow::WriteFullSizeResult(std::function<void()> written) {
     const QString chosen = Questions.AskSaveFileName(this, SaveQuestionFor(photo, CurrentPhoto->IsTiff));
     if (chosen.isEmpty()) return false;
     const bool tiffOutput = IsTiffName(LocalFileName(chosen));
-    PrepareSaveChoices(CurrentPhoto->SixteenBitTiff(), tiffOutput);
+    PrepareSaveChoices(CurrentPhoto->SixteenBitTiff(), {!tiffOutput, tiffOutput});
     if (Questions.Ask(*SaveChoicesWindow) != DialogAnswer::Confirmed) return false;
     const OutputPlan plan = PlanOutputs({{LocalFileName(photo), LocalFileName(chosen)}});
     if (!plan.Refusals.empty()) {
@@ -155,21 +157,26 @@ void MainWindow::OpenBatch() {
     // The batch has the cores to itself.
     PreviewRender->Stop();
     ZoomPart->Render().Stop();
-    BatchWindow->PrepareForFolder(ScanBatchFolder(CurrentPhoto->Path), SetsLensFromPhotos());
+    const BatchFolder folder = ScanBatchFolder(CurrentPhoto->Path);
+    QStringList photos;
+    for (const QString& name : folder.FileList) photos << folder.InputFolder + name;
+    const QString settings = WindowSettingsPath(SettingsPath);
+    BatchWindow->PrepareQueue(photos, LoadBatchOutput(settings), SetsLensFromPhotos());
     Questions.Ask(*BatchWindow);
-    BatchWindow->ForgetFolder();
+    StoreBatchOutput(settings, BatchWindow->OutputChoices());
+    BatchWindow->ForgetQueue();
     RefreshPreview();
     ZoomPart->RenderZoomView();
 }
 
 ModalQuestions& MainWindow::BatchQuestions() { return Questions; }
 
-std::optional<SaveChoices> MainWindow::AskSaveChoices(bool tiffOutput) {
+std::optional<SaveChoices> MainWindow::AskSaveChoices(OutputKinds kinds) {
     if (!PhotoLoaded() || !SaveChoicesWindow) return std::nullopt;
-    PrepareSaveChoices(CurrentPhoto->SixteenBitTiff(), tiffOutput);
+    PrepareSaveChoices(CurrentPhoto->SixteenBitTiff(), kinds);
     if (Questions.Ask(*SaveChoicesWindow) != DialogAnswer::Confirmed) return std::nullopt;
     SaveChoices choices = SaveChoicesWindow->Chosen();
-    choices.SixteenBit = tiffOutput && choices.SixteenBit;
+    choices.SixteenBit = kinds.Tiff && choices.SixteenBit;
     return choices;
 }
 

@@ -11,6 +11,21 @@
 
 namespace kelvaro {
 
+namespace {
+
+constexpr int kShownFolderLength = 60;
+
+QString ShownFolder(const QString& folder) {
+    QString shown = QDir::toNativeSeparators(folder);
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (shown == home || shown.startsWith(home + QDir::separator())) shown = u'~' + shown.mid(home.size());
+    if (shown.size() > kShownFolderLength)
+        shown = shown.left(kShownFolderLength / 2 - 1) + QStringLiteral("\u2026") + shown.right(kShownFolderLength / 2);
+    return shown;
+}
+
+}  // namespace
+
 RecentPhotosMenu::RecentPhotosMenu(QWidget& window, QPushButton& loadButton, const PhotoDocument& document,
                                    std::function<QString()> settingsFile)
     : QObject(&window), SettingsFile(std::move(settingsFile)), Photos(new QMenu(&window)) {
@@ -42,7 +57,10 @@ void RecentPhotosMenu::Fill() {
         return;
     }
     for (const QString& photo : photos) {
-        QAction* entry = Photos->addAction(QFileInfo(photo).fileName());
+        // Shoots reuse their cameras' names (DSC_0001.JPG in every folder): the folder tells them apart.
+        const QFileInfo file(photo);
+        QAction* entry =
+            Photos->addAction(file.fileName() + QStringLiteral("  \u2014  ") + ShownFolder(file.absolutePath()));
         entry->setToolTip(QDir::toNativeSeparators(photo));
         entry->setData(photo);
         connect(entry, &QAction::triggered, this, [this, photo] { Choose(photo); });

@@ -30,6 +30,11 @@ void ResultWriter::Save(const PhotoJob& job, const Bitmap& image, const CameraEx
     });
 }
 
+void ResultWriter::StopBatchFile() {
+    BatchFileStopped = true;
+    Work->RequestStop();
+}
+
 void ResultWriter::StartBatchFile(const PhotoJob& job, LensIdReader* lensIds,
                                   std::function<void(const BatchFileOutcome&)> done) {
     BatchFileStopped = false;
@@ -52,12 +57,16 @@ void ResultWriter::RenderBatchFile(const PhotoJob& job, const std::shared_ptr<co
         return;
     }
     Strip.ShowWorking();
-    Work->Start([this, job, photo, done, lensIds, control = ProgressToBar()](std::stop_token) -> std::function<void()> {
+    Work->Start([this, job, photo, done, lensIds,
+                 control = ProgressToBar()](std::stop_token stop) mutable -> std::function<void()> {
+        // Cancel stops the render at once; the result cut short leaves no file.
+        control.Stop = stop;
         JobPhoto loaded(*photo);
         JobLenses lenses(Lenses);
         const QString subject = QString::fromStdString(job.PhotoPath);
         const WindowSaveOutcome saved = RunJobReporting(job, loaded, lenses, control, lensIds, subject);
-        return [done, saved] { done({false, saved}); };
+        const bool givenUp = stop.stop_requested() && !saved.Failure.isEmpty();
+        return [done, saved, givenUp] { done({givenUp, saved}); };
     });
 }
 

@@ -35,9 +35,10 @@ public:
     void Save(const PhotoJob& job, const Bitmap& image, const CameraExif& camera, const DecodeComplaints& said,
               const QString& subject, LensIdReader* lensIds, std::function<void(const WindowSaveOutcome&)> ended);
     // A file of a batch: decoded beside the window first, its render begun from the
-    // window's thread, so a StopBatchFile heard meanwhile gives it up before anything is made.
+    // window's thread; a StopBatchFile gives it up before or during its render.
     void StartBatchFile(const PhotoJob& job, LensIdReader* lensIds, std::function<void(const BatchFileOutcome&)> done);
-    void StopBatchFile() { BatchFileStopped = true; }
+    // The batch's file in progress is given up: not begun, or its render stopped.
+    void StopBatchFile();
 
 private:
     void RenderBatchFile(const PhotoJob& job, const std::shared_ptr<const LoadedPhoto>& photo, LensIdReader* lensIds,
