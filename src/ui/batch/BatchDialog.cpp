@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "ui/batch/BatchFolderScan.h"
 #include "ui/common/ModalQuestions.h"
 
 namespace kelvaro {

@@ -5,7 +5,9 @@
 #include <QSet>
 #include <algorithm>
 
+#include "processing/ResultNaming.h"
 #include "ui/batch/BatchOutput.h"
+#include "ui/common/LocalFileName.h"
 
 namespace kelvaro {
 
@@ -53,6 +55,30 @@ BatchFolder ScanBatchFolder(const QString& photoPath) {
         }
     }
     return found;
+}
+
+QStringList PhotosInFolder(const QString& folder) {
+    const QDir dir(folder);
+    QStringList photos;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (IsPhotoName(LocalFileName(name))) photos << dir.absoluteFilePath(name);
+    }
+    std::sort(photos.begin(), photos.end(), ListedBefore);
+    return photos;
+}
+
+QString NeighbourPhoto(const QString& photo, int step) {
+    const QFileInfo file(photo);
+    const QStringList photos = PhotosInFolder(file.absolutePath());
+    const qsizetype at = photos.indexOf(file.absoluteFilePath());
+    // A photo not listed (another extension, or gone) has its place by name.
+    qsizetype place = at;
+    if (at < 0) {
+        place = std::lower_bound(photos.begin(), photos.end(), file.absoluteFilePath(), ListedBefore) - photos.begin();
+        if (step > 0) --place;
+    }
+    const qsizetype wanted = place + step;
+    return wanted >= 0 && wanted < photos.size() ? photos[wanted] : QString();
 }
 
 }  // namespace kelvaro

@@ -1,6 +1,7 @@
 #pragma once
-// The photos a batch works on: every name in the loaded photo's folder of the
-// loaded photo's family, JPG or TIFF, and the folder the results go to.
+// The photos of a folder: those a batch starts with (every name in the loaded photo's
+// folder of the loaded photo's family, JPG or TIFF, and the folder the results go to),
+// those a folder adds to the batch, and the photo before or after the loaded one.
 
 #include <QString>
 #include <QStringList>
@@ -24,5 +25,13 @@ bool ListedBefore(const QString& a, const QString& b);
 // Lists the folder of `photoPath` for each pattern in turn, letter case
 // ignored, entries of every kind; a name found twice is listed once.
 BatchFolder ScanBatchFolder(const QString& photoPath);
+
+// The JPG and TIFF photos of a folder (not of its sub-folders), as full paths in the
+// order the photographer sees them.
+QStringList PhotosInFolder(const QString& folder);
+
+// The photo `step` places after `photo` (before it when negative) among its folder's
+// photos; empty past either end.
+QString NeighbourPhoto(const QString& photo, int step);
 
 }  // namespace kelvaro

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 
 #include "imageio/TiffName.h"
 #include "processing/ResultNaming.h"
@@ -43,16 +42,6 @@ QString CheckBatchOutput(const BatchOutput& output) {
         if (!problem.empty()) return QStringLiteral("Names: ") + QString::fromStdString(problem) + u'.';
     }
     return {};
-}
-
-QStringList PhotosInFolder(const QString& folder) {
-    const QDir dir(folder);
-    QStringList photos;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (IsPhotoName(LocalFileName(name))) photos << dir.absoluteFilePath(name);
-    }
-    std::sort(photos.begin(), photos.end(), ListedBefore);
-    return photos;
 }
 
 }  // namespace kelvaro

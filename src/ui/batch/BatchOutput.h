@@ -29,8 +29,4 @@ bool WritesTiff(const QString& photo, const BatchOutput& output);
 // Why these choices cannot name results, or empty.
 QString CheckBatchOutput(const BatchOutput& output);
 
-// The JPG and TIFF photos of a folder (not of its sub-folders), as full paths in the
-// order the photographer sees them.
-QStringList PhotosInFolder(const QString& folder);
-
 }  // namespace kelvaro

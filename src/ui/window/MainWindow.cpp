@@ -29,6 +29,7 @@
 #include "ui/panels/CorrectionsPanel.h"
 #include "ui/panels/CropAndMovePanel.h"
 #include "ui/panels/LensPanel.h"
+#include "ui/panels/ShootPanel.h"
 #include "ui/panels/StatusStrip.h"
 #include "ui/window/ResultWriter.h"
 #include "ui/preview/CropFrameOverlay.h"
@@ -83,6 +84,7 @@ MainWindow::MainWindow(ModalQuestions& questions, QWidget* parent) : QWidget(par
     ConnectPresets();
     ConnectZoomAndSplit();
     ConnectLensDetection();
+    ConnectShoot();
     const WindowParts parts = Parts();
     new PictureFocus(*this, parts);
     ResetWindowState();
@@ -105,6 +107,10 @@ WindowParts MainWindow::Parts() const {
     parts.About = AboutButton;
     parts.Before = BeforeRadio;
     parts.After = AfterRadio;
+    parts.Previous = Shoot->PreviousButton;
+    parts.Next = Shoot->NextButton;
+    parts.Copy = Shoot->CopyButton;
+    parts.Paste = Shoot->PasteButton;
     return parts;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/Corrections.h"
 #include "engine/LensModel.h"
 #include "engine/PreparedLens.h"
+#include "pixels/FrameFractions.h"
 #include "imageio/Bitmap.h"
 #include "imageio/LensIdReader.h"
 #include "presets/Preset.h"
@@ -53,6 +54,7 @@ class PhotoLensDetection;
 class PresetsPanel;
 class PreviewView;
 class ResultWriter;
+class ShootPanel;
 class SaveChoicesDialog;
 class StatusStrip;
 class UnsavedWorkDialog;
@@ -93,8 +95,21 @@ public:
     // As "Load image" with the photo already chosen (dropped, or a recent one):
     // the unsaved-work question first; an empty path asks with the open dialog.
     void OpenPhoto(const QString& path);
+    // The same, `loaded` running once the photo is in (not after a failed load or a "Cancel").
+    void OpenPhotoThen(const QString& path, std::function<void()> loaded);
     // Loads without asking: "Load image" after its dialog, and a photo named at start.
     bool LoadPhotoFile(const QString& path);
+
+    // ---- Moving through a shoot (MainWindowShoot.cpp) ----
+    // The photo `step` places after the loaded one in its folder (before it when negative),
+    // after the unsaved-work question, with the corrections kept or reset as the toggle
+    // says and the view ("Before" or "After") kept.
+    void OpenNeighbour(int step);
+    // The corrections (and the frame, as fractions of the photo) kept for a paste.
+    void CopyCorrections();
+    // The copied corrections on the photo on screen as one undo step; with "With lens
+    // and frame" also the copied lens, camera, focal length and crop frame.
+    void PasteCorrections();
     bool PhotoLoaded() const override { return !BeforePreview.isNull(); }
     PhotoDocument& Document() const { return *CurrentPhoto; }
     // Closing: asks about unsaved work and writes the settings; false keeps the window open.
@@ -230,6 +245,7 @@ private:
     QPushButton* DefaultsButton;
     QToolButton* ZoomButton;
     QToolButton* SplitButton;
+    ShootPanel* Shoot;
     // The other windows, created after this one.
     AboutDialog* AboutWindow = nullptr;
     OptionsDialog* OptionsWindow = nullptr;
@@ -268,6 +284,16 @@ private:
     QString LastPhotoFolder;  // where the open chooser starts; empty before the first photo
     std::string ExifTool;
     std::unique_ptr<LensIdReader> LensIds;
+
+    // ---- The shoot ----
+    void ConnectShoot();
+    void ResetCorrectionControls();
+    // What a copy took: the corrections and the frame's part of the photo, as fractions.
+    struct CopiedEdit {
+        Corrections Values;
+        std::optional<FrameFractions> Frame;
+    };
+    std::optional<CopiedEdit> Copied;
 
     // ---- The correction ----
     void ConnectAdjustments();

@@ -40,12 +40,16 @@ void MainWindow::ConnectAdjustments() {
 // end; the projection choices refresh as they change, being the refresh
 // themselves. Lens, camera, focal length, warp and crop settings stay.
 void MainWindow::ResetToDefaults() {
+    ResetCorrectionControls();
+    RefreshPreview();
+}
+
+void MainWindow::ResetCorrectionControls() {
     SetUpdatingControls(true);
     CorrectionControls->Reset();
     SetUpdatingControls(false);
     CurrentPhoto->ShiftX = 0;
     CurrentPhoto->ShiftY = 0;
-    RefreshPreview();
 }
 
 // The controls are set as a load of the settings sets them. Meanwhile the

@@ -21,6 +21,7 @@
 #include "ui/panels/CorrectionsPanel.h"
 #include "ui/panels/LensPanel.h"
 #include "ui/panels/PresetsPanel.h"
+#include "ui/panels/ShootPanel.h"
 #include "ui/panels/StatusStrip.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/preview/PreviewView.h"
@@ -87,10 +88,13 @@ void MainWindow::BuildRightColumn() {
     buttons->addWidget(LoadButton);
     buttons->addWidget(ProcessSaveButton);
 
+    Shoot = new ShootPanel(RightColumn);
+
     auto* column = new QVBoxLayout(RightColumn);
     column->setContentsMargins(3, 3, 3, 2);
     column->setSpacing(3);
     column->addLayout(buttons);
+    column->addWidget(Shoot);
     column->addWidget(BuildPreviewGroup());
     CorrectionControls = new CorrectionsPanel(RightColumn);
     column->addWidget(CorrectionControls);

@@ -69,14 +69,16 @@ QString MainWindow::ChooserFolder() const {
     return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
 }
 
-void MainWindow::OpenPhoto(const QString& chosen) {
+void MainWindow::OpenPhoto(const QString& chosen) { OpenPhotoThen(chosen, {}); }
+
+void MainWindow::OpenPhotoThen(const QString& chosen, std::function<void()> loaded) {
     if (CurrentActivity == WindowActivity::Saving || CurrentActivity == WindowActivity::Batch) return;
     if (UnsavedWork()) {
         const DialogAnswer answer = AskAboutUnsavedWork();
         // "Save" goes on to the load once the result is written; a failed or
         // cancelled save keeps the photo and its work.
         if (answer == DialogAnswer::Confirmed) {
-            SaveAfterQuestion([this, chosen] { OpenPhoto(chosen); });
+            SaveAfterQuestion([this, chosen, loaded] { OpenPhotoThen(chosen, loaded); });
             return;
         } else if (answer != DialogAnswer::Discarded) {
             return;
@@ -84,7 +86,7 @@ void MainWindow::OpenPhoto(const QString& chosen) {
     }
     const QString path = chosen.isEmpty() ? Questions.AskOpenFileName(this, kOpenFilter, ChooserFolder()) : chosen;
     if (path.isEmpty()) return;
-    LoadPhotoFile(path);
+    if (LoadPhotoFile(path) && loaded) loaded();
 }
 
 bool MainWindow::LoadPhotoFile(const QString& path) {

@@ -30,6 +30,11 @@ struct WindowParts {
     QAbstractButton* About = nullptr;
     QRadioButton* Before = nullptr;
     QRadioButton* After = nullptr;
+    // Moving through a shoot.
+    QAbstractButton* Previous = nullptr;
+    QAbstractButton* Next = nullptr;
+    QAbstractButton* Copy = nullptr;
+    QAbstractButton* Paste = nullptr;
 };
 
 }  // namespace kelvaro

@@ -45,6 +45,11 @@ void AddWindowShortcuts(QWidget& window, const WindowParts& parts) {
     AddButtonKey(window, parts.Options, QStringLiteral("Options"), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     AddButtonKey(window, parts.About, QStringLiteral("About"), QKeySequence(Qt::Key_F1));
 
+    AddButtonKey(window, parts.Previous, QString(), QKeySequence(Qt::Key_PageUp));
+    AddButtonKey(window, parts.Next, QString(), QKeySequence(Qt::Key_PageDown));
+    AddButtonKey(window, parts.Copy, QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    AddButtonKey(window, parts.Paste, QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+
     const QKeySequence space(Qt::Key_Space);
     QRadioButton* before = parts.Before;
     QRadioButton* after = parts.After;
