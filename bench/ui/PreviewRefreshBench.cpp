@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QColorSpace>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QRadioButton>
 #include <QSlider>
@@ -36,6 +38,27 @@ struct QuietQuestions : QtModalQuestions {
 };
 
 // A grainy picture, so the JPG decodes at the pace of a real photo.
+const QString& PhotoPath();
+
+// The same photo carrying an Adobe RGB profile (one APP2 segment after the start marker),
+// which the window converts to the screen's colours.
+const QString& AdobeRgbPhotoPath() {
+    static const QString path = [] {
+        const QString p = PhotoPath().chopped(4) + "-adobe-rgb.jpg";
+        QFile plain(PhotoPath()), tagged(p);
+        if (!plain.open(QIODevice::ReadOnly) || !tagged.open(QIODevice::WriteOnly)) std::abort();
+        const QByteArray jpeg = plain.readAll();
+        const QByteArray profile = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+        const qsizetype length = 2 + 14 + profile.size();
+        QByteArray segment("\xFF\xE2", 2);
+        segment.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF));
+        segment.append("ICC_PROFILE", 12).append('\1').append('\1').append(profile);
+        tagged.write(jpeg.left(2) + segment + jpeg.mid(2));
+        return p;
+    }();
+    return path;
+}
+
 const QString& PhotoPath() {
     static QTemporaryDir folder;
     static const QString path = [] {
@@ -77,13 +100,14 @@ void WaitForRenders(MainWindow& window) {
     QObject::disconnect(ended);
 }
 
+// Argument 1: the photo with an Adobe RGB profile, its pictures converted for the screen.
 void BM_LoadPhoto(benchmark::State& state) {
     ShownWindow shown;
-    const QString& path = PhotoPath();
+    const QString& path = state.range(0) != 0 ? AdobeRgbPhotoPath() : PhotoPath();
     for (auto _ : state)
         if (!shown.window->LoadPhotoFile(path)) state.SkipWithError("the photo did not load");
 }
-BENCHMARK(BM_LoadPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadPhoto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From "Load image" to the first picture of the photo on the screen: the first look
 // from a scaled decode, while the photo itself is still being decoded.

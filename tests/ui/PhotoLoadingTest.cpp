@@ -181,8 +181,8 @@ private slots:
         QVERIFY(Window->PhotoLoaded());
         const PhotoDocument& photo = Window->Document();
         QVERIFY(photo.Smaller);
-        QVERIFY(photo.PreviewPixels(400).Width < photo.Width());
-        QVERIFY(photo.PreviewPixels(2000).Width == photo.Width());  // too few pixels for that
+        QVERIFY(photo.PreviewPixels(400).Pixels.Width < photo.Width());
+        QVERIFY(photo.PreviewPixels(2000).Pixels.Width == photo.Width());  // too few pixels for that
         QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
         QVERIFY(SettleRenders(*Window));
         const QImage fromSmaller = Window->AfterPicture().copy();

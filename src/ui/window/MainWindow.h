@@ -341,13 +341,15 @@ private:
     // when memory runs out. `made` receives the other pictures. A first look of that size
     // is taken as it is: the photo would give the same picture, only after reading all
     // of its pixels.
-    bool MakePreviewsOf(const Bitmap& photo, PreviewPictures* made, PreviewPictures* firstLook = nullptr);
+    bool MakePreviewsOf(const Bitmap& photo, const ScreenColours& colours, PreviewPictures* made,
+                        PreviewPictures* firstLook = nullptr);
     // While the photo itself is decoded: a smaller picture of a JPG, decoded at a fraction
     // of the cost, shown at the "Before" picture's size. Nothing for other files.
-    PreviewPictures ShowFirstLook(const std::string& file);
+    PreviewPictures ShowFirstLook(const std::string& file, const ScreenColours& colours);
     // `picture` scaled to the "Before" picture of a width x height photo; an empty Screen
-    // when memory runs out.
-    PreviewPictures BeforePictureOf(const Bitmap& picture, int width, int height) const;
+    // when memory runs out. The Screen and the Smaller copy in the screen's colours, Scaled
+    // in the photo's.
+    PreviewPictures BeforePictureOf(const Bitmap& picture, int width, int height, const ScreenColours& colours) const;
     // The preview's longer edge for a width x height photo: as designed at the start
     // size; in a larger window what the preview area holds, never beyond the photo.
     int PreviewSideFor(int width, int height) const;

@@ -19,6 +19,7 @@
 
 #include "engine/Render.h"
 #include "imageio/BitmapOperations.h"
+#include "imageio/EmbeddedIccProfile.h"
 #include "imageio/PhotoLoader.h"
 #include "imageio/TiffName.h"
 #include "processing/DamagePolicy.h"
@@ -31,6 +32,7 @@
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/preview/PreviewCopy.h"
 #include "ui/preview/PreviewView.h"
+#include "ui/preview/ScreenColours.h"
 #include "ui/window/MainWindow.h"
 
 #include "ui/settings/RecentPhotos.h"
@@ -107,11 +109,14 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
         PreviewPictures firstLook;
         CameraExif camera;
         DecodeComplaints said;
+        ScreenColours colours;
         QString damage;  // what the decoder complained of in a photo that still loaded
         try {
             const std::string file = LocalFileName(path);
             std::future<LoadedPhoto> whole = std::async(std::launch::async, [file] { return LoadPhoto(file); });
-            firstLook = ShowFirstLook(file);
+            // Read from the file's header before the first look, which shows its colours too.
+            colours = ScreenColours::FromProfile(ReadEmbeddedIccProfile(file));
+            firstLook = ShowFirstLook(file, colours);
             LoadedPhoto loaded = whole.get();
             const DamageJudgement judged = JudgeDamage(LocalFileName(path), loaded, false);
             if (loaded.Ok() && judged.Verdict == DamageVerdict::Refused) {
@@ -129,7 +134,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
             }
             if (photo) {
                 PreviewSideLength = PreviewSideFor(width, height);
-                if (!MakePreviewsOf(photo, &made, &firstLook))
+                if (!MakePreviewsOf(photo, colours, &made, &firstLook))
                     reason = QStringLiteral("%1: not enough memory for the preview").arg(path);
             }
         } catch (const std::exception& error) {
@@ -139,7 +144,7 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
         if (BeforePreview.isNull()) {
             ForgetPhoto();
         } else {
-            CurrentPhoto->Load(std::move(photo), path, IsTiffFile(LocalFileName(path)));
+            CurrentPhoto->Load(std::move(photo), path, IsTiffFile(LocalFileName(path)), colours);
             CurrentPhoto->Smaller = std::move(made.Smaller);
             CurrentPhoto->Camera = camera;
             CurrentPhoto->Said = said;
@@ -173,14 +178,16 @@ bool MainWindow::LoadPhotoFile(const QString& path) {
 
 // After a failed load the window is as it was before the first one: no photo,
 // "Before", nothing to process, so no button can act on pixels that are gone.
-bool MainWindow::MakePreviewsOf(const Bitmap& photo, PreviewPictures* made, PreviewPictures* firstLook) {
+bool MainWindow::MakePreviewsOf(const Bitmap& photo, const ScreenColours& colours, PreviewPictures* made,
+                                PreviewPictures* firstLook) {
     int quickWidth = 0, quickHeight = 0;
     PreviewDimensions(photo.Width(), photo.Height(), kQuickPassLongSide, quickWidth, quickHeight);
     int previewWidth = 0, previewHeight = 0;
     PreviewDimensions(photo.Width(), photo.Height(), PreviewSideLength, previewWidth, previewHeight);
     const bool lookFits =
         firstLook && firstLook->Scaled && firstLook->Screen.size() == QSize(previewWidth, previewHeight);
-    PreviewPictures before = lookFits ? std::move(*firstLook) : BeforePictureOf(photo, photo.Width(), photo.Height());
+    PreviewPictures before =
+        lookFits ? std::move(*firstLook) : BeforePictureOf(photo, photo.Width(), photo.Height(), colours);
     if (before.Screen.isNull()) return false;
     BeforePreview = std::move(before.Screen);
     QuickPreviewSize = QSize(quickWidth, quickHeight);
@@ -188,7 +195,8 @@ bool MainWindow::MakePreviewsOf(const Bitmap& photo, PreviewPictures* made, Prev
     return true;
 }
 
-MainWindow::PreviewPictures MainWindow::BeforePictureOf(const Bitmap& picture, int width, int height) const {
+MainWindow::PreviewPictures MainWindow::BeforePictureOf(const Bitmap& picture, int width, int height,
+                                                        const ScreenColours& colours) const {
     int previewWidth = 0, previewHeight = 0;
     PreviewDimensions(width, height, PreviewSideLength, previewWidth, previewHeight);
     // Blocks averaged down to what the preview may still be rendered from (EnoughForPreview),
@@ -204,11 +212,15 @@ MainWindow::PreviewPictures MainWindow::BeforePictureOf(const Bitmap& picture, i
     if (!scaled || before.Screen.isNull()) return {};
     before.Screen.fill(Qt::black);
     CopyToPreview(scaled, before.Screen);
+    // Converted once here, so that neither the "Before" picture nor any render of the smaller
+    // copy converts again; the lens detection looks at the photo's own values, as kelvaro-cli does.
+    colours.Apply(before.Screen);
+    if (before.Smaller) colours.Apply(before.Smaller.Pixels());
     before.Scaled = std::move(scaled);
     return before;
 }
 
-MainWindow::PreviewPictures MainWindow::ShowFirstLook(const std::string& file) {
+MainWindow::PreviewPictures MainWindow::ShowFirstLook(const std::string& file, const ScreenColours& colours) {
     LoadOptions scaledDecode;
     // Enough pixels for the preview to be rendered from, whatever the photo's proportions.
     const int area = std::max({Preview->width(), Preview->height(), DesignedPreviewSide, PreviewSideLength, 1});
@@ -221,9 +233,12 @@ MainWindow::PreviewPictures MainWindow::ShowFirstLook(const std::string& file) {
     if (!small.Ok() || small.FullWidth <= 0 || small.FullHeight <= 0) return {};
     // The "Before" picture the photo itself will give, at the same size and place.
     PreviewSideLength = PreviewSideFor(small.FullWidth, small.FullHeight);
-    PreviewPictures look = BeforePictureOf(small.Image, small.FullWidth, small.FullHeight);
+    PreviewPictures look = BeforePictureOf(small.Image, small.FullWidth, small.FullHeight, colours);
     if (look.Screen.isNull()) return {};
-    if (!look.Smaller) look.Smaller = std::move(small.Image);
+    if (!look.Smaller) {
+        look.Smaller = std::move(small.Image);
+        colours.Apply(look.Smaller.Pixels());
+    }
     DisplayPreview(look.Screen);
     Preview->repaint();  // the load holds the event loop until the photo is in
     emit FirstLookShown();

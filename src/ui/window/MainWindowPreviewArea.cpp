@@ -74,21 +74,25 @@ struct PreviewPicture {
     std::optional<CropRect> AutomaticFrame;  // "Auto": the photo's automatic crop
 };
 
-PreviewPicture RenderPreviewPicture(const PreparedLens& lens, const Corrections& values, const ImageBuffer& photo,
-                                    QSize size, int previewSide, RenderMode mode, std::stop_token stop) {
+PreviewPicture RenderPreviewPicture(const PreparedLens& lens, const Corrections& values,
+                                    const PhotoDocument::PreviewSource& photo, QSize size, int previewSide,
+                                    RenderMode mode, std::stop_token stop) {
     PreviewPicture out;
     out.Picture = QImage(size, QImage::Format_RGB32);
     if (out.Picture.isNull()) throw std::bad_alloc();
     out.Picture.fill(Qt::black);
     RenderRequest request;
     request.Mode = mode;
-    request.Source = photo;
+    request.Source = photo.Pixels;
     request.Target = {out.Picture.bits(), size.width(), size.height(), kPreviewBytesPerPixel,
                       static_cast<int>(out.Picture.bytesPerLine())};
     request.PreviewSize = previewSide;
     RenderControl control;
     control.Stop = std::move(stop);
     out.Result = Render(lens, values, request, control);
+    // The render moves pixels and mixes neighbours, never changes what a colour means: the
+    // picture of a source in the photo's colours is converted as a whole.
+    photo.StillToApply.Apply(out.Picture);
     return out;
 }
 
@@ -167,7 +171,7 @@ void MainWindow::StartPreviewRender(const std::string& signature) {
                           size = BeforePreview.size(), quickSize = QuickPreviewSize, side = PreviewSideLength,
                           coarseFirst](std::stop_token stop, const BackgroundRender::Deliver& deliver) {
         // The preview may read a smaller copy of the photo: a lens prepared for its size.
-        const std::shared_ptr<const PreparedLens> lens = Lenses.For(values, photo.Width, photo.Height);
+        const std::shared_ptr<const PreparedLens> lens = Lenses.For(values, photo.Pixels.Width, photo.Pixels.Height);
         if (coarseFirst) {
             PreviewPicture coarse =
                 RenderPreviewPicture(*lens, values, photo, quickSize, side, RenderMode::QuickPass, stop);
@@ -292,7 +296,7 @@ void MainWindow::PreviewAreaResized() {
     if (side != PreviewSideLength) {
         PreviewSideLength = side;
         PreviewPictures made;
-        if (!MakePreviewsOf(CurrentPhoto->Photo, &made)) return;
+        if (!MakePreviewsOf(CurrentPhoto->Photo, CurrentPhoto->Colours, &made)) return;
         // A copy the preview still reads is let go of only once it no longer does.
         if (made.Smaller) {
             StopRenders();

@@ -4,9 +4,10 @@
 
 namespace kelvaro {
 
-void PhotoDocument::Load(Bitmap photo, const QString& path, bool isTiff) {
+void PhotoDocument::Load(Bitmap photo, const QString& path, bool isTiff, ScreenColours colours) {
     Photo = std::move(photo);
     Smaller.Reset();
+    Colours = std::move(colours);
     Path = path;
     IsTiff = isTiff;
     ShiftX = 0;
@@ -16,14 +17,16 @@ void PhotoDocument::Load(Bitmap photo, const QString& path, bool isTiff) {
     emit PhotoChanged();
 }
 
-ImageBuffer PhotoDocument::PreviewPixels(int previewSide) const {
+PhotoDocument::PreviewSource PhotoDocument::PreviewPixels(int previewSide) const {
     const bool enough = Smaller && EnoughForPreview(std::max(Smaller.Width(), Smaller.Height()), previewSide);
-    return enough ? Smaller.Pixels() : Photo.Pixels();
+    if (enough) return {Smaller.Pixels(), ScreenColours()};
+    return {Photo.Pixels(), Colours};
 }
 
 void PhotoDocument::Forget() {
     Photo.Reset();
     Smaller.Reset();
+    Colours = {};
     Path.clear();
     IsTiff = false;
     Camera = {};

@@ -11,6 +11,7 @@
 #include "imageio/CameraExif.h"
 #include "processing/DamagePolicy.h"
 #include "pixels/ImageBuffer.h"
+#include "ui/preview/ScreenColours.h"
 
 namespace kelvaro {
 
@@ -26,15 +27,20 @@ class PhotoDocument : public QObject {
 public:
     using QObject::QObject;
 
-    // Takes the decoded photo; `path` as the user chose it.
-    void Load(Bitmap photo, const QString& path, bool isTiff);
+    // Takes the decoded photo; `path` as the user chose it; `colours` from its profile.
+    void Load(Bitmap photo, const QString& path, bool isTiff, ScreenColours colours);
     void Forget();
     bool Loaded() const { return static_cast<bool>(Photo); }
 
     ImageBuffer Pixels() const { return Photo.Pixels(); }
     // What the preview's renders read for a preview `previewSide` long: the smaller copy
-    // while it holds enough pixels for it, else the photo itself.
-    ImageBuffer PreviewPixels(int previewSide) const;
+    // while it holds enough pixels for it, else the photo itself; and what their pictures
+    // still need for the screen's colours: nothing after the copy, which has them already.
+    struct PreviewSource {
+        ImageBuffer Pixels;
+        ScreenColours StillToApply;
+    };
+    PreviewSource PreviewPixels(int previewSide) const;
     int Width() const { return Photo.Width(); }
     int Height() const { return Photo.Height(); }
     float Aspect() const { return Loaded() ? static_cast<float>(Width()) / static_cast<float>(Height()) : 0.0f; }
@@ -46,9 +52,13 @@ public:
 
     Bitmap Photo;  // row 0 at the top, in its decoded depth
     // A copy of the photo a few times smaller, in its depth (the first look's decode, or
-    // the blocks the "Before" picture was averaged from): a preview read from it costs a
-    // fraction of the memory traffic, and its pixels are already averaged, not skipped.
+    // the blocks the "Before" picture was averaged from) and in the screen's colours: a
+    // preview read from it costs a fraction of the memory traffic, its pixels are already
+    // averaged, not skipped, and converted once rather than at every render.
     Bitmap Smaller;
+    // From the photo's colours to the screen's, for every picture shown of it; the photo
+    // itself keeps its own, as the saves do.
+    ScreenColours Colours;
     // What its EXIF says, and what the decoder said of a photo it still loaded: the save
     // judges the photo as kelvaro-cli and the batch would.
     CameraExif Camera;

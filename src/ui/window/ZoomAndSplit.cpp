@@ -1,7 +1,8 @@
 // Zoom to 100 % and pan: the part of the result around a point, rendered from
 // the full-size photo by the same pass as the save (off the window's thread; a
 // pan or a change asks again and the older render stops), so what the 1:1 view
-// shows is what the save writes there. "Before" shows the photo itself. The crop
+// shows is what the save writes there (in the screen's colours, as a viewer that
+// reads the saved profile shows it). "Before" shows the photo itself. The crop
 // frame steps aside while zoomed and is as it was once the view fits again.
 //
 // "Before | After": a line over one picture keeps both halves at the same place
@@ -31,9 +32,9 @@ namespace {
 constexpr std::array<int, 4> kZoomSteps = {0, 50, 100, 200};
 constexpr int kSplitHandleWidth = 5;  // centred on the split
 
-// The photo's own pixels of a region, for "Before": 8-bit blue-green-red, or the
-// high bytes of 16-bit red-green-blue.
-QImage PhotoRegion(const Bitmap& photo, const CropRect& r) {
+// The photo's pixels of a region, for "Before", in the screen's colours: 8-bit
+// blue-green-red, or the high bytes of 16-bit red-green-blue.
+QImage PhotoRegion(const PhotoDocument& photo, const CropRect& r) {
     const ImageBuffer pixels = photo.Pixels();
     const bool sixteen = pixels.BytesPerPixel == kBytesPerPixel16;
     QImage region(r.Right - r.Left, r.Bottom - r.Top, sixteen ? QImage::Format_RGB888 : QImage::Format_BGR888);
@@ -46,13 +47,14 @@ QImage PhotoRegion(const Bitmap& photo, const CropRect& r) {
         }
         for (int i = 0; i < region.width() * 3; ++i) to[i] = from[2 * i + 1];
     }
+    photo.Colours.Apply(region);
     return region;
 }
 
 }  // namespace
 
-ZoomAndSplit::ZoomAndSplit(QWidget& window, PreviewView& view, const PhotoDocument& photo,
-                           PreparedLensCache& lenses, Buttons buttons, std::function<Corrections()> values,
+ZoomAndSplit::ZoomAndSplit(QWidget& window, PreviewView& view, const PhotoDocument& photo, PreparedLensCache& lenses,
+                           Buttons buttons, std::function<Corrections()> values,
                            std::function<std::optional<QRect>()> fittedAfter)
     : QObject(&window),
       View(view),
@@ -149,10 +151,10 @@ void ZoomAndSplit::RenderZoomView() {
     Centre = QPointF((region.Left + region.Right) / 2.0, (region.Top + region.Bottom) / 2.0);
     if (Controls.Before->isChecked()) {
         ZoomRender->Stop();
-        ShowZoomPicture(PhotoRegion(Photo.Photo, region), region);
+        ShowZoomPicture(PhotoRegion(Photo, region), region);
         return;
     }
-    ZoomRender->Start([this, photo = Photo.Pixels(), values = Values(), region](
+    ZoomRender->Start([this, photo = Photo.Pixels(), colours = Photo.Colours, values = Values(), region](
                           std::stop_token stop, const BackgroundRender::Deliver& deliver) {
         QImage picture(region.Right - region.Left, region.Bottom - region.Top, QImage::Format_BGR888);
         if (picture.isNull()) throw std::bad_alloc();
@@ -162,18 +164,19 @@ void ZoomAndSplit::RenderZoomView() {
         control.Stop = stop;
         const std::shared_ptr<const PreparedLens> lens = Lenses.For(values, photo.Width, photo.Height);
         if (!RenderRegion(*lens, values, photo, region, target, control)) return;
-        deliver([this, picture = std::move(picture), region]() mutable { ShowZoomPicture(std::move(picture), region); });
+        colours.Apply(picture);  // rendered from the photo itself, in its own colours
+        deliver(
+            [this, picture = std::move(picture), region]() mutable { ShowZoomPicture(std::move(picture), region); });
     });
 }
 
 void ZoomAndSplit::ShowZoomPicture(QImage picture, const CropRect& region) {
     if (Percent == 0 || !Photo.Loaded()) return;
-    if (SplitShown && !Controls.Before->isChecked())
-        picture = WithBeforeOnTheLeft(picture, PhotoRegion(Photo.Photo, region));
+    if (SplitShown && !Controls.Before->isChecked()) picture = WithBeforeOnTheLeft(picture, PhotoRegion(Photo, region));
     if (Percent != 100) {
         const QSize shown(picture.width() * Percent / 100, picture.height() * Percent / 100);
-        picture =
-            picture.scaled(shown, Qt::IgnoreAspectRatio, Percent > 100 ? Qt::FastTransformation : Qt::SmoothTransformation);
+        picture = picture.scaled(shown, Qt::IgnoreAspectRatio,
+                                 Percent > 100 ? Qt::FastTransformation : Qt::SmoothTransformation);
     }
     ShownRegion = region;
     View.ShowZoomed(std::move(picture));
