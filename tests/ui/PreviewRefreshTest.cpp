@@ -23,6 +23,7 @@
 #include "UiTestSupport.h"
 #include "WindowControls.h"
 #include "WindowScript.h"
+#include "WrittenFiles.h"
 #include "TestPhotos.h"
 #include "ui/panels/CorrectionRow.h"
 #include "ui/preview/PreviewView.h"
@@ -160,7 +161,6 @@ private slots:
         QTest::mouseClick(BeforeRadio(*Window), Qt::LeftButton);
         QVERIFY(SettleRenders(*Window));
         QVERIFY(BeforeRadio(*Window)->isChecked());
-        QVERIFY(!ProcessSaveButton(*Window)->isEnabled());
         QVERIFY(Window->Document().RenderPending);
         // The preview area is what "Before" with the grid shows when nothing else runs.
         const QImage shown = PreviewArea(*Window)->Painted();
@@ -203,13 +203,18 @@ private slots:
         QVERIFY(!FitCornersCheck(*Window)->isChecked());
     }
 
-    void processButtonsNeedAfter() {
-        ShowAfter();
+    // "Before" is only a look: saved from it, before any "After" was rendered, the file
+    // is the one "After" saves, its automatic frame included.
+    void processButtonsWorkFromEitherView() {
+        QVERIFY(BeforeRadio(*Window)->isChecked());
         QVERIFY(ProcessSaveButton(*Window)->isEnabled());
         QVERIFY(BatchButton(*Window)->isEnabled());
-        ShowBefore();
-        QVERIFY(!ProcessSaveButton(*Window)->isEnabled());
-        QVERIFY(!BatchButton(*Window)->isEnabled());
+        ScaleRow(*Window)->SetValue(-20);
+        Window->UseExifTool("");
+        ProcessAndSaveAs(Questions, *Window, Folder.filePath("from-before.jpg"));
+        ShowAfter();
+        ProcessAndSaveAs(Questions, *Window, Folder.filePath("from-after.jpg"));
+        QCOMPARE(FileBytes(Folder.filePath("from-before.jpg")), FileBytes(Folder.filePath("from-after.jpg")));
     }
 
     void blockedRefreshDrawsNothing() {
