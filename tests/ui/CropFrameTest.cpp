@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QComboBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "ui/panels/CorrectionRow.h"
+#include "ui/panels/FrameRatioChoice.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/preview/PreviewView.h"
 #include "ui/window/ProgramWindows.h"
@@ -39,7 +41,6 @@ QColor LabelColour(const QLabel* label) { return label->palette().color(QPalette
 
 class CropFrameTest : public WindowTest {
     Q_OBJECT
-
 
     QRect Preview() const { return PreviewArea(*Window)->geometry(); }
 
@@ -88,6 +89,75 @@ private slots:
         QCOMPARE(CropBar(*Window, "Right").Geometry.right(), Preview().right());
         QCOMPARE(CropBar(*Window, "Bottom").Geometry.bottom(), Preview().bottom());
         QCOMPARE(CropBar(*Window, "Top").Geometry.y(), Preview().top());
+    }
+
+    // A fixed ratio shapes the frame at once (Auto then off, as after a drag) and holds
+    // while any bar is dragged, to the view's edges; portrait turns it upright; "Free"
+    // lets each bar go its own way again. The thirds show while a drag lasts.
+    void aFixedRatioHoldsWhileDragging_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("portrait");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("16:9") << "16:9" << false << 16.0 / 9.0;
+        QTest::newRow("1:1") << "1:1" << false << 1.0;
+        QTest::newRow("4:3 portrait") << "4:3" << true << 3.0 / 4.0;
+        QTest::newRow("as the photo") << "As the photo" << false << 1.5;
+        QTest::newRow("as the photo, portrait") << "As the photo" << true << 2.0 / 3.0;
+        QTest::newRow("custom 7:5") << "Custom" << false << 1.4;
+    }
+
+    void aFixedRatioHoldsWhileDragging() {
+        QFETCH(QString, choice);
+        QFETCH(bool, portrait);
+        QFETCH(double, ratio);
+        QVERIFY(Window->LoadPhotoFile(Folder.filePath("photo.jpg")));
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
+        auto* ratios = Named<FrameRatioChoice>(*Window, QStringLiteral("FrameRatioChoice"));
+        ratios->CustomWidthBox->setValue(7);
+        ratios->CustomHeightBox->setValue(5);
+        ratios->PortraitButton->setChecked(portrait);
+        QVERIFY(AutoCropCheck(*Window)->isChecked());
+        ratios->RatioCombo->setCurrentText(choice);
+        QVERIFY(!AutoCropCheck(*Window)->isChecked());
+
+        const auto holds = [&] {
+            const QRect o = OpeningOnScreen(*Window);
+            return std::abs(double(o.width()) / o.height() - ratio) < 2.0 / std::min(o.width(), o.height());
+        };
+        QVERIFY2(holds(),
+                 qPrintable(
+                     QString("%1 x %2").arg(OpeningOnScreen(*Window).width()).arg(OpeningOnScreen(*Window).height())));
+        for (const auto& [side, by] : {std::pair{"Right", QPoint(-90, 0)}, std::pair{"Bottom", QPoint(0, -50)},
+                                       std::pair{"Left", QPoint(40, 0)}, std::pair{"Top", QPoint(0, -kFar)},
+                                       std::pair{"Right", QPoint(kFar, 0)}, std::pair{"Left", QPoint(kFar, 0)}}) {
+            Drag(CropBar(*Window, side), QPoint(4, 4), by);
+            const QRect o = OpeningOnScreen(*Window);
+            QVERIFY2(
+                holds(),
+                qPrintable(
+                    QString("%1 by %2,%3: %4 x %5").arg(side).arg(by.x()).arg(by.y()).arg(o.width()).arg(o.height())));
+            QVERIFY(Preview().contains(o));
+        }
+
+        // The thirds while the mouse holds a bar, gone once it lets go.
+        auto* frame = Window->findChild<CropFrameOverlay*>("CropFrame");
+        const CropBarShape right = CropBar(*Window, "Right");
+        SendMouse(right, QEvent::MouseButtonPress, QPoint(4, 4), Qt::LeftButton);
+        SendMouse(right, QEvent::MouseMove, QPoint(-6, 4), Qt::LeftButton);
+        QVERIFY(frame->ShowsThirds());
+        const QRect o = OpeningOnScreen(*Window).translated(-Preview().topLeft());
+        const QPoint third(o.left() + o.width() / 3, o.top() + o.height() / 2);
+        const QColor during = PreviewArea(*Window)->Painted().pixelColor(third);
+        SendMouse(CropBar(*Window, "Right"), QEvent::MouseButtonRelease, QPoint(4, 4), Qt::NoButton);
+        QVERIFY(!frame->ShowsThirds());
+        QVERIFY(PreviewArea(*Window)->Painted().pixelColor(third) != during);
+
+        ratios->RatioCombo->setCurrentText("Free");
+        const QRect before = OpeningOnScreen(*Window);
+        Drag(CropBar(*Window, "Bottom"), QPoint(4, 4), QPoint(0, 20));
+        QCOMPARE(OpeningOnScreen(*Window).width(), before.width());
+        QCOMPARE(OpeningOnScreen(*Window).height(), before.height() + 20);
     }
 
     // The opening keeps its size and stops at a side when that bar is 8 pixels.

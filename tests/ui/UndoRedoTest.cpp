@@ -21,6 +21,7 @@
 #include "TestPhotos.h"
 #include "WindowScript.h"
 #include "ui/panels/CorrectionRow.h"
+#include "ui/panels/FrameRatioChoice.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/window/UndoControl.h"
 
@@ -70,6 +71,8 @@ class UndoRedoTest : public WindowTest {
             DragSlider(WarpSlider(*Window), 40);
         else if (what == "frame bar drag")
             Drag(CropBar(*Window, "Left"), QPoint(4, 50), QPoint(60, 0), 6);
+        else if (what == "frame ratio")
+            Named<FrameRatioChoice>(*Window, QStringLiteral("FrameRatioChoice"))->RatioCombo->setCurrentText("16:9");
         else if (what == "move button")
             QTest::mouseClick(MoveLeftButton(*Window), Qt::LeftButton);
         else if (what == "Default")
@@ -105,7 +108,7 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::addColumn<bool>("after");
         for (const char* what : {"typed value", "arrow click", "slider drag", "projection", "check box", "lens",
-                                 "camera", "focal length", "warp drag", "frame bar drag", "move button"})
+                                 "camera", "focal length", "warp drag", "frame bar drag", "frame ratio", "move button"})
             QTest::newRow(what) << QString::fromLatin1(what) << false;
         // Rendered: the frame the render places belongs to the step.
         QTest::newRow("slider drag, After") << "slider drag" << true;

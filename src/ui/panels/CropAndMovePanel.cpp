@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "ui/panels/ControlHelpers.h"
+#include "ui/panels/FrameRatioChoice.h"
 #include "ui/panels/ToolIcons.h"
 
 namespace kelvaro {
@@ -55,8 +56,10 @@ CropAndMovePanel::CropAndMovePanel(QWidget* parent) : QWidget(parent) {
     cropGrid->addWidget(resetFrame, 0, 1, Qt::AlignRight);
     cropGrid->addWidget(KeepProportionsCheck, 1, 0, 1, 2, Qt::AlignLeft);
     cropGrid->addWidget(InsideCheck, 2, 0, 1, 2, Qt::AlignLeft);
-    cropGrid->addWidget(Ratio, 3, 0);
-    cropGrid->addWidget(Size, 3, 1, Qt::AlignRight | Qt::AlignVCenter);
+    FixedRatio = new FrameRatioChoice(crop);
+    cropGrid->addWidget(FixedRatio, 3, 0, 1, 2, Qt::AlignLeft);
+    cropGrid->addWidget(Ratio, 4, 0);
+    cropGrid->addWidget(Size, 4, 1, Qt::AlignRight | Qt::AlignVCenter);
 
     auto* move = new QGroupBox(QStringLiteral("Move"), this);
     auto* up = MakeMoveButton(move, "MoveUpButton", Qt::UpArrow, QStringLiteral("Move the picture up in the result"));
@@ -99,6 +102,11 @@ CropAndMovePanel::CropAndMovePanel(QWidget* parent) : QWidget(parent) {
     connect(up, &QToolButton::clicked, this, [this] { emit MoveClicked(0, -1); });
     connect(down, &QToolButton::clicked, this, [this] { emit MoveClicked(0, 1); });
     connect(centre, &QToolButton::clicked, this, &CropAndMovePanel::CentreClicked);
+    connect(FixedRatio, &FrameRatioChoice::Changed, this, &CropAndMovePanel::FrameRatioChanged);
+}
+
+std::optional<double> CropAndMovePanel::LockedRatio(int photoWidth, int photoHeight) const {
+    return FixedRatio->Locked(photoWidth, photoHeight);
 }
 
 void CropAndMovePanel::SetFrom(const Corrections& values) {

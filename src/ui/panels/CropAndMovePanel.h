@@ -4,12 +4,17 @@
 // around the whole picture, and the arrows that move the picture in the result.
 
 #include <QWidget>
+#include <optional>
 
 #include "engine/Corrections.h"
 #include "ui/panels/FieldCheckSet.h"
 
 class QCheckBox;
 class QLabel;
+
+namespace kelvaro {
+class FrameRatioChoice;
+}
 
 namespace kelvaro {
 
@@ -31,6 +36,9 @@ public:
     QLabel* SizeLabel() const { return Size; }
     // The window starts again: no frame, no ratio.
     void ClearRatio();
+    // The ratio the frame keeps (width over height) for a photo of this size; none: free.
+    std::optional<double> LockedRatio(int photoWidth, int photoHeight) const;
+    FrameRatioChoice* RatioChoice() const { return FixedRatio; }
 
 signals:
     // "Auto" or one of its rules changed.
@@ -39,6 +47,8 @@ signals:
     // 1/80 of the output a step.
     void MoveClicked(int dx, int dy);
     void CentreClicked();
+    // The frame's fixed ratio was chosen or freed.
+    void FrameRatioChanged();
 
 private:
     FieldCheckSet Checks;
@@ -47,6 +57,7 @@ private:
     QCheckBox* InsideCheck;
     QLabel* Ratio;
     QLabel* Size;
+    FrameRatioChoice* FixedRatio;
 };
 
 }  // namespace kelvaro

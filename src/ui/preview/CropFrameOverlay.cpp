@@ -82,6 +82,76 @@ void CropFrameOverlay::Paint(QPainter& painter) const {
         painter.setPen(QColor(255, 255, 255, 220));
         painter.drawLine(edge);
     }
+    if (!ShowsThirds()) return;
+    const QRect opening = Opening();
+    painter.setPen(QColor(255, 255, 255, 150));
+    for (int third : {1, 2}) {
+        const int x = opening.left() + opening.width() * third / 3;
+        const int y = opening.top() + opening.height() * third / 3;
+        painter.drawLine(x, opening.top(), x, opening.bottom());
+        painter.drawLine(opening.left(), y, opening.right(), y);
+    }
+}
+
+void CropFrameOverlay::Release() {
+    if (!Dragging) return;
+    Dragging = false;
+    emit Changed();  // the thirds go
+}
+
+void CropFrameOverlay::KeepRatioWhileDragging(std::optional<double> widthOverHeight) {
+    FixedRatio = widthOverHeight;
+    if (FixedRatio && *FixedRatio <= 0) FixedRatio.reset();
+}
+
+void CropFrameOverlay::HoldRatio(std::optional<double> widthOverHeight) {
+    KeepRatioWhileDragging(widthOverHeight);
+    if (!FixedRatio) return;
+    FitRatioInOpening();
+    KeepWhatTheBarsShow();
+    ShowRatio();
+    emit Changed();
+    emit FrameDragged();
+}
+
+void CropFrameOverlay::FitRatioInOpening() {
+    const QRect opening = Opening();
+    int width = opening.width();
+    int height = static_cast<int>(std::lround(width / *FixedRatio));
+    if (height > opening.height()) {
+        height = opening.height();
+        width = static_cast<int>(std::lround(height * *FixedRatio));
+    }
+    width = std::max(width, kSmallestOpening);
+    height = std::max(height, kSmallestOpening);
+    LeftEdge = opening.left() + (opening.width() - width) / 2;
+    RightEdge = LeftEdge + width;
+    TopEdge = opening.top() + (opening.height() - height) / 2;
+    BottomEdge = TopEdge + height;
+}
+
+// The dragged side decides the size; the sides across follow about their centre, and
+// when the view has no room for them the dragged side gives way.
+void CropFrameOverlay::KeepRatio(CropBarSide moved) {
+    const double ratio = *FixedRatio;
+    const bool across = moved == CropBarSide::Left || moved == CropBarSide::Right;
+    const int room = (across ? View->height() : View->width()) - 2 * kBarThickness;
+    int along = across ? RightEdge - LeftEdge : BottomEdge - TopEdge;
+    int other = static_cast<int>(std::lround(across ? along / ratio : along * ratio));
+    if (other > room || other < kSmallestOpening) {
+        other = std::clamp(other, kSmallestOpening, room);
+        along = static_cast<int>(std::lround(across ? other * ratio : other / ratio));
+        if (moved == CropBarSide::Left) LeftEdge = std::max(RightEdge - along, kBarThickness);
+        if (moved == CropBarSide::Right) RightEdge = std::min(LeftEdge + along, View->width() - kBarThickness);
+        if (moved == CropBarSide::Top) TopEdge = std::max(BottomEdge - along, kBarThickness);
+        if (moved == CropBarSide::Bottom) BottomEdge = std::min(TopEdge + along, View->height() - kBarThickness);
+    }
+    int& first = across ? TopEdge : LeftEdge;
+    int& second = across ? BottomEdge : RightEdge;
+    const int end = across ? View->height() : View->width();
+    const int centre = (first + second) / 2;
+    first = std::clamp(centre - other / 2, kBarThickness, end - kBarThickness - other);
+    second = first + other;
 }
 
 // A bar's drag follows the point of the bar that was pressed; the frame's, each step
@@ -107,6 +177,7 @@ void CropFrameOverlay::Move(QPoint at) {
         case CropBarSide::Bottom: DragBottomBar(at.y()); break;
         }
     }
+    if (dragging && Held && FixedRatio) KeepRatio(*Held);
     if (dragging) KeepWhatTheBarsShow();
     // Moving the whole frame keeps its size, and so its ratio.
     if (Held) ShowRatio();

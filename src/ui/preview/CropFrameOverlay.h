@@ -6,7 +6,7 @@
 // one bar at a time, or moves the whole frame by dragging inside the opening; every
 // bar stays at least 8 pixels thick and the opening at least 32 pixels wide and high.
 // The bars' darkness, and the label beside the frame, show how near the opening is to
-// a standard ratio.
+// a standard ratio; a ratio the user fixes holds while the bars are dragged.
 
 #include <QColor>
 #include <QObject>
@@ -69,10 +69,18 @@ public:
     // The mouse, in the view's pixels: a press on a bar takes that bar, elsewhere the frame.
     void Press(QPoint at);
     void Move(QPoint at);
-    void Release() { Dragging = false; }
+    void Release();
+    // The ratio (width over height) the opening keeps while a bar is dragged; the opening
+    // takes it at once, as large as fits in it and about its centre. None: free.
+    void HoldRatio(std::optional<double> widthOverHeight);
+    // The same ratio for the drags to come, the opening left as it is (a photo of
+    // another shape loaded while the frame keeps "As the photo").
+    void KeepRatioWhileDragging(std::optional<double> widthOverHeight);
+    // While a drag lasts the opening shows its thirds, for the composition.
+    bool ShowsThirds() const { return Dragging && Shown; }
 
 signals:
-    // The user dragged a bar or the frame.
+    // The user dragged a bar or the frame, or gave it a fixed ratio.
     void FrameDragged();
     // The bars moved or changed colour: the view paints again.
     void Changed();
@@ -88,6 +96,9 @@ private:
     void DragTopBar(int y);
     void DragBottomBar(int y);
     void DragFrame(QPoint at);
+    // The fixed ratio after `moved` was dragged: the other two sides follow about their centre.
+    void KeepRatio(CropBarSide moved);
+    void FitRatioInOpening();
     void ShowRatio();
 
     QWidget* View;
@@ -109,6 +120,7 @@ private:
     std::optional<CropBarSide> Held;  // the bar being dragged; none: the frame
     int DragX = 0;
     int DragY = 0;
+    std::optional<double> FixedRatio;
 };
 
 }  // namespace kelvaro

@@ -107,6 +107,16 @@ void MainWindow::ConnectCropFrame() {
     connect(CropControls, &CropAndMovePanel::AutoCropChanged, this, [this] { RefreshPreview(); });
     connect(CropControls, &CropAndMovePanel::MoveClicked, this, [this](int dx, int dy) { Move(dx, dy); });
     connect(CropControls, &CropAndMovePanel::CentreClicked, this, [this] { MoveToCenter(); });
+    // A ratio chosen shapes the frame at once, as a drag of the user's would; "As the
+    // photo" follows each photo loaded.
+    const auto lockedRatio = [this] {
+        return PhotoLoaded() ? CropControls->LockedRatio(CurrentPhoto->Width(), CurrentPhoto->Height())
+                             : CropControls->LockedRatio(3, 2);
+    };
+    connect(CropControls, &CropAndMovePanel::FrameRatioChanged, this,
+            [this, lockedRatio] { CropFrame->HoldRatio(lockedRatio()); });
+    connect(CurrentPhoto, &PhotoDocument::PhotoChanged, this,
+            [this, lockedRatio] { CropFrame->KeepRatioWhileDragging(lockedRatio()); });
 }
 
 void MainWindow::ResetFrame() { CropFrame->Reset(); }
