@@ -82,6 +82,7 @@ struct BatchAnswers : ModalQuestions {
     }
     QStringList AskOpenFileNames(QWidget*, const QString&, const QString&) override { return {}; }
     QString AskFolder(QWidget*, const QString&) override { return {}; }
+    bool Confirm(QWidget*, const QString&, const QString&) override { return false; }
     QString AskOpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
     QString AskSaveFileName(QWidget*, const SaveFileQuestion&) override { return {}; }
     QString AskText(QWidget*, const QString&, const QString&) override { return {}; }

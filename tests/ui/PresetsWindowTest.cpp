@@ -95,8 +95,11 @@ private slots:
         QCOMPARE(Window->CurrentParameterSignature(), ParameterSignature(saved));
         QVERIFY(SettleRenders(*Window));
         QCOMPARE(Window->Document().RenderedSignature, ParameterSignature(saved));
+        QCOMPARE(StatusLabel(*Window)->text(), QString("Preset applied: room 12"));
         QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Window->CurrentParameterSignature(), before);
+        // The word spoke of the preset's edit: gone with it, the line as the load left it.
+        QCOMPARE(StatusLabel(*Window)->text(), QString("600 x 400, 8 bits"));
     }
 
     void renameDeleteAndBadNames() {
@@ -110,9 +113,22 @@ private slots:
         QVERIFY(Questions.Asked.last().startsWith("message The preset was not saved."));
         QVERIFY(!QFile::exists(PathOf("outside.preset")));
 
+        // Deleting asks first; "Cancel" keeps the preset.
+        const QByteArray kept = FileBytes(Presets() + "/second.preset");
+        Trigger("Delete");
+        QCOMPARE(Questions.Asked.last(), QString("confirm Delete: Delete the preset \"second\"?"));
+        QCOMPARE(ListPresets(Presets().toStdString()), std::vector<std::string>{"second"});
+        Questions.ConfirmAnswers.push_back(true);
         Trigger("Delete");
         QVERIFY(ListPresets(Presets().toStdString()).empty());
         QCOMPARE(PresetList()->count(), 1);  // "No preset" alone
+        QVERIFY(StatusLabel(*Window)->text().startsWith("Preset deleted: second"));
+
+        // "Undo delete" writes it back as it was, and is then spent.
+        Trigger("Undo delete of \"second\"");
+        QCOMPARE(FileBytes(Presets() + "/second.preset"), kept);
+        QCOMPARE(PresetList()->currentText(), QString("second"));
+        QVERIFY(!Window->findChild<QAction*>("UndoDeletePreset")->isEnabled());
     }
 
     // Tied to a lens, a preset applies whenever that lens is chosen.

@@ -60,6 +60,16 @@ struct ScriptedQuestions : ModalQuestions {
         MessageKinds.push_back(kind);
     }
 
+    // Answered from ConfirmAnswers; "Cancel" when none is left.
+    bool Confirm(QWidget*, const QString& text, const QString& act) override {
+        Asked << QStringLiteral("confirm ") + act + QStringLiteral(": ") + text;
+        if (ConfirmAnswers.empty()) return false;
+        const bool yes = ConfirmAnswers.front();
+        ConfirmAnswers.pop_front();
+        return yes;
+    }
+    std::deque<bool> ConfirmAnswers;
+
     QString AskText(QWidget*, const QString& label, const QString&) override {
         Asked << QStringLiteral("text ") + label;
         if (TextAnswers.empty()) return QString();

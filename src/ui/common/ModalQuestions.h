@@ -40,6 +40,8 @@ public:
     virtual QString AskFolder(QWidget* parent, const QString& folder) = 0;
 
     virtual void ShowMessage(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Information) = 0;
+    // A yes-or-no before something is let go: true when the user chose `act` (e.g. "Delete").
+    virtual bool Confirm(QWidget* parent, const QString& text, const QString& act) = 0;
     // A line of text, starting as `text`; empty when the user cancels.
     virtual QString AskText(QWidget* parent, const QString& label, const QString& text) = 0;
 };
@@ -57,6 +59,7 @@ public:
     QStringList AskOpenFileNames(QWidget* parent, const QString& filter, const QString& folder) override;
     QString AskFolder(QWidget* parent, const QString& folder) override;
     void ShowMessage(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Information) override;
+    bool Confirm(QWidget* parent, const QString& text, const QString& act) override;
     QString AskText(QWidget* parent, const QString& label, const QString& text) override;
 };
 

@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ui/common/ModalQuestions.h"
 
@@ -51,6 +52,14 @@ void QtModalQuestions::ShowMessage(QWidget* parent, const QString& text, Message
         QMessageBox::warning(parent, title, text);
     else
         QMessageBox::information(parent, title, text);
+}
+
+bool QtModalQuestions::Confirm(QWidget* parent, const QString& text, const QString& act) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Cancel, parent);
+    QPushButton* yes = box.addButton(act, QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 QString QtModalQuestions::AskText(QWidget* parent, const QString& label, const QString& text) {

@@ -51,6 +51,9 @@ PresetsPanel::PresetsPanel(QWidget* parent, ModalQuestions& questions, std::func
     DeleteAction = menu->addAction(QStringLiteral("Delete"), this, [this] { DeleteChosen(); });
     UseForLensAction = menu->addAction(QStringLiteral("Use for this lens"), this, [this] { ToggleUseForLens(); });
     UseForLensAction->setCheckable(true);
+    menu->addSeparator();
+    UndoDeleteAction = menu->addAction(QStringLiteral("Undo delete"), this, [this] { UndoDelete(); });
+    UndoDeleteAction->setObjectName(QStringLiteral("UndoDeletePreset"));
     // Presets written meanwhile by kelvaro-cli show the next time the menu opens.
     connect(menu, &QMenu::aboutToShow, this, [this] { FillList(PresetCombo->currentText()); });
     PresetActionsButton->setMenu(menu);
@@ -86,6 +89,10 @@ std::optional<Preset> PresetsPanel::ChosenPreset() {
 void PresetsPanel::UpdateActions() {
     const bool chosen = PresetCombo->currentIndex() > 0;
     for (QAction* action : {RenameAction, DeleteAction, UseForLensAction}) action->setEnabled(chosen);
+    UndoDeleteAction->setEnabled(Deleted.has_value());
+    UndoDeleteAction->setText(Deleted
+                                  ? QStringLiteral("Undo delete of \"%1\"").arg(QString::fromStdString(Deleted->Name))
+                                  : QStringLiteral("Undo delete"));
     bool forThisLens = false;
     if (chosen) {
         const PresetRead read = ReadNamedPreset(PresetFolder(), PresetCombo->currentText().toStdString());
@@ -126,11 +133,38 @@ void PresetsPanel::RenameChosen() {
     FillList(name);
 }
 
+// The preset is read before it goes, so "Undo delete" can write it back as it was.
 void PresetsPanel::DeleteChosen() {
     if (PresetCombo->currentIndex() <= 0) return;
-    const Status deleted = DeletePreset(PresetFolder(), PresetCombo->currentText().toStdString());
-    if (!deleted.Ok()) Warn(QStringLiteral("The preset was not deleted.\n\n") + QString::fromStdString(deleted.Error));
+    const QString name = PresetCombo->currentText();
+    if (!Questions.Confirm(window(), QStringLiteral("Delete the preset \"%1\"?").arg(name), QStringLiteral("Delete")))
+        return;
+    const PresetRead kept = ReadNamedPreset(PresetFolder(), name.toStdString());
+    const Status deleted = DeletePreset(PresetFolder(), name.toStdString());
+    if (!deleted.Ok()) {
+        Warn(QStringLiteral("The preset was not deleted.\n\n") + QString::fromStdString(deleted.Error));
+    } else if (kept.Ok()) {
+        Deleted = kept.Value;
+        emit Said(QStringLiteral("Preset deleted: ") + name + QStringLiteral(" (Presets, Undo delete)"));
+    }
     FillList(QString());
+}
+
+void PresetsPanel::UndoDelete() {
+    if (!Deleted) return;
+    if (ReadNamedPreset(PresetFolder(), Deleted->Name).Ok()) {
+        Warn(QStringLiteral("The preset was not restored: a preset of its name exists again."));
+        return;
+    }
+    const Status saved = SaveNamedPreset(PresetFolder(), *Deleted);
+    if (!saved.Ok()) {
+        Warn(QStringLiteral("The preset was not restored.\n\n") + QString::fromStdString(saved.Error));
+        return;
+    }
+    const QString name = QString::fromStdString(Deleted->Name);
+    Deleted.reset();
+    FillList(name);
+    emit Said(QStringLiteral("Preset restored: ") + name);
 }
 
 // One preset per lens: tying this one unties any other from the lens.

@@ -48,7 +48,9 @@ private:
     void UpdateActions();
     void SaveCurrent();
     void RenameChosen();
+    // Asks first; the preset deleted last can be written back by "Undo delete".
     void DeleteChosen();
+    void UndoDelete();
     void ToggleUseForLens();
     void ChooseNamed(const QString& name);
     void Warn(const QString& text);
@@ -60,6 +62,8 @@ private:
     QToolButton* PresetActionsButton;
     QAction* RenameAction = nullptr;
     QAction* DeleteAction = nullptr;
+    QAction* UndoDeleteAction = nullptr;
+    std::optional<Preset> Deleted;  // the preset deleted last, as it was
     QAction* UseForLensAction = nullptr;
 };
 

@@ -30,11 +30,27 @@ StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent) {
     row->addWidget(LineFrame);
 }
 
-void StatusStrip::Say(const QString& text) { Line->setText(text); }
+void StatusStrip::Say(const QString& text) {
+    Passing = false;
+    Line->setText(text);
+}
+
+void StatusStrip::SayForNow(const QString& text) {
+    if (!Passing) Lasting = Line->text();
+    Passing = true;
+    Line->setText(text);
+}
+
+void StatusStrip::ChangeMade() {
+    if (!Passing) return;
+    Passing = false;
+    Line->setText(Lasting);
+}
 
 void StatusStrip::Explain(const QString& reasons) { Line->setToolTip(reasons); }
 
 void StatusStrip::SayBeforeWaiting(const QString& text) {
+    Passing = false;
     Line->setText(text);
     Line->setToolTip(QString());  // it may explain the last save's metadata
     Line->repaint();

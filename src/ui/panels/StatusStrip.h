@@ -19,6 +19,10 @@ public:
     explicit StatusStrip(QWidget* parent);
 
     void Say(const QString& text);
+    // A word about the edit as it stands ("Result 2072 x 740", "Preset applied: ..."): once
+    // the edit changes, ChangeMade takes it back and the line says what it said before.
+    void SayForNow(const QString& text);
+    void ChangeMade();
     // The line is narrow: what lies behind it goes into its tooltip.
     void Explain(const QString& reasons);
     // Said at once, before work that keeps the window from painting.
@@ -36,6 +40,8 @@ private:
     QProgressBar* Bar;
     QFrame* LineFrame;
     QLabel* Line;
+    QString Lasting;  // the line under a passing word
+    bool Passing = false;
 };
 
 }  // namespace kelvaro

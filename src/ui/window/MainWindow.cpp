@@ -137,6 +137,11 @@ void MainWindow::AttachDialogs(AboutDialog* about, OptionsDialog* options, SaveC
 
 void MainWindow::ShowStatus(const QString& text) { Strip->Say(text); }
 
+void MainWindow::ShowPassingStatus(const QString& text) {
+    PassingStatusEdit = CurrentSavedState();
+    Strip->SayForNow(text);
+}
+
 void MainWindow::ShowProgress(int percent) { Strip->ShowProgress(percent); }
 
 void MainWindow::ResetWindowState() {

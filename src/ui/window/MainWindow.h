@@ -80,6 +80,8 @@ public:
     void OpenOptions();
     void OpenAbout();
     void ShowStatus(const QString& text);
+    // A word about the edit as it stands, taken back once the edit changes.
+    void ShowPassingStatus(const QString& text);
     void ShowProgress(int percent);
     const QString& SettingsFile() const { return SettingsPath; }
     void UseSettingsFile(const QString& path) { SettingsPath = path; }
@@ -310,6 +312,7 @@ private:
     bool ApplyPresetForLens();
 
     bool UpdatingControls = false;  // set through SetUpdatingControls, which the lens panel hears too
+    std::string PassingStatusEdit;  // the edit a passing word on the status line speaks of
     bool ApplyingPreset = false;
 
     // ---- The preview area ----

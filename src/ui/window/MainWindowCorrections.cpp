@@ -102,7 +102,7 @@ void MainWindow::ConnectCropFrame() {
     // The frame's own changes tell the size they give; a render placing it
     // says nothing, so the line keeps what the load or the save said.
     connect(this, &MainWindow::FrameChangedByUser, this, [this] {
-        if (PhotoLoaded()) ShowStatus(QStringLiteral("Result ") + FrameResultSize());
+        if (PhotoLoaded()) ShowPassingStatus(QStringLiteral("Result ") + FrameResultSize());
     });
     connect(CropControls, &CropAndMovePanel::AutoCropChanged, this, [this] { RefreshPreview(); });
     connect(CropControls, &CropAndMovePanel::MoveClicked, this, [this](int dx, int dy) { Move(dx, dy); });
@@ -153,7 +153,7 @@ CropRect MainWindow::FrameCropFor(int width, int height) const { return FrameCro
 // correction on screen as a preset for the presets panel to keep.
 void MainWindow::ConnectPresets() {
     connect(Presets, &PresetsPanel::PresetChosen, this, [this](const Preset& preset) { ApplyPreset(preset); });
-    connect(Presets, &PresetsPanel::Said, this, [this](const QString& text) { ShowStatus(text); });
+    connect(Presets, &PresetsPanel::Said, this, [this](const QString& text) { ShowPassingStatus(text); });
 }
 
 Preset MainWindow::CurrentAsPreset(const QString& name) const {
@@ -184,7 +184,7 @@ void MainWindow::ApplyPreset(const Preset& preset) {
     ApplyCorrections(values, frame);
     ApplyingPreset = false;
     Presets->ShowApplied(preset);
-    ShowStatus(QStringLiteral("Preset applied: ") + QString::fromStdString(preset.Name));
+    ShowPassingStatus(QStringLiteral("Preset applied: ") + QString::fromStdString(preset.Name));
 }
 
 bool MainWindow::ApplyPresetForLens() {

@@ -17,6 +17,7 @@
 #include "ui/dialogs/OptionsDialog.h"
 #include "ui/preview/CropFrameOverlay.h"
 #include "ui/preview/PreviewDisplay.h"
+#include "ui/panels/StatusStrip.h"
 #include "ui/preview/PreviewView.h"
 #include "ui/window/BackgroundRender.h"
 #include "ui/window/MainWindow.h"
@@ -142,6 +143,7 @@ void MainWindow::RefreshPreview() {
     if (CurrentActivity == WindowActivity::Saving || CurrentActivity == WindowActivity::Batch) return;
     emit RefreshRan();
     UpdateProcessButtons();
+    if (CurrentSavedState() != PassingStatusEdit) Strip->ChangeMade();
     // Program code is setting several controls: one refresh follows once all hold their values.
     if (CurrentActivity == WindowActivity::Previewing) return;
 

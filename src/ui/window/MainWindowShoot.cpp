@@ -45,7 +45,7 @@ void MainWindow::CopyCorrections() {
     Copied =
         CopiedEdit{CurrentCorrections(), FrameOf(CurrentFramePart(), CurrentPhoto->Width(), CurrentPhoto->Height())};
     Shoot->Enable(true, true);
-    ShowStatus(QStringLiteral("Corrections copied"));
+    ShowPassingStatus(QStringLiteral("Corrections copied"));
 }
 
 // Without the frame the photo keeps its own; with it a hand-made frame lands on the
