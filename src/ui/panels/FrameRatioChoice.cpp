@@ -42,7 +42,9 @@ FrameRatioChoice::FrameRatioChoice(QWidget* parent) : QWidget(parent) {
     PortraitButton->setText(QStringLiteral("\u21C5"));
     PortraitButton->setToolTip(QStringLiteral("Portrait: the frame taller than wide"));
     CustomWidthBox = SideBox(this, "CustomRatioWidthBox", 2);
+    CustomWidthBox->setToolTip(QStringLiteral("Your own ratio: the frame's long side"));
     CustomHeightBox = SideBox(this, "CustomRatioHeightBox", 1);
+    CustomHeightBox->setToolTip(QStringLiteral("Your own ratio: the frame's short side"));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
