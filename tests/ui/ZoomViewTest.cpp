@@ -51,6 +51,24 @@ private slots:
 
     void cleanup() { Window.reset(); }
 
+    // The picture names what it shows and at which zoom, in its corners.
+    void theCornersNameTheViewAndTheZoom() {
+        const auto labels = [this] {
+            const PreviewView::Labels shown = View()->ShownLabels();
+            return QStringList{shown.Left, shown.Right, shown.Zoom};
+        };
+        QCOMPARE(labels(), (QStringList{"After", "", "Fit"}));
+        QTest::mouseClick(ZoomButton(*Window), Qt::LeftButton);
+        QVERIFY(SettleRenders(*Window));
+        QCOMPARE(labels(), (QStringList{"After", "", "100 %"}));
+        QTest::mouseClick(ZoomButton(*Window), Qt::LeftButton);
+        QTest::mouseClick(BeforeRadio(*Window), Qt::LeftButton);
+        QCOMPARE(labels(), (QStringList{"Before", "", "Fit"}));
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        QTest::keyClick(Window.get(), Qt::Key_S);
+        QCOMPARE(labels(), (QStringList{"Before", "After", "Fit"}));
+    }
+
     // What the 1:1 view shows is what the save writes at those pixels.
     void oneToOneIsTheSavedResult() {
         QTest::mouseClick(ZoomButton(*Window), Qt::LeftButton);

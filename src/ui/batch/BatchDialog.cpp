@@ -99,7 +99,7 @@ BatchDialog::BatchDialog(QWidget* parent, BatchHost& host)
     ProblemList = new QPlainTextEdit(this);
     ProblemList->setObjectName(QStringLiteral("ProblemList"));
     ProblemList->setReadOnly(true);
-    ProblemList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ProblemList->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     ProblemList->hide();
 
     StartButton = new QPushButton(QStringLiteral("OK"), this);

@@ -6,6 +6,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/panels/ControlHelpers.h"
@@ -40,6 +41,9 @@ QDoubleSpinBox* MakeFractionBox(QWidget* parent, const QString& name, const Corr
     return box;
 }
 
+// As wide as the field's longest value ("-180.00") needs in this font, at least the design's width.
+void FitToValues(QAbstractSpinBox* box) { box->setFixedWidth(std::max(kBoxWidth, box->sizeHint().width())); }
+
 }  // namespace
 
 CorrectionRow::CorrectionRow(const CorrectionRowDescription& d, QWidget* parent)
@@ -56,6 +60,7 @@ CorrectionRow::CorrectionRow(const CorrectionRowDescription& d, QWidget* parent)
     QWidget* exactBox = nullptr;
     if (f.Decimals > 0) {
         FractionBox = MakeFractionBox(this, ControlName(d.Name, "Box"), f, f.Step, kBoxWidth);
+        FitToValues(FractionBox);
         exactBox = FractionBox;
         connect(FractionBox, &QDoubleSpinBox::valueChanged, this, [this] { ExactBoxChanged(); });
     } else {
@@ -63,7 +68,7 @@ CorrectionRow::CorrectionRow(const CorrectionRowDescription& d, QWidget* parent)
         WholeBox->setObjectName(ControlName(d.Name, "Box"));
         WholeBox->setRange(static_cast<int>(f.Low), static_cast<int>(f.High));
         WholeBox->setValue(0);
-        WholeBox->setFixedWidth(kBoxWidth);
+        FitToValues(WholeBox);
         exactBox = WholeBox;
         connect(WholeBox, &QSpinBox::valueChanged, this, [this] { ExactBoxChanged(); });
     }

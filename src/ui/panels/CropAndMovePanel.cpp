@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "ui/panels/ControlHelpers.h"
 #include "ui/panels/FrameRatioChoice.h"
@@ -49,17 +50,25 @@ CropAndMovePanel::CropAndMovePanel(QWidget* parent) : QWidget(parent) {
     resetFrame->setToolTip(QStringLiteral("Reset the crop frame"));
     resetFrame->setIcon(FrameResetIcon());
     resetFrame->setFixedSize(24, 24);
-    auto* cropGrid = new QGridLayout(crop);
-    cropGrid->setContentsMargins(4, 2, 4, 2);
-    cropGrid->setVerticalSpacing(0);
-    cropGrid->addWidget(AutoCropCheck, 0, 0, Qt::AlignLeft);
-    cropGrid->addWidget(resetFrame, 0, 1, Qt::AlignRight);
-    cropGrid->addWidget(KeepProportionsCheck, 1, 0, 1, 2, Qt::AlignLeft);
-    cropGrid->addWidget(InsideCheck, 2, 0, 1, 2, Qt::AlignLeft);
     FixedRatio = new FrameRatioChoice(crop);
-    cropGrid->addWidget(FixedRatio, 3, 0, 1, 2, Qt::AlignLeft);
-    cropGrid->addWidget(Ratio, 4, 0);
-    cropGrid->addWidget(Size, 4, 1, Qt::AlignRight | Qt::AlignVCenter);
+    auto* autoRow = new QHBoxLayout;
+    autoRow->addWidget(AutoCropCheck);
+    autoRow->addWidget(KeepProportionsCheck);
+    autoRow->addStretch();
+    auto* insideRow = new QHBoxLayout;
+    insideRow->addWidget(InsideCheck);
+    insideRow->addStretch();
+    insideRow->addWidget(resetFrame);
+    auto* ratioRow = new QHBoxLayout;
+    ratioRow->setSpacing(4);
+    ratioRow->addWidget(FixedRatio);
+    ratioRow->addWidget(Ratio);
+    ratioRow->addStretch();
+    ratioRow->addWidget(Size);
+    auto* cropRows = new QVBoxLayout(crop);
+    cropRows->setContentsMargins(4, 2, 4, 2);
+    cropRows->setSpacing(0);
+    for (QHBoxLayout* row : {autoRow, insideRow, ratioRow}) cropRows->addLayout(row);
 
     auto* move = new QGroupBox(QStringLiteral("Move"), this);
     auto* up = MakeMoveButton(move, "MoveUpButton", Qt::UpArrow, QStringLiteral("Move the picture up in the result"));

@@ -25,6 +25,7 @@ QSpinBox* SideBox(QWidget* parent, const char* name, int value) {
     auto* box = Named(new QSpinBox(parent), name);
     box->setRange(1, 99);
     box->setValue(value);
+    box->setFixedWidth(box->sizeHint().width());
     return box;
 }
 
@@ -46,6 +47,7 @@ FrameRatioChoice::FrameRatioChoice(QWidget* parent) : QWidget(parent) {
     CustomHeightBox = SideBox(this, "CustomRatioHeightBox", 1);
     CustomHeightBox->setToolTip(QStringLiteral("Your own ratio: the frame's short side"));
 
+    RatioCombo->setMinimumWidth(RatioCombo->sizeHint().width());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);

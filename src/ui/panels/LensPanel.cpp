@@ -34,7 +34,9 @@ LensPanel::LensPanel(QWidget* parent, std::function<Corrections()> snapshot)
     : QWidget(parent), Snapshot(std::move(snapshot)) {
     LensCombo = Named(new QComboBox(this), "LensCombo");
     LensCombo->setMaxVisibleItems(15);
-    LensCombo->setFixedWidth(280);
+    // The longest lens name shows whole: two of them differ only in their last word.
+    LensCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    LensCombo->setMinimumWidth(280);
     LensCombo->setToolTip(QStringLiteral("The lens the photo was taken with"));
 
     FocalBox = MakeIntegerBox(this, "FocalBox", CorrectionFieldNamed("focal"));
@@ -51,10 +53,12 @@ LensPanel::LensPanel(QWidget* parent, std::function<Corrections()> snapshot)
 
     CameraCombo = Named(new QComboBox(this), "CameraCombo");
     CameraCombo->setMaxVisibleItems(20);
-    // The camera names are long: the box takes what its longest name needs
-    // where the bar has room, and never less than it had.
-    CameraCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    CameraCombo->setMinimumWidth(250);
+    // The lens and preset names come first on the bar: the camera box takes the room
+    // left over, at least enough for a short name, and its list opens as wide as the
+    // longest camera name.
+    CameraCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CameraCombo->setMinimumContentsLength(15);
+    CameraCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     CameraCombo->setToolTip(QStringLiteral("The camera, for lenses whose picture depends on its sensor size"));
     // Most platform styles open a non-editable list at full length and ignore
     // the visible-item limit; the list form honours it.
@@ -67,7 +71,7 @@ LensPanel::LensPanel(QWidget* parent, std::function<Corrections()> snapshot)
     WarpSlider = Named(new QSlider(Qt::Horizontal, this), "WarpSlider");
     WarpSlider->setRange(static_cast<int>(warp.Low), static_cast<int>(warp.High));
     WarpSlider->setValue(static_cast<int>(FieldValue(warp, Corrections{})));
-    WarpSlider->setFixedWidth(100);
+    WarpSlider->setFixedWidth(80);
     WarpBox = MakeIntegerBox(this, "WarpBox", warp);
     WarpZeroButton = MakeZeroButton(this, QStringLiteral("WarpZeroButton"));
     const QString warpHint = QStringLiteral("Warp: fine-tunes how wide the lens's field is taken to be");

@@ -25,8 +25,8 @@ PresetsPanel::PresetsPanel(QWidget* parent, ModalQuestions& questions, std::func
     PresetCombo = new QComboBox(this);
     PresetCombo->setObjectName(QStringLiteral("PresetCombo"));
     PresetCombo->setMaxVisibleItems(20);
-    // The camera names come first: the presets list takes what room is left.
-    PresetCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The chosen preset's whole name shows, as long as the names are.
+    PresetCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     PresetCombo->setMinimumContentsLength(8);
     PresetCombo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     PresetCombo->setToolTip(QStringLiteral("Presets: a correction kept under a name; choose one to apply it"));

@@ -7,8 +7,11 @@
 
 namespace kelvaro {
 
+// One line as a rule; a longer sentence (what the lens detection found) wraps onto a
+// second rather than being cut.
 StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent) {
-    setFixedHeight(22);
+    setMinimumHeight(22);
+    setMaximumHeight(40);
     Bar = new QProgressBar(this);
     Bar->setObjectName(QStringLiteral("ProgressBar"));
     Bar->setRange(0, 100);
@@ -21,6 +24,7 @@ StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent) {
     LineFrame->setFrameShadow(QFrame::Sunken);
     Line = new QLabel(QStringLiteral("No image"), LineFrame);
     Line->setObjectName(QStringLiteral("StatusLabel"));
+    Line->setWordWrap(true);
     auto* lineRow = new QHBoxLayout(LineFrame);
     lineRow->setContentsMargins(4, 0, 4, 0);
     lineRow->addWidget(Line);

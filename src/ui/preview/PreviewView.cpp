@@ -98,6 +98,34 @@ void PreviewView::Paint(QPainter& painter) const {
         if (CropFrame->BarsShown()) CropFrame->Paint(painter);
     }
     if (SplitHandle) painter.fillRect(*SplitHandle, Qt::white);
+    PaintLabels(painter);
+}
+
+void PreviewView::LabelWith(std::function<Labels()> labels) {
+    CurrentLabels = std::move(labels);
+    update();
+}
+
+// Small and half-transparent, so they name the view without hiding the picture's corners.
+void PreviewView::PaintLabels(QPainter& painter) const {
+    if (!CurrentLabels) return;
+    const Labels labels = CurrentLabels();
+    constexpr int kInset = 12;
+    constexpr int kPadding = 3;
+    const QFontMetrics metrics(font());
+    const auto badge = [&](const QString& text, Qt::Alignment corner) {
+        if (text.isEmpty()) return;
+        QRect box(0, 0, metrics.horizontalAdvance(text) + 2 * kPadding, metrics.height() + kPadding);
+        const QRect inner = rect().adjusted(kInset, kInset, -kInset, -kInset);
+        box.moveTop(corner & Qt::AlignBottom ? inner.bottom() - box.height() : inner.top());
+        box.moveLeft(corner & Qt::AlignRight ? inner.right() - box.width() : inner.left());
+        painter.fillRect(box, QColor(0, 0, 0, 120));
+        painter.setPen(Qt::white);
+        painter.drawText(box, Qt::AlignCenter, text);
+    };
+    badge(labels.Left, Qt::AlignTop | Qt::AlignLeft);
+    badge(labels.Right, Qt::AlignTop | Qt::AlignRight);
+    badge(labels.Zoom, Qt::AlignBottom | Qt::AlignRight);
 }
 
 void PreviewView::resizeEvent(QResizeEvent* event) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,17 @@ public:
     void ShowSplitLine(std::optional<QRect> handle);
     std::optional<QRect> SplitLine() const { return SplitHandle; }
 
+    // What the picture is, painted small in its corners: "Before" or "After" at the top
+    // left (with "After" at the top right beside a "Before | After" line), and the zoom
+    // ("Fit", "100 %") at the bottom right. Read at each paint.
+    struct Labels {
+        QString Left;
+        QString Right;
+        QString Zoom;
+    };
+    void LabelWith(std::function<Labels()> labels);
+    Labels ShownLabels() const { return CurrentLabels ? CurrentLabels() : Labels{}; }
+
     // The crop frame over the fitted picture.
     CropFrameOverlay& Frame() const { return *CropFrame; }
 
@@ -72,8 +84,10 @@ private:
     Grip GripAt(QPoint at) const;
     void Paint(QPainter& painter) const;
     void ShowPointerFor(QPoint at);
+    void PaintLabels(QPainter& painter) const;
     QString HintAt(QPoint at) const;
 
+    std::function<Labels()> CurrentLabels;
     QColor Background;
     QImage Picture;
     QRect Where;

@@ -11,6 +11,8 @@ namespace kelvaro {
 // The window as laid out before its first show.
 inline constexpr QSize kDesignedWindowSize{1089, 667};
 inline constexpr int kTopBarHeight = 40;
+// The smallest the user may make it.
+inline constexpr QSize kSmallestWindowSize{1000, 640};
 // Wide enough that every correction slider is at least 180 pixels long: a
 // shorter one turns a 2-pixel drag of a rotation into a jump of degrees.
 inline constexpr int kRightColumnWidth = 394;

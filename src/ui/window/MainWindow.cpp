@@ -192,8 +192,9 @@ void MainWindow::SizeToScreen(const QRect& screen) {
     PreviewSideLength = size.PreviewSize;
     DesignedPreviewSide = size.PreviewSize;
     StartSize = size.WindowSize;
-    // The designed size is the smallest the controls fit in; larger is the user's choice.
-    setMinimumSize(size.WindowSize);
+    // Smaller than it starts, down to what the controls need beside a preview of some
+    // size: a 1280 x 720 screen holds it below the desktop's panel and the title bar.
+    setMinimumSize(kSmallestWindowSize.expandedTo(layout()->minimumSize()));
     resize(size.WindowSize);
     move(MainWindowPosition(screen, size));
     layout()->activate();

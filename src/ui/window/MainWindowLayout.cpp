@@ -62,10 +62,10 @@ void MainWindow::BuildTopBar(QWidget* bar) {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(4);
-    row->addWidget(LensControls);
+    // Room to spare goes to the camera box, whose names are the longest.
+    row->addWidget(LensControls, 1);
     row->addSpacing(6);
     row->addWidget(Presets);
-    row->addStretch();
     for (QToolButton* b : {GridButton, OptionsButton, BatchButton, AboutButton}) row->addWidget(b);
 }
 
@@ -92,7 +92,7 @@ void MainWindow::BuildRightColumn() {
 
     auto* column = new QVBoxLayout(RightColumn);
     column->setContentsMargins(3, 3, 3, 2);
-    column->setSpacing(3);
+    column->setSpacing(2);
     column->addLayout(buttons);
     column->addWidget(Shoot);
     column->addWidget(BuildPreviewGroup());

@@ -122,6 +122,21 @@ void MainWindow::ConnectZoomAndSplit() {
         *this, *Preview, *CurrentPhoto, Lenses, {ZoomButton, SplitButton, BeforeRadio, AfterRadio},
         [this] { return CurrentCorrections(); }, [this] { return FittedAfterArea(); });
     ListenTo(ZoomPart->Render());
+    Preview->LabelWith([this] {
+        PreviewView::Labels labels;
+        if (!PhotoLoaded()) return labels;
+        if (ZoomPart->SplitViewShown()) {
+            labels.Left = QStringLiteral("Before");
+            labels.Right = QStringLiteral("After");
+        } else {
+            // The photo stays on screen until "After" has a picture of its own.
+            const bool after = AfterRadio->isChecked() && !AfterPreview.isNull();
+            labels.Left = after ? QStringLiteral("After") : QStringLiteral("Before");
+        }
+        labels.Zoom =
+            ZoomPart->ZoomLevel() > 0 ? QStringLiteral("%1 %").arg(ZoomPart->ZoomLevel()) : QStringLiteral("Fit");
+        return labels;
+    });
     // Any refresh may change the picture: the zoomed view follows it.
     connect(this, &MainWindow::RefreshRan, ZoomPart, &ZoomAndSplit::FollowRefresh);
     connect(ZoomPart, &ZoomAndSplit::FittedSplitMoved, this, [this] {
