@@ -7,6 +7,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -16,7 +19,10 @@
 #include "WindowScript.h"
 #include "WindowTest.h"
 #include "session/UndoHistory.h"
+#include "ui/batch/BatchDialog.h"
+#include "ui/dialogs/SaveChoicesDialog.h"
 #include "ui/panels/CorrectionRow.h"
+#include "ui/panels/FrameRatioChoice.h"
 #include "ui/panels/ShootPanel.h"
 #include "ui/window/ProgramWindows.h"
 #include "ui/window/UndoControl.h"
@@ -171,6 +177,48 @@ private slots:
         QCOMPARE(History().Steps(), steps + 1);
         Key(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(SameEdit(Window->CurrentEdit(), before));
+    }
+
+    // A photographer's run through a shoot of twenty photos: the first corrected and copied,
+    // each next one pasted on, a 3:2 frame, then the batch over the folder. Nothing but the
+    // questions (unsaved work, the save's choices, the batch itself) stops the work.
+    void aShootOfTwentyAsksOnlyQuestions() {
+        QTemporaryDir shoot;
+        QVERIFY(shoot.isValid());
+        for (int i = 1; i <= 20; ++i)
+            QVERIFY(WriteJpg(shoot.filePath(QString("DSC_%1.JPG").arg(i, 4, 10, QChar('0'))), 300, 200));
+        QVERIFY(Window->LoadPhotoFile(shoot.filePath("DSC_0001.JPG")));
+        Shoot().KeepCorrectionsCheck->setChecked(false);  // each photo starts afresh, then takes the paste
+        QTest::mouseClick(AfterRadio(*Window), Qt::LeftButton);
+        ScaleRow(*Window)->SetValue(-6);
+        QTest::mouseClick(RectilinearRadio(*Window), Qt::LeftButton);
+        Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        for (int i = 2; i <= 20; ++i) {
+            Questions.DialogAnswers.push_back(Discard());
+            Key(Qt::Key_PageDown);
+            Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        QCOMPARE(Shown(), QString("DSC_0020.JPG"));
+        QCOMPARE(Window->CurrentCorrections().Scale, -6);
+        Named<FrameRatioChoice>(*Window, QStringLiteral("FrameRatioChoice"))->RatioCombo->setCurrentText("3:2");
+        QVERIFY(SettleRenders(*Window));
+
+        QString summary;
+        Questions.DialogAnswers.push_back([&](QDialog& dialog) {
+            auto& batch = static_cast<BatchDialog&>(dialog);
+            batch.CopyMetadataCheck->setChecked(false);
+            Questions.DialogAnswers.push_front(SaveWith());
+            QTest::mouseClick(batch.StartButton, Qt::LeftButton);
+            WaitUntil([&batch] { return !batch.Running(); });
+            summary = batch.StatusLabel->text();
+            QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
+            return batch.result();
+        });
+        Key(Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(summary, QString("Batch done: 20 written, 0 skipped, 0 failed."));
+        QCOMPARE(QDir(shoot.filePath("Kelvaro")).entryList(QDir::Files).size(), 20);
+        QVERIFY2(Questions.Asked.filter(QRegularExpression("^(message|confirm)")).isEmpty(),
+                 qPrintable(Questions.Asked.join('|')));
     }
 };
 
