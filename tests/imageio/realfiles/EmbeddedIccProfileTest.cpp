@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RealFilesFixture.h"
 #include "TestImages.h"
 #include "imageio/EmbeddedIccProfile.h"
 #include "imageio/JpegLayout.h"
@@ -20,16 +21,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class EmbeddedIccProfile : public testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = test::TestDataFolder();
-        if (folder_.empty()) GTEST_SKIP() << "no real test photos beside the checkout";
-    }
-    std::string File(const std::string& name) const { return folder_ + name; }
-
-    std::string folder_;
-};
+class EmbeddedIccProfile : public test::RealFilesFixture {};
 
 Bytes AsBytes(const std::vector<char>& chars) { return {chars.begin(), chars.end()}; }
 std::vector<char> AsChars(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }

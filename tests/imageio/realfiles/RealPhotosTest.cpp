@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "RealFilesFixture.h"
 #include "TestImages.h"
 #include "imageio/BitmapOperations.h"
 #include "imageio/DeclaredSizeGuard.h"
@@ -22,16 +23,7 @@
 namespace kelvaro {
 namespace {
 
-class RealPhotos : public testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = test::TestDataFolder();
-        if (folder_.empty()) GTEST_SKIP() << "no real test photos beside the checkout";
-    }
-    std::string File(const std::string& name) const { return folder_ + name; }
-
-    std::string folder_;
-};
+class RealPhotos : public test::RealFilesFixture {};
 
 // FreeImage crashes in these files' metadata blocks, which the helper's direct
 // JPG and TIFF decoding never reads. (A decoder crash itself is PhotoLoaderTest's,
