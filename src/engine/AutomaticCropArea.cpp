@@ -146,6 +146,38 @@ std::vector<int> GridLines(int size, int step) {
     return lines;
 }
 
+// However little is covered, the middle fifth of the output is kept.
+CropRect MiddleFifth(int W, int H) {
+    return {static_cast<int>(std::lround(0.4 * W)), static_cast<int>(std::lround(0.4 * H)),
+            static_cast<int>(std::lround(0.6 * W)), static_cast<int>(std::lround(0.6 * H))};
+}
+
+// The points both rules look at: a grid of at most kGridLongSide lines along the long side.
+struct SearchGrid {
+    int Step;
+    std::vector<int> Columns;
+    std::vector<int> Rows;
+};
+
+SearchGrid GridOver(int W, int H) {
+    const int step = std::max(1, (std::max(W, H) + kGridLongSide - 1) / kGridLongSide);
+    return {step, GridLines(W, step), GridLines(H, step)};
+}
+
+// Narrowed about its centre to width / height = aspect; a side is never made shorter than `least`.
+void TrimToAspect(CropRect& c, double aspect, int least) {
+    const int width = c.Right - c.Left, height = c.Bottom - c.Top;
+    if (width > height * aspect) {
+        const int kept = std::max(least, static_cast<int>(std::lround(height * aspect)));
+        c.Left += (width - kept) / 2;
+        c.Right = c.Left + kept;
+    } else {
+        const int kept = std::max(least, static_cast<int>(std::lround(width / aspect)));
+        c.Top += (height - kept) / 2;
+        c.Bottom = c.Top + kept;
+    }
+}
+
 // Cells of a grid of covered points, with sums of the uncovered ones over every
 // rectangle from the top left corner, so that any block is checked in four reads.
 class CoverGrid {
@@ -242,40 +274,24 @@ CellBlock LargestBlock(const CoverGrid& grid) {
 }  // namespace
 
 CropRect FinishAutomaticCrop(int left, int top, int right, int bottom, int W, int H, bool keepProportions) {
+    const CropRect middle = MiddleFifth(W, H);
     CropRect c;
-    c.Left = std::min(left + 1, static_cast<int>(std::lround(0.4 * W)));
-    c.Right = std::max(right, static_cast<int>(std::lround(0.6 * W)));
-    c.Top = std::min(top + 1, static_cast<int>(std::lround(0.4 * H)));
-    c.Bottom = std::max(bottom, static_cast<int>(std::lround(0.6 * H)));
-    if (keepProportions) {
-        const double aspect = static_cast<double>(W) / H;
-        const int width = c.Right - c.Left, height = c.Bottom - c.Top;
-        if (width > height * aspect) {
-            const int kept = static_cast<int>(std::lround(height * aspect));
-            c.Left += (width - kept) / 2;
-            c.Right = c.Left + kept;
-        } else {
-            const int kept = static_cast<int>(std::lround(width / aspect));
-            c.Top += (height - kept) / 2;
-            c.Bottom = c.Top + kept;
-        }
-    }
+    c.Left = std::min(left + 1, middle.Left);
+    c.Right = std::max(right, middle.Right);
+    c.Top = std::min(top + 1, middle.Top);
+    c.Bottom = std::max(bottom, middle.Bottom);
+    if (keepProportions) TrimToAspect(c, static_cast<double>(W) / H, 0);
     return c;
 }
 
 CropRect AutomaticCropArea(const PixelMapper& map, const PassGeometry& g, bool keepProportions) {
     const int W = map.Setup.W, H = map.Setup.H;
     if (W <= 0 || H <= 0) return {0, 0, std::max(W, 0), std::max(H, 0)};
-    const int step = std::max(1, (std::max(W, H) + kGridLongSide - 1) / kGridLongSide);
-    const std::vector<int> columns = GridLines(W, step);
-    const std::vector<int> rows = GridLines(H, step);
-    // However little is covered, the middle fifth is kept.
-    const CropRect middle{static_cast<int>(std::lround(0.4 * W)), static_cast<int>(std::lround(0.4 * H)),
-                          static_cast<int>(std::lround(0.6 * W)), static_cast<int>(std::lround(0.6 * H))};
+    const SearchGrid grid = GridOver(W, H);
     CoverWalk walk(map, g);
-    walk.WalkGrid(columns, rows);
-    walk.Refine(columns, rows);
-    walk.Tighten(middle);
+    walk.WalkGrid(grid.Columns, grid.Rows);
+    walk.Refine(grid.Columns, grid.Rows);
+    walk.Tighten(MiddleFifth(W, H));
     const Bounds& b = walk.Result();
 
     return FinishAutomaticCrop(b.Left, b.Top, b.Right, b.Bottom, W, H, keepProportions);
@@ -284,11 +300,8 @@ CropRect AutomaticCropArea(const PixelMapper& map, const PassGeometry& g, bool k
 CropRect LargestCoveredRectangle(const PixelMapper& map, const PassGeometry& g, double aspect) {
     const int W = map.Setup.W, H = map.Setup.H;
     if (W <= 0 || H <= 0) return {0, 0, std::max(W, 0), std::max(H, 0)};
-    const CropRect middle{static_cast<int>(std::lround(0.4 * W)), static_cast<int>(std::lround(0.4 * H)),
-                          static_cast<int>(std::lround(0.6 * W)), static_cast<int>(std::lround(0.6 * H))};
-    const int step = std::max(1, (std::max(W, H) + kGridLongSide - 1) / kGridLongSide);
-    const std::vector<int> columns = GridLines(W, step);
-    const std::vector<int> rows = GridLines(H, step);
+    const CropRect middle = MiddleFifth(W, H);
+    const auto [step, columns, rows] = GridOver(W, H);
     const CoverGrid grid(map, g, columns, rows);
     const CellBlock block = aspect > 0 ? LargestBlockOfAspect(grid, aspect) : LargestBlock(grid);
     if (block.Width == 0) return middle;
@@ -317,19 +330,8 @@ CropRect LargestCoveredRectangle(const PixelMapper& map, const PassGeometry& g, 
         if (c.Top > 0 && !uncovered(c.Left, c.Top - 1, c.Right, c.Top)) --c.Top, ++moved;
         if (c.Bottom < H && !uncovered(c.Left, c.Bottom, c.Right, c.Bottom + 1)) ++c.Bottom, ++moved;
     }
-    if (aspect > 0) {
-        // Back to the proportions asked for, about the centre, after the sides moved.
-        const int width = c.Right - c.Left, height = c.Bottom - c.Top;
-        if (width > height * aspect) {
-            const int kept = std::max(1, static_cast<int>(std::lround(height * aspect)));
-            c.Left += (width - kept) / 2;
-            c.Right = c.Left + kept;
-        } else {
-            const int kept = std::max(1, static_cast<int>(std::lround(width / aspect)));
-            c.Top += (height - kept) / 2;
-            c.Bottom = c.Top + kept;
-        }
-    }
+    // Back to the proportions asked for, about the centre, after the sides moved.
+    if (aspect > 0) TrimToAspect(c, aspect, 1);
     return c;
 }
 
